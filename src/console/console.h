@@ -1,0 +1,30 @@
+// The console log: every diagnostic line of the program goes through
+// console_print. The overlay that shows it comes with the console work.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace korvel {
+
+void console_print(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// From now on lines go to the console store instead of standard error.
+void register_console_commands();
+// Every console line is also appended to this file ("" stops it).
+bool open_console_log(const std::string& path);
+
+bool console_key(int key);
+void console_tick();
+void console_prompt();
+extern int console_timer;
+extern bool console_waiting;
+
+// The line store, oldest first; the last entry is the current line.
+std::vector<std::string> console_lines();
+// Everything printed since the process state was last reset.
+const std::string& console_history();
+
+void reset_console_state();
+
+}  // namespace korvel

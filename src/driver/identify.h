@@ -1,0 +1,19 @@
+// Game identification: a sum over the game's main files is looked up in the
+// configuration list, which gives the interpreter version to emulate.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace korvel {
+
+int identify_v2();
+uint32_t file_sum(const std::vector<std::string>& names, bool use_prefix);
+int lookup_game(uint32_t sum);
+int setup_version_v2(int v, uint32_t sum);
+// The configuration list that lookup_game reads: the user's file when it
+// exists, else the system one.
+std::string configuration_path();
+
+}  // namespace korvel

@@ -1,0 +1,44 @@
+// Run options: set once at start-up (and by game identification).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace korvel {
+
+struct run_options {
+    int32_t display_scale = 0;  // window is 320x200 times this
+    int32_t aspect_fix = 0;     // 200 frame rows are shown as 240 window rows
+    int32_t agds_mode = 0;      // AGDS game: other cipher key, version 2.440
+    int32_t amiga_padded = 0;   // object file entries are 4 bytes
+    int32_t no_sound = 0;       // no sound device could be opened
+    int32_t hires_mode = 0;     // play area shown from hires_buffer
+    int32_t sound_mode = 0;     // sound envelopes
+    int32_t agi_mouse = 0;      // AGI Mouse protocol
+};
+
+extern run_options options;
+
+// How this process was started: the command line of the Linux build.
+// None of this is game state; it lives as long as the process.
+struct launch_settings {
+    bool headless = false;
+    bool fullscreen = false;
+    bool realtime = false;
+    int scale = 2;
+    std::string game_folder;
+    bool folder_given = false;
+    std::string script_file;  // "-" reads standard input
+    std::string inline_keys;  // --keys, commands separated by ';'
+    bool have_script = false;
+    int64_t ticks = -1;       // --ticks N; -1 runs on
+    std::string shot_file;
+    std::string state_file;
+    std::string log_file;
+    bool have_seed = false;
+    uint32_t seed = 0;
+};
+
+extern launch_settings launch;
+
+}  // namespace korvel

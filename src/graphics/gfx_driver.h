@@ -1,0 +1,28 @@
+// The display driver contract. One driver is installed at start-up: the SDL
+// window on the desktop, or the headless harness.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace korvel {
+
+struct gfx_driver {
+    virtual ~gfx_driver() = default;
+    virtual int open_display() = 0;
+    virtual int close_display() = 0;
+    // Makes the frame rectangle (inclusive) visible.
+    virtual int show_rect(int x1, int y1, int x2, int y2) = 0;
+    // Stores len palette indices at (x..x+len-1, y) in the back buffer.
+    virtual void write_row(int x, int y, int len, const uint8_t* pixels) = 0;
+    // Waits for the next 55 ms tick, then dispatches pending events.
+    virtual int wait_tick() = 0;
+    virtual int key_ready() = 0;
+    virtual int read_key() = 0;
+};
+
+void install_gfx_driver(std::unique_ptr<gfx_driver> driver);
+gfx_driver& gfx();
+bool gfx_installed();
+
+}  // namespace korvel

@@ -1,0 +1,13 @@
+// Keys, controllers and the input line.
+#pragma once
+
+namespace korvel {
+
+// The next queued key, or 0.
+int poll_key();
+// Controllers and ego steering; returns 1 when the key was used.
+int handle_key_event(int key);
+void edit_input_line(int key);
+void edit_entry(int key);
+
+}  // namespace korvel

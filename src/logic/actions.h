@@ -1,0 +1,18 @@
+// The action handler table.
+#pragma once
+
+#include <cstdint>
+
+namespace korvel {
+
+using action_handler = void (*)(const uint8_t* args);
+
+// Handler of action code 0..182 (entry 0, return, is null).
+action_handler action_handler_for(int code);
+
+// For actions whose subsystem has not landed yet: writes
+// "<name>: not available yet" to the console once per name.
+void report_unavailable(const char* name);
+void reset_unavailable_reports();
+
+}  // namespace korvel

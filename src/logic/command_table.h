@@ -1,0 +1,38 @@
+// The vocabulary of the logic bytecode: names, argument counts and the masks
+// telling which arguments are variable numbers.
+#pragma once
+
+#include <cstdint>
+
+namespace korvel {
+
+struct agi_command {
+    const char* name;
+    uint16_t arg_count;
+    uint16_t var_mask;  // bit 7: argument 1 is a variable, ... bit 1: argument 7
+};
+
+constexpr int TEST_COUNT = 19;     // test codes 0..18
+constexpr int ACTION_COUNT = 183;  // action codes 0..182
+constexpr int MAX_ARGS = 12;       // the executor's argument block
+
+constexpr uint8_t CODE_RETURN = 0x00;
+constexpr uint8_t CODE_OR = 0xFC;
+constexpr uint8_t CODE_NOT = 0xFD;
+constexpr uint8_t CODE_ELSE = 0xFE;
+constexpr uint8_t CODE_IF = 0xFF;
+constexpr uint8_t TEST_SAID = 14;
+
+const agi_command& test_command(int code);     // 0..18
+const agi_command& action_command(int code);   // 0..182
+const agi_command& special_command(int code);  // 0xFC..0xFF
+
+// The action with that name (actions only, in code order), or -1.
+int find_action(const char* name);
+
+// Applies the argument-count changes of an emulated interpreter version.
+void adjust_commands_for_version(int version);
+// Puts the table back as stored (used when process state is reset).
+void reset_command_table();
+
+}  // namespace korvel

@@ -1,0 +1,26 @@
+// Logic resources: bytecode followed by enciphered message texts.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "resources/resource_loader.h"
+
+namespace korvel {
+
+struct agi_logic {
+    resource_buffer data;        // the whole resource as loaded (+32 zero bytes)
+    int32_t code_end = 0;        // first offset after the bytecode
+    int32_t scan_start = 2;      // where each run begins
+    int32_t ip = 2;              // next byte the executor reads
+    int32_t num_texts = 0;
+    std::vector<const char*> texts;  // num_texts + 1 entries, last one null
+};
+
+int decode_logic(int n);
+void unload_logic(int n);
+
+// Message m (1-based) of a logic, or null when the logic has no such message.
+const char* logic_message(const agi_logic& logic, int m);
+
+}  // namespace korvel

@@ -1,0 +1,31 @@
+// The game's dictionary (words.tok) and the parser of typed lines.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace korvel {
+
+constexpr uint16_t WORD_FILLER = 0;
+constexpr uint16_t WORD_ANY = 1;
+constexpr uint16_t WORD_REST = 9999;
+constexpr uint16_t WORD_UNKNOWN = 19999;
+constexpr uint16_t WORD_EMPTY = 65535;
+
+struct dict_entry {
+    uint16_t word_number = 0;
+    std::string text;
+};
+
+int load_dictionary(const std::string& file_name);
+int build_dictionary(const uint8_t* image, size_t length);
+void free_dictionary();
+int find_word(const char* text);
+const std::vector<dict_entry>& dictionary_words();
+
+// Fills parsed_words from the text (modified in place: pass a work copy).
+void parse_input(char* text);
+void clear_parsed_words();
+
+}  // namespace korvel

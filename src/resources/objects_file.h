@@ -1,0 +1,26 @@
+// The inventory object file and its item table.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace korvel {
+
+constexpr int ITEM_CARRIED = 255;
+
+struct inv_item {
+    int32_t item_room = 0;
+    std::string item_name;
+};
+
+int load_objects(const std::string& file_name);
+int decode_objects(const uint8_t* image, size_t length);
+void free_objects();
+const std::vector<inv_item>& inventory_items();
+
+int get_item_room(int i);
+void set_item_room(int i, int room);
+std::string get_item_name(int i);
+
+}  // namespace korvel

@@ -1,0 +1,63 @@
+// The resource loader interface: every resource of a game is reached through
+// the loader of its file layout (version 2: separate directories and plain
+// volumes; version 3: a combined directory and LZW volumes).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace korvel {
+
+enum resource_type : int {
+    RES_LOGIC = 1,
+    RES_SOUND = 2,
+    RES_VIEW = 3,
+    RES_PICTURE = 4,
+};
+
+// A resource as handed to its decoder: the data followed by 32 zero bytes,
+// so the decoders may look slightly past the end.
+using resource_buffer = std::vector<uint8_t>;
+constexpr size_t RESOURCE_PADDING = 32;
+
+// entry_flags bits
+constexpr uint8_t ENTRY_LOADED = 0x01;
+constexpr uint8_t ENTRY_KEEP = 0x02;
+constexpr uint8_t ENTRY_EXPANDED = 0x40;
+
+constexpr uint32_t NO_RESOURCE_OFFSET = 0xFFFFF;
+
+struct dir_entry {
+    uint8_t volume = 255;                 // 255: the directory has no entry
+    uint32_t vol_offset = NO_RESOURCE_OFFSET;
+    uint32_t length = 0;                  // data length, set when read
+    uint32_t packed_length = 0;           // stored length (version 3 only)
+    uint8_t entry_flags = 0;
+};
+
+struct resource_loader {
+    virtual ~resource_loader() = default;
+    int format = 0;   // 2 or 3
+    int version = 0;  // emulated interpreter version, 0xMNNN; 0 until detected
+
+    virtual int init() = 0;
+    virtual int deinit() = 0;
+    virtual int detect(const std::string& folder) = 0;
+    virtual int load(int type, int number) = 0;
+    virtual int unload(int type, int number) = 0;
+    virtual int load_objects(const std::string& file_name) = 0;
+    virtual int load_words(const std::string& file_name) = 0;
+};
+
+// The version 2 loader instance (one for the process).
+resource_loader& v2_loader();
+
+// The directory of a resource type, or null for an unknown type.
+dir_entry* directory_entry(int type, int number);
+
+// Reads a whole file into a resource buffer (data + 32 zero bytes).
+// Returns false when the file cannot be opened or read.
+bool read_whole_file(const std::string& path, resource_buffer& out);
+
+}  // namespace korvel
