@@ -2,27 +2,90 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <deque>
+#include <memory>
 
 namespace korvel {
-// Placeholder: the console log is being written.
+
 int console_timer = 0;
 bool console_waiting = false;
-namespace { std::string history; }
+
+namespace {
+
+constexpr size_t CONSOLE_LINES = 128;
+constexpr size_t CONSOLE_TEXT_MAX = 509;
+
+struct file_closer {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+struct console_store {
+    bool ready = false;
+    std::deque<std::string> lines = std::deque<std::string>(CONSOLE_LINES);
+    std::string history;
+};
+
+console_store console;
+std::unique_ptr<std::FILE, file_closer> log_file;
+
+void append_to_store(const char* text) {
+    for (const char* c = text; *c; ++c) {
+        if (*c == '\n') {
+            console.lines.pop_front();
+            console.lines.emplace_back();
+        } else {
+            console.lines.back() += *c;
+        }
+    }
+}
+
+}  // namespace
+
 void console_print(const char* format, ...) {
-    char text[512];
+    char text[CONSOLE_TEXT_MAX + 1];
     va_list args;
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    history += text;
-    std::fputs(text, stderr);
+
+    console.history += text;
+    if (log_file) {
+        std::fputs(text, log_file.get());
+        std::fflush(log_file.get());
+    }
+    if (!console.ready) {
+        std::fputs(text, stderr);
+        return;
+    }
+    append_to_store(text);
 }
-void register_console_commands() {}
-bool open_console_log(const std::string&) { return true; }
+
+void register_console_commands() { console.ready = true; }
+
+bool open_console_log(const std::string& path) {
+    log_file.reset();
+    if (path.empty()) return true;
+    log_file.reset(std::fopen(path.c_str(), "w"));
+    return log_file != nullptr;
+}
+
+// The overlay, its keys and its commands come with the console work; until
+// then no key is taken and a tick has nothing to slide or blink.
 bool console_key(int) { return false; }
 void console_tick() {}
 void console_prompt() {}
-std::vector<std::string> console_lines() { return {}; }
-const std::string& console_history() { return history; }
-void reset_console_state() { history.clear(); }
+
+std::vector<std::string> console_lines() {
+    return std::vector<std::string>(console.lines.begin(), console.lines.end());
+}
+
+const std::string& console_history() { return console.history; }
+
+void reset_console_state() {
+    console = console_store{};
+    log_file.reset();
+    console_timer = 0;
+    console_waiting = false;
+}
+
 }  // namespace korvel

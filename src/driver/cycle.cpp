@@ -1,16 +1,260 @@
 #include "driver/cycle.h"
 
+#include "console/console.h"
+#include "driver/game_state.h"
+#include "driver/options.h"
+#include "driver/program.h"
+#include "driver/status.h"
+#include "graphics/gfx_driver.h"
+#include "graphics/screen.h"
+#include "graphics/text.h"
+#include "input/keyboard.h"
+#include "input/keys.h"
+#include "logic/executor.h"
+#include "objects/objects.h"
+#include "sound/sound.h"
+
 namespace korvel {
-// Placeholder: the cycle is being written.
+
 uint32_t tick_count = 0;
-int run_game() { return 0; }
-int poll_step() { return 1; }
-void run_cycle() {}
-void advance_clock() {}
-void new_room(int) {}
-void set_input_mode(int) {}
-void restore_input_mode() {}
-void reset_controllers() {}
+
+namespace {
+
+int saved_input_mode = -1;
+
+constexpr char UNRECOGNISED_GAME_WARNING[] =
+    "Korvel didn't recognize this game and may execute it with an incorrect interpreter "
+    "version. Please check the configuration file; if this game is not listed, please "
+    "contact the authors.";
+
+anim_object& ego() { return state.anim_objects[0]; }
+
+bool cycle_due() {
+    const int speed = get_var(10);
+    return speed == 0 || (tick_count + 1) % uint32_t(speed) == 0;
+}
+
+void toggle_priority_view() {
+    erase_all_sprites();
+    show_priority = !show_priority;
+    show_game_area();
+    draw_all_sprites();
+    show_all_sprites();
+}
+
+// Ego walks towards the clicked point at every poll, not only per cycle.
+void steer_to_mouse_target() {
+    anim_object& e = ego();
+    if (!state.player_control || !(e.flags & OBJ_MOUSE_TARGET)) return;
+    e.direction = uint8_t(direction_to(e.x, e.y, e.param_a, e.param_b, e.step_size));
+    if (e.direction == 0) end_motion(0);
+}
+
+// Hands the key to whatever has the input; returns 0 while the menu has it.
+int dispatch_key(int key) {
+    if ((key & 0xFF) != 0) set_var(19, key & 0xFF);
+    switch (state.input_mode) {
+    case input_normal:
+        if (!handle_key_event(key) && key != 0) edit_input_line(key);
+        break;
+    case input_get_string:
+        handle_key_event(key);
+        edit_entry(key);
+        break;
+    case input_menu:
+        console_tick();
+        return 0;
+    case input_none:
+        handle_key_event(key);
+        if (key != 0) state.pending_key = key;
+        break;
+    default:
+        break;
+    }
+    return 1;
+}
+
+void run_logic0_until_settled() {
+    int settled = run_logic(0);
+    while (settled == 0 && state.quit_request == 0 && state.new_room_pending) {
+        set_var(9, 0);
+        set_var(5, 0);
+        set_var(4, 0);
+        set_flag(2, 0);
+        state.new_room_pending = 0;
+        reset_controllers();
+        settled = run_logic(0);
+    }
+}
+
+}  // namespace
+
+void set_input_mode(int mode) {
+    saved_input_mode = state.input_mode;
+    state.input_mode = mode;
+}
+
+void restore_input_mode() { state.input_mode = saved_input_mode; }
+
+void reset_controllers() {
+    for (auto& entry : state.key_map_ascii) entry.fired = 0;
+    for (auto& entry : state.key_map_scan) entry.fired = 0;
+}
+
+void advance_clock() {
+    if (!state.clock_on) return;
+    if (++tick_count <= 20) return;
+    tick_count -= 20;
+    set_var(11, get_var(11) + 1);
+    if (get_var(11) < 60) return;
+    set_var(11, 0);
+    set_var(12, get_var(12) + 1);
+    if (get_var(12) < 60) return;
+    set_var(12, 0);
+    set_var(13, get_var(13) + 1);
+    if (get_var(13) < 24) return;
+    set_var(13, 0);
+    set_var(14, get_var(14) + 1);
+}
+
+int poll_step() {
+    gfx().wait_tick();
+    advance_clock();
+    if (state.listed_version == 0) {
+        message_box(UNRECOGNISED_GAME_WARNING);
+        state.listed_version = -1;
+    }
+    int key = poll_key();
+    if (options.agi_mouse) {
+        set_var(28, mouse_x / 2);
+        set_var(29, mouse_y);
+    }
+    if (key == KEY_PRIORITY_VIEW) {
+        toggle_priority_view();
+        key = 0;
+    }
+    if (key == KEY_POSITION_DISPLAY) {
+        show_position = !show_position;
+        draw_status_line();
+        key = 0;
+    }
+    steer_to_mouse_target();
+    if (console_key(key)) {
+        if (state.input_mode == input_menu) {
+            console_tick();
+            return 0;
+        }
+    } else if (!dispatch_key(key)) {
+        return 0;
+    }
+    console_tick();
+    if (state.message_timer > 0) --state.message_timer;
+    return 1;
+}
+
+void run_cycle() {
+    anim_object& e = ego();
+    if (state.player_control) set_var(6, e.direction);
+    else e.direction = uint8_t(get_var(6));
+    motion_pass();
+
+    const int score = get_var(3);
+    const int sound = get_flag(9);
+    state.new_room_pending = 0;
+    run_logic0_until_settled();
+
+    reset_controllers();
+    e.direction = uint8_t(get_var(6));
+    if (get_var(3) != score || get_flag(9) != sound) draw_status_line();
+    set_var(5, 0);
+    set_var(4, 0);
+    set_flag(5, 0);
+    set_flag(6, 0);
+    set_flag(12, 0);
+    if (state.graphics_mode) {
+        update_objects();
+        flush_screen();
+    }
+}
+
+int run_game() {
+    stop_sound();
+    set_flag(11, 1);
+    set_flag(5, 1);
+    set_flag(6, 0);
+    set_flag(9, 1);
+    set_var(10, 2);
+    state.graphics_mode = 1;
+    state.quit_request = 0;
+    state.clock_on = 1;
+    state.input_mode = input_none;
+    state.input_row = 22;
+    if (options.agi_mouse) console_print("Using AGI Mouse 1.0 protocol\n");
+    console_print("Running AGI script.\n");
+    console_timer = 5;
+    console_prompt();
+    set_flag(2, 0);
+    set_flag(4, 0);
+
+    int result = STATUS_OK;
+    while (state.quit_request == 0) {
+        if (poll_step() == 1) {
+            if (cycle_due()) {
+                if (!state.input_line_drawn && state.input_mode == input_normal) {
+                    draw_input_line();
+                    state.input_line_drawn = 1;
+                }
+                run_cycle();
+                set_flag(2, 0);
+                set_flag(4, 0);
+            }
+            if (state.quit_request == 255) result = STATUS_RESTART;
+        }
+    }
+    stop_sound();
+    return result;
+}
+
+void new_room(int n) {
+    stop_sound();
+    for (int i = 0; i < MAX_OBJECTS; ++i) {
+        anim_object& object = state.anim_objects[i];
+        object.number = uint8_t(i);
+        object.flags &= uint16_t(~(OBJ_DRAWN | OBJ_ANIMATED));
+        object.flags |= OBJ_UPDATING;
+        object.step_time = object.step_count = 1;
+        object.cycle_time = object.cycle_count = 1;
+        object.step_size = 1;
+    }
+    state.player_control = 1;
+    state.block_on = 0;
+    state.horizon = 36;
+    set_var(1, get_var(0));
+    set_var(0, n);
+    set_var(4, 0);
+    set_var(5, 0);
+    set_var(16, ego().view_number);
+    load_resource(RES_LOGIC, n);
+
+    anim_object& e = ego();
+    switch (get_var(2)) {
+    case 1: e.y = 167; break;
+    case 2: e.x = 0; break;
+    case 3: e.y = 37; break;
+    case 4: e.x = int16_t(160 - e.width); break;
+    default: break;
+    }
+    set_var(2, 0);
+    set_flag(5, 1);
+    state.new_room_pending = 1;
+}
+
+// The input line is drawn by the text work; until then nothing shows it.
 void draw_input_line() {}
-void reset_cycle_state() {}
+
+void reset_cycle_state() {
+    tick_count = 0;
+    saved_input_mode = -1;
+}
+
 }  // namespace korvel

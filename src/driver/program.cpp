@@ -1,17 +1,217 @@
 #include "driver/program.h"
 
+#include <cstdio>
 #include <cstdlib>
 
+#include "console/console.h"
+#include "driver/command_line.h"
+#include "driver/cycle.h"
+#include "driver/game_state.h"
+#include "driver/identify.h"
+#include "driver/options.h"
+#include "driver/status.h"
+#include "graphics/screen.h"
+#include "logic/executor.h"
+#include "platform/platform.h"
+#include "resources/dictionary.h"
+#include "resources/objects_file.h"
+#include "sound/sound.h"
+
 namespace korvel {
-// Placeholder: the driver is being written.
+
 resource_loader* current_loader = nullptr;
-int run_program() { return 0; }
-int detect_game(const std::string*) { return 3; }
-int load_game() { return 0; }
-int unload_game() { return 0; }
-void unload_all_resources() {}
-int load_resource(int, int) { return 6; }
-int unload_resource(int, int) { return 0; }
-void end_program(int status) { std::exit(status); }
-void reset_process_state() {}
+
+namespace {
+
+void set_start_options() {
+    options = run_options{};
+    options.display_scale = launch.scale;
+    options.aspect_fix = 1;
+    options.hires_mode = 1;
+    options.sound_mode = 0;
+}
+
+void log_emulated_version(int version) {
+    const int major = version >> 12;
+    if (major == 2) console_print("Emulating Sierra AGI v%x.%03x\n", major, version & 0xFFF);
+    else if (major == 3) console_print("Emulating Sierra AGI v%x.002.%03x\n", major, version & 0xFFF);
+}
+
+void clear_loaded_tables() {
+    state.views.fill(agi_view{});
+    state.pictures.fill(agi_picture{});
+    state.logics.fill(agi_logic{});
+    state.sounds.fill(agi_sound{});
+    state.key_map_scan.fill(controller_key{});
+    state.key_map_ascii.fill(controller_key{});
+}
+
+// Why detection failed, for the player.
+void report_no_game(const std::string& folder, int status) {
+    if (status == STATUS_VERSION)
+        std::fprintf(stderr, "korvel: %s: this game needs an interpreter version Korvel cannot emulate\n",
+                     folder.c_str());
+    else
+        std::fprintf(stderr, "korvel: %s: no AGI game here (logdir, picdir, viewdir and snddir are missing)\n",
+                     folder.c_str());
+}
+
+// The game in the folder named on the command line, or in the current
+// folder when none was named. Returns the detection status.
+int find_game() {
+    if (launch.folder_given) {
+        const int status = detect_game(&launch.game_folder);
+        if (status != STATUS_OK) report_no_game(launch.game_folder, status);
+        return status;
+    }
+    const int status = detect_game(nullptr);
+    if (status != STATUS_OK) std::fputs(usage_text().c_str(), stderr);
+    return status;
+}
+
+int run_loop() {
+    int status = STATUS_OK;
+    do {
+        if (state.run_state <= 1) {
+            status = load_game();
+            state.run_state = 2;
+        }
+        if (status == STATUS_OK) {
+            set_var(20, 0);
+            set_var(22, 1);
+            set_var(24, 38);
+            set_var(26, 3);
+            state.horizon = 36;
+            state.player_control = 0;
+            status = run_game();
+        }
+        state.run_state = 1;
+        unload_game();
+    } while (status == STATUS_RESTART);
+    return status;
+}
+
+void shut_down() {
+    stop_sound();
+    close_sound();
+    close_graphics();
+    close_platform();
+}
+
+}  // namespace
+
+int detect_game(const std::string* folder) {
+    const std::string where = folder ? *folder : std::string(".");
+    current_loader = &v2_loader();
+    return current_loader->detect(where);
+}
+
+int load_game() {
+    state.flags.fill(0);
+    state.vars.fill(0);
+    clear_loaded_tables();
+    clear_parsed_words();
+    seed_random();
+    set_default_priority_table();
+    for (auto& s : state.strings) s.fill(0);
+
+    log_emulated_version(current_loader->version);
+    state.game_flags = 0;
+    if (options.amiga_padded) state.game_flags |= 2;
+    if (options.agds_mode) state.game_flags |= 1;
+    if (state.game_flags & 2) console_print("Amiga padded game detected.\n");
+    if (state.game_flags & 1) console_print("AGDS mode enabled.\n");
+
+    int status = current_loader->init();
+    if (status == STATUS_OK) status = current_loader->load_objects("object");
+    if (status == STATUS_OK) {
+        current_loader->load_words("words.tok");
+        status = load_resource(RES_LOGIC, 0);
+        state.dir_logic[0].entry_flags |= ENTRY_KEEP;
+    }
+    return status;
+}
+
+int unload_game() {
+    clear_parsed_words();
+    unload_all_resources();
+    const int status = current_loader ? current_loader->deinit() : STATUS_OK;
+    free_objects();
+    free_dictionary();
+    return status;
+}
+
+void unload_all_resources() {
+    for (int n = 0; n < 256; ++n) {
+        state.dir_view[n].entry_flags &= uint8_t(~ENTRY_KEEP);
+        unload_resource(RES_VIEW, n);
+        state.dir_pic[n].entry_flags &= uint8_t(~ENTRY_KEEP);
+        unload_resource(RES_PICTURE, n);
+        state.dir_logic[n].entry_flags &= uint8_t(~ENTRY_KEEP);
+        unload_resource(RES_LOGIC, n);
+        state.dir_sound[n].entry_flags &= uint8_t(~ENTRY_KEEP);
+        unload_resource(RES_SOUND, n);
+    }
+}
+
+int load_resource(int type, int number) {
+    if (!current_loader) return STATUS_RESOURCE;
+    return current_loader->load(type, number);
+}
+
+int unload_resource(int type, int number) {
+    if (!current_loader) return STATUS_OK;
+    return current_loader->unload(type, number);
+}
+
+int run_program() {
+    state.clock_on = 0;
+    state.run_state = 0;
+    set_start_options();
+    if (!launch.log_file.empty() && !open_console_log(launch.log_file)) {
+        std::fprintf(stderr, "korvel: %s: cannot write the log file\n", launch.log_file.c_str());
+        return STATUS_FILE;
+    }
+    register_console_commands();
+    console_print("--- Starting console ---\n\n");
+
+    // The game is looked for before the window opens, so a folder without
+    // a game gives a message instead of a window that closes at once.
+    const int detected = find_game();
+    if (detected != STATUS_OK) return detected;
+    state.run_state = 1;
+
+    init_platform();
+    state.text_fg = 15;
+    state.text_bg = 0;
+    if (init_graphics() != 0) {
+        std::fputs("korvel: the display cannot be opened\n", stderr);
+        close_platform();
+        return STATUS_DISPLAY;
+    }
+    init_sound();
+    console_print(" \nKorvel %s is ready.\n", KORVEL_VERSION);
+
+    const int status = run_loop();
+    shut_down();
+    return status;
+}
+
+void end_program(int status) {
+    shut_down();
+    std::fflush(nullptr);
+    std::exit(status);
+}
+
+void reset_process_state() {
+    reset_game_state();
+    reset_cycle_state();
+    reset_executor_state();
+    reset_screen_state();
+    reset_console_state();
+    free_objects();
+    free_dictionary();
+    current_loader = nullptr;
+}
+
 }  // namespace korvel

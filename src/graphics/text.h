@@ -1,0 +1,14 @@
+// Text windows and the status line.
+#pragma once
+
+#include <string>
+
+namespace korvel {
+
+extern int show_position;
+
+// Shows a program message and returns the key that closed it.
+int message_box(const std::string& text);
+void draw_status_line();
+
+}  // namespace korvel
