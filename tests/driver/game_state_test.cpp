@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include "driver/game_state.h"
+#include "driver/options.h"
 
 namespace korvel {
 namespace {
 
-TEST(GameState, FlagBitsLieInTheirBytes) {
-    reset_game_state();
+class GameState : public ::testing::Test {
+protected:
+    void SetUp() override { reset_game_state(); }
+};
+
+TEST_F(GameState, FlagBitsLieInTheirBytes) {
     set_flag(8, 1);
     set_flag(255, 1);
     EXPECT_EQ(state.flags[1], 0x01);
@@ -14,6 +22,60 @@ TEST(GameState, FlagBitsLieInTheirBytes) {
     toggle_flag(8);
     EXPECT_EQ(get_flag(8), 0);
     EXPECT_EQ(get_flag(255), 1);
+    set_flag(255, 0);
+    EXPECT_EQ(state.flags[31], 0);
+}
+
+TEST_F(GameState, VariablesKeepTheLowByte) {
+    set_var(7, 300);
+    EXPECT_EQ(get_var(7), 44);
+    set_var(7, -1);
+    EXPECT_EQ(get_var(7), 255);
+}
+
+TEST_F(GameState, DecryptTextWrapsTheKeyAndUndoesItself) {
+    uint8_t buffer[13] = {};
+    decrypt_text(buffer, sizeof buffer);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), 11), "Avis Durgan");
+    EXPECT_EQ(buffer[11], 'A');
+    EXPECT_EQ(buffer[12], 'v');
+    decrypt_text(buffer, sizeof buffer);
+    for (uint8_t b : buffer) EXPECT_EQ(b, 0);
+}
+
+TEST_F(GameState, AgdsGamesUseTheirOwnKey) {
+    options.agds_mode = 1;
+    uint8_t buffer[11] = {};
+    decrypt_text(buffer, sizeof buffer);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), 11), "Alex Simkin");
+}
+
+TEST_F(GameState, RandomFollowsTheMinimalStandardStep) {
+    seed_random_with(0);  // state 1
+    EXPECT_EQ(next_random(), 48271u);
+    EXPECT_EQ(next_random(), uint32_t(48271ull * 48271ull % 2147483647ull));
+    seed_random_with(2147483645u);  // the largest state, 2147483646
+    EXPECT_EQ(next_random(), uint32_t(2147483646ull * 48271ull % 2147483647ull));
+}
+
+TEST_F(GameState, RandomBelowStaysInRange) {
+    seed_random_with(12345);
+    for (int i = 0; i < 1000; ++i) {
+        EXPECT_EQ(random_below(1), 0u);
+        EXPECT_LT(random_below(7), 7u);
+    }
+    seed_random_with(99);
+    const uint32_t raw = random_below(0);
+    seed_random_with(99);
+    EXPECT_EQ(raw, next_random());
+}
+
+TEST_F(GameState, DefaultPriorityTable) {
+    set_default_priority_table();
+    const struct { int row, band; } rows[] = {
+        {0, 4}, {47, 4}, {48, 5}, {59, 5}, {60, 6}, {155, 13}, {156, 14}, {167, 14},
+    };
+    for (auto r : rows) EXPECT_EQ(state.priority_table[r.row], r.band) << "row " << r.row;
 }
 
 }  // namespace
