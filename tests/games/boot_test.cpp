@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "support/run_korvel.h"
+#include "support/temp_dir.h"
+
+namespace korvel {
+namespace {
+
+class RealGameBoot : public ::testing::TestWithParam<const char*> {};
+
+// Every shared game loads and runs 500 ticks headless with status 0.
+TEST_P(RealGameBoot, RunsFiveHundredTicks) {
+    const std::string folder = test::shared_game(GetParam());
+    if (folder.empty()) GTEST_SKIP() << "../shared/games/" << GetParam() << " is not there";
+    test::temp_dir home;
+    const std::string state_file = home.str() + "/state.json";
+    const auto result = test::run_korvel(
+        {"--headless", "--ticks", "500", "--seed", "1", "--state", state_file, folder}, home.str());
+    EXPECT_EQ(result.status, 0) << result.output;
+    const std::string json = test::read_file(state_file);
+    EXPECT_NE(json.find("\"room\""), std::string::npos) << json;
+}
+
+INSTANTIATE_TEST_SUITE_P(SharedGames, RealGameBoot,
+                         ::testing::Values("demoquest", "ltec", "buddhies", "origin", "rita"),
+                         [](const auto& info) { return std::string(info.param); });
+
+TEST(RealGameDemoQuest, StateAndLogAfterThreeHundredTicks) {
+    const std::string folder = test::shared_game("demoquest");
+    if (folder.empty()) GTEST_SKIP() << "../shared/games/demoquest is not there";
+    test::temp_dir home;
+    const std::string state_file = home.str() + "/s.json";
+    const std::string log_file = home.str() + "/run.log";
+    const auto result = test::run_korvel(
+        {"--headless", "--ticks", "300", "--state", state_file, "--log", log_file, folder}, home.str());
+    ASSERT_EQ(result.status, 0) << result.output;
+
+    const std::string json = test::read_file(state_file);
+    for (const char* key : {"\"room\"", "\"score\"", "\"vars\"", "\"flags\"", "\"input_mode\"", "\"game_id\""})
+        EXPECT_NE(json.find(key), std::string::npos) << key << " missing from " << json;
+    std::smatch vars;
+    ASSERT_TRUE(std::regex_search(json, vars, std::regex(R"("vars"\s*:\s*\[([^\]]*)\])")));
+    const std::string list = vars[1];
+    EXPECT_EQ(std::count(list.begin(), list.end(), ','), 255) << list;
+
+    const std::string log = test::read_file(log_file);
+    for (const char* dir : {"LOGDIR", "PICDIR", "VIEWDIR", "SNDDIR"})
+        EXPECT_TRUE(std::regex_search(log, std::regex(std::string("Loading directory: .*") + dir, std::regex::icase)))
+            << dir << " not in " << log;
+    EXPECT_NE(log.find("Reading objects: 5 objects read."), std::string::npos) << log;
+    EXPECT_NE(log.find("Loading dictionary:"), std::string::npos) << log;
+}
+
+TEST(RealGameCommandLine, FolderWithoutAGameGivesStatusThree) {
+    test::temp_dir home;
+    const auto result = test::run_korvel({"--headless", home.str()}, home.str());
+    EXPECT_EQ(result.status, 3);
+    EXPECT_NE(result.output.find(home.str()), std::string::npos) << result.output;
+}
+
+}  // namespace
+}  // namespace korvel

@@ -1,0 +1,53 @@
+#include "support/run_korvel.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace korvel::test {
+
+run_result run_korvel(const std::vector<std::string>& args, const std::string& home) {
+    const std::string output_file = home + "/korvel-output.txt";
+    run_result result;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::vector<char*> argv;
+        std::string binary = KORVEL_BINARY;
+        argv.push_back(binary.data());
+        std::vector<std::string> copies(args);
+        for (auto& a : copies) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        setenv("HOME", home.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+        std::FILE* out = std::fopen(output_file.c_str(), "w");
+        if (out) {
+            dup2(fileno(out), 1);
+            dup2(fileno(out), 2);
+        }
+        execv(argv[0], argv.data());
+        _exit(126);
+    }
+    int wait_status = 0;
+    if (pid > 0 && waitpid(pid, &wait_status, 0) == pid && WIFEXITED(wait_status))
+        result.status = WEXITSTATUS(wait_status);
+    result.output = read_file(output_file);
+    return result;
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string shared_game(const std::string& name) {
+    const std::string folder = std::string(KORVEL_SHARED_GAMES) + "/" + name;
+    return std::filesystem::is_directory(folder) ? folder : "";
+}
+
+}  // namespace korvel::test
