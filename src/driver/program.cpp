@@ -211,7 +211,9 @@ void reset_process_state() {
     reset_console_state();
     free_objects();
     free_dictionary();
+    v2_loader().version = 0;
     current_loader = nullptr;
+    launch = launch_settings{};
 }
 
 }  // namespace korvel
