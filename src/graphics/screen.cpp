@@ -152,14 +152,14 @@ void reset_screen_state() {
 }
 
 void put_row(int x, int y, int len, const uint8_t* pixels) {
-    if (!gfx_installed() || y < 0 || y >= FRAME_HEIGHT) return;
+    if (!gfx_installed() || y < 0 || y >= FRAME_HEIGHT || len < 1 || x >= FRAME_WIDTH) return;
     if (x < 0) {
-        pixels -= x;
+        if (x <= -len) return;
+        pixels += -x;
         len += x;
         x = 0;
     }
     len = std::min(len, FRAME_WIDTH - x);
-    if (len < 1) return;
     // The console's bottom rows cover the top of the screen; row 199 never shows.
     const int overlay = std::clamp(console_height, 0, FRAME_HEIGHT - 1);
     if (y >= overlay) {

@@ -406,6 +406,7 @@ TEST_F(Screen, RowSegmentHangingOffBothEndsIsCut) {
     put_row(0, -1, 10, wide.data());
     put_row(0, 200, 10, wide.data());
     put_row(320, 0, 10, wide.data());
+    put_row(-10, 0, 10, wide.data());
     EXPECT_EQ(driver->rows_written, 1);
 }
 
