@@ -1,36 +1,328 @@
 #include "graphics/screen.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstddef>
+#include <new>
+#include <vector>
+
+#include "console/console.h"
+#include "driver/cycle.h"
+#include "driver/game_state.h"
+#include "driver/options.h"
+#include "graphics/font.h"
+#include "graphics/gfx_driver.h"
+#include "objects/objects.h"
+
 namespace korvel {
-// Placeholder until the screen planes land.
-std::array<uint8_t, FRAME_WIDTH * FRAME_HEIGHT> frame_buffer;
-std::array<uint8_t, FRAME_WIDTH * FRAME_HEIGHT> console_layer;
-std::array<palette_entry, 32> palette;
+
+namespace {
+
+using plane = std::array<uint8_t, FRAME_WIDTH * FRAME_HEIGHT>;
+
+constexpr screen_rect EMPTY_RECT = {INT_MAX, INT_MAX, 0, 0};
+constexpr int GLYPH_SIZE = 8;
+constexpr int SHAKE_OFFSET = 3;  // the moved image is 3 pixels right and 3 down
+
+// The fixed half of the palette; 16..31 are computed by init_graphics.
+constexpr std::array<palette_entry, PALETTE_SIZE> BASE_PALETTE = {{
+    {0, 0, 0},     // 0 black
+    {0, 0, 63},    // 1 blue
+    {0, 42, 0},    // 2 green
+    {0, 42, 42},   // 3 cyan
+    {51, 0, 0},    // 4 red
+    {47, 28, 55},  // 5 magenta
+    {35, 20, 0},   // 6 brown
+    {47, 47, 47},  // 7 light grey
+    {21, 21, 21},  // 8 dark grey
+    {0, 47, 63},   // 9 light blue
+    {0, 51, 21},   // 10 light green
+    {21, 63, 63},  // 11 light cyan
+    {63, 39, 35},  // 12 light red
+    {63, 21, 63},  // 13 light magenta
+    {59, 59, 0},   // 14 yellow
+    {63, 63, 63},  // 15 white
+}};
+
+// The console merge happens here, one row at a time, without allocating.
+std::array<uint8_t, FRAME_WIDTH> merge_row;
+
+uint8_t dim_component(uint8_t c) { return uint8_t((c + 48) / 4); }
+
+// The same colour from the dimmed half of the palette. A pixel already in the
+// dimmed half stays where it is, so the driver never sees an index past 31.
+uint8_t dimmed(uint8_t pixel) { return uint8_t(DIMMED_COLOURS | (pixel & 15)); }
+
+uint8_t game_pixel(uint8_t byte) { return uint8_t(show_priority ? byte >> 4 : byte & 15); }
+
+bool in_frame(int x, int y) { return x >= 0 && x < FRAME_WIDTH && y >= 0 && y < FRAME_HEIGHT; }
+
+screen_rect clip_to_frame(int x1, int y1, int x2, int y2) {
+    return {std::max(x1, 0), std::max(y1, 0), std::min(x2, FRAME_WIDTH - 1),
+            std::min(y2, FRAME_HEIGHT - 1)};
+}
+
+bool is_empty(const screen_rect& r) { return r.x1 > r.x2 || r.y1 > r.y2; }
+
+size_t frame_index(int x, int y) { return size_t(y) * FRAME_WIDTH + size_t(x); }
+
+// Offset of frame pixel (x, y) in a buffer packed from the rectangle whose top
+// left is (x1, y1) and whose rows are width bytes long.
+ptrdiff_t packed_index(int x, int y, int x1, int y1, int width) {
+    return (ptrdiff_t(y) - y1) * width + (ptrdiff_t(x) - x1);
+}
+
+void plot(plane& target, int x, int y, int colour) {
+    if (in_frame(x, y)) target[frame_index(x, y)] = uint8_t(colour);
+}
+
+void frame_row_fill(int x1, int x2, int y, int colour) {
+    const screen_rect r = clip_to_frame(x1, y, x2, y);
+    if (is_empty(r)) return;
+    std::fill_n(&frame_buffer[frame_index(r.x1, y)], r.x2 - r.x1 + 1, uint8_t(colour));
+}
+
+void frame_column_fill(int x, int y1, int y2, int colour) {
+    if (x < 0 || x >= FRAME_WIDTH) return;
+    for (int y = std::max(y1, 0); y <= std::min(y2, FRAME_HEIGHT - 1); ++y)
+        frame_buffer[frame_index(x, y)] = uint8_t(colour);
+}
+
+void grow_dirty_rect(const screen_rect& r) {
+    dirty_rect.x1 = std::min(dirty_rect.x1, r.x1);
+    dirty_rect.y1 = std::min(dirty_rect.y1, r.y1);
+    dirty_rect.x2 = std::max(dirty_rect.x2, r.x2);
+    dirty_rect.y2 = std::max(dirty_rect.y2, r.y2);
+}
+
+// Copies the still image into the moved one, SHAKE_OFFSET pixels right and
+// down, over a black background.
+void build_moved_image(const std::vector<uint8_t>& still, std::vector<uint8_t>& moved) {
+    std::fill(moved.begin(), moved.end(), uint8_t(0));
+    const int width = FRAME_WIDTH - SHAKE_OFFSET;
+    for (int y = 0; y < FRAME_HEIGHT - SHAKE_OFFSET; ++y)
+        std::copy_n(&still[frame_index(0, y)], width,
+                    &moved[frame_index(SHAKE_OFFSET, y + SHAKE_OFFSET)]);
+}
+
+// One shake step: a poll, then the image on screen until the next one.
+void show_shake_image(const std::vector<uint8_t>& image) {
+    poll_step();
+    std::copy(image.begin(), image.end(), frame_buffer.begin());
+    refresh_screen();
+    flush_screen();
+}
+
+}  // namespace
+
+plane frame_buffer;
+plane console_layer;
+std::array<palette_entry, PALETTE_SIZE> palette = BASE_PALETTE;
 int show_priority = 0;
 int console_height = 0;
-screen_rect dirty_rect{};
+screen_rect dirty_rect = EMPTY_RECT;
 int mouse_x = 0, mouse_y = 0;
 int button_down = 0;
-int init_graphics() { return 0; }
-void close_graphics() {}
-void reset_screen_state() {}
-void put_row(int, int, int, const uint8_t*) {}
-void refresh_rect(int, int, int, int) {}
-void refresh_game_rect(int, int, int, int) {}
-void refresh_screen() {}
-void flush_screen() {}
-void clear_screen(int) {}
-void clear_console_layer(int) {}
-void save_rect(int, int, int, int, uint8_t*) {}
-void restore_rect(int, int, int, int, const uint8_t*) {}
-void put_char(int, int, int, uint8_t, int, int) {}
-void put_cell_char(int, int, uint8_t, int, int) {}
-void fill_rect(int, int, int, int, int) {}
-void draw_bevel(int, int, int, int, int, int) {}
-void draw_box(int, int, int, int, int) {}
-void draw_button(int, int, const std::string&, bool, bool) {}
-int button_hit(int, int, const std::string&) { return 0; }
-void shake_screen(int) {}
-void put_game_row(int, int, int, const uint8_t*) {}
-void put_hires_row(int, int, int, const uint8_t*) {}
-void show_game_area() {}
+
+int init_graphics() {
+    for (int i = 0; i < DIMMED_COLOURS; ++i) {
+        const palette_entry& c = palette[i];
+        palette[DIMMED_COLOURS + i] = {dim_component(c.r), dim_component(c.g), dim_component(c.b)};
+    }
+    if (!gfx_installed()) {
+        console_print("Error: no display driver to open.\n");
+        return 1;
+    }
+    return gfx().open_display();
+}
+
+void close_graphics() {
+    if (gfx_installed()) gfx().close_display();
+}
+
+void reset_screen_state() {
+    frame_buffer.fill(0);
+    console_layer.fill(0);
+    palette = BASE_PALETTE;
+    show_priority = 0;
+    console_height = 0;
+    dirty_rect = EMPTY_RECT;
+    mouse_x = mouse_y = 0;
+    button_down = 0;
+}
+
+void put_row(int x, int y, int len, const uint8_t* pixels) {
+    if (!gfx_installed() || y < 0 || y >= FRAME_HEIGHT || len < 1 || x >= FRAME_WIDTH) return;
+    if (x < 0) {
+        if (x <= -len) return;
+        pixels += -x;
+        len += x;
+        x = 0;
+    }
+    len = std::min(len, FRAME_WIDTH - x);
+    // The console's bottom rows cover the top of the screen; row 199 never shows.
+    const int overlay = std::clamp(console_height, 0, FRAME_HEIGHT - 1);
+    if (y >= overlay) {
+        gfx().write_row(x, y, len, pixels);
+        return;
+    }
+    const uint8_t* console_row = &console_layer[frame_index(x, FRAME_HEIGHT - 1 - overlay + y)];
+    for (int i = 0; i < len; ++i)
+        merge_row[size_t(i)] = console_row[i] ? console_row[i] : dimmed(pixels[i]);
+    gfx().write_row(x, y, len, merge_row.data());
+}
+
+void refresh_rect(int x1, int y1, int x2, int y2) {
+    const screen_rect r = clip_to_frame(x1, y1, x2, y2);
+    if (is_empty(r)) return;
+    grow_dirty_rect(r);
+    for (int y = r.y1; y <= r.y2; ++y)
+        put_row(r.x1, y, r.x2 - r.x1 + 1, &frame_buffer[frame_index(r.x1, y)]);
+}
+
+void refresh_game_rect(int x1, int y1, int x2, int y2) {
+    // Keeps the doubling from overflowing; every game column fits the range.
+    x1 = std::clamp(x1, -1, GAME_WIDTH);
+    x2 = std::clamp(x2, -1, GAME_WIDTH);
+    refresh_rect(2 * x1, y1, 2 * x2 + 1, y2);
+}
+
+void refresh_screen() { refresh_rect(0, 0, FRAME_WIDTH - 1, FRAME_HEIGHT - 1); }
+
+void flush_screen() {
+    if (!is_empty(dirty_rect) && gfx_installed())
+        gfx().show_rect(dirty_rect.x1, dirty_rect.y1, dirty_rect.x2, dirty_rect.y2);
+    dirty_rect = EMPTY_RECT;
+}
+
+void clear_screen(int colour) {
+    frame_buffer.fill(uint8_t(colour));
+    refresh_screen();
+}
+
+void clear_console_layer(int row) {
+    row = std::clamp(row, 0, FRAME_HEIGHT);
+    std::fill(console_layer.begin() + ptrdiff_t(frame_index(0, row)), console_layer.end(), uint8_t(0));
+}
+
+void save_rect(int x1, int y1, int x2, int y2, uint8_t* buffer) {
+    const screen_rect r = clip_to_frame(x1, y1, x2, y2);
+    if (is_empty(r)) return;
+    const int width = x2 - x1 + 1;
+    for (int y = r.y1; y <= r.y2; ++y)
+        std::copy_n(&frame_buffer[frame_index(r.x1, y)], r.x2 - r.x1 + 1,
+                    buffer + packed_index(r.x1, y, x1, y1, width));
+}
+
+void restore_rect(int x1, int y1, int x2, int y2, const uint8_t* buffer) {
+    const screen_rect r = clip_to_frame(x1, y1, x2, y2);
+    if (is_empty(r)) return;
+    const int width = x2 - x1 + 1;
+    for (int y = r.y1; y <= r.y2; ++y)
+        std::copy_n(buffer + packed_index(r.x1, y, x1, y1, width), r.x2 - r.x1 + 1,
+                    &frame_buffer[frame_index(r.x1, y)]);
+    refresh_rect(x1, y1, x2, y2);
+}
+
+void put_char(int layer, int x, int y, uint8_t code, int fg, int bg) {
+    plane& target = layer == 0 ? frame_buffer : console_layer;
+    const std::array<uint8_t, GLYPH_SIZE>& glyph = font_8x8[code];
+    for (int row = 0; row < GLYPH_SIZE; ++row)
+        for (int col = 0; col < GLYPH_SIZE; ++col)
+            plot(target, x + col, y + row, (glyph[size_t(row)] & (0x80 >> col)) ? fg : bg);
+    refresh_rect(x, y, x + GLYPH_SIZE - 1, y + GLYPH_SIZE - 1);
+}
+
+void put_cell_char(int column, int row, uint8_t code, int fg, int bg) {
+    put_char(0, GLYPH_SIZE * column, GLYPH_SIZE * row, code, fg, bg);
+}
+
+void fill_rect(int x1, int y1, int x2, int y2, int colour) {
+    x1 = std::min(x1, FRAME_WIDTH - 1);
+    x2 = std::min(x2, FRAME_WIDTH - 1);
+    y1 = std::min(y1, FRAME_HEIGHT - 1);
+    y2 = std::min(y2, FRAME_HEIGHT - 1);
+    for (int y = std::max(y1, 0); y <= y2; ++y) frame_row_fill(x1, x2, y, colour);
+}
+
+void draw_bevel(int x1, int y1, int x2, int y2, int c1, int c2) {
+    frame_row_fill(x1, x2, y1, c1);
+    frame_row_fill(x1, x2, y2, c2);
+    frame_column_fill(x1, y1, y2, c1);
+    frame_column_fill(x2, y1, y2, c2);
+}
+
+void draw_box(int x1, int y1, int x2, int y2, int inset) {
+    x1 += inset;
+    y1 += inset;
+    x2 -= inset;
+    y2 -= inset;
+    fill_rect(x1, y1, x2, y2, 7);
+    draw_bevel(x1, y1, x2, y2, 15, 8);
+    if (inset > 0) draw_bevel(x1 + 3, y1 + 3, x2 - 3, y2 - 3, 8, 15);
+    refresh_rect(x1, y1, x2, y2);
+}
+
+void draw_button(int x, int y, const std::string& label, bool focused, bool pressed) {
+    const int right = x + GLYPH_SIZE * int(label.size()) + 2;
+    draw_bevel(x - 3, y - 3, right, y + 10, pressed ? 8 : 15, pressed ? 15 : 8);
+    const int shift = pressed ? 1 : 0;
+    for (size_t k = 0; k < label.size(); ++k)
+        put_char(0, x + GLYPH_SIZE * int(k) + shift, y + shift, uint8_t(label[k]), 0, 7);
+    draw_bevel(x - 5, y - 5, right + 2, y + 12, focused ? 8 : 7, focused ? 15 : 7);
+    refresh_rect(x - 5, y - 5, right + 2, y + 12);
+}
+
+int button_hit(int x, int y, const std::string& label) {
+    const int right = x + GLYPH_SIZE * int(label.size()) + 2;
+    return mouse_x >= x - 3 && mouse_x <= right && mouse_y >= y - 3 && mouse_y <= y + 10;
+}
+
+void shake_screen(int count) {
+    std::vector<uint8_t> still, moved;
+    try {
+        still.resize(frame_buffer.size());
+        moved.resize(frame_buffer.size());
+    } catch (const std::bad_alloc&) {
+        return;  // no memory: no shake
+    }
+    show_all_sprites();
+    std::copy(frame_buffer.begin(), frame_buffer.end(), still.begin());
+    build_moved_image(still, moved);
+    for (int i = 0; i < 2 * count; ++i) {
+        show_shake_image(moved);
+        show_shake_image(still);
+    }
+}
+
+void put_game_row(int x, int y, int len, const uint8_t* source) {
+    if (y < 0 || y >= FRAME_HEIGHT || x < -GAME_WIDTH || x > GAME_WIDTH) return;
+    const int first = std::max(0, -x);
+    const int end = std::min(len, GAME_WIDTH - x);
+    for (int i = first; i < end; ++i) {
+        const uint8_t pixel = game_pixel(source[i]);
+        frame_buffer[frame_index(2 * (x + i), y)] = pixel;
+        frame_buffer[frame_index(2 * (x + i) + 1, y)] = pixel;
+    }
+}
+
+void put_hires_row(int x, int y, int len, const uint8_t* source) {
+    if (y < 0 || y >= FRAME_HEIGHT || x < -HIRES_WIDTH || x > GAME_WIDTH) return;
+    const int first = std::max(0, -2 * x);
+    const int end = std::min(len, HIRES_WIDTH - 2 * x);
+    for (int i = first; i < end; ++i) frame_buffer[frame_index(2 * x + i, y)] = game_pixel(source[i]);
+}
+
+void show_game_area() {
+    // A play area starting below text row 4 hangs off the frame: its lower rows are dropped.
+    const int top = GLYPH_SIZE * std::clamp(state.play_area_row, 0, FRAME_HEIGHT / GLYPH_SIZE);
+    for (int row = 0; row < GAME_HEIGHT; ++row) {
+        if (options.hires_mode)
+            put_hires_row(0, top + row, HIRES_WIDTH, &state.hires_buffer[size_t(row) * HIRES_WIDTH]);
+        else
+            put_game_row(0, top + row, GAME_WIDTH, &state.pic_buffer[size_t(row) * GAME_WIDTH]);
+    }
+    refresh_screen();
+}
+
 }  // namespace korvel

@@ -1,4 +1,12 @@
 // The pixel planes, the palette, the 8x8 font and the drawing primitives.
+//
+// Drawing writes frame_buffer and calls refresh_rect (directly or through
+// put_char, restore_rect, show_game_area, ...), which pushes the rows to the
+// display driver at once and grows dirty_rect; flush_screen then makes the
+// whole accumulated rectangle visible with one show_rect.
+//
+// Every primitive clips to the 320x200 frame: a call that reaches outside it
+// draws only the part inside, and no call writes outside a plane.
 #pragma once
 
 #include <array>
@@ -12,37 +20,50 @@ constexpr int FRAME_HEIGHT = 200;
 constexpr int GAME_WIDTH = 160;
 constexpr int GAME_HEIGHT = 168;
 constexpr int HIRES_WIDTH = 320;
+constexpr int PALETTE_SIZE = 32;
+// Palette entries 16..31 are the dimmed copies of 0..15 shown under the console.
+constexpr int DIMMED_COLOURS = 16;
 
 struct palette_entry {
     uint8_t r, g, b;  // 0..63
 };
 
+// Inclusive frame rectangle. dirty_rect is empty when x1 > x2 or y1 > y2.
 struct screen_rect {
     int x1, y1, x2, y2;
 };
 
 extern std::array<uint8_t, FRAME_WIDTH * FRAME_HEIGHT> frame_buffer;
+// The console's plane; 0 is transparent.
 extern std::array<uint8_t, FRAME_WIDTH * FRAME_HEIGHT> console_layer;
-extern std::array<palette_entry, 32> palette;
-extern int show_priority;
-extern int console_height;
+extern std::array<palette_entry, PALETTE_SIZE> palette;
+extern int show_priority;   // show the game area's priority nibbles
+extern int console_height;  // frame rows covered by the console overlay
 extern screen_rect dirty_rect;
-extern int mouse_x, mouse_y;
-extern int button_down;
+extern int mouse_x, mouse_y;  // pointer in frame pixels, kept by the driver
+extern int button_down;       // pointer button held, kept by the driver
 
+// Computes the dimmed palette, then opens the display: its result, 0 on success.
 int init_graphics();
 void close_graphics();
+// All planes and display state back to their values at program start.
 void reset_screen_state();
 
+// One frame row segment to the driver, merged with the console overlay.
 void put_row(int x, int y, int len, const uint8_t* pixels);
 void refresh_rect(int x1, int y1, int x2, int y2);
+// Columns in game pixels, rows in frame rows.
 void refresh_game_rect(int x1, int y1, int x2, int y2);
 void refresh_screen();
 void flush_screen();
 void clear_screen(int colour);
 void clear_console_layer(int row);
+// buffer holds (x2-x1+1) x (y2-y1+1) bytes, row after row; the bytes of
+// pixels outside the frame are left alone (save) or ignored (restore).
 void save_rect(int x1, int y1, int x2, int y2, uint8_t* buffer);
 void restore_rect(int x1, int y1, int x2, int y2, const uint8_t* buffer);
+// Layer 0 draws into the frame, any other into the console layer; the
+// frame's 8x8 square at (x, y) is refreshed either way.
 void put_char(int layer, int x, int y, uint8_t code, int fg, int bg);
 void put_cell_char(int column, int row, uint8_t code, int fg, int bg);
 void fill_rect(int x1, int y1, int x2, int y2, int colour);
@@ -51,6 +72,8 @@ void draw_box(int x1, int y1, int x2, int y2, int inset);
 void draw_button(int x, int y, const std::string& label, bool focused, bool pressed);
 int button_hit(int x, int y, const std::string& label);
 void shake_screen(int count);
+// Game-area rows into frame row y from column 2x: pic_buffer bytes as two
+// pixels each, hires_buffer bytes as one.
 void put_game_row(int x, int y, int len, const uint8_t* source);
 void put_hires_row(int x, int y, int len, const uint8_t* source);
 void show_game_area();

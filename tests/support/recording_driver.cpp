@@ -1,0 +1,56 @@
+#include "support/recording_driver.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace korvel {
+
+int recording_driver::open_display() {
+    ++opened;
+    return open_result;
+}
+
+int recording_driver::close_display() {
+    ++closed;
+    return 0;
+}
+
+int recording_driver::show_rect(int x1, int y1, int x2, int y2) {
+    shown.push_back({{x1, y1, x2, y2}, back_buffer});
+    return 0;
+}
+
+void recording_driver::write_row(int x, int y, int len, const uint8_t* pixels) {
+    ++rows_written;
+    if (x < 0 || y < 0 || y >= FRAME_HEIGHT || len < 1 || x + len > FRAME_WIDTH) {
+        ++bad_rows;
+        return;
+    }
+    std::copy_n(pixels, len, &back_buffer[size_t(y) * FRAME_WIDTH + size_t(x)]);
+}
+
+int recording_driver::wait_tick() {
+    ++ticks;
+    return 0;
+}
+
+int recording_driver::key_ready() { return keys.empty() ? 0 : 1; }
+
+int recording_driver::read_key() {
+    if (keys.empty()) {
+        wait_tick();
+        return 0;
+    }
+    const int key = keys.front();
+    keys.pop_front();
+    return key;
+}
+
+recording_driver& install_recording_driver() {
+    auto driver = std::make_unique<recording_driver>();
+    recording_driver& installed = *driver;
+    install_gfx_driver(std::move(driver));
+    return installed;
+}
+
+}  // namespace korvel

@@ -1,0 +1,53 @@
+// A display driver for tests: it keeps what write_row received in a 320x200
+// back buffer, records every show_rect with the image it made visible, plays
+// keys from a queue and counts ticks.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "graphics/gfx_driver.h"
+#include "graphics/screen.h"
+
+namespace korvel {
+
+class recording_driver final : public gfx_driver {
+public:
+    using image = std::array<uint8_t, FRAME_WIDTH * FRAME_HEIGHT>;
+
+    struct shown_rect {
+        screen_rect rect;  // as passed, before clamping
+        image back;        // the back buffer when it was shown
+    };
+
+    int open_display() override;
+    int close_display() override;
+    int show_rect(int x1, int y1, int x2, int y2) override;
+    void write_row(int x, int y, int len, const uint8_t* pixels) override;
+    // Counts a tick; no time passes.
+    int wait_tick() override;
+    int key_ready() override;
+    // The next queued key; with none queued, one tick and 0.
+    int read_key() override;
+
+    uint8_t pixel(int x, int y) const { return back_buffer[size_t(y) * FRAME_WIDTH + size_t(x)]; }
+
+    int open_result = 0;  // what open_display returns
+    int opened = 0;
+    int closed = 0;
+    image back_buffer = {};
+    int rows_written = 0;
+    // write_row calls that broke the contract (outside the frame or len < 1);
+    // they are counted and not stored.
+    int bad_rows = 0;
+    std::vector<shown_rect> shown;
+    std::deque<int> keys;
+    int ticks = 0;
+};
+
+// Installs a fresh recording driver and returns it (the installation owns it).
+recording_driver& install_recording_driver();
+
+}  // namespace korvel

@@ -1,0 +1,155 @@
+#!/usr/bin/env python3
+"""Writes src/graphics/font_data.cpp, Korvel's 8x8 font, from a Linux console font.
+
+Usage: python3 tools/make_font.py [FONT.psf.gz] > src/graphics/font_data.cpp
+
+Needs the Debian package console-setup-linux, which installs the default
+source font /usr/share/consolefonts/Uni2-VGA8.psf.gz (PSF1, 512 glyphs of
+8x8 with a Unicode table). Its Debian copyright file states: "All console
+fonts are public domain by nature." The VGA 8x8 face has two-pixel strokes,
+the bold look the games' text expects.
+
+Every character code 0..255 is given a Unicode character: the PC pictographs
+of code page 437 for 1..31, ASCII for 32..126, code page 866 for 128..239
+(Cyrillic letters, box drawing and shading) and the symbols of code page 437
+for 240..255. Its glyph is found through the font's Unicode table. The few
+glyphs the interpreter relies on bit for bit (cursor squares, blanks, the
+solid block, "A") and the ones this font lacks come from OVERRIDES.
+"""
+
+import gzip
+import struct
+import sys
+
+DEFAULT_FONT = "/usr/share/consolefonts/Uni2-VGA8.psf.gz"
+PSF1_MAGIC = b"\x36\x04"
+PSF1_MODE_512 = 0x01
+PSF1_MODE_HAS_TABLE = 0x02
+PSF1_SEPARATOR = 0xFFFF
+PSF1_SEQUENCE_START = 0xFFFE
+GLYPH_HEIGHT = 8
+
+# Code page 437's pictographs for the control codes 1..31.
+PICTOGRAPHS = [
+    0x263A,  # 1 white smiling face (overridden)
+    0x263B,  # 2 black smiling face (overridden)
+    0x2665,  # 3 heart (overridden)
+    0x2666,  # 4 diamond
+    0x2663,  # 5 club
+    0x2660,  # 6 spade
+    0x2022,  # 7 bullet
+    0x25D8,  # 8 inverse bullet
+    0x25CB,  # 9 white circle
+    0x25D9,  # 10 inverse white circle (overridden)
+    0x2642,  # 11 male sign
+    0x2640,  # 12 female sign
+    0x266A,  # 13 eighth note
+    0x266B,  # 14 beamed eighth notes
+    0x263C,  # 15 sun
+    0x25BA,  # 16 right-pointing pointer
+    0x25C4,  # 17 left-pointing pointer
+    0x2195,  # 18 up down arrow
+    0x203C,  # 19 double exclamation mark
+    0x00B6,  # 20 pilcrow
+    0x00A7,  # 21 section sign
+    0x25AC,  # 22 black rectangle
+    0x21A8,  # 23 up down arrow with base
+    0x2191,  # 24 up arrow
+    0x2193,  # 25 down arrow
+    0x2192,  # 26 right arrow
+    0x2190,  # 27 left arrow
+    0x221F,  # 28 right angle
+    0x2194,  # 29 left right arrow
+    0x25B2,  # 30 up-pointing triangle
+    0x25BC,  # 31 down-pointing triangle
+]
+
+# Characters the font lacks, drawn with a close relative it has.
+SUBSTITUTES = {
+    0x25BA: 0x25B6,  # right-pointing pointer: right-pointing triangle
+    0x25C4: 0x25C0,  # left-pointing pointer: left-pointing triangle
+}
+
+# Glyphs fixed bit for bit, by character code.
+OVERRIDES = {
+    0: [0x00] * 8,                                                # NUL: blank
+    1: [0x7E, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x7E],          # hollow square (cursor)
+    2: [0x7E] * 8,                                                # filled square (cursor)
+    3: [0x00] * 8,                                                # blank (cursor off)
+    10: [0x00] * 8,                                               # blank: line feed
+    65: [0x7C, 0xC6, 0xC6, 0xFE, 0xC6, 0xC6, 0xC6, 0x00],         # "A"
+    127: [0xFF] * 8,                                              # solid block
+    240: [0x00, 0xFE, 0x00, 0xFE, 0x00, 0xFE, 0x00, 0x00],        # three bars: not in the font
+}
+
+
+def read_psf1(path):
+    """Returns (glyphs, table): the glyph bitmaps and Unicode -> glyph index."""
+    data = gzip.open(path).read()
+    if data[:2] != PSF1_MAGIC or data[3] != GLYPH_HEIGHT:
+        sys.exit(f"{path}: not a PSF1 font of 8-pixel glyphs")
+    mode = data[2]
+    if not mode & PSF1_MODE_HAS_TABLE:
+        sys.exit(f"{path}: the font has no Unicode table")
+    count = 512 if mode & PSF1_MODE_512 else 256
+    glyphs = [data[4 + i * 8:12 + i * 8] for i in range(count)]
+    table = {}
+    offset = 4 + count * 8
+    for index in range(count):
+        while True:
+            (code,) = struct.unpack_from("<H", data, offset)
+            offset += 2
+            if code == PSF1_SEPARATOR:
+                break
+            if code != PSF1_SEQUENCE_START:
+                table.setdefault(code, index)
+    return glyphs, table
+
+
+def unicode_of(code):
+    if code < 32:
+        return PICTOGRAPHS[code - 1]
+    if code < 128:
+        return code
+    if code < 240:
+        return ord(bytes([code]).decode("cp866"))
+    if code == 252:
+        return 0x00A9  # circled C where code page 437 has superscript n
+    return ord(bytes([code]).decode("cp437"))
+
+
+def glyph_of(code, glyphs, table):
+    if code in OVERRIDES:
+        return OVERRIDES[code], "fixed"
+    char = unicode_of(code)
+    char = SUBSTITUTES.get(char, char)
+    if char not in table:
+        sys.exit(f"character code {code}: the font has no glyph for U+{char:04X}")
+    return list(glyphs[table[char]]), f"U+{char:04X}"
+
+
+def emit(path, glyphs, table):
+    out = sys.stdout
+    out.write("// Korvel's 8x8 font, generated by tools/make_font.py; do not edit by hand.\n")
+    out.write("// Regenerate (needs the Debian package console-setup-linux):\n")
+    out.write("//   python3 tools/make_font.py > src/graphics/font_data.cpp\n")
+    out.write(f"// Source: {path.rsplit('/', 1)[-1]} from console-setup-linux, whose Debian\n")
+    out.write("// copyright file states: \"All console fonts are public domain by nature.\"\n")
+    out.write("// Row comments: character code, then the Unicode character drawn.\n")
+    out.write('#include "graphics/font.h"\n\nnamespace korvel {\n\n')
+    out.write("const std::array<std::array<uint8_t, 8>, 256> font_8x8 = {{\n")
+    for code in range(256):
+        rows, source = glyph_of(code, glyphs, table)
+        bytes_text = ", ".join(f"0x{b:02X}" for b in rows)
+        out.write(f"    {{{bytes_text}}},  // {code} {source}\n")
+    out.write("}};\n\n}  // namespace korvel\n")
+
+
+def main():
+    path = sys.argv[1] if len(sys.argv) > 1 else DEFAULT_FONT
+    glyphs, table = read_psf1(path)
+    emit(path, glyphs, table)
+
+
+if __name__ == "__main__":
+    main()
