@@ -118,7 +118,10 @@ void parse_input(char* text) {
     clear_parsed_words();
     size_t pos = 0;
     while (text[pos] != '\0' && get_var(UNKNOWN_WORD_VAR) == 0 && state.parsed_count < MAX_PARSED_WORDS) {
-        if (text[pos] == ' ' && text[++pos] == '\0') break;
+        if (text[pos] == ' ') {
+            ++pos;
+            if (text[pos] == '\0') break;
+        }
         const int i = find_word(text + pos);
         if (i < 0) {
             const size_t length = std::strcspn(text + pos, " ");

@@ -66,18 +66,17 @@ bool drop_entry(dir_entry& entry) {
 // rather than handing over a half-filled buffer. The entry is a present one.
 bool read_volume_v2(dir_entry& entry, resource_buffer& out) {
     const std::string path = find_game_file(false, "vol." + std::to_string(entry.volume));
-    const auto size = game_file_size(path);
-    if (!size) {
+    game_file volume(path);
+    if (!volume.is_open()) {
         console_print("Error: can't open volume file vol.%d for the resource at offset %05x\n", entry.volume,
                       entry.vol_offset);
         return drop_entry(entry);
     }
-    if (entry.vol_offset >= *size) {
+    std::vector<uint8_t> header;
+    if (entry.vol_offset >= volume.size() || !volume.read_at(entry.vol_offset, VOL_HEADER_SIZE, header)) {
         console_print("Error: offset %05x lies past the end of %s\n", entry.vol_offset, path.c_str());
         return drop_entry(entry);
     }
-    std::vector<uint8_t> header;
-    if (!read_file_at(path, entry.vol_offset, VOL_HEADER_SIZE, header)) return drop_entry(entry);
     const byte_view head(header);
     if (header.size() < VOL_HEADER_SIZE) {
         console_print("Error: %s ends inside the resource header at offset %05x\n", path.c_str(), entry.vol_offset);
@@ -88,7 +87,7 @@ bool read_volume_v2(dir_entry& entry, resource_buffer& out) {
         return false;
     }
     const uint32_t length = head.le16(3);
-    if (!read_file_at(path, uint64_t(entry.vol_offset) + VOL_HEADER_SIZE, length, out) || out.size() != length) {
+    if (!volume.read_at(uint64_t(entry.vol_offset) + VOL_HEADER_SIZE, length, out) || out.size() != length) {
         console_print("Error: %s ends inside the resource at offset %05x (%u bytes wanted)\n", path.c_str(),
                       entry.vol_offset, length);
         out.clear();
