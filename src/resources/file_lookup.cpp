@@ -1,13 +1,95 @@
 #include "resources/file_lookup.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <functional>
+#include <memory>
+
+#include "driver/game_state.h"
+
 namespace korvel {
 
-// Placeholder until the lookup lands.
-std::string find_game_file(bool, const std::string&) { return ""; }
-std::optional<std::string> match_dir_entry(const std::string&, bool) { return std::nullopt; }
-bool file_present(const std::string&) { return false; }
-std::string found_name(const std::string&) { return ""; }
-bool name_matches(const std::string&, const std::string&) { return false; }
-int has_words_tok(const std::string&) { return 0; }
+namespace {
+
+struct path_parts {
+    std::string dir;   // what opendir is given
+    std::string name;  // the last component
+    std::string lead;  // what goes before the entry's name in a full path
+};
+
+// "a/b/c" -> ("a/b", "c"); "c" -> (".", "c"); "/c" -> ("/", "c").
+path_parts split_path(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return {".", path, "./"};
+    const std::string dir = path.substr(0, slash);
+    return {dir.empty() ? "/" : dir, path.substr(slash + 1), path.substr(0, slash + 1)};
+}
+
+char fold_case(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+// Calls visit with each entry name of dir, in the order the file system gives
+// them, until visit returns true. The directory is always closed again.
+bool for_each_entry(const std::string& dir, const std::function<bool(const std::string&)>& visit) {
+    std::unique_ptr<DIR, int (*)(DIR*)> handle(opendir(dir.c_str()), closedir);
+    if (!handle) return false;
+    while (const dirent* entry = readdir(handle.get())) {
+        if (visit(entry->d_name)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool name_matches(const std::string& entry, const std::string& pattern) {
+    if (pattern.empty()) return false;
+    size_t i = entry.size();
+    size_t j = pattern.size();
+    while (true) {
+        if (i == 0 && j == 0) return true;
+        if (j == 0) return false;
+        if (i == 0) return j == 1 && pattern[0] == '*';
+        if (pattern[j - 1] == '*') return true;
+        if (fold_case(entry[i - 1]) != fold_case(pattern[j - 1])) return false;
+        --i;
+        --j;
+    }
+}
+
+std::optional<std::string> match_dir_entry(const std::string& path, bool want_path) {
+    const path_parts parts = split_path(path);
+    std::optional<std::string> found;
+    for_each_entry(parts.dir, [&](const std::string& entry) {
+        if (!name_matches(entry, parts.name)) return false;
+        found = want_path ? parts.lead + entry : entry;
+        return true;
+    });
+    return found;
+}
+
+bool file_present(const std::string& path) { return match_dir_entry(path, false).has_value(); }
+
+std::string found_name(const std::string& path) { return match_dir_entry(path, false).value_or(""); }
+
+std::string find_game_file(bool use_prefix, const std::string& name) {
+    std::string path = state.game_dir;
+    if (!path.empty() && path.back() != '/') path += '/';
+    if (use_prefix) path += state.file_prefix;
+    path += name;
+    if (!path.empty() && path.back() == '.') path.pop_back();
+    if (auto found = match_dir_entry(path, true)) return *found;
+    return match_dir_entry(path + "s", true).value_or("");
+}
+
+int has_words_tok(const std::string& folder) {
+    const std::string dir = folder.empty() ? "." : folder;
+    const bool found = for_each_entry(dir, [&](const std::string& entry) {
+        if (!name_matches(entry, "words.tok")) return false;
+        struct stat info {};
+        const std::string path = dir + "/" + entry;
+        return stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+    });
+    return found ? 1 : 0;
+}
 
 }  // namespace korvel

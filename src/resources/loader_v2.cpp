@@ -1,21 +1,190 @@
-#include "resources/resource_loader.h"
+#include <array>
+#include <string>
 
+#include "console/console.h"
+#include "driver/bytes.h"
+#include "driver/game_state.h"
+#include "driver/identify.h"
 #include "driver/status.h"
+#include "graphics/picture.h"
+#include "graphics/view.h"
+#include "logic/logic.h"
+#include "resources/dictionary.h"
+#include "resources/file_lookup.h"
+#include "resources/game_file.h"
+#include "resources/objects_file.h"
+#include "resources/resource_loader.h"
+#include "sound/sound.h"
 
 namespace korvel {
 
 namespace {
-// Placeholder until the version 2 loader lands.
+
+using directory = std::array<dir_entry, 256>;
+
+constexpr size_t DIR_ENTRY_SIZE = 3;
+constexpr size_t VOL_HEADER_SIZE = 5;
+constexpr uint32_t VOL_SIGNATURE = 0x1234;
+constexpr int VERSION_UNLISTED = 0x2917;
+
+// Fills the 256 entries from a version 2 directory file: 3 bytes per entry,
+// the volume in the high nibble and a 20-bit offset. Entries the file does
+// not reach stay absent; bytes past the 256th entry are not ours to read.
+int read_directory(directory& entries, const char* name) {
+    const std::string path = find_game_file(false, name);
+    console_print("Loading directory: %s\n", path.c_str());
+    resource_buffer buffer;
+    if (!read_whole_file(path, buffer)) return STATUS_FILE;
+    const byte_view file(buffer.data(), buffer.size() - RESOURCE_PADDING);
+    for (dir_entry& entry : entries) {
+        entry.volume = 255;
+        entry.vol_offset = NO_RESOURCE_OFFSET;
+    }
+    const size_t groups = file.size() / DIR_ENTRY_SIZE;
+    if (file.size() % DIR_ENTRY_SIZE != 0)
+        console_print("Warning: %s ends inside an entry at offset %zu; the entry is ignored\n", path.c_str(),
+                      groups * DIR_ENTRY_SIZE);
+    if (groups > entries.size())
+        console_print("Warning: %s holds %zu entries; those from offset %zu on are ignored\n", path.c_str(), groups,
+                      entries.size() * DIR_ENTRY_SIZE);
+    for (size_t k = 0; k < groups && k < entries.size(); ++k) {
+        const uint32_t bytes = file.be24(k * DIR_ENTRY_SIZE);
+        entries[k].volume = uint8_t(bytes >> 20);
+        entries[k].vol_offset = bytes & 0xFFFFF;
+    }
+    return STATUS_OK;
+}
+
+// Marks an entry absent after its volume failed, so later loads fail at once.
+bool drop_entry(dir_entry& entry) {
+    entry.vol_offset = NO_RESOURCE_OFFSET;
+    return false;
+}
+
+// Reads the resource an entry points at into a buffer of its data and 32
+// zero bytes. A header or data cut short by the end of the volume fails
+// rather than handing over a half-filled buffer. The entry is a present one.
+bool read_volume_v2(dir_entry& entry, resource_buffer& out) {
+    const std::string path = find_game_file(false, "vol." + std::to_string(entry.volume));
+    game_file volume(path);
+    if (!volume.is_open()) {
+        console_print("Error: can't open volume file vol.%d for the resource at offset %05x\n", entry.volume,
+                      entry.vol_offset);
+        return drop_entry(entry);
+    }
+    std::vector<uint8_t> header;
+    if (entry.vol_offset >= volume.size() || !volume.read_at(entry.vol_offset, VOL_HEADER_SIZE, header)) {
+        console_print("Error: offset %05x lies past the end of %s\n", entry.vol_offset, path.c_str());
+        return drop_entry(entry);
+    }
+    const byte_view head(header);
+    if (header.size() < VOL_HEADER_SIZE) {
+        console_print("Error: %s ends inside the resource header at offset %05x\n", path.c_str(), entry.vol_offset);
+        return false;
+    }
+    if (head.be16(0) != VOL_SIGNATURE) {
+        console_print("Error: bad signature %04x\n", head.be16(0));
+        return false;
+    }
+    const uint32_t length = head.le16(3);
+    if (!volume.read_at(uint64_t(entry.vol_offset) + VOL_HEADER_SIZE, length, out) || out.size() != length) {
+        console_print("Error: %s ends inside the resource at offset %05x (%u bytes wanted)\n", path.c_str(),
+                      entry.vol_offset, length);
+        out.clear();
+        return false;
+    }
+    entry.length = length;
+    out.resize(length + RESOURCE_PADDING, 0);
+    return true;
+}
+
+bool read_resource(int type, int number, resource_buffer& out) {
+    dir_entry& entry = *directory_entry(type, number);
+    if (entry.vol_offset == NO_RESOURCE_OFFSET) {
+        console_print("Error: resource %d of type %d is not in the game\n", number, type);
+        return false;
+    }
+    return read_volume_v2(entry, out);
+}
+
+int load_logic(int n) {
+    agi_logic& logic = state.logics[n];
+    int status = STATUS_OK;
+    if (!(state.dir_logic[n].entry_flags & ENTRY_LOADED)) {
+        resource_buffer data;
+        if (read_resource(RES_LOGIC, n, data)) {
+            logic.data = std::move(data);
+            status = decode_logic(n);
+        } else {
+            status = STATUS_RESOURCE;
+        }
+        logic.scan_start = 2;
+    }
+    logic.ip = logic.scan_start;
+    return status;
+}
+
+// Pictures, views and sounds: read once into their record, then decoded or
+// prepared by their own subsystem.
+int load_data(int type, int n, resource_buffer& slot) {
+    dir_entry& entry = *directory_entry(type, n);
+    if (entry.entry_flags & ENTRY_LOADED) return STATUS_OK;
+    resource_buffer data;
+    if (!read_resource(type, n, data)) return STATUS_RESOURCE;
+    slot = std::move(data);
+    entry.entry_flags |= ENTRY_LOADED;
+    if (type == RES_VIEW) return decode_view(n);
+    if (type == RES_SOUND) prepare_sound(n);
+    return STATUS_OK;
+}
+
 struct v2_resource_loader final : resource_loader {
     v2_resource_loader() { format = 2; }
-    int init() override { return STATUS_FILE; }
-    int deinit() override { return 0; }
-    int detect(const std::string&) override { return STATUS_NO_GAME; }
-    int load(int, int) override { return STATUS_RESOURCE; }
-    int unload(int, int) override { return 0; }
-    int load_objects(const std::string&) override { return STATUS_FILE; }
-    int load_words(const std::string&) override { return STATUS_FILE; }
+
+    int init() override {
+        if (int status = read_directory(state.dir_logic, "logdir")) return status;
+        if (int status = read_directory(state.dir_pic, "picdir")) return status;
+        if (int status = read_directory(state.dir_view, "viewdir")) return status;
+        return read_directory(state.dir_sound, "snddir");
+    }
+
+    int deinit() override { return STATUS_OK; }
+
+    int detect(const std::string& folder) override {
+        state.game_dir = folder;
+        for (const char* name : {"logdir", "picdir", "snddir", "viewdir"}) {
+            if (!file_present(find_game_file(false, name))) return STATUS_NO_GAME;
+        }
+        version = VERSION_UNLISTED;
+        return identify_v2();
+    }
+
+    int load(int type, int number) override {
+        if (number < 0 || number > 255) return STATUS_RESOURCE;
+        switch (type) {
+            case RES_LOGIC: return load_logic(number);
+            case RES_PICTURE: return load_data(type, number, state.pictures[number].data);
+            case RES_SOUND: return load_data(type, number, state.sounds[number].data);
+            case RES_VIEW: return load_data(type, number, state.views[number].resource);
+            default: return STATUS_RESOURCE;
+        }
+    }
+
+    int unload(int type, int number) override {
+        if (number < 0 || number > 255) return STATUS_RESOURCE;
+        switch (type) {
+            case RES_LOGIC: unload_logic(number); return STATUS_OK;
+            case RES_PICTURE: unload_picture(number); return STATUS_OK;
+            case RES_SOUND: unload_sound(number); return STATUS_OK;
+            case RES_VIEW: unload_view(number); return STATUS_OK;
+            default: return STATUS_RESOURCE;
+        }
+    }
+
+    int load_objects(const std::string& file_name) override { return korvel::load_objects(file_name); }
+    int load_words(const std::string& file_name) override { return load_dictionary(file_name); }
 };
+
 }  // namespace
 
 resource_loader& v2_loader() {
@@ -23,7 +192,15 @@ resource_loader& v2_loader() {
     return loader;
 }
 
-dir_entry* directory_entry(int, int) { return nullptr; }
-bool read_whole_file(const std::string&, resource_buffer&) { return false; }
+dir_entry* directory_entry(int type, int number) {
+    if (number < 0 || number > 255) return nullptr;
+    switch (type) {
+        case RES_LOGIC: return &state.dir_logic[number];
+        case RES_SOUND: return &state.dir_sound[number];
+        case RES_VIEW: return &state.dir_view[number];
+        case RES_PICTURE: return &state.dir_pic[number];
+        default: return nullptr;
+    }
+}
 
 }  // namespace korvel

@@ -1,12 +1,96 @@
 #include "resources/objects_file.h"
 
+#include <cstdio>
+
+#include "console/console.h"
+#include "driver/bytes.h"
+#include "driver/game_state.h"
+#include "driver/status.h"
+#include "resources/file_lookup.h"
+#include "resources/resource_loader.h"
+
 namespace korvel {
-// Placeholder until the object file reader lands.
-int load_objects(const std::string&) { return 4; }
-int decode_objects(const uint8_t*, size_t) { return 0; }
-void free_objects() {}
-const std::vector<inv_item>& inventory_items() { static std::vector<inv_item> none; return none; }
-int get_item_room(int) { return 0; }
-void set_item_room(int, int) {}
-std::string get_item_name(int) { return ""; }
+
+namespace {
+
+constexpr int32_t AMIGA_PADDED_GAME = 2;  // game_flags bit
+constexpr size_t MAX_ITEMS = 255;
+
+std::vector<inv_item> inv_items;
+
+bool item_exists(int i) {
+    if (i >= 0 && size_t(i) < inv_items.size()) return true;
+    console_print("Error: Can't access object %d.", i);
+    return false;
+}
+
+// The zero-terminated name at pos; one that runs to the end of the file ends
+// there, as it would at the zero bytes behind a loaded file.
+std::string read_name(const byte_view& image, size_t pos) {
+    std::string name;
+    while (image.has(pos) && image.u8(pos) != 0) name += char(image.u8(pos++));
+    return name;
+}
+
+}  // namespace
+
+const std::vector<inv_item>& inventory_items() { return inv_items; }
+
+void free_objects() {
+    inv_items.clear();
+    state.object_count = 0;
+}
+
+int load_objects(const std::string& file_name) {
+    free_objects();
+    const std::string path = find_game_file(false, file_name);
+    console_print("Loading objects: %s\n", path.c_str());
+    resource_buffer buffer;
+    if (!read_whole_file(path, buffer)) return STATUS_FILE;
+    decode_objects(buffer.data(), buffer.size() - RESOURCE_PADDING);
+    return STATUS_OK;
+}
+
+int decode_objects(const uint8_t* image_data, size_t length) {
+    const size_t e = (state.game_flags & AMIGA_PADDED_GAME) ? 4 : 3;
+    free_objects();
+    std::vector<uint8_t> plain(image_data, image_data + length);
+    const byte_view image(plain);
+    if (image.le16(0) > length) {
+        console_print("Decrypting objects... ");
+        decrypt_text(plain.data(), plain.size());
+        console_print("done.\n");
+    }
+    size_t count = image.le16(0) / e;
+    if (count > MAX_ITEMS) {
+        console_print("Error: the object file lists %zu items, more than %zu; the game has none\n", count, MAX_ITEMS);
+        return STATUS_OK;
+    }
+    const size_t fitting = length > e ? (length - e) / e : 0;
+    if (count > fitting) {
+        console_print("Error: the object table runs past the end of the object file at offset %zu; %zu items kept\n",
+                      length, fitting);
+        count = fitting;
+    }
+    inv_items.resize(count);
+    state.object_count = int32_t(count);
+    for (size_t i = 0; i < count; ++i) {
+        const size_t entry = e * (i + 1);
+        const uint32_t offset = image.le16(entry);
+        inv_items[i].item_room = int32_t(image.u8(entry + 2));
+        if (e + offset < length) inv_items[i].item_name = read_name(image, e + offset);
+        else std::printf("ERROR: object %i name beyond object filesize! (%04x)\n", int(i), unsigned(offset + 3));
+    }
+    console_print("Reading objects: %d objects read.\n", state.object_count);
+    return STATUS_OK;
+}
+
+int get_item_room(int i) { return item_exists(i) ? inv_items[size_t(i)].item_room : 0; }
+
+void set_item_room(int i, int room) {
+    if (item_exists(i)) inv_items[size_t(i)].item_room = room;
+}
+
+std::string get_item_name(int i) { return item_exists(i) ? inv_items[size_t(i)].item_name : std::string(); }
+
 }  // namespace korvel

@@ -1,0 +1,30 @@
+// An open game file: read whole (directories, words.tok, object) or a
+// stretch at a time (a resource inside a volume). read_whole_file is declared
+// in resource_loader.h.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace korvel {
+
+class game_file {
+public:
+    // Only regular files open: a folder named like a game file is not one.
+    explicit game_file(const std::string& path);
+
+    bool is_open() const { return file_ != nullptr; }
+    uint64_t size() const { return size_; }
+    // Reads up to count bytes at offset; out holds what was there. False when
+    // the file is not open or the read fails.
+    bool read_at(uint64_t offset, size_t count, std::vector<uint8_t>& out);
+
+private:
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_;
+    uint64_t size_ = 0;
+};
+
+}  // namespace korvel
