@@ -1,6 +1,5 @@
 #include "support/game_folder.h"
 
-#include <stdlib.h>
 
 #include <algorithm>
 #include <cctype>
@@ -83,15 +82,7 @@ bytes encode_objects(const item_list& items, object_file_options options) {
 }
 
 game_folder::game_folder(name_case names) : names_(names) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "korvel-game-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary game folder");
-    path_ = pattern;
     for (const auto& entry : DIRECTORY_NAMES) write_directory(entry.first);
-}
-
-game_folder::~game_folder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
 }
 
 std::string game_folder::file(const std::string& name) const { return path_ + "/" + name; }

@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 namespace korvel::test {
 
 using bytes = std::vector<uint8_t>;
@@ -41,7 +43,6 @@ enum class name_case { lower, upper };
 class game_folder {
 public:
     explicit game_folder(name_case names = name_case::lower);
-    ~game_folder();
     game_folder(const game_folder&) = delete;
     game_folder& operator=(const game_folder&) = delete;
 
@@ -68,7 +69,8 @@ private:
     };
     void write_directory(int type);
 
-    std::string path_;
+    temp_dir dir_;
+    std::string path_ = dir_.str();
     name_case names_;
     std::map<int, bytes> volumes_;
     std::map<int, std::map<int, placement>> directories_;  // type -> number -> place
