@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "console/console.h"
+#include "driver/cycle.h"
+#include "driver/game_state.h"
+#include "driver/program.h"
+#include "graphics/screen.h"
+#include "input/keys.h"
+#include "support/recording_driver.h"
+
+namespace korvel {
+namespace {
+
+class PollStep : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_process_state();
+        register_console_commands();
+        state.listed_version = -1;
+        state.clock_on = 1;
+    }
+    recording_driver& driver = install_recording_driver();
+};
+
+TEST_F(PollStep, WaitsOneTickAndAdvancesTheClock) {
+    EXPECT_EQ(poll_step(), 1);
+    EXPECT_EQ(driver.ticks, 1);
+    EXPECT_EQ(tick_count, 1u);
+}
+
+TEST_F(PollStep, WithoutInputAKeyIsKeptForHaveKey) {
+    state.input_mode = input_none;
+    driver.keys = {'g'};
+    poll_step();
+    EXPECT_EQ(state.pending_key, 'g');
+    EXPECT_EQ(get_var(19), 'g');
+    EXPECT_EQ(state.input_len, 0);
+}
+
+TEST_F(PollStep, ExtendedKeysLeaveVariable19Alone) {
+    state.input_mode = input_none;
+    set_var(19, 7);
+    driver.keys = {KEY_UP};
+    poll_step();
+    EXPECT_EQ(state.pending_key, KEY_UP);
+    EXPECT_EQ(get_var(19), 7);
+}
+
+TEST_F(PollStep, NoCycleWhileTheMenuHasTheInput) {
+    state.input_mode = input_menu;
+    EXPECT_EQ(poll_step(), 0);
+}
+
+TEST_F(PollStep, PriorityViewKeyTogglesThePriorityScreen) {
+    state.input_mode = input_none;
+    driver.keys = {KEY_PRIORITY_VIEW};
+    poll_step();
+    EXPECT_EQ(show_priority, 1);
+    EXPECT_EQ(state.pending_key, 0);  // the key is used up
+}
+
+TEST_F(PollStep, UnrecognisedGameWarningIsShownOnce) {
+    state.listed_version = 0;
+    poll_step();
+    poll_step();
+    const std::string& log = console_history();
+    const std::string warning = "Korvel didn't recognize this game";
+    const size_t first = log.find(warning);
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(log.find(warning, first + 1), std::string::npos);
+    EXPECT_EQ(state.listed_version, -1);
+}
+
+TEST_F(PollStep, TimedMessageCountsDown) {
+    state.message_timer = 2;
+    poll_step();
+    poll_step();
+    poll_step();
+    EXPECT_EQ(state.message_timer, 0);
+}
+
+}  // namespace
+}  // namespace korvel
