@@ -133,10 +133,15 @@ void sdl_display::pump_events() {
 }
 
 void sdl_display::handle_event(const SDL_Event& event) {
+    // SDL sends the text of a keystroke as the event right after its key.
+    const bool text_claimed = key_claimed_text;
+    key_claimed_text = false;
     switch (event.type) {
     case SDL_QUIT: end_program(STATUS_WINDOW_CLOSED);
     case SDL_KEYDOWN: handle_key(event.key); break;
-    case SDL_TEXTINPUT: handle_text(event.text.text); break;
+    case SDL_TEXTINPUT:
+        if (!text_claimed) handle_text(event.text.text);
+        break;
     case SDL_MOUSEMOTION: set_pointer(event.motion.x, event.motion.y); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: handle_button(event.button); break;
@@ -154,16 +159,12 @@ void sdl_display::handle_event(const SDL_Event& event) {
 void sdl_display::handle_key(const SDL_KeyboardEvent& key) {
     const key_result result =
         translate_key(key.keysym.sym, key.keysym.mod, key.repeat != 0, SDL_IsTextInputActive());
-    text_claimed = result.claimed;
+    key_claimed_text = result.claimed;
     if (result.toggle_fullscreen) toggle_fullscreen();
     if (result.code) keys.push(result.code);
 }
 
 void sdl_display::handle_text(const char* text) {
-    if (text_claimed) {
-        text_claimed = false;
-        return;
-    }
     for (const int code : text_keys(text)) keys.push(code);
 }
 

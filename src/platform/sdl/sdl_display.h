@@ -61,7 +61,7 @@ private:
     std::array<uint32_t, 256> colours = {};
     key_queue keys;
     uint32_t last_tick = 0;
-    bool text_claimed = false;  // the last key event made a code: drop the text it brings
+    bool key_claimed_text = false;  // the last event was a key whose text is dropped
 };
 
 }  // namespace korvel
