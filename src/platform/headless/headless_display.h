@@ -5,7 +5,6 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <span>
 #include <vector>
 
 #include "graphics/gfx_driver.h"
@@ -37,7 +36,6 @@ public:
     int read_key() override;
 
     int64_t ticks_passed() const { return ticks; }
-    std::span<const uint8_t> frame() const { return frame_pixels; }
 
 private:
     void queue_key(int key) override;

@@ -104,47 +104,81 @@ bool parse_point(const std::vector<std::string>& words, script_command& command)
     return true;
 }
 
-// Fills command from the words of one line; returns the error text, or ""
-// when the line is good.
-std::string parse_words(const std::string& verb, const std::string& rest, script_command& command) {
-    const std::vector<std::string> words = split_words(rest);
-    const size_t count = words.size();
-    if (verb == "wait") {
-        command.op = script_op::wait;
-        const auto ticks = count == 1 ? parse_number(words[0], 10, INT32_MAX) : std::nullopt;
-        if (!ticks) return "wait needs a tick count";
-        command.ticks = *ticks;
-    } else if (verb == "type") {
-        command.op = script_op::type;
-        command.text = rest;
-        if (rest.empty()) return "type needs text";
-        for (const unsigned char c : rest)
-            if (c < 32 || c > 126) return "type takes printable ASCII only";
-    } else if (verb == "key") {
-        command.op = script_op::key;
-        command.key = count == 1 ? key_code_by_name(words[0]) : 0;
-        if (!command.key) return "unknown key \"" + rest + "\"";
-    } else if (verb == "click") {
-        command.op = script_op::click;
-        const bool right = count == 3 && lower(words[2]) == "right";
-        command.key = right ? KEY_MOUSE_RIGHT : KEY_MOUSE_LEFT;
-        if ((count != 2 && !right) || !parse_point(words, command))
-            return "click needs X (0..319) and Y (0..199), then optionally \"right\"";
-    } else if (verb == "move") {
-        command.op = script_op::move;
-        if (count != 2 || !parse_point(words, command))
-            return "move needs X (0..319) and Y (0..199)";
-    } else if (verb == "shot" || verb == "state") {
-        command.op = verb == "shot" ? script_op::shot : script_op::state;
-        command.text = rest;
-        if (rest.empty()) return verb + " needs a file name";
-    } else if (verb == "quit") {
-        command.op = script_op::quit;
-        if (count) return "quit takes no arguments";
-    } else {
-        return "unknown command \"" + verb + "\"";
-    }
+// The arguments of a command: the text after its name, and that text's words.
+struct arguments {
+    std::string rest;
+    std::vector<std::string> words;
+};
+
+// Each parser fills the command from its arguments and returns the error
+// text, or "" when they are good.
+std::string parse_wait(const arguments& args, script_command& command) {
+    const auto ticks = args.words.size() == 1 ? parse_number(args.words[0], 10, INT32_MAX) : std::nullopt;
+    if (!ticks) return "wait needs a tick count";
+    command.ticks = *ticks;
     return "";
+}
+
+std::string parse_type(const arguments& args, script_command& command) {
+    if (args.rest.empty()) return "type needs text";
+    for (const unsigned char c : args.rest)
+        if (c < 32 || c > 126) return "type takes printable ASCII only";
+    command.text = args.rest;
+    return "";
+}
+
+std::string parse_key(const arguments& args, script_command& command) {
+    command.key = args.words.size() == 1 ? key_code_by_name(args.words[0]) : 0;
+    return command.key ? "" : "unknown key \"" + args.rest + "\"";
+}
+
+std::string parse_click(const arguments& args, script_command& command) {
+    const size_t count = args.words.size();
+    const bool right = count == 3 && lower(args.words[2]) == "right";
+    command.key = right ? KEY_MOUSE_RIGHT : KEY_MOUSE_LEFT;
+    if ((count == 2 || right) && parse_point(args.words, command)) return "";
+    return "click needs X (0..319) and Y (0..199), then optionally \"right\"";
+}
+
+std::string parse_move(const arguments& args, script_command& command) {
+    if (args.words.size() == 2 && parse_point(args.words, command)) return "";
+    return "move needs X (0..319) and Y (0..199)";
+}
+
+std::string parse_file(const arguments& args, script_command& command) {
+    command.text = args.rest;
+    return args.rest.empty() ? "a file name is needed" : "";
+}
+
+std::string parse_quit(const arguments& args, script_command&) {
+    return args.words.empty() ? "" : "quit takes no arguments";
+}
+
+struct command_row {
+    const char* name;
+    script_op op;
+    std::string (*parse)(const arguments&, script_command&);
+};
+
+// The script commands, in script_op order.
+constexpr command_row command_table[] = {
+    {"wait", script_op::wait, parse_wait},
+    {"type", script_op::type, parse_type},
+    {"key", script_op::key, parse_key},
+    {"click", script_op::click, parse_click},
+    {"move", script_op::move, parse_move},
+    {"shot", script_op::shot, parse_file},
+    {"state", script_op::state, parse_file},
+    {"quit", script_op::quit, parse_quit},
+};
+
+std::string parse_command(const std::string& name, const std::string& rest, script_command& command) {
+    for (const command_row& row : command_table) {
+        if (name != row.name) continue;
+        command.op = row.op;
+        return row.parse({rest, split_words(rest)}, command);
+    }
+    return "unknown command \"" + name + "\"";
 }
 
 void parse_line(const std::string& raw, int line, parsed_script& script) {
@@ -155,7 +189,7 @@ void parse_line(const std::string& raw, int line, parsed_script& script) {
     script_command command;
     command.line = line;
     const std::string error =
-        parse_words(lower(text.substr(0, verb_end)), trim(text.substr(verb_end)), command);
+        parse_command(lower(text.substr(0, verb_end)), trim(text.substr(verb_end)), command);
     if (error.empty()) script.commands.push_back(std::move(command));
     else script.errors.push_back({line, error});
 }
