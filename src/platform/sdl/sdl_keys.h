@@ -16,9 +16,10 @@ struct key_result {
 
 // Translates a key press. Printable characters come from text input events
 // (the keyboard layout in use), so while text input is active a plain letter,
-// digit or sign gives nothing here; letters with Ctrl or Left Alt (Right Alt
-// is AltGr on many layouts) and the keys of the table are translated. Held
-// direction keys give one code: their repeats are dropped.
+// digit or sign gives nothing here. Translated are Tab, Enter, Esc,
+// Backspace, the function, cursor and keypad keys, and letters with Ctrl or
+// Left Alt (Right Alt is AltGr on many layouts). Held direction keys give
+// one code: their repeats are dropped.
 key_result translate_key(SDL_Keycode sym, uint16_t mod, bool repeat, bool text_input);
 
 // The key codes of a text input event: its printable ASCII characters.
