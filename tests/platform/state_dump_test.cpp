@@ -10,7 +10,8 @@ namespace korvel {
 namespace {
 
 std::string vars_line(int room, int score) {
-    std::string line = "[" + std::to_string(room) + ", 0, 0, " + std::to_string(score);
+    std::string line = "[";
+    line += std::to_string(room) + ", 0, 0, " + std::to_string(score);
     for (int n = 4; n < 256; ++n) line += ", 0";
     return line + "]";
 }
