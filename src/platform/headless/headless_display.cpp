@@ -1,0 +1,95 @@
+#include "platform/headless/headless_display.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "console/console.h"
+#include "driver/options.h"
+#include "driver/program.h"
+#include "driver/status.h"
+#include "graphics/png_writer.h"
+#include "platform/headless/state_dump.h"
+#include "platform/platform.h"
+
+namespace korvel {
+
+bool run_should_end(int64_t ticks_passed, int64_t tick_limit, bool script_given, bool script_done,
+                    bool keys_waiting) {
+    if (tick_limit >= 0 && ticks_passed >= tick_limit) return true;
+    return script_given && script_done && !keys_waiting;
+}
+
+headless_display::headless_display(std::vector<script_command> commands, bool script_given)
+    : script(std::move(commands)), script_given(script_given),
+      last_tick(std::chrono::steady_clock::now()) {}
+
+int headless_display::open_display() { return STATUS_OK; }
+
+int headless_display::close_display() {
+    if (end_files_written) return STATUS_OK;
+    end_files_written = true;
+    if (!launch.shot_file.empty()) write_shot(launch.shot_file);
+    if (!launch.state_file.empty()) write_state(launch.state_file);
+    return STATUS_OK;
+}
+
+// Nothing is shown: the frame is already complete in frame_pixels.
+int headless_display::show_rect(int, int, int, int) { return STATUS_OK; }
+
+void headless_display::write_row(int x, int y, int len, const uint8_t* pixels) {
+    if (y < 0 || y >= FRAME_HEIGHT || x < 0 || x >= FRAME_WIDTH || len < 1) return;
+    len = std::min(len, FRAME_WIDTH - x);
+    std::copy_n(pixels, len, frame_pixels.begin() + y * FRAME_WIDTH + x);
+}
+
+int headless_display::wait_tick() {
+    if (run_should_end(ticks, launch.ticks, script_given, script.done(), !keys.empty()))
+        end_program(STATUS_OK);
+    if (launch.realtime) pace_tick();
+    ++ticks;
+    if (release_button) {
+        button_down = 0;
+        release_button = false;
+    }
+    script.step(*this);
+    return STATUS_OK;
+}
+
+int headless_display::key_ready() { return !keys.empty(); }
+
+int headless_display::read_key() {
+    while (!key_ready()) wait_tick();
+    return keys.pop();
+}
+
+void headless_display::pace_tick() {
+    const auto due = last_tick + std::chrono::milliseconds(TICK_MS);
+    if (std::chrono::steady_clock::now() < due) std::this_thread::sleep_until(due);
+    last_tick = std::chrono::steady_clock::now();
+}
+
+void headless_display::queue_key(int key) {
+    if (!keys.push(key)) console_print("headless: 15 keys wait, key 0x%04X dropped\n", unsigned(key));
+}
+
+void headless_display::press_button(int x, int y, int key) {
+    move_pointer(x, y);
+    button_down = 1;
+    release_button = true;
+    queue_key(key);
+}
+
+void headless_display::move_pointer(int x, int y) {
+    mouse_x = x;
+    mouse_y = y;
+}
+
+void headless_display::write_shot(const std::string& file) {
+    write_png(file, FRAME_WIDTH, FRAME_HEIGHT, frame_pixels);
+}
+
+void headless_display::write_state(const std::string& file) { write_state_file(file); }
+
+void headless_display::quit() { end_program(STATUS_OK); }
+
+}  // namespace korvel

@@ -1,0 +1,295 @@
+#include "platform/headless/script.h"
+
+#include <cctype>
+#include <charconv>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+
+#include "console/console.h"
+#include "driver/options.h"
+#include "driver/status.h"
+#include "graphics/screen.h"
+#include "input/keys.h"
+
+namespace korvel {
+
+namespace {
+
+struct key_name {
+    const char* name;
+    int code;
+};
+
+// The named keys of scripts, in key code order.
+constexpr key_name key_names[] = {
+    {"Backspace", KEY_BACKSPACE},
+    {"Tab", KEY_TAB},
+    {"Enter", KEY_ENTER},
+    {"Esc", KEY_ESCAPE},
+    {"Space", ' '},
+    {"`", '`'},  // opens the console
+    {"F1", 0x3B00},
+    {"F2", 0x3C00},
+    {"F3", 0x3D00},
+    {"F4", 0x3E00},
+    {"F5", 0x3F00},
+    {"F6", 0x4000},
+    {"F7", 0x4100},
+    {"F8", 0x4200},
+    {"F9", 0x4300},
+    {"F10", 0x4400},
+    {"Home", KEY_HOME},
+    {"Up", KEY_UP},
+    {"PgUp", KEY_PGUP},
+    {"Left", KEY_LEFT},
+    {"Center", KEY_CENTER},
+    {"Right", KEY_RIGHT},
+    {"End", KEY_END},
+    {"Down", KEY_DOWN},
+    {"PgDn", KEY_PGDN},
+    {"F11", KEY_POSITION_DISPLAY},
+    {"F12", KEY_PRIORITY_VIEW},
+};
+
+std::string lower(std::string text) {
+    for (char& c : text) c = char(std::tolower((unsigned char)c));
+    return text;
+}
+
+std::string trim(const std::string& text) {
+    size_t first = 0, last = text.size();
+    while (first < last && std::isspace((unsigned char)text[first])) ++first;
+    while (last > first && std::isspace((unsigned char)text[last - 1])) --last;
+    return text.substr(first, last - first);
+}
+
+std::vector<std::string> split_words(const std::string& text) {
+    std::vector<std::string> words;
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && std::isspace((unsigned char)text[i])) ++i;
+        const size_t start = i;
+        while (i < text.size() && !std::isspace((unsigned char)text[i])) ++i;
+        if (i > start) words.push_back(text.substr(start, i - start));
+    }
+    return words;
+}
+
+// A whole string of digits in the base, at most max.
+std::optional<int64_t> parse_number(const std::string& text, int base, int64_t max) {
+    int64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value, base);
+    if (text.empty() || error != std::errc() || stop != end || value < 0 || value > max)
+        return std::nullopt;
+    return value;
+}
+
+int modified_letter_code(const std::string& prefix, const std::string& rest) {
+    if (rest.size() != 1 || !std::isalpha((unsigned char)rest[0])) return 0;
+    const char letter = char(std::toupper((unsigned char)rest[0]));
+    if (prefix == "ctrl+") return letter - 64;
+    return letter_scan_code(letter) << 8;
+}
+
+bool parse_point(const std::vector<std::string>& words, script_command& command) {
+    if (words.size() < 2) return false;
+    const auto x = parse_number(words[0], 10, FRAME_WIDTH - 1);
+    const auto y = parse_number(words[1], 10, FRAME_HEIGHT - 1);
+    if (!x || !y) return false;
+    command.x = int(*x);
+    command.y = int(*y);
+    return true;
+}
+
+// The arguments of a command: the text after its name, and that text's words.
+struct arguments {
+    std::string rest;
+    std::vector<std::string> words;
+};
+
+// Each parser fills the command from its arguments and returns the error
+// text, or "" when they are good.
+std::string parse_wait(const arguments& args, script_command& command) {
+    const auto ticks = args.words.size() == 1 ? parse_number(args.words[0], 10, INT32_MAX) : std::nullopt;
+    if (!ticks) return "wait needs a tick count";
+    command.ticks = *ticks;
+    return "";
+}
+
+std::string parse_type(const arguments& args, script_command& command) {
+    if (args.rest.empty()) return "type needs text";
+    for (const unsigned char c : args.rest)
+        if (c < 32 || c > 126) return "type takes printable ASCII only";
+    command.text = args.rest;
+    return "";
+}
+
+std::string parse_key(const arguments& args, script_command& command) {
+    command.key = args.words.size() == 1 ? key_code_by_name(args.words[0]) : 0;
+    return command.key ? "" : "unknown key \"" + args.rest + "\"";
+}
+
+std::string parse_click(const arguments& args, script_command& command) {
+    const size_t count = args.words.size();
+    const bool right = count == 3 && lower(args.words[2]) == "right";
+    command.key = right ? KEY_MOUSE_RIGHT : KEY_MOUSE_LEFT;
+    if ((count == 2 || right) && parse_point(args.words, command)) return "";
+    return "click needs X (0..319) and Y (0..199), then optionally \"right\"";
+}
+
+std::string parse_move(const arguments& args, script_command& command) {
+    if (args.words.size() == 2 && parse_point(args.words, command)) return "";
+    return "move needs X (0..319) and Y (0..199)";
+}
+
+std::string parse_file(const arguments& args, script_command& command) {
+    command.text = args.rest;
+    return args.rest.empty() ? "a file name is needed" : "";
+}
+
+std::string parse_quit(const arguments& args, script_command&) {
+    return args.words.empty() ? "" : "quit takes no arguments";
+}
+
+struct command_row {
+    const char* name;
+    script_op op;
+    std::string (*parse)(const arguments&, script_command&);
+};
+
+// The script commands, in script_op order.
+constexpr command_row command_table[] = {
+    {"wait", script_op::wait, parse_wait},
+    {"type", script_op::type, parse_type},
+    {"key", script_op::key, parse_key},
+    {"click", script_op::click, parse_click},
+    {"move", script_op::move, parse_move},
+    {"shot", script_op::shot, parse_file},
+    {"state", script_op::state, parse_file},
+    {"quit", script_op::quit, parse_quit},
+};
+
+std::string parse_command(const std::string& name, const std::string& rest, script_command& command) {
+    for (const command_row& row : command_table) {
+        if (name != row.name) continue;
+        command.op = row.op;
+        return row.parse({rest, split_words(rest)}, command);
+    }
+    return "unknown command \"" + name + "\"";
+}
+
+void parse_line(const std::string& raw, int line, parsed_script& script) {
+    const std::string text = trim(raw.substr(0, raw.find('#')));
+    if (text.empty()) return;
+    size_t verb_end = 0;
+    while (verb_end < text.size() && !std::isspace((unsigned char)text[verb_end])) ++verb_end;
+    script_command command;
+    command.line = line;
+    const std::string error =
+        parse_command(lower(text.substr(0, verb_end)), trim(text.substr(verb_end)), command);
+    if (error.empty()) script.commands.push_back(std::move(command));
+    else script.errors.push_back({line, error});
+}
+
+bool read_script_text(const std::string& path, std::string& text) {
+    if (path == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        return !std::cin.bad();
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return !file.bad();
+}
+
+// Appends the good commands; reports each bad one. False when any was bad.
+bool take_commands(parsed_script script, const std::string& source, const char* unit,
+                   std::vector<script_command>& commands) {
+    for (const script_error& error : script.errors)
+        console_print("%s, %s %d: %s\n", source.c_str(), unit, error.line, error.message.c_str());
+    for (script_command& command : script.commands) commands.push_back(std::move(command));
+    return script.errors.empty();
+}
+
+}  // namespace
+
+parsed_script parse_script(const std::string& text, char separator) {
+    parsed_script script;
+    int line = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(separator, start);
+        if (end == std::string::npos) end = text.size();
+        parse_line(text.substr(start, end - start), ++line, script);
+        start = end + 1;
+    }
+    return script;
+}
+
+int key_code_by_name(const std::string& name) {
+    const std::string wanted = lower(name);
+    for (const key_name& row : key_names)
+        if (lower(row.name) == wanted) return row.code;
+    if (wanted.starts_with("ctrl+") || wanted.starts_with("alt+")) {
+        const size_t plus = wanted.find('+') + 1;
+        return modified_letter_code(wanted.substr(0, plus), wanted.substr(plus));
+    }
+    const bool hex = wanted.starts_with("0x");
+    const auto code = parse_number(hex ? wanted.substr(2) : wanted, hex ? 16 : 10, 0xFFFF);
+    return code ? int(*code) : 0;
+}
+
+int load_script(std::vector<script_command>& commands) {
+    bool good = true;
+    if (!launch.script_file.empty()) {
+        const std::string& path = launch.script_file;
+        const std::string source = path == "-" ? "standard input" : path;
+        std::string text;
+        if (!read_script_text(path, text)) {
+            console_print("headless: cannot read the script %s\n", source.c_str());
+            return STATUS_FILE;
+        }
+        good = take_commands(parse_script(text, '\n'), source, "line", commands);
+    }
+    if (!launch.inline_keys.empty())
+        good = take_commands(parse_script(launch.inline_keys, ';'), "--keys", "command", commands) && good;
+    // A script that cannot run ends the run as a missing game does.
+    return good ? STATUS_OK : STATUS_NO_GAME;
+}
+
+void script_runner::advance() {
+    ++next;
+    progress = 0;
+}
+
+void script_runner::step(script_actions& actions) {
+    while (!done()) {
+        const script_command& command = commands[next];
+        switch (command.op) {
+        case script_op::wait:
+            if (command.ticks == 0) {
+                advance();
+                continue;
+            }
+            if (++progress == command.ticks) advance();
+            return;
+        case script_op::type:
+            actions.queue_key((unsigned char)command.text[size_t(progress)]);
+            if (++progress == int64_t(command.text.size())) advance();
+            return;
+        case script_op::key: actions.queue_key(command.key); break;
+        case script_op::click: actions.press_button(command.x, command.y, command.key); break;
+        case script_op::move: actions.move_pointer(command.x, command.y); break;
+        case script_op::shot: actions.write_shot(command.text); break;
+        case script_op::state: actions.write_state(command.text); break;
+        case script_op::quit: actions.quit(); break;
+        }
+        advance();
+        return;
+    }
+}
+
+}  // namespace korvel

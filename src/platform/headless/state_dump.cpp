@@ -1,0 +1,92 @@
+#include "platform/headless/state_dump.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+#include "console/console.h"
+#include "driver/game_state.h"
+
+namespace korvel {
+
+namespace {
+
+// Game texts are bytes, not UTF-8: every byte outside printable ASCII is
+// written as \u00XX so the file stays valid JSON and loses nothing.
+std::string json_string(const std::string& text) {
+    std::string out = "\"";
+    for (const unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += char(c);
+        } else if (c >= 32 && c < 127) {
+            out += char(c);
+        } else {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", c);
+            out += escape;
+        }
+    }
+    return out + "\"";
+}
+
+// Builds one JSON object, a field a line, in the order the fields are added.
+class json_object {
+public:
+    void add(const char* name, int value) { field(name, std::to_string(value)); }
+    void add(const char* name, const std::string& value) { field(name, json_string(value)); }
+    void add(const char* name, const std::vector<int>& values) {
+        std::string list = "[";
+        for (size_t i = 0; i < values.size(); ++i) {
+            if (i) list += ", ";
+            list += std::to_string(values[i]);
+        }
+        field(name, list + "]");
+    }
+    std::string text() const { return body + "\n}\n"; }
+
+private:
+    void field(const char* name, const std::string& value) {
+        body += body.size() > 1 ? ",\n  " : "\n  ";
+        body += json_string(name) + ": " + value;
+    }
+    std::string body = "{";
+};
+
+std::vector<int> all_vars() {
+    return std::vector<int>(state.vars.begin(), state.vars.end());
+}
+
+std::vector<int> set_flags() {
+    std::vector<int> numbers;
+    for (int n = 0; n < 256; ++n)
+        if (get_flag(n)) numbers.push_back(n);
+    return numbers;
+}
+
+}  // namespace
+
+std::string state_json() {
+    json_object object;
+    object.add("room", get_var(0));
+    object.add("score", get_var(3));
+    object.add("vars", all_vars());
+    object.add("flags", set_flags());
+    object.add("input_mode", int(state.input_mode));
+    object.add("game_id", std::string(state.game_id, strnlen(state.game_id, sizeof state.game_id)));
+    return object.text();
+}
+
+bool write_state_file(const std::string& path) {
+    std::ofstream file(path, std::ios::binary);
+    file << state_json();
+    file.flush();
+    if (!file) {
+        console_print("headless: cannot write state file %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace korvel

@@ -1,0 +1,15 @@
+// The game state as one JSON object, for the harness's state files.
+#pragma once
+
+#include <string>
+
+namespace korvel {
+
+// The JSON text of the running game (room, score, variables, set flags,
+// input mode, game id), ending with a newline.
+std::string state_json();
+
+// Writes state_json() to path; false, with a console line, on failure.
+bool write_state_file(const std::string& path);
+
+}  // namespace korvel

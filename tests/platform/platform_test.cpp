@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include "driver/options.h"
+#include "driver/status.h"
+#include "graphics/gfx_driver.h"
+#include "platform/headless/headless_display.h"
+#include "platform/platform.h"
+#include "platform/sdl/sdl_display.h"
+
+namespace korvel {
+namespace {
+
+class Platform : public testing::Test {
+protected:
+    void TearDown() override {
+        install_gfx_driver(nullptr);
+        launch = launch_settings();
+    }
+};
+
+TEST_F(Platform, InstallsTheDriverTheLaunchAsksFor) {
+    launch.headless = true;
+    launch.inline_keys = "key Enter";
+    ASSERT_EQ(init_platform(), STATUS_OK);
+    EXPECT_NE(dynamic_cast<headless_display*>(&gfx()), nullptr);
+    launch.headless = false;
+    ASSERT_EQ(init_platform(), STATUS_OK);
+    EXPECT_NE(dynamic_cast<sdl_display*>(&gfx()), nullptr);
+}
+
+TEST_F(Platform, ABadScriptStopsTheStartWithStatusThree) {
+    launch.headless = true;
+    launch.inline_keys = "key Enter;fly";
+    EXPECT_EQ(init_platform(), STATUS_NO_GAME);
+    EXPECT_FALSE(gfx_installed());
+}
+
+}  // namespace
+}  // namespace korvel

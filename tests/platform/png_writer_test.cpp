@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <cstring>
+#include <vector>
+
+#include "console/console.h"
+#include "graphics/png_writer.h"
+#include "graphics/screen.h"
+#include "platform/temp_file.h"
+
+namespace korvel {
+namespace {
+
+class PngWriter : public testing::Test {
+protected:
+    void SetUp() override {
+        reset_console_state();
+        for (int i = 0; i < 32; ++i) palette[size_t(i)] = {uint8_t(63 - i), uint8_t(i), uint8_t(i + 16)};
+    }
+    temp_folder folder;
+};
+
+TEST_F(PngWriter, ReadsBackAsThePaletteColoursTimesFour) {
+    const std::string path = folder.file("small.png");
+    const std::vector<uint8_t> indices = {0, 1, 15, 16, 31, 33};  // 33 shows as colour 1
+    ASSERT_TRUE(write_png(path, 3, 2, indices));
+
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << image.message;
+    EXPECT_EQ(image.width, 3u);
+    EXPECT_EQ(image.height, 2u);
+    EXPECT_TRUE(image.format & PNG_FORMAT_FLAG_COLORMAP);
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) << image.message;
+    for (size_t i = 0; i < indices.size(); ++i) {
+        const palette_entry& colour = palette[indices[i] % 32];
+        EXPECT_EQ(rgb[3 * i], colour.r * 4) << i;
+        EXPECT_EQ(rgb[3 * i + 1], colour.g * 4) << i;
+        EXPECT_EQ(rgb[3 * i + 2], colour.b * 4) << i;
+    }
+}
+
+TEST_F(PngWriter, ReportsAFileItCannotWrite) {
+    const std::vector<uint8_t> indices(4);
+    const std::string path = folder.file("no-such-folder/shot.png");
+    EXPECT_FALSE(write_png(path, 2, 2, indices));
+    EXPECT_NE(console_history().find(path), std::string::npos) << console_history();
+}
+
+TEST_F(PngWriter, RefusesPixelsThatDoNotFillTheImage) {
+    const std::vector<uint8_t> indices(5);
+    EXPECT_FALSE(write_png(folder.file("short.png"), 3, 2, indices));
+    EXPECT_NE(console_history().find("3x2 image with 5 pixels"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace korvel

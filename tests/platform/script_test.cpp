@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "console/console.h"
+#include "driver/options.h"
+#include "driver/status.h"
+#include "platform/headless/script.h"
+#include "platform/temp_file.h"
+
+namespace korvel {
+namespace {
+
+TEST(ScriptKeyNames, NameTheGameKeys) {
+    struct name_case { const char* name; int code; };
+    const name_case cases[] = {
+        {"Enter", 13}, {"enter", 13}, {"Esc", 27}, {"Tab", 9}, {"Backspace", 8}, {"Space", 32},
+        {"Up", 0x4800}, {"Down", 0x5000}, {"Left", 0x4B00}, {"Right", 0x4D00},
+        {"Home", 0x4700}, {"End", 0x4F00}, {"PgUp", 0x4900}, {"PgDn", 0x5100},
+        {"Center", 0x4C00}, {"F1", 0x3B00}, {"F10", 0x4400}, {"F11", 0xFF61}, {"F12", 0xFFC8},
+        {"Ctrl+C", 3}, {"ctrl+a", 1}, {"Ctrl+z", 26}, {"Alt+X", 0x2D00}, {"Alt+q", 0x1000},
+        {"`", '`'}, {"0x4800", 0x4800}, {"0XF101", 0xF101}, {"65", 65},
+        // No key: these are reported as bad lines.
+        {"Return", 0}, {"Ctrl+1", 0}, {"Alt+", 0}, {"F13", 0}, {"0x10000", 0}, {"0x", 0},
+        {"0", 0}, {"-5", 0}, {"", 0},
+    };
+    for (const name_case& c : cases) EXPECT_EQ(key_code_by_name(c.name), c.code) << c.name;
+}
+
+TEST(ScriptParser, ReadsEveryCommand) {
+    const parsed_script script = parse_script(
+        "# a walk to the door\n"
+        "wait 5\n"
+        "  type look at  tree  \n"
+        "key Enter   # close the window\n"
+        "click 10 20\n"
+        "click 319 199 right\n"
+        "move 0 7\n"
+        "shot out/room 1.png\n"
+        "STATE s.json\r\n"
+        "\n"
+        "quit\n",
+        '\n');
+    ASSERT_TRUE(script.errors.empty()) << script.errors[0].message;
+    ASSERT_EQ(script.commands.size(), 9u);
+    const auto& c = script.commands;
+    EXPECT_EQ(c[0].op, script_op::wait);
+    EXPECT_EQ(c[0].ticks, 5);
+    EXPECT_EQ(c[0].line, 2);
+    EXPECT_EQ(c[1].op, script_op::type);
+    EXPECT_EQ(c[1].text, "look at  tree");
+    EXPECT_EQ(c[2].op, script_op::key);
+    EXPECT_EQ(c[2].key, 13);
+    EXPECT_EQ(c[3].op, script_op::click);
+    EXPECT_EQ(c[3].x, 10);
+    EXPECT_EQ(c[3].y, 20);
+    EXPECT_EQ(c[3].key, 0xF101);
+    EXPECT_EQ(c[4].key, 0xF202);
+    EXPECT_EQ(c[4].x, 319);
+    EXPECT_EQ(c[5].op, script_op::move);
+    EXPECT_EQ(c[5].y, 7);
+    EXPECT_EQ(c[6].op, script_op::shot);
+    EXPECT_EQ(c[6].text, "out/room 1.png");
+    EXPECT_EQ(c[7].op, script_op::state);
+    EXPECT_EQ(c[7].text, "s.json");
+    EXPECT_EQ(c[8].op, script_op::quit);
+    EXPECT_EQ(c[8].line, 11);
+}
+
+TEST(ScriptParser, InlineCommandsAreSplitAtSemicolons) {
+    const parsed_script script = parse_script("type go;key Enter ; ;wait 2", ';');
+    ASSERT_TRUE(script.errors.empty());
+    ASSERT_EQ(script.commands.size(), 3u);
+    EXPECT_EQ(script.commands[0].text, "go");
+    EXPECT_EQ(script.commands[1].key, 13);
+    EXPECT_EQ(script.commands[2].ticks, 2);
+    EXPECT_EQ(script.commands[2].line, 4);
+}
+
+TEST(ScriptParser, ReportsEveryBadLineWithItsNumber) {
+    const parsed_script script = parse_script(
+        "jump\n"            // 1
+        "wait\n"            // 2
+        "wait -3\n"         // 3
+        "wait 1 2\n"        // 4
+        "type\n"            // 5
+        "type caf\xc3\xa9\n"  // 6
+        "key Return\n"      // 7
+        "key Ctrl+C x\n"    // 8
+        "click 320 0\n"     // 9
+        "click 1 200\n"     // 10
+        "click 1 2 middle\n"  // 11
+        "click 5\n"         // 12
+        "move 1\n"          // 13
+        "shot\n"            // 14
+        "state   # none\n"  // 15
+        "quit now\n"        // 16
+        "wait 3\n",         // 17: good
+        '\n');
+    ASSERT_EQ(script.errors.size(), 16u);
+    for (size_t i = 0; i < script.errors.size(); ++i) {
+        EXPECT_EQ(script.errors[i].line, int(i) + 1);
+        EXPECT_FALSE(script.errors[i].message.empty());
+    }
+    EXPECT_EQ(script.errors[0].message, "unknown command \"jump\"");
+    EXPECT_EQ(script.errors[6].message, "unknown key \"Return\"");
+    ASSERT_EQ(script.commands.size(), 1u);
+    EXPECT_EQ(script.commands[0].line, 17);
+}
+
+class ScriptLoading : public testing::Test {
+protected:
+    void SetUp() override { reset_console_state(); }
+    void TearDown() override { launch = launch_settings(); }
+    temp_folder folder;
+};
+
+TEST_F(ScriptLoading, RunsTheFileBeforeTheInlineKeys) {
+    const std::string path = folder.file("walk.txt");
+    std::ofstream(path) << "key Up\nwait 2\n";
+    launch.script_file = path;
+    launch.inline_keys = "key Down";
+    std::vector<script_command> commands;
+    ASSERT_EQ(load_script(commands), STATUS_OK);
+    ASSERT_EQ(commands.size(), 3u);
+    EXPECT_EQ(commands[0].key, 0x4800);
+    EXPECT_EQ(commands[2].key, 0x5000);
+}
+
+TEST_F(ScriptLoading, NamesTheSourceAndLineOfABadCommand) {
+    const std::string path = folder.file("walk.txt");
+    std::ofstream(path) << "wait 1\nwalk north\n";
+    launch.script_file = path;
+    launch.inline_keys = "key Up;key Sideways";
+    std::vector<script_command> commands;
+    EXPECT_EQ(load_script(commands), STATUS_NO_GAME);
+    EXPECT_NE(console_history().find(path + ", line 2: unknown command \"walk\""), std::string::npos)
+        << console_history();
+    EXPECT_NE(console_history().find("--keys, command 2: unknown key \"Sideways\""), std::string::npos)
+        << console_history();
+}
+
+TEST_F(ScriptLoading, AMissingFileIsAFileError) {
+    launch.script_file = folder.file("absent.txt");
+    std::vector<script_command> commands;
+    EXPECT_EQ(load_script(commands), STATUS_FILE);
+    EXPECT_NE(console_history().find("absent.txt"), std::string::npos);
+}
+
+// Writes down what the script asks for, one entry per action.
+struct recorded_actions : script_actions {
+    std::vector<std::string> log;
+    void queue_key(int key) override { log.push_back("key " + std::to_string(key)); }
+    void press_button(int x, int y, int key) override {
+        log.push_back("press " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(key));
+    }
+    void move_pointer(int x, int y) override {
+        log.push_back("move " + std::to_string(x) + " " + std::to_string(y));
+    }
+    void write_shot(const std::string& file) override { log.push_back("shot " + file); }
+    void write_state(const std::string& file) override { log.push_back("state " + file); }
+    void quit() override { log.push_back("quit"); }
+};
+
+TEST(ScriptRunner, TakesOneStepATick) {
+    script_runner runner(
+        parse_script("type ab;wait 0;wait 2;key Esc;click 3 4 right;move 5 6;shot a.png;state b.json;quit", ';')
+            .commands);
+    recorded_actions actions;
+    int ticks = 0;
+    while (!runner.done()) {
+        actions.log.push_back("tick " + std::to_string(++ticks));
+        runner.step(actions);
+    }
+    const std::vector<std::string> expected = {
+        "tick 1", "key 97",  "tick 2", "key 98",          "tick 3",     "tick 4",
+        "tick 5", "key 27",  "tick 6", "press 3 4 61954", "tick 7",     "move 5 6",
+        "tick 8", "shot a.png", "tick 9", "state b.json", "tick 10",    "quit",
+    };
+    EXPECT_EQ(actions.log, expected);
+    runner.step(actions);
+    EXPECT_EQ(actions.log.size(), expected.size());
+}
+
+}  // namespace
+}  // namespace korvel
