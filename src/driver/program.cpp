@@ -181,7 +181,7 @@ int run_program() {
     if (detected != STATUS_OK) return detected;
     state.run_state = 1;
 
-    init_platform();
+    if (const int platform = init_platform(); platform != STATUS_OK) return platform;
     state.text_fg = 15;
     state.text_bg = 0;
     if (init_graphics() != 0) {
