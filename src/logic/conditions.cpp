@@ -24,6 +24,11 @@ void count_clock(int v) {
     if (v == CLOCK_VAR) ++clock_tests;
 }
 
+// A comparison of two variables counts once, whichever of them is the clock.
+void count_clock(int v, int w) {
+    if (v == CLOCK_VAR || w == CLOCK_VAR) ++clock_tests;
+}
+
 int test_none(const uint8_t*) { return 0; }
 
 int test_equaln(const uint8_t* a) {
@@ -32,8 +37,7 @@ int test_equaln(const uint8_t* a) {
 }
 
 int test_equalv(const uint8_t* a) {
-    count_clock(a[0]);
-    count_clock(a[1]);
+    count_clock(a[0], a[1]);
     return get_var(a[0]) == get_var(a[1]);
 }
 
@@ -43,8 +47,7 @@ int test_lessn(const uint8_t* a) {
 }
 
 int test_lessv(const uint8_t* a) {
-    count_clock(a[0]);
-    count_clock(a[1]);
+    count_clock(a[0], a[1]);
     return get_var(a[0]) < get_var(a[1]);
 }
 
@@ -54,8 +57,7 @@ int test_greatern(const uint8_t* a) {
 }
 
 int test_greaterv(const uint8_t* a) {
-    count_clock(a[0]);
-    count_clock(a[1]);
+    count_clock(a[0], a[1]);
     return get_var(a[0]) > get_var(a[1]);
 }
 

@@ -62,15 +62,12 @@ void decipher_texts(agi_logic& logic, const message_section& section, size_t len
     decrypt_text(logic.data.data() + section.texts, std::min(wanted, length - section.texts));
 }
 
-// The text of one offset table entry; an entry that leads outside the data
-// or to a text not ended inside it reads as empty.
+// The text of one offset table entry; an entry beyond the data, or one that
+// leads outside the data or to a text not ended inside it, reads as empty.
 const char* text_at(int n, int m, const agi_logic& logic, const message_section& section,
                     const byte_view& view) {
     const size_t entry_pos = section.start + 2 + 2 * size_t(m - 1);
-    if (!view.has(entry_pos, 2)) {
-        console_print("Logic %d: offset of message %d at %04zx lies outside its data\n", n, m, entry_pos);
-        return EMPTY_TEXT;
-    }
+    if (!view.has(entry_pos, 2)) return EMPTY_TEXT;  // reported once for the whole table
     const size_t entry = view.le16(entry_pos);
     if (entry == 0) return EMPTY_TEXT;
     const size_t pos = section.start + entry;
@@ -99,6 +96,9 @@ int decode_logic(int n) {
     logic.scan_start = 2;
     logic.ip = 2;
     logic.texts.assign(size_t(section.count) + 1, nullptr);
+    if (section.count > 0 && !view.has(section.start + 2, 2 * size_t(section.count)))
+        console_print("Logic %d: offsets of %d messages at %04zx run past the end of its data\n", n,
+                      section.count, section.start + 2);
     for (int m = 1; m <= section.count; ++m) logic.texts[m - 1] = text_at(n, m, logic, section, view);
     state.dir_logic[n].entry_flags |= ENTRY_LOADED;
     return STATUS_OK;
