@@ -31,7 +31,7 @@ constexpr std::array<agi_command, TEST_COUNT> TEST_TABLE = {{
 }};
 
 // The control codes 0xFC..0xFF, indexed by code - 0xFC.
-constexpr std::array<agi_command, 4> SPECIAL_TABLE = {{
+constexpr std::array<agi_command, 4> CONTROL_TABLE = {{
     {"OR", 0, 0},                       // 0xFC
     {"NOT", 0, 0},                      // 0xFD
     {"ELSE", 0, 0},                     // 0xFE
@@ -260,7 +260,7 @@ const agi_command& action_command(int code) {
 }
 
 const agi_command& special_command(int code) {
-    return code >= CODE_OR && code <= CODE_IF ? SPECIAL_TABLE[code - CODE_OR] : NO_COMMAND;
+    return code >= CODE_OR && code <= CODE_IF ? CONTROL_TABLE[code - CODE_OR] : NO_COMMAND;
 }
 
 int find_action(const char* name) {

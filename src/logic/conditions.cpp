@@ -29,8 +29,6 @@ void count_clock(int v, int w) {
     if (v == CLOCK_VAR || w == CLOCK_VAR) ++clock_tests;
 }
 
-int test_none(const uint8_t*) { return 0; }
-
 int test_equaln(const uint8_t* a) {
     count_clock(a[0]);
     return get_var(a[0]) == a[1];
@@ -155,9 +153,9 @@ int test_compare_strings(const uint8_t* a) {
     return std::strncmp(state.strings[a[0]].data(), state.strings[a[1]].data(), STRING_LENGTH + 1) == 0;
 }
 
-// Handlers parallel to the test table, in code order.
+// Handlers parallel to the test table, in code order; code 0 is no test.
 constexpr std::array<test_handler, TEST_COUNT> TEST_HANDLERS = {{
-    test_none,             // 0
+    nullptr,               // 0
     test_equaln,           // 1 equaln
     test_equalv,           // 2 equalv
     test_lessn,            // 3 lessn
@@ -215,7 +213,8 @@ int skip_block(int n, agi_logic& logic, const byte_view& code, size_t last) {
     if (!skip_to(code, pos, CODE_IF) || !code.has(pos + 1, 2))
         return condition_fault(n, logic, last, "condition runs past the end of the code");
     const size_t end = pos + 3 + code.le16(pos + 1);
-    if (end > size_t(logic.code_end)) return condition_fault(n, logic, pos, "IF block runs past the end of the code");
+    if (end > size_t(logic.code_end))
+        return condition_fault(n, logic, pos, "IF block runs past the end of the code");
     logic.ip = int32_t(end);
     return 0;
 }
@@ -283,7 +282,10 @@ int run_test(int code, const uint8_t* args, int args_available) {
 }
 
 int eval_condition(int n) {
-    if (n < 0 || n > 255) return 0;
+    if (n < 0 || n > 255) {
+        console_print("Logic %d: no such logic to test\n", n);
+        return 0;
+    }
     agi_logic& logic = state.logics[n];
     const byte_view code = code_view(logic);
     size_t last = size_t(logic.ip);

@@ -33,6 +33,11 @@ TEST_P(Condition, DecidesTheBranch) {
     EXPECT_EQ(clock_tests, GetParam().clock_tests) << GetParam().condition;
 }
 
+void strings(const char* a, const char* b) {
+    std::strcpy(state.strings[0].data(), a);
+    std::strcpy(state.strings[1].data(), b);
+}
+
 void vars_30_31(int a, int b) {
     set_var(30, a);
     set_var(31, b);
@@ -52,12 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         condition_case{"controller 5", [] { state.key_map_ascii[5].fired = 1; }, true, 0},
         condition_case{"controller 5", [] { state.key_map_scan[5].fired = 1; }, true, 0},
         condition_case{"controller 5", [] { state.key_map_scan[6].fired = 1; }, false, 0},
-        condition_case{"compare.strings 0 1",
-                       [] { std::strcpy(state.strings[0].data(), "door"); std::strcpy(state.strings[1].data(), "door"); },
-                       true, 0},
-        condition_case{"compare.strings 0 1",
-                       [] { std::strcpy(state.strings[0].data(), "door"); std::strcpy(state.strings[1].data(), "Door"); },
-                       false, 0},
+        condition_case{"compare.strings 0 1", [] { strings("door", "door"); }, true, 0},
+        condition_case{"compare.strings 0 1", [] { strings("door", "Door"); }, false, 0},
         // The clock is counted whatever the outcome, once per test.
         condition_case{"equaln 11 3", nullptr, false, 1},
         condition_case{"equalv 11 11", nullptr, true, 1},

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 
+#include "driver/bytes.h"
 #include "logic/command_table.h"
 #include "logic_fixture.h"
 
@@ -37,7 +38,7 @@ std::vector<std::pair<int, bytes>> read_logics(const fs::path& folder, const gam
     const bytes dir = read_file(folder / game.logdir);
     std::map<uint32_t, bytes> volumes;
     for (size_t n = 0; n * 3 + 2 < dir.size(); ++n) {
-        const uint32_t entry = (uint32_t(dir[n * 3]) << 16) | (dir[n * 3 + 1] << 8) | dir[n * 3 + 2];
+        const uint32_t entry = get_be24(&dir[n * 3]);
         if (entry == 0xFFFFFF) continue;
         const uint32_t number = entry >> 20;
         if (!volumes.count(number)) volumes[number] = read_file(folder / (game.volume + std::to_string(number)));
