@@ -65,5 +65,12 @@ TEST_F(logic_test, TraceMarksVariablesByTheMask) {
     EXPECT_TRUE(console_has("003:0002 move.obj.v 4,v1[11],v2[22],v3[33],9\n"));
 }
 
+TEST_F(logic_test, CodeWithoutARowIsTracedByNumber) {
+    debugger.debug_mode = true;
+    debugger.debug_steps = 1;
+    EXPECT_EQ(run_script(3, "byte 183"), 0);
+    EXPECT_TRUE(console_has("003:0002 (code 183)\n"));
+}
+
 }  // namespace
 }  // namespace korvel
