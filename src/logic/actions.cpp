@@ -1,8 +1,223 @@
 #include "logic/actions.h"
 
+#include <array>
+#include <set>
+#include <string>
+
+#include "console/console.h"
+#include "logic/actions_flow.h"
+#include "logic/command_table.h"
+
 namespace korvel {
-// Placeholder until the action handlers land.
-action_handler action_handler_for(int) { return nullptr; }
-void report_unavailable(const char*) {}
-void reset_unavailable_reports() {}
+
+namespace {
+
+// Names already reported as not available, so each is reported once.
+std::set<std::string> reported_names;
+
+// The handler of an action whose subsystem is not there yet.
+template <int CODE>
+void unavailable(const uint8_t*) {
+    report_unavailable(action_command(CODE).name);
+}
+
+// Handlers parallel to the action table, in code order.
+constexpr std::array<action_handler, ACTION_COUNT> ACTION_HANDLERS = {{
+    nullptr,                    // 0 return
+    act_increment,              // 1 increment
+    act_decrement,              // 2 decrement
+    act_assignn,                // 3 assignn
+    act_assignv,                // 4 assignv
+    act_addn,                   // 5 addn
+    act_addv,                   // 6 addv
+    act_subn,                   // 7 subn
+    act_subv,                   // 8 subv
+    act_lindirectv,             // 9 lindirectv
+    act_rindirect,              // 10 rindirect
+    act_lindirectn,             // 11 lindirectn
+    act_set,                    // 12 set
+    act_reset,                  // 13 reset
+    act_toggle,                 // 14 toggle
+    act_set_v,                  // 15 set.v
+    act_reset_v,                // 16 reset.v
+    act_toggle_v,               // 17 toggle.v
+    act_new_room,               // 18 new.room
+    act_new_room_v,             // 19 new.room.v
+    act_load_logics,            // 20 load.logics
+    act_load_logics_v,          // 21 load.logics.v
+    act_call,                   // 22 call
+    act_call_v,                 // 23 call.v
+    unavailable<24>,            // 24 load.pic
+    unavailable<25>,            // 25 draw.pic
+    unavailable<26>,            // 26 show.pic
+    unavailable<27>,            // 27 discard.pic
+    unavailable<28>,            // 28 overlay.pic
+    unavailable<29>,            // 29 show.pri.screen
+    unavailable<30>,            // 30 load.view
+    unavailable<31>,            // 31 load.view.v
+    unavailable<32>,            // 32 discard.view
+    unavailable<33>,            // 33 animate.obj
+    unavailable<34>,            // 34 unanimate.all
+    unavailable<35>,            // 35 draw
+    unavailable<36>,            // 36 erase
+    unavailable<37>,            // 37 position
+    unavailable<38>,            // 38 position.v
+    unavailable<39>,            // 39 get.posn
+    unavailable<40>,            // 40 reposition
+    unavailable<41>,            // 41 set.view
+    unavailable<42>,            // 42 set.view.v
+    unavailable<43>,            // 43 set.loop
+    unavailable<44>,            // 44 set.loop.v
+    unavailable<45>,            // 45 fix.loop
+    unavailable<46>,            // 46 release.loop
+    unavailable<47>,            // 47 set.cel
+    unavailable<48>,            // 48 set.cel.v
+    unavailable<49>,            // 49 last.cel
+    unavailable<50>,            // 50 current.cel
+    unavailable<51>,            // 51 current.loop
+    unavailable<52>,            // 52 current.view
+    unavailable<53>,            // 53 number.of.loops
+    unavailable<54>,            // 54 set.priority
+    unavailable<55>,            // 55 set.priority.v
+    unavailable<56>,            // 56 release.priority
+    unavailable<57>,            // 57 get.priority
+    unavailable<58>,            // 58 stop.update
+    unavailable<59>,            // 59 start.update
+    unavailable<60>,            // 60 force.update
+    unavailable<61>,            // 61 ignore.horizon
+    unavailable<62>,            // 62 observe.horizon
+    unavailable<63>,            // 63 set.horizon
+    unavailable<64>,            // 64 object.on.water
+    unavailable<65>,            // 65 object.on.land
+    unavailable<66>,            // 66 object.on.anything
+    unavailable<67>,            // 67 ignore.objs
+    unavailable<68>,            // 68 observe.objs
+    unavailable<69>,            // 69 distance
+    unavailable<70>,            // 70 stop.cycling
+    unavailable<71>,            // 71 start.cycling
+    unavailable<72>,            // 72 normal.cycle
+    unavailable<73>,            // 73 end.of.loop
+    unavailable<74>,            // 74 reverse.cycle
+    unavailable<75>,            // 75 reverse.loop
+    unavailable<76>,            // 76 cycle.time
+    unavailable<77>,            // 77 stop.motion
+    unavailable<78>,            // 78 start.motion
+    unavailable<79>,            // 79 step.size
+    unavailable<80>,            // 80 step.time
+    unavailable<81>,            // 81 move.obj
+    unavailable<82>,            // 82 move.obj.v
+    unavailable<83>,            // 83 follow.ego
+    unavailable<84>,            // 84 wander
+    unavailable<85>,            // 85 normal.motion
+    unavailable<86>,            // 86 set.dir
+    unavailable<87>,            // 87 get.dir
+    unavailable<88>,            // 88 ignore.blocks
+    unavailable<89>,            // 89 observe.blocks
+    unavailable<90>,            // 90 block
+    unavailable<91>,            // 91 unblock
+    unavailable<92>,            // 92 get
+    unavailable<93>,            // 93 get.v
+    unavailable<94>,            // 94 drop
+    unavailable<95>,            // 95 put
+    unavailable<96>,            // 96 put.v
+    unavailable<97>,            // 97 get.room.v
+    unavailable<98>,            // 98 load.sound
+    unavailable<99>,            // 99 sound
+    unavailable<100>,           // 100 stop.sound
+    unavailable<101>,           // 101 print
+    unavailable<102>,           // 102 print.v
+    unavailable<103>,           // 103 display
+    unavailable<104>,           // 104 display.v
+    unavailable<105>,           // 105 clear.lines
+    unavailable<106>,           // 106 text.screen
+    unavailable<107>,           // 107 graphics
+    unavailable<108>,           // 108 set.cursor.char
+    unavailable<109>,           // 109 set.text.attribute
+    unavailable<110>,           // 110 shake.screen
+    unavailable<111>,           // 111 configure.screen
+    unavailable<112>,           // 112 status.line.on
+    unavailable<113>,           // 113 status.line.off
+    unavailable<114>,           // 114 set.string
+    unavailable<115>,           // 115 get.string
+    unavailable<116>,           // 116 word.to.string
+    unavailable<117>,           // 117 parse
+    unavailable<118>,           // 118 get.num
+    unavailable<119>,           // 119 prevent.input
+    unavailable<120>,           // 120 accept.input
+    unavailable<121>,           // 121 set.key
+    unavailable<122>,           // 122 add.to.pic
+    unavailable<123>,           // 123 add.to.pic.v
+    unavailable<124>,           // 124 status
+    unavailable<125>,           // 125 save.game
+    unavailable<126>,           // 126 restore.game
+    unavailable<127>,           // 127 init.disk
+    unavailable<128>,           // 128 restart.game
+    unavailable<129>,           // 129 show.obj
+    act_random,                 // 130 random
+    unavailable<131>,           // 131 program.control
+    unavailable<132>,           // 132 player.control
+    unavailable<133>,           // 133 obj.status.v
+    unavailable<134>,           // 134 quit
+    unavailable<135>,           // 135 show.mem
+    unavailable<136>,           // 136 pause
+    unavailable<137>,           // 137 echo.line
+    unavailable<138>,           // 138 cancel.line
+    unavailable<139>,           // 139 init.joy
+    unavailable<140>,           // 140 toggle.monitor
+    unavailable<141>,           // 141 version
+    act_script_size,            // 142 script.size
+    act_set_game_id,            // 143 set.game.id
+    act_log,                    // 144 log
+    act_set_scan_start,         // 145 set.scan.start
+    act_reset_scan_start,       // 146 reset.scan.start
+    unavailable<147>,           // 147 reposition.to
+    unavailable<148>,           // 148 reposition.to.v
+    act_trace_on,               // 149 trace.on
+    act_trace_info,             // 150 trace.info
+    unavailable<151>,           // 151 print.at
+    unavailable<152>,           // 152 print.at.v
+    unavailable<153>,           // 153 discard.view.v
+    unavailable<154>,           // 154 clear.text.rect
+    unavailable<155>,           // 155 set.upper.left
+    unavailable<156>,           // 156 set.menu
+    unavailable<157>,           // 157 set.menu.item
+    unavailable<158>,           // 158 submit.menu
+    unavailable<159>,           // 159 enable.item
+    unavailable<160>,           // 160 disable.item
+    unavailable<161>,           // 161 menu.input
+    unavailable<162>,           // 162 show.obj.v
+    unavailable<163>,           // 163 open.dialogue
+    unavailable<164>,           // 164 close.dialogue
+    act_mul_n,                  // 165 mul.n
+    act_mul_v,                  // 166 mul.v
+    act_div_n,                  // 167 div.n
+    act_div_v,                  // 168 div.v
+    unavailable<169>,           // 169 close.window
+    unavailable<170>,           // 170 set.simple
+    unavailable<171>,           // 171 push.script
+    unavailable<172>,           // 172 pop.script
+    unavailable<173>,           // 173 hold.key
+    unavailable<174>,           // 174 set.pri.base
+    unavailable<175>,           // 175 discard.sound
+    unavailable<176>,           // 176 hide.mouse
+    unavailable<177>,           // 177 allow.menu
+    unavailable<178>,           // 178 show.mouse
+    unavailable<179>,           // 179 fence.mouse
+    unavailable<180>,           // 180 mouse.posn
+    unavailable<181>,           // 181 release.key
+    unavailable<182>,           // 182 adj.ego.move.to.xy
+}};
+
+}  // namespace
+
+action_handler action_handler_for(int code) {
+    return code >= 0 && code < ACTION_COUNT ? ACTION_HANDLERS[code] : nullptr;
+}
+
+void report_unavailable(const char* name) {
+    if (reported_names.insert(name).second) console_print("%s: not available yet\n", name);
+}
+
+void reset_unavailable_reports() { reported_names.clear(); }
+
 }  // namespace korvel

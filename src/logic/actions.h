@@ -7,7 +7,8 @@ namespace korvel {
 
 using action_handler = void (*)(const uint8_t* args);
 
-// Handler of action code 0..182 (entry 0, return, is null).
+// Handler of action code 0..182; null for 0 (return, which the executor
+// handles itself) and for codes outside the table.
 action_handler action_handler_for(int code);
 
 // For actions whose subsystem has not landed yet: writes

@@ -23,6 +23,8 @@ constexpr uint8_t CODE_ELSE = 0xFE;
 constexpr uint8_t CODE_IF = 0xFF;
 constexpr uint8_t TEST_SAID = 14;
 
+// Rows by code; a code outside the table reads as a row with an empty name
+// and no arguments.
 const agi_command& test_command(int code);     // 0..18
 const agi_command& action_command(int code);   // 0..182
 const agi_command& special_command(int code);  // 0xFC..0xFF
@@ -30,7 +32,8 @@ const agi_command& special_command(int code);  // 0xFC..0xFF
 // The action with that name (actions only, in code order), or -1.
 int find_action(const char* name);
 
-// Applies the argument-count changes of an emulated interpreter version.
+// Applies the argument-count changes of an emulated interpreter version
+// (0xMNNN, e.g. 0x2089); versions without changes leave the table alone.
 void adjust_commands_for_version(int version);
 // Puts the table back as stored (used when process state is reset).
 void reset_command_table();

@@ -1,7 +1,299 @@
 #include "logic/conditions.h"
 
+#include <array>
+#include <cstring>
+
+#include "console/console.h"
+#include "driver/cycle.h"
+#include "driver/game_state.h"
+#include "logic/command_table.h"
+#include "logic/executor.h"
+#include "logic/trace.h"
+#include "resources/objects_file.h"
+
 namespace korvel {
-// Placeholder until the condition evaluator lands.
-int eval_condition(int) { return 0; }
-int run_test(int, const uint8_t*, int) { return 0; }
+
+namespace {
+
+using test_handler = int (*)(const uint8_t* args);
+
+// The seconds variable, which a waiting script tests again and again.
+constexpr int CLOCK_VAR = 11;
+
+void count_clock(int v) {
+    if (v == CLOCK_VAR) ++clock_tests;
+}
+
+// A comparison of two variables counts once, whichever of them is the clock.
+void count_clock(int v, int w) {
+    if (v == CLOCK_VAR || w == CLOCK_VAR) ++clock_tests;
+}
+
+int test_equaln(const uint8_t* a) {
+    count_clock(a[0]);
+    return get_var(a[0]) == a[1];
+}
+
+int test_equalv(const uint8_t* a) {
+    count_clock(a[0], a[1]);
+    return get_var(a[0]) == get_var(a[1]);
+}
+
+int test_lessn(const uint8_t* a) {
+    count_clock(a[0]);
+    return get_var(a[0]) < a[1];
+}
+
+int test_lessv(const uint8_t* a) {
+    count_clock(a[0], a[1]);
+    return get_var(a[0]) < get_var(a[1]);
+}
+
+int test_greatern(const uint8_t* a) {
+    count_clock(a[0]);
+    return get_var(a[0]) > a[1];
+}
+
+int test_greaterv(const uint8_t* a) {
+    count_clock(a[0], a[1]);
+    return get_var(a[0]) > get_var(a[1]);
+}
+
+int test_isset(const uint8_t* a) { return get_flag(a[0]); }
+
+int test_issetv(const uint8_t* a) { return get_flag(get_var(a[0])); }
+
+int test_has(const uint8_t* a) { return get_item_room(a[0]) == ITEM_CARRIED; }
+
+int test_obj_in_room(const uint8_t* a) { return get_item_room(a[0]) == get_var(a[1]); }
+
+// Which column of an object a box test compares with a box edge.
+enum class column { left, center, right };
+
+int column_x(const anim_object& o, column c) {
+    switch (c) {
+    case column::left: return o.x;
+    case column::center: return o.x + o.width / 2;
+    case column::right: return o.x + o.width - 1;
+    }
+    return o.x;
+}
+
+// Arguments o, x1, y1, x2, y2; the box is inclusive.
+int box_test(const char* name, const uint8_t* a, column low, column high) {
+    if (a[0] >= MAX_OBJECTS) {
+        console_print("%s: no animated object %d\n", name, a[0]);
+        return 0;
+    }
+    const anim_object& o = state.anim_objects[a[0]];
+    return a[1] <= column_x(o, low) && column_x(o, high) <= a[3] && a[2] <= o.y && o.y <= a[4];
+}
+
+int test_posn(const uint8_t* a) { return box_test("posn", a, column::left, column::left); }
+
+int test_obj_in_box(const uint8_t* a) {
+    return box_test("obj.in.box", a, column::left, column::right);
+}
+
+int test_center_posn(const uint8_t* a) {
+    return box_test("center.posn", a, column::center, column::center);
+}
+
+int test_right_posn(const uint8_t* a) {
+    return box_test("right.posn", a, column::right, column::right);
+}
+
+int test_controller(const uint8_t* a) {
+    return state.key_map_ascii[a[0]].fired != 0 || state.key_map_scan[a[0]].fired != 0;
+}
+
+// A key seen by the poll step made here is kept for the next have.key.
+int test_have_key(const uint8_t*) {
+    const int key = state.pending_key;
+    state.pending_key = 0;
+    if (key == 0) {
+        const int32_t mode = state.input_mode;
+        state.input_mode = input_none;
+        poll_step();
+        state.input_mode = mode;
+        return 0;
+    }
+    return (key & 0xFF) != 0;
+}
+
+// a[0] is the number of pattern words, little-endian word numbers follow.
+int test_said(const uint8_t* a) {
+    if (get_flag(4) || !get_flag(2)) return 0;
+    const int m = a[0];
+    auto pattern = [a](int k) { return uint16_t(a[1 + 2 * k] | (a[2 + 2 * k] << 8)); };
+    int parsed = state.parsed_count < MAX_PARSED_WORDS ? state.parsed_count : MAX_PARSED_WORDS;
+    int i = 0;
+    int left = m;
+    uint16_t last = 0;
+    while (left > 0 && parsed > 0) {
+        const uint16_t w = pattern(m - left);
+        last = w;
+        if (w == SAID_REST_OF_LINE) left = 1;
+        else if (w != SAID_ANY_WORD && w != state.parsed_words[i].word_number) return 0;
+        ++i;
+        --left;
+        --parsed;
+    }
+    if (parsed > 0 && last != SAID_REST_OF_LINE) return 0;
+    if (left > 0 && pattern(m - left) != SAID_REST_OF_LINE) return 0;
+    set_flag(4, 1);
+    return 1;
+}
+
+int test_compare_strings(const uint8_t* a) {
+    if (a[0] >= STRING_COUNT || a[1] >= STRING_COUNT) {
+        console_print("compare.strings: no string %d\n", a[0] >= STRING_COUNT ? a[0] : a[1]);
+        return 0;
+    }
+    return std::strncmp(state.strings[a[0]].data(), state.strings[a[1]].data(), STRING_LENGTH + 1) == 0;
+}
+
+// Handlers parallel to the test table, in code order; code 0 is no test.
+constexpr std::array<test_handler, TEST_COUNT> TEST_HANDLERS = {{
+    nullptr,               // 0
+    test_equaln,           // 1 equaln
+    test_equalv,           // 2 equalv
+    test_lessn,            // 3 lessn
+    test_lessv,            // 4 lessv
+    test_greatern,         // 5 greatern
+    test_greaterv,         // 6 greaterv
+    test_isset,            // 7 isset
+    test_issetv,           // 8 issetv
+    test_has,              // 9 has
+    test_obj_in_room,      // 10 obj.in.room
+    test_posn,             // 11 posn
+    test_controller,       // 12 controller
+    test_have_key,         // 13 have.key
+    test_said,             // 14 said
+    test_compare_strings,  // 15 compare.strings
+    test_obj_in_box,       // 16 obj.in.box
+    test_center_posn,      // 17 center.posn
+    test_right_posn,       // 18 right.posn
+}};
+
+// Bytes a test element occupies at pos (code byte included), or 0 when
+// they don't fit in the code.
+size_t element_size(const byte_view& code, size_t pos, int e) {
+    if (e != TEST_SAID) return 1 + test_command(e).arg_count;
+    if (!code.has(pos + 1)) return 0;
+    return 2 + 2 * size_t(code.u8(pos + 1));
+}
+
+// Steps element by element from pos to the next byte `stop` (0xFC or 0xFF),
+// as the evaluator skips; false when the code ends first.
+bool skip_to(const byte_view& code, size_t& pos, uint8_t stop) {
+    while (code.has(pos)) {
+        const uint32_t e = code.u8(pos);
+        if (e == stop) return true;
+        if (e == TEST_SAID) pos += 2 + 2 * size_t(code.u8(pos + 1));
+        else if (e <= 251) pos += 1 + test_command(int(e)).arg_count;
+        else pos += 1;
+    }
+    return false;
+}
+
+bool tracing(int n) { return debugger.debug_mode && (debugger.trace_logic0 || n != 0); }
+
+// Leaves ip at the end of the code after a condition that can't be read.
+int condition_fault(int n, agi_logic& logic, size_t at, const char* what) {
+    report_bad_code(n, int32_t(at), what);
+    logic.ip = logic.code_end;
+    return 0;
+}
+
+// The false exit: from the element that decided, on to the block length,
+// then over the block.
+int skip_block(int n, agi_logic& logic, const byte_view& code, size_t last) {
+    size_t pos = last;
+    if (!skip_to(code, pos, CODE_IF) || !code.has(pos + 1, 2))
+        return condition_fault(n, logic, last, "condition runs past the end of the code");
+    const size_t end = pos + 3 + code.le16(pos + 1);
+    if (end > size_t(logic.code_end))
+        return condition_fault(n, logic, pos, "IF block runs past the end of the code");
+    logic.ip = int32_t(end);
+    return 0;
+}
+
+// The true exit: ip is behind the 0xFF byte, in front of the block length.
+int enter_block(int n, agi_logic& logic, const byte_view& code) {
+    if (!code.has(size_t(logic.ip), 2))
+        return condition_fault(n, logic, size_t(logic.ip), "IF block length runs past the end of the code");
+    logic.ip += 2;
+    return 1;
+}
+
+// Evaluates the list; returns 1 at its end, 0 at the element that made it
+// false (left in last), -1 when it can't be read.
+int evaluate_list(int n, agi_logic& logic, const byte_view& code, size_t& last) {
+    bool negate = false;
+    bool in_or = false;
+    for (;;) {
+        if (state.quit_request != 0) return 1;
+        if (tracing(n)) trace_instruction(n, TRACE_TEST, nullptr);
+        last = size_t(logic.ip);
+        if (!code.has(last)) return -1;
+        const int e = int(code.u8(last));
+        ++logic.ip;
+        if (e == CODE_NOT) {
+            negate = !negate;
+            continue;
+        }
+        if (e == CODE_OR) {
+            if (in_or) return 0;
+            in_or = true;
+            continue;
+        }
+        if (e == 0 || e >= TEST_COUNT) return 1;
+        const size_t size = element_size(code, last, e);
+        if (size == 0 || !code.has(last, size)) return -1;
+        int t = run_test(e, code.data() + last + 1, int(size - 1));
+        logic.ip = int32_t(last + size);
+        if (negate) t = !t;
+        negate = false;
+        if (!in_or) {
+            if (!t) return 0;
+            continue;
+        }
+        if (!t) continue;
+        size_t pos = size_t(logic.ip);
+        if (!skip_to(code, pos, CODE_OR)) return -1;
+        logic.ip = int32_t(pos + 1);
+        in_or = false;
+    }
+}
+
+}  // namespace
+
+int run_test(int code, const uint8_t* args, int args_available) {
+    if (code < 1 || code >= TEST_COUNT) return 0;
+    const int needed = code == TEST_SAID ? (args_available > 0 ? 1 + 2 * args[0] : 1)
+                                         : test_command(code).arg_count;
+    if (args_available < needed) {
+        console_print("%s: %d argument bytes given, %d needed\n", test_command(code).name,
+                      args_available, needed);
+        return 0;
+    }
+    return TEST_HANDLERS[code](args);
+}
+
+int eval_condition(int n) {
+    if (n < 0 || n > 255) {
+        console_print("Logic %d: no such logic to test\n", n);
+        return 0;
+    }
+    agi_logic& logic = state.logics[n];
+    const byte_view code = code_view(logic);
+    size_t last = size_t(logic.ip);
+    const int outcome = evaluate_list(n, logic, code, last);
+    if (outcome < 0) return condition_fault(n, logic, last, "condition runs past the end of the code");
+    const int result = outcome == 1 ? enter_block(n, logic, code) : skip_block(n, logic, code, last);
+    if (tracing(n)) trace_instruction(n, TRACE_TEST, result ? "=TRUE" : "=FALSE");
+    return result;
+}
+
 }  // namespace korvel

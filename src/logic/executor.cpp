@@ -1,11 +1,186 @@
 #include "logic/executor.h"
 
+#include <array>
+
+#include "console/console.h"
+#include "driver/cycle.h"
+#include "driver/game_state.h"
+#include "driver/program.h"
+#include "graphics/gfx_driver.h"
+#include "logic/actions.h"
+#include "logic/command_table.h"
+#include "logic/conditions.h"
+#include "logic/trace.h"
+#include "objects/objects.h"
+
 namespace korvel {
-// Placeholder until the executor lands.
+
 debug_state debugger;
 agi_logic* cur_logic = nullptr;
 int clock_tests = 0;
-int run_logic(int) { return 0; }
-void call_action(int, const uint8_t*) {}
-void reset_executor_state() {}
+
+namespace {
+
+// Tests of variable 11 a logic may make before a jump lets the clock move.
+constexpr int CLOCK_TEST_LIMIT = 20;
+
+int call_depth = 0;
+
+// Traces the next instruction while steps are left; with none left, waits
+// in poll steps until the console grants more or leaves the debugger.
+void debug_hook(int n) {
+    if (debugger.debug_steps > 0) {
+        if (n != 0 || debugger.trace_logic0) {
+            trace_instruction(n, TRACE_ACTION, nullptr);
+            --debugger.debug_steps;
+        }
+        return;
+    }
+    draw_all_sprites();
+    console_prompt();
+    while (debugger.debug_steps == 0 && debugger.debug_mode) poll_step();
+    console_waiting = false;
+    erase_all_sprites();
+}
+
+// A script that polls the seconds in a loop would never see them change
+// while it runs, so its jumps let one tick pass now and then.
+void let_clock_advance() {
+    if (gfx_installed()) gfx().wait_tick();
+    advance_clock();
+    clock_tests = 0;
+}
+
+// ELSE / goto: ip is behind the 0xFE byte. False when the jump is unusable.
+bool take_jump(int n, agi_logic& logic) {
+    const int32_t at = logic.ip - 1;
+    const byte_view code = code_view(logic);
+    if (!code.has(size_t(logic.ip), 2)) {
+        report_bad_code(n, at, "jump runs past the end of the code");
+        return false;
+    }
+    const int32_t target = logic.ip + 2 + code.le16_signed(size_t(logic.ip));
+    if (target < 2 || target > logic.code_end) {
+        report_bad_code(n, at, "jump leads outside the code");
+        return false;
+    }
+    logic.ip = target;
+    if (clock_tests > CLOCK_TEST_LIMIT) let_clock_advance();
+    return true;
+}
+
+// An action: ip is behind its code byte. False when the logic must stop.
+bool run_action(int n, agi_logic& logic, int code) {
+    const int32_t at = logic.ip - 1;
+    if (code >= ACTION_COUNT) {
+        report_bad_code(n, at, "unknown command");
+        return false;
+    }
+    const int count = action_command(code).arg_count;
+    const byte_view bytes = code_view(logic);
+    if (!bytes.has(size_t(logic.ip), size_t(count))) {
+        report_bad_code(n, at, "arguments run past the end of the code");
+        return false;
+    }
+    std::array<uint8_t, MAX_ARGS> args = {};
+    for (int i = 0; i < count && i < MAX_ARGS; ++i) args[i] = uint8_t(bytes.u8(size_t(logic.ip + i)));
+    action_handler_for(code)(args.data());
+    cur_logic->ip += count;
+    return true;
+}
+
+// Runs one statement at ip; false when the logic must stop with 0.
+bool run_statement(int n, agi_logic& logic, int b) {
+    switch (b) {
+    case CODE_ELSE:
+        return take_jump(n, logic);
+    case CODE_IF:
+        eval_condition(n);
+        return true;
+    case CODE_OR:
+    case CODE_NOT:
+        report_bad_code(n, logic.ip - 1, "condition code outside a condition");
+        return false;
+    default:
+        return run_action(n, logic, b);
+    }
+}
+
+// Makes sure logic n is loaded; false (with a console line) when it can't be.
+bool ensure_loaded(int n) {
+    if (state.dir_logic[n].entry_flags & ENTRY_LOADED) return true;
+    load_resource(RES_LOGIC, n);
+    if (state.dir_logic[n].entry_flags & ENTRY_LOADED) return true;
+    console_print("Logic %d can't be loaded; not run\n", n);
+    return false;
+}
+
+}  // namespace
+
+void report_bad_code(int n, int32_t offset, const char* what) {
+    console_print("Logic %d: %s at offset %04x; logic stopped\n", n, what, unsigned(offset));
+}
+
+int run_logic(int n) {
+    if (n < 0 || n > 255) {
+        console_print("Logic %d: no such logic\n", n);
+        return 0;
+    }
+    if (!ensure_loaded(n)) return 0;
+    agi_logic& logic = state.logics[n];
+    state.current_logic = n;
+    cur_logic = &logic;
+    logic.ip = logic.scan_start;
+    clock_tests = 0;
+    if (logic.ip >= logic.code_end || state.quit_request != 0) return 0;
+    if (logic.ip < 2) {
+        report_bad_code(n, logic.ip, "scan start before the code");
+        return 0;
+    }
+    for (;;) {
+        if (debugger.debug_mode) debug_hook(n);
+        const int b = int(code_view(logic).u8(size_t(logic.ip)));
+        ++logic.ip;
+        if (b == CODE_RETURN) return 1;
+        if (!run_statement(n, logic, b)) return 0;
+        if (state.new_room_pending != 0) return 0;
+        if (logic.ip >= logic.code_end) return 0;
+        if (state.quit_request != 0) return 0;
+    }
+}
+
+void call_logic(int n) {
+    const int caller = state.current_logic & 255;
+    if (call_depth >= MAX_CALL_DEPTH) {
+        console_print("call: logic %d nested deeper than %d calls in logic %d; call stopped\n", n,
+                      MAX_CALL_DEPTH, caller);
+        return;
+    }
+    const int32_t caller_ip = state.logics[caller].ip;
+    ++call_depth;
+    run_logic(n);
+    --call_depth;
+    state.current_logic = caller;
+    cur_logic = &state.logics[caller];
+    cur_logic->ip = caller_ip;
+}
+
+void call_action(int code, const uint8_t* args) {
+    const action_handler handler = action_handler_for(code & 255);
+    if (handler == nullptr) {
+        console_print("call_action: no action %d\n", code & 255);
+        return;
+    }
+    handler(args);
+}
+
+void reset_executor_state() {
+    debugger = debug_state{};
+    cur_logic = nullptr;
+    clock_tests = 0;
+    call_depth = 0;
+    reset_unavailable_reports();
+    reset_command_table();
+}
+
 }  // namespace korvel

@@ -18,10 +18,20 @@ extern debug_state debugger;
 extern agi_logic* cur_logic;
 extern int clock_tests;
 
+// Runs logic n from its scan start: 1 when it ended with a return byte, 0
+// otherwise (end of code, new room, quit or restart, bad code, not loadable).
 int run_logic(int n);
+// Runs the handler of an action code (taken modulo 256) with an argument
+// block of MAX_ARGS bytes.
 void call_action(int code, const uint8_t* args);
+// Runs logic n as a subroutine of the current one and puts the caller's
+// position back afterwards (call, call.v).
+void call_logic(int n);
 // A nested call deeper than this stops the innermost call.
 constexpr int MAX_CALL_DEPTH = 255;
+
+// The console line for bytecode the executor can't go on with.
+void report_bad_code(int n, int32_t offset, const char* what);
 
 void reset_executor_state();
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "driver/bytes.h"
 #include "resources/resource_loader.h"
 
 namespace korvel {
@@ -17,8 +18,14 @@ struct agi_logic {
     std::vector<const char*> texts;  // num_texts + 1 entries, last one null
 };
 
+// Builds the record of logic n from its loaded data and deciphers its texts.
+// A code length or message offset past the data is reported on the console
+// and clipped: the code ends with the data, such a message reads as empty.
 int decode_logic(int n);
 void unload_logic(int n);
+
+// The bytecode range of a logic (offsets 0..code_end-1), for checked reads.
+byte_view code_view(const agi_logic& logic);
 
 // Message m (1-based) of a logic, or null when the logic has no such message.
 const char* logic_message(const agi_logic& logic, int m);
