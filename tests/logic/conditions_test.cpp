@@ -179,6 +179,16 @@ TEST_P(HaveKey, TakesThePendingKey) {
 INSTANTIATE_TEST_SUITE_P(Keys, HaveKey,
                          ::testing::Values(key_case{0x41, true}, key_case{0x4800, false}, key_case{0, false}));
 
+TEST_F(logic_test, HaveKeyKeepsAKeyThatArrivesDuringItsPoll) {
+    state.listed_version = -1;
+    state.input_mode = input_normal;
+    driver->keys = {'y'};
+    EXPECT_FALSE(holds("have.key"));  // the poll step read the key...
+    EXPECT_EQ(state.input_mode, input_normal);
+    EXPECT_EQ(state.pending_key, 'y');
+    EXPECT_TRUE(holds("have.key"));  // ...and the next test sees it
+}
+
 TEST_F(logic_test, RunTestRefusesTooFewArgumentBytes) {
     const uint8_t args[] = {30};
     EXPECT_EQ(run_test(1, args, 1), 0);

@@ -10,7 +10,9 @@
 
 #include "console/console.h"
 #include "driver/game_state.h"
+#include "driver/program.h"
 #include "logic/executor.h"
+#include "support/recording_driver.h"
 #include "support/logic_assembler.h"
 
 namespace korvel {
@@ -43,10 +45,10 @@ inline int console_count(const std::string& text) {
 class logic_test : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_game_state();
-        reset_executor_state();
-        reset_console_state();
+        reset_process_state();
+        driver = &install_recording_driver();
     }
+    recording_driver* driver = nullptr;
 };
 
 }  // namespace korvel
