@@ -26,6 +26,8 @@ constexpr option_row option_rows[] = {
     {"--headless", false}, {"--script", true},  {"--keys", true},     {"--ticks", true},
     {"--shot", true},      {"--state", true},   {"--log", true},      {"--seed", true},
     {"--realtime", false}, {"--scale", true},   {"--fullscreen", false},
+    {"--no-sound", false}, {"--wav", true},
+    {"--render-picture", true}, {"--out", true}, {"--hires", false}, {"--priority", false},
     {"--help", false},     {"--version", false},
 };
 
@@ -45,6 +47,16 @@ std::string apply_option(std::string_view name, std::string_view value) {
     if (name == "--headless") launch.headless = true;
     else if (name == "--realtime") launch.realtime = true;
     else if (name == "--fullscreen") launch.fullscreen = true;
+    else if (name == "--no-sound") launch.no_sound = true;
+    else if (name == "--wav") launch.wav_file = value;
+    else if (name == "--out") launch.render_out = value;
+    else if (name == "--hires") launch.render_hires = true;
+    else if (name == "--priority") launch.render_priority = true;
+    else if (name == "--render-picture") {
+        if (value != "all" && (!parse_number(value, number) || number < 0 || number > 255))
+            return "--render-picture needs a picture number from 0 to 255, or all";
+        launch.render_picture = value;
+    }
     else if (name == "--script") { launch.script_file = value; launch.have_script = true; }
     else if (name == "--keys") { launch.inline_keys = value; launch.have_script = true; }
     else if (name == "--shot") launch.shot_file = value;
@@ -83,6 +95,13 @@ std::string usage_text() {
            "  --realtime         keep the 55 ms tick in headless mode too\n"
            "  --scale N          window scale (default 2: 640x480)\n"
            "  --fullscreen       start in full screen (Alt+Enter switches)\n"
+           "  --no-sound         play no sound\n"
+           "  --wav FILE.wav     write what a headless run would have played\n"
+           "\n"
+           "  --render-picture N --out FILE.png [--hires] [--priority] GAME_FOLDER\n"
+           "                     write picture N of the game as PNG and end; with all,\n"
+           "                     --out names a folder that gets every picture\n"
+           "\n"
            "  --help             show this text\n"
            "  --version          show the version\n";
 }
@@ -109,6 +128,8 @@ command_line_result parse_command_line(int argc, const char* const* argv) {
         const std::string error = apply_option(arg, value);
         if (!error.empty()) return fail(error);
     }
+    if (!launch.render_picture.empty() && launch.render_out.empty())
+        return fail("--render-picture needs --out");
     return {};
 }
 

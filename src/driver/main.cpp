@@ -2,7 +2,9 @@
 
 #include "driver/command_line.h"
 #include "driver/program.h"
+#include "driver/options.h"
 #include "driver/status.h"
+#include "graphics/render_tool.h"
 
 int main(int argc, char** argv) {
     using namespace korvel;
@@ -20,5 +22,6 @@ int main(int argc, char** argv) {
     case command_line_action::run:
         break;
     }
+    if (!launch.render_picture.empty()) return run_render_tool();
     return run_program();
 }

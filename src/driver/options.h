@@ -37,6 +37,12 @@ struct launch_settings {
     std::string log_file;
     bool have_seed = false;
     uint32_t seed = 0;
+    bool no_sound = false;     // --no-sound: the silent sound driver
+    std::string wav_file;      // --wav: a headless run's sound, as WAV
+    std::string render_picture;  // --render-picture N or "all"; "" runs the game
+    std::string render_out;      // --out FILE.png, or a folder for "all"
+    bool render_hires = false;   // --hires
+    bool render_priority = false;  // --priority
 };
 
 extern launch_settings launch;

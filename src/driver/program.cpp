@@ -15,6 +15,7 @@
 #include "platform/platform.h"
 #include "resources/dictionary.h"
 #include "resources/objects_file.h"
+#include "savegame/replay_list.h"
 #include "sound/sound.h"
 
 namespace korvel {
@@ -138,6 +139,7 @@ int unload_game() {
     const int status = current_loader ? current_loader->deinit() : STATUS_OK;
     free_objects();
     free_dictionary();
+    free_replay_list();
     return status;
 }
 
@@ -211,6 +213,7 @@ void reset_process_state() {
     reset_console_state();
     free_objects();
     free_dictionary();
+    free_replay_list();
     v2_loader().version = 0;
     current_loader = nullptr;
     launch = launch_settings{};

@@ -29,6 +29,15 @@ TEST(CommandLine, TakesOptionsAndTheFolder) {
     EXPECT_EQ(launch.scale, 3);
 }
 
+TEST(CommandLine, RenderToolOptions) {
+    ASSERT_EQ(parse({"--render-picture", "all", "--out", "dir", "--hires", "game"}).action,
+              command_line_action::run);
+    EXPECT_EQ(launch.render_picture, "all");
+    EXPECT_EQ(launch.render_out, "dir");
+    EXPECT_TRUE(launch.render_hires);
+    EXPECT_FALSE(launch.render_priority);
+}
+
 TEST(CommandLine, WithoutArgumentsThereIsNoFolder) {
     ASSERT_EQ(parse({}).action, command_line_action::run);
     EXPECT_FALSE(launch.folder_given);
@@ -40,6 +49,7 @@ TEST(CommandLine, RefusesWhatItCannotUse) {
     const std::vector<std::vector<const char*>> bad = {
         {"--nonsense"}, {"--ticks"}, {"--ticks", "many"}, {"--ticks", "-4"},
         {"--scale", "0"}, {"--seed", "4294967296"}, {"one", "two"},
+        {"--render-picture", "256", "--out", "x.png"}, {"--render-picture", "3"},
     };
     for (const auto& args : bad) {
         const auto result = parse(args);
@@ -53,7 +63,8 @@ TEST(CommandLine, HelpListsEveryOption) {
     EXPECT_EQ(parse({"--version"}).action, command_line_action::version);
     const std::string usage = usage_text();
     for (const char* option : {"--headless", "--script", "--keys", "--ticks", "--shot", "--state",
-                               "--log", "--seed", "--realtime", "--scale", "--fullscreen", "--help",
+                               "--log", "--seed", "--realtime", "--scale", "--fullscreen", "--no-sound",
+                               "--wav", "--render-picture", "--out", "--hires", "--priority", "--help",
                                "--version"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }

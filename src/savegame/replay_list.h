@@ -1,0 +1,23 @@
+// The drawing calls that made the current picture, kept so that a restored
+// game can paint its room again: kind 1 a picture, kind 2 an added view.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace korvel {
+
+constexpr uint8_t REPLAY_PICTURE = 1;
+constexpr uint8_t REPLAY_ADD_TO_PIC = 2;
+
+struct replay_record {
+    uint8_t kind = 0;
+    std::array<int16_t, 7> values = {};
+};
+
+void add_replay_record(uint8_t kind, const std::array<int16_t, 7>& values);
+void free_replay_list();
+const std::vector<replay_record>& replay_list();
+
+}  // namespace korvel
