@@ -45,8 +45,8 @@ void mix_wave(sound_channel& ch, int v) {
     const int limit = ch.wave_len * PHASE_SCALE;
     const bool loop = (ch.chan_flags & CHAN_LOOP) != 0;
     for (int16_t& sample : synth.mix_buffer) {
-        const int at = ch.phase / PHASE_SCALE;
-        const int fraction = ch.phase % PHASE_SCALE;
+        const int at = ch.phase >> 8;  // the phase is never negative
+        const int fraction = ch.phase & (PHASE_SCALE - 1);
         const int here = ch.wave[at];
         const int next = ch.wave[at + 1 == ch.wave_len ? 0 : at + 1];
         add_sample(sample, (here + ((next - here) * fraction >> 8)) * v >> 4);

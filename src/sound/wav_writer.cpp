@@ -19,7 +19,10 @@ void put_le32(std::vector<char>& out, uint32_t value) {
     put_le16(out, value >> 16);
 }
 
-void put_tag(std::vector<char>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+// Pushed one by one: GCC 12 warns falsely about a range insert here in release builds.
+void put_tag(std::vector<char>& out, const char* tag) {
+    for (int i = 0; i < 4; ++i) out.push_back(tag[i]);
+}
 
 // RIFF header of a mono 16-bit PCM file holding data_bytes of samples.
 std::vector<char> wav_header(int rate, uint32_t data_bytes) {
