@@ -38,9 +38,9 @@ std::vector<uint8_t> long_sound() {
             notes.push_back(uint8_t((i + v) % 8));
         }
         put_le16(notes, 0xFFFF);
-        notes.insert(notes.end(), {0, 0, 0});
+        notes.resize(notes.size() + 3, 0);
     }
-    header.insert(header.end(), notes.begin(), notes.end());
+    for (const uint8_t b : notes) header.push_back(b);  // GCC 12 warns falsely about a range insert
     header.resize(header.size() + RESOURCE_PADDING, 0);
     return header;
 }

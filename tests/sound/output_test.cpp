@@ -1,6 +1,6 @@
-#include <cmath>
 #include <complex>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -123,7 +123,8 @@ TEST_F(SoundOutput, CaptureKeepsPaceWithTheVirtualClock) {
     }
 }
 
-// The strongest frequency of the samples, from the magnitude spectrum.
+// The strongest frequency of the samples: the largest magnitude of their
+// discrete Fourier transform (radix 2, over the longest power-of-two prefix).
 double dominant_frequency(std::vector<int16_t> samples, int rate) {
     size_t n = 1;
     while (n * 2 <= samples.size()) n *= 2;
@@ -135,7 +136,7 @@ double dominant_frequency(std::vector<int16_t> samples, int rate) {
         if (i < j) std::swap(x[i], x[j]);
     }
     for (size_t len = 2; len <= n; len <<= 1) {
-        const std::complex<double> w = std::polar(1.0, -2 * M_PI / double(len));
+        const std::complex<double> w = std::polar(1.0, -2 * std::numbers::pi / double(len));
         for (size_t i = 0; i < n; i += len) {
             std::complex<double> wk = 1;
             for (size_t k = 0; k < len / 2; ++k, wk *= w) {

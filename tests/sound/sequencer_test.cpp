@@ -213,7 +213,7 @@ TEST(ToneWaveform, RisesToTopThenRisesFromBelowZero) {
 // All four voices play the one note list that follows the header.
 std::vector<uint8_t> shared_voice(const std::vector<uint8_t>& tail) {
     std::vector<uint8_t> bytes = {8, 0, 8, 0, 8, 0, 8, 0};
-    bytes.insert(bytes.end(), tail.begin(), tail.end());
+    for (const uint8_t b : tail) bytes.push_back(b);  // not a range insert, which GCC 12 warns about falsely
     return bytes;
 }
 

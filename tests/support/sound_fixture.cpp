@@ -32,7 +32,7 @@ std::vector<uint8_t> tone_sound(const std::vector<voice>& voices) {
             for (const tone_note& note : voices[v]) put_note(notes, note);
         put_note(notes, {0xFFFF, 0, 0});
     }
-    header.insert(header.end(), notes.begin(), notes.end());
+    for (const uint8_t b : notes) header.push_back(b);  // GCC 12 warns falsely about a range insert
     return header;
 }
 
@@ -41,7 +41,7 @@ std::vector<uint8_t> sampled_sound(uint16_t count, const std::vector<uint8_t>& s
     out[0] = 1;
     out[8] = uint8_t(count & 0xFF);
     out[9] = uint8_t(count >> 8);
-    out.insert(out.end(), samples.begin(), samples.end());
+    for (const uint8_t b : samples) out.push_back(b);
     return out;
 }
 
