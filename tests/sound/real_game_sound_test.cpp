@@ -70,6 +70,30 @@ INSTANTIATE_TEST_SUITE_P(SharedGames, RealGameSound,
                              return std::string(info.param.game) + std::to_string(info.param.number);
                          });
 
+// The sequencer alone, over every sound of every shared game: each ends on
+// the tick after its longest voice has read its end.
+TEST(RealGameSounds, EverySoundEndsWhenItsLongestVoiceHasPlayed) {
+    for (const char* name : {"demoquest", "ltec", "buddhies", "origin", "rita"}) {
+        const std::string folder = test::shared_game(name);
+        if (folder.empty()) GTEST_SKIP() << "../shared/games/" << name << " is not there";
+        reset_process_state();
+        set_flag(9, 1);
+        ASSERT_EQ(detect_game(&folder), STATUS_OK);
+        ASSERT_EQ(current_loader->init(), STATUS_OK);
+        for (int n = 0; n < 256; ++n) {
+            if (state.dir_sound[size_t(n)].vol_offset == NO_RESOURCE_OFFSET) continue;
+            SCOPED_TRACE(std::string(name) + " sound " + std::to_string(n));
+            ASSERT_EQ(load_resource(RES_SOUND, n), STATUS_OK);
+            const int expected = longest_voice_ticks(state.sounds[size_t(n)].data) + 2;
+            start_sound(n, DONE);
+            int tick = 1;
+            for (; tick <= expected && !get_flag(DONE); ++tick) sound_tick();
+            EXPECT_EQ(tick - 1, expected);
+            EXPECT_TRUE(get_flag(DONE));
+        }
+    }
+}
+
 // DemoQuest's title room starts its music in the first cycle.
 TEST(RealGameWav, HeadlessRunWritesTheTitleMusic) {
     const std::string folder = test::shared_game("demoquest");
