@@ -211,6 +211,7 @@ void reset_process_state() {
     reset_executor_state();
     reset_screen_state();
     reset_console_state();
+    reset_sound_state();
     free_objects();
     free_dictionary();
     free_replay_list();
