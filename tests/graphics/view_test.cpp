@@ -14,8 +14,8 @@ namespace korvel {
 namespace {
 
 using test::bytes;
-using test::cel_spec;
-using test::view_spec;
+using test::cel_plan;
+using test::view_plan;
 
 // The cel's pixels as rows of hex digits, for readable comparisons.
 std::vector<std::string> rows_of(const view_cel& cel) {
@@ -58,8 +58,8 @@ class MirroredCels : public Views, public ::testing::WithParamInterface<mirror_c
 // loop but the one it names, an unmirrored one never.
 TEST_P(MirroredCels, AreFlippedOnlyOutsideTheirOwnLoop) {
     const mirror_case& c = GetParam();
-    view_spec spec{{test::pixel_cel({"123", "45."}, c.header)}, {{0}, {0}}, ""};
-    ASSERT_EQ(test::install_view(2, test::build_view(spec)), STATUS_OK);
+    view_plan plan{{test::pixel_cel({"123", "45."}, c.header)}, {{0}, {0}}, ""};
+    ASSERT_EQ(test::install_view(2, test::build_view(plan)), STATUS_OK);
     const std::vector<std::string> plain = {"123", "452"}, flipped = {"321", "254"};
     EXPECT_EQ(rows_of(view(2).loops[0].cels[0]), c.flipped_in_loop0 ? flipped : plain);
     EXPECT_EQ(rows_of(view(2).loops[1].cels[0]), c.flipped_in_loop1 ? flipped : plain);
@@ -72,11 +72,11 @@ INSTANTIATE_TEST_SUITE_P(Headers, MirroredCels,
                                            mirror_case{0x02, false, false}));
 
 TEST_F(Views, KeepsTheDescription) {
-    view_spec spec{{test::pixel_cel({"1"}, 0)}, {{0}}, "A rusty key."};
-    test::install_view(3, test::build_view(spec));
+    view_plan plan{{test::pixel_cel({"1"}, 0)}, {{0}}, "A rusty key."};
+    test::install_view(3, test::build_view(plan));
     EXPECT_EQ(view(3).description, "A rusty key.");
-    spec.description.clear();
-    test::install_view(3, test::build_view(spec));
+    plan.description.clear();
+    test::install_view(3, test::build_view(plan));
     EXPECT_EQ(view(3).description, "");
 }
 
@@ -148,11 +148,11 @@ protected:
     void SetUp() override {
         Views::SetUp();
         // view 1: loop 0 has 4 cels (20x10, 2x3, 1x1, 1x1), loop 1 has 2
-        view_spec spec;
-        spec.cels = {{20, 10, 0, {}}, {2, 3, 0, {}}, {1, 1, 0, {}}, {1, 1, 0, {}}};
-        for (cel_spec& cel : spec.cels) cel.runs.assign(cel.height, 0);
-        spec.loops = {{0, 1, 2, 3}, {2, 3}};
-        ASSERT_EQ(test::install_view(1, test::build_view(spec)), STATUS_OK);
+        view_plan plan;
+        plan.cels = {{20, 10, 0, {}}, {2, 3, 0, {}}, {1, 1, 0, {}}, {1, 1, 0, {}}};
+        for (cel_plan& cel : plan.cels) cel.runs.assign(cel.height, 0);
+        plan.loops = {{0, 1, 2, 3}, {2, 3}};
+        ASSERT_EQ(test::install_view(1, test::build_view(plan)), STATUS_OK);
         state.horizon = 36;
         object.x = 10;
         object.y = 100;

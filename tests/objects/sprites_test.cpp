@@ -22,7 +22,7 @@
 namespace korvel {
 namespace {
 
-using test::view_spec;
+using test::view_plan;
 
 uint8_t& pic(int x, int y) { return state.pic_buffer[size_t(y) * GAME_WIDTH + size_t(x)]; }
 uint8_t& hires(int x, int y) { return state.hires_buffer[size_t(y) * HIRES_WIDTH + size_t(x)]; }

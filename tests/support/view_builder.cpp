@@ -27,35 +27,35 @@ void append_runs(bytes& out, const std::string& row, uint8_t transparent) {
 
 }  // namespace
 
-cel_spec pixel_cel(const std::vector<std::string>& rows, uint8_t header) {
-    cel_spec cel{uint8_t(rows.empty() ? 0 : rows[0].size()), uint8_t(rows.size()), header, {}};
+cel_plan pixel_cel(const std::vector<std::string>& rows, uint8_t header) {
+    cel_plan cel{uint8_t(rows.empty() ? 0 : rows[0].size()), uint8_t(rows.size()), header, {}};
     for (const std::string& row : rows) append_runs(cel.runs, row, header & 15);
     return cel;
 }
 
 // Layout: header and loop table, the loops' cel tables, the cels, the description.
-bytes build_view(const view_spec& spec) {
-    bytes out(5 + 2 * spec.loops.size(), 0);
-    out[2] = uint8_t(spec.loops.size());
+bytes build_view(const view_plan& plan) {
+    bytes out(5 + 2 * plan.loops.size(), 0);
+    out[2] = uint8_t(plan.loops.size());
     std::vector<size_t> loop_at;
-    for (size_t i = 0; i < spec.loops.size(); ++i) {
+    for (size_t i = 0; i < plan.loops.size(); ++i) {
         loop_at.push_back(out.size());
         put_le16(out, 5 + 2 * i, out.size());
-        out.push_back(uint8_t(spec.loops[i].size()));
-        out.resize(out.size() + 2 * spec.loops[i].size(), 0);
+        out.push_back(uint8_t(plan.loops[i].size()));
+        out.resize(out.size() + 2 * plan.loops[i].size(), 0);
     }
     std::vector<size_t> cel_at;
-    for (const cel_spec& cel : spec.cels) {
+    for (const cel_plan& cel : plan.cels) {
         cel_at.push_back(out.size());
         out.insert(out.end(), {cel.width, cel.height, cel.header});
         out.insert(out.end(), cel.runs.begin(), cel.runs.end());
     }
-    for (size_t i = 0; i < spec.loops.size(); ++i)
-        for (size_t j = 0; j < spec.loops[i].size(); ++j)
-            put_le16(out, loop_at[i] + 1 + 2 * j, cel_at[size_t(spec.loops[i][j])] - loop_at[i]);
-    if (!spec.description.empty()) {
+    for (size_t i = 0; i < plan.loops.size(); ++i)
+        for (size_t j = 0; j < plan.loops[i].size(); ++j)
+            put_le16(out, loop_at[i] + 1 + 2 * j, cel_at[size_t(plan.loops[i][j])] - loop_at[i]);
+    if (!plan.description.empty()) {
         put_le16(out, 3, out.size());
-        out.insert(out.end(), spec.description.begin(), spec.description.end());
+        out.insert(out.end(), plan.description.begin(), plan.description.end());
         out.push_back(0);
     }
     return out;
