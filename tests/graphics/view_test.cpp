@@ -154,6 +154,7 @@ protected:
         plan.loops = {{0, 1, 2, 3}, {2, 3}};
         ASSERT_EQ(test::install_view(1, test::build_view(plan)), STATUS_OK);
         state.horizon = 36;
+        object.number = 3;
         object.x = 10;
         object.y = 100;
     }
@@ -222,7 +223,7 @@ TEST_F(ObjectViews, MissingViewsLoopsAndCelsLeaveTheObjectAlone) {
     set_cel(object, 1);
     const anim_object before = object;
     set_view(object, 9);
-    EXPECT_TRUE(console_has("set.view of object 0: view 9 is not loaded")) << console_history();
+    EXPECT_TRUE(console_has("set.view of object 3: view 9 is not loaded")) << console_history();
     set_loop(object, 2);
     EXPECT_TRUE(console_has("view 1 has no loop 2"));
     set_cel(object, 4);
