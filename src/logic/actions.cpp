@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "logic/actions_flow.h"
 #include "logic/actions_sound.h"
+#include "logic/actions_view.h"
 #include "logic/command_table.h"
 
 namespace korvel {
@@ -146,8 +147,8 @@ constexpr std::array<action_handler, ACTION_COUNT> ACTION_HANDLERS = {{
     unavailable<119>,           // 119 prevent.input
     unavailable<120>,           // 120 accept.input
     unavailable<121>,           // 121 set.key
-    unavailable<122>,           // 122 add.to.pic
-    unavailable<123>,           // 123 add.to.pic.v
+    act_add_to_pic,             // 122 add.to.pic
+    act_add_to_pic_v,           // 123 add.to.pic.v
     unavailable<124>,           // 124 status
     unavailable<125>,           // 125 save.game
     unavailable<126>,           // 126 restore.game
