@@ -1,5 +1,8 @@
 #include "driver/cycle.h"
 
+#include <cstring>
+#include <string>
+
 #include "console/console.h"
 #include "driver/game_state.h"
 #include "driver/options.h"
@@ -249,8 +252,17 @@ void new_room(int n) {
     state.new_room_pending = 1;
 }
 
-// The input line is drawn by the text work; until then nothing shows it.
-void draw_input_line() {}
+// The prompt is the first character of string 0; the cursor follows the text.
+void draw_input_line() {
+    if (state.input_mode != input_normal) return;
+    const int row = state.input_row;
+    const std::string_view typed(state.input_text, strnlen(state.input_text, sizeof state.input_text));
+    put_text_at(state.strings[0].data(), 0, 0, row, 1, state.text_fg, state.text_bg);
+    put_text_at(typed, 0, 1, row, INPUT_LENGTH - 1, state.text_fg, state.text_bg);
+    put_text_at(std::string(1, char(state.cursor_char)), 0, state.input_len + 1, row, 1, state.text_fg,
+                state.text_bg);
+    flush_screen();
+}
 
 void reset_cycle_state() {
     tick_count = 0;

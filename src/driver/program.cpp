@@ -11,6 +11,7 @@
 #include "driver/options.h"
 #include "driver/status.h"
 #include "graphics/screen.h"
+#include "graphics/text.h"
 #include "logic/executor.h"
 #include "platform/platform.h"
 #include "resources/dictionary.h"
@@ -210,6 +211,7 @@ void reset_process_state() {
     reset_cycle_state();
     reset_executor_state();
     reset_screen_state();
+    reset_text_state();
     reset_console_state();
     free_objects();
     free_dictionary();
