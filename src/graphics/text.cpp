@@ -1,4 +1,4 @@
-// Text on the cell grid and the status line.
+// Text on the cell grid, message windows, button boxes and the status line.
 #include "graphics/text.h"
 
 #include <algorithm>

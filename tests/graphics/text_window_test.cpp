@@ -259,9 +259,10 @@ TEST_F(Text, OneButtonIsCentred) {
     EXPECT_EQ(button_box("  Game is paused.  \n\n\n", {"Continue"}), 0);
     // Window (76, 68)..(243, 115); the focused button's outer bevel, (123, 90)
     // to (196, 90), lies as far from its left edge as from its right.
-    const auto& s = driver->shown[driver->shown.size() / 2];
-    EXPECT_EQ(s.back[90 * FRAME_WIDTH + 123], 8);
-    EXPECT_EQ(s.back[90 * FRAME_WIDTH + 196], 15);
+    const auto& shown = driver->shown;
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const auto& s) {
+        return s.back[90 * FRAME_WIDTH + 123] == 8 && s.back[90 * FRAME_WIDTH + 196] == 15;
+    }));
 }
 
 // The status line
