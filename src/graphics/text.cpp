@@ -14,6 +14,9 @@ int message_box(const std::string& text) {
     return KEY_ENTER;
 }
 
+// No window is ever open while message windows are not drawn.
+void close_message() {}
+
 void draw_status_line() {}
 
 }  // namespace korvel

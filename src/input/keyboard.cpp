@@ -1,6 +1,8 @@
 #include "input/keyboard.h"
 
+#include "console/console.h"
 #include "graphics/gfx_driver.h"
+#include "input/keys.h"
 
 namespace korvel {
 
@@ -13,5 +15,15 @@ int poll_key() {
 int handle_key_event(int) { return 0; }
 void edit_input_line(int) {}
 void edit_entry(int) {}
+
+int wait_confirm() {
+    while (gfx().key_ready()) gfx().read_key();
+    for (;;) {
+        gfx().wait_tick();
+        const int key = poll_key();
+        if (!console_key(key) && (key == KEY_ENTER || key == KEY_ESCAPE || key == KEY_MOUSE_LEFT)) return key;
+        console_tick();
+    }
+}
 
 }  // namespace korvel

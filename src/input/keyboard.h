@@ -9,5 +9,8 @@ int poll_key();
 int handle_key_event(int key);
 void edit_input_line(int key);
 void edit_entry(int key);
+// Drops the queued keys, then waits tick by tick for Enter, Esc or a left
+// click that the console does not take, and returns it.
+int wait_confirm();
 
 }  // namespace korvel
