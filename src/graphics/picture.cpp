@@ -59,12 +59,12 @@ constexpr std::array<uint8_t, 32> SPLATTER_TEXTURE = {
 
 // Where the texture starts for each splatter pattern 0..119.
 constexpr std::array<uint8_t, 120> SPLATTER_START = {
-    0,   24,  48,  196, 220, 101, 235, 72,  96,  189, 137, 5,   10,  244, 125, 125, 133, 176, 142, 149,
-    31,  34,  13,  223, 42,  120, 213, 115, 28,  180, 64,  161, 185, 60,  202, 88,  146, 52,  204, 206,
-    215, 66,  144, 15,  139, 127, 50,  237, 92,  157, 200, 153, 173, 78,  86,  166, 247, 104, 183, 37,
-    130, 55,  58,  81,  105, 38,  56,  82,  158, 154, 79,  167, 67,  16,  128, 238, 61,  89,  53,  207,
-    121, 116, 181, 162, 177, 150, 35,  224, 190, 5,   245, 110, 25,  197, 102, 73,  240, 209, 84,  169,
-    112, 75,  164, 226, 230, 229, 171, 228, 210, 170, 76,  227, 6,   111, 198, 74,  164, 117, 151, 225,
+    0,   24,  48,  196, 220, 101, 235, 72,  96,  189, 137, 5,   10,  244, 125, 125, 133, 176, 142, 149,  // patterns 0..19
+    31,  34,  13,  223, 42,  120, 213, 115, 28,  180, 64,  161, 185, 60,  202, 88,  146, 52,  204, 206,  // patterns 20..39
+    215, 66,  144, 15,  139, 127, 50,  237, 92,  157, 200, 153, 173, 78,  86,  166, 247, 104, 183, 37,  // patterns 40..59
+    130, 55,  58,  81,  105, 38,  56,  82,  158, 154, 79,  167, 67,  16,  128, 238, 61,  89,  53,  207,  // patterns 60..79
+    121, 116, 181, 162, 177, 150, 35,  224, 190, 5,   245, 110, 25,  197, 102, 73,  240, 209, 84,  169,  // patterns 80..99
+    112, 75,  164, 226, 230, 229, 171, 228, 210, 170, 76,  227, 6,   111, 198, 74,  164, 117, 151, 225,  // patterns 100..119
 };
 
 struct fill_point {
@@ -76,8 +76,9 @@ using fill_segment = std::array<fill_point, SEGMENT_POINTS>;
 // never moved; at most MAX_STACK_SEGS of them.
 struct fill_stack {
     std::vector<std::unique_ptr<fill_segment>> stack;  // stack_num_segs is stack.size()
-    int segment = 0;  // the segment being filled
-    int count = 0;    // points in it
+    int segment = 0;              // the segment in use
+    fill_point* first = nullptr;  // its first point
+    fill_point* top = nullptr;    // its next free place
 };
 
 struct picture_decoder {
@@ -237,94 +238,145 @@ void line(const picture_decoder& d, int x1, int y1, int x2, int y2) {
 
 // The fill stack.
 
-void report_overflow(picture_decoder& d) {
-    if (!d.overflow_reported)
-        console_print("Error: picture %d: the fill at offset %zu needs more than %d pending points; "
-                      "the rest are dropped\n",
-                      d.number, d.command_offset, MAX_STACK_SEGS * SEGMENT_POINTS);
-    d.overflow_reported = true;
-}
-
-void push_point(picture_decoder& d, int x, int y) {
+// Moves on to the next segment, allocating it the first time; false when
+// all MAX_STACK_SEGS are full.
+[[gnu::noinline]] bool next_segment(picture_decoder& d) {
     fill_stack& s = d.fill;
-    if (s.count == SEGMENT_POINTS) {
-        if (s.segment + 1 == MAX_STACK_SEGS) return report_overflow(d);
-        ++s.segment;
-        s.count = 0;
-        if (s.segment == int(s.stack.size())) s.stack.push_back(std::make_unique<fill_segment>());
+    if (s.segment + 1 == MAX_STACK_SEGS) {
+        if (!d.overflow_reported)
+            console_print("Error: picture %d: the fill at offset %zu needs more than %d pending points; "
+                          "the rest are dropped\n",
+                          d.number, d.command_offset, MAX_STACK_SEGS * SEGMENT_POINTS);
+        d.overflow_reported = true;
+        return false;
     }
-    (*s.stack[size_t(s.segment)])[size_t(s.count++)] = {uint8_t(x), uint8_t(y)};
+    ++s.segment;
+    if (s.segment == int(s.stack.size())) s.stack.push_back(std::make_unique<fill_segment>());
+    s.first = s.top = s.stack[size_t(s.segment)]->data();
+    return true;
 }
 
-bool pop_point(picture_decoder& d, fill_point& point) {
+void previous_segment(fill_stack& s) {
+    --s.segment;
+    s.first = s.stack[size_t(s.segment)]->data();
+    s.top = s.first + SEGMENT_POINTS;
+}
+
+inline void push_point(picture_decoder& d, int x, int y) {
     fill_stack& s = d.fill;
-    if (s.count == 0) {
+    if (s.top == s.first + SEGMENT_POINTS && !next_segment(d)) return;
+    *s.top++ = {uint8_t(x), uint8_t(y)};
+}
+
+inline bool pop_point(picture_decoder& d, fill_point& point) {
+    fill_stack& s = d.fill;
+    if (s.top == s.first) {
         if (s.segment == 0) return false;
-        --s.segment;
-        s.count = SEGMENT_POINTS;
+        previous_segment(s);
     }
-    point = (*s.stack[size_t(s.segment)])[size_t(--s.count)];
+    point = *--s.top;
     return true;
 }
 
-bool lores_fillable(const picture_decoder& d, uint8_t byte) {
-    if (d.visual_on) return d.visual_colour != WHITE && colour_of(byte) == WHITE;
-    if (d.priority_on) return d.priority_colour != FILLABLE_PRIORITY && priority_of(byte) == FILLABLE_PRIORITY;
-    return false;
+// What makes a byte fillable during one fill: (byte & mask) == want, and
+// in hi-res also (pic_buffer byte & game_mask) == game_want.
+struct fill_test {
+    bool possible = false;
+    uint8_t mask = 0, want = 0;
+    uint8_t game_mask = 0, game_want = 0;
+    bool holds(uint8_t byte) const { return (byte & mask) == want; }
+};
+
+// pic_buffer: a white pixel for a visual fill, else a pixel of priority 4
+// for a priority fill; white and priority 4 themselves fill nothing.
+fill_test lores_test(const picture_decoder& d) {
+    if (d.visual_on) return {d.visual_colour != WHITE, 0x0F, WHITE};
+    if (d.priority_on) return {d.priority_colour != FILLABLE_PRIORITY, 0xF0, FILLABLE_PRIORITY << 4};
+    return {};
 }
 
+// hires_buffer: each condition that is on holds for both pixels of the
+// pair, and pic_buffer already shows the fill.
+fill_test hires_test(const picture_decoder& d) {
+    fill_test test;
+    test.possible = (d.visual_on || d.priority_on) && !(d.visual_on && d.visual_colour == WHITE) &&
+                    !(d.priority_on && d.priority_colour == FILLABLE_PRIORITY);
+    if (d.visual_on) {
+        test.mask |= 0x0F;
+        test.want |= WHITE;
+        test.game_mask |= 0x0F;
+        test.game_want |= d.visual_colour;
+    }
+    if (d.priority_on) {
+        test.mask |= 0xF0;
+        test.want |= FILLABLE_PRIORITY << 4;
+        test.game_mask |= 0xF0;
+        test.game_want |= uint8_t(d.priority_colour << 4);
+    }
+    return test;
+}
+
+// Pushes the first point of every run of fillable pixels of row y from
+// column x1 to x2.
+void push_runs(picture_decoder& d, const fill_test& test, int x1, int x2, int y) {
+    const uint8_t* row = &state.pic_buffer[size_t(y * LORES_WIDTH)];
+    bool in_run = false;
+    for (int x = x1; x <= x2; ++x) {
+        const bool fillable = test.holds(row[x]);
+        if (fillable && !in_run) push_point(d, x, y);
+        in_run = fillable;
+    }
+}
+
+// Plotting makes a pixel unfillable and nothing else, so the filled region
+// is the same in any order: this fill goes a row span at a time.
 void lores_fill(picture_decoder& d, int x, int y) {
-    uint8_t* pic = state.pic_buffer.data();
+    const fill_test test = lores_test(d);
+    if (!test.possible) return;
     push_point(d, x, y);
     fill_point p;
     while (pop_point(d, p)) {
-        const int at = p.y * LORES_WIDTH + p.x;
-        if (!lores_fillable(d, pic[at])) continue;
-        plot_byte(d, pic[at]);
-        if (p.x > 0 && lores_fillable(d, pic[at - 1])) push_point(d, p.x - 1, p.y);
-        if (p.x < LORES_WIDTH - 1 && lores_fillable(d, pic[at + 1])) push_point(d, p.x + 1, p.y);
-        if (p.y < ROWS - 1 && lores_fillable(d, pic[at + LORES_WIDTH])) push_point(d, p.x, p.y + 1);
-        if (p.y > 0 && lores_fillable(d, pic[at - LORES_WIDTH])) push_point(d, p.x, p.y - 1);
+        uint8_t* row = &state.pic_buffer[size_t(p.y * LORES_WIDTH)];
+        if (!test.holds(row[p.x])) continue;
+        int left = p.x, right = p.x;
+        while (left > 0 && test.holds(row[left - 1])) --left;
+        while (right < LORES_WIDTH - 1 && test.holds(row[right + 1])) ++right;
+        for (int c = left; c <= right; ++c) plot_byte(d, row[c]);
+        if (p.y < ROWS - 1) push_runs(d, test, left, right, p.y + 1);
+        if (p.y > 0) push_runs(d, test, left, right, p.y - 1);
     }
 }
 
-// A game pixel's pair of hi-res pixels may be filled when each condition
-// that is on holds for both pixels and pic_buffer already shows the fill.
-bool hires_fillable(const picture_decoder& d, int x, int y) {
-    if (!d.visual_on && !d.priority_on) return false;
-    const uint8_t* pair = &state.hires_buffer[size_t(y * HIRES_WIDTH + 2 * x)];
-    const uint8_t game = state.pic_buffer[size_t(y * LORES_WIDTH + x)];
-    if (d.visual_on && !(d.visual_colour != WHITE && colour_of(pair[0]) == WHITE &&
-                         colour_of(pair[1]) == WHITE && colour_of(game) == d.visual_colour))
-        return false;
-    if (d.priority_on &&
-        !(d.priority_colour != FILLABLE_PRIORITY && priority_of(pair[0]) == FILLABLE_PRIORITY &&
-          priority_of(pair[1]) == FILLABLE_PRIORITY && priority_of(game) == d.priority_colour))
-        return false;
-    return true;
+// pair points at the pair's left pixel in hires_buffer, game at its pixel in pic_buffer.
+inline bool pair_fillable(const fill_test& test, const uint8_t* pair, const uint8_t* game) {
+    return test.holds(pair[0]) && test.holds(pair[1]) && (*game & test.game_mask) == test.game_want;
 }
 
+// Here the order counts: the plots beside a pair that cannot be filled look
+// at pixels that other such plots may have changed. Point by point, then.
 void hires_fill(picture_decoder& d, int x, int y) {
-    const uint8_t* hires = state.hires_buffer.data();
+    const fill_test test = hires_test(d);
+    if (!test.possible) return;
     push_point(d, x, y);
     fill_point p;
     while (pop_point(d, p)) {
-        if (!hires_fillable(d, p.x, p.y)) continue;
-        const int hx = 2 * p.x, row = p.y * HIRES_WIDTH;
-        plot<true>(d, hx, p.y);
-        if (d.visual_on && colour_of(hires[row + hx + 1]) == WHITE) plot<true>(d, hx + 1, p.y);
+        uint8_t* pair = &state.hires_buffer[size_t(p.y * HIRES_WIDTH + 2 * p.x)];
+        const uint8_t* game = &state.pic_buffer[size_t(p.y * LORES_WIDTH + p.x)];
+        if (!pair_fillable(test, pair, game)) continue;
+        plot_byte(d, pair[0]);
+        if (d.visual_on && colour_of(pair[1]) == WHITE) plot_byte(d, pair[1]);
         if (p.x > 0) {
-            if (hires_fillable(d, p.x - 1, p.y)) push_point(d, p.x - 1, p.y);
-            else if (d.visual_on && (colour_of(hires[row + hx - 1]) == WHITE ||
-                                     colour_of(hires[row + hx - 1]) == colour_of(hires[row + hx - 2])))
-                plot<true>(d, hx - 1, p.y);
+            if (pair_fillable(test, pair - 2, game - 1)) push_point(d, p.x - 1, p.y);
+            else if (d.visual_on && (colour_of(pair[-1]) == WHITE || colour_of(pair[-1]) == colour_of(pair[-2])))
+                plot_byte(d, pair[-1]);
         }
         if (p.x < LORES_WIDTH - 1) {
-            if (hires_fillable(d, p.x + 1, p.y)) push_point(d, p.x + 1, p.y);
-            else if (d.visual_on && colour_of(hires[row + hx + 2]) == WHITE) plot<true>(d, hx + 2, p.y);
+            if (pair_fillable(test, pair + 2, game + 1)) push_point(d, p.x + 1, p.y);
+            else if (d.visual_on && colour_of(pair[2]) == WHITE) plot_byte(d, pair[2]);
         }
-        if (p.y < ROWS - 1 && hires_fillable(d, p.x, p.y + 1)) push_point(d, p.x, p.y + 1);
-        if (p.y > 0 && hires_fillable(d, p.x, p.y - 1)) push_point(d, p.x, p.y - 1);
+        if (p.y < ROWS - 1 && pair_fillable(test, pair + HIRES_WIDTH, game + LORES_WIDTH))
+            push_point(d, p.x, p.y + 1);
+        if (p.y > 0 && pair_fillable(test, pair - HIRES_WIDTH, game - LORES_WIDTH)) push_point(d, p.x, p.y - 1);
     }
 }
 
@@ -531,6 +583,7 @@ void reset_decoder(picture_decoder& d, int number, byte_view data) {
     d.data = data;
     d.fill.stack.reserve(MAX_STACK_SEGS);
     d.fill.stack.push_back(std::make_unique<fill_segment>());
+    d.fill.first = d.fill.top = d.fill.stack[0]->data();
 }
 
 // Runs every command twice, first into pic_buffer, then from the same
