@@ -12,6 +12,7 @@
 #include "driver/status.h"
 #include "graphics/screen.h"
 #include "logic/executor.h"
+#include "objects/sprites.h"
 #include "platform/platform.h"
 #include "resources/dictionary.h"
 #include "resources/objects_file.h"
@@ -211,6 +212,8 @@ void reset_process_state() {
     reset_executor_state();
     reset_screen_state();
     reset_console_state();
+    reset_sound_state();
+    reset_sprite_state();
     free_objects();
     free_dictionary();
     free_replay_list();

@@ -1,16 +1,262 @@
 #include "graphics/view.h"
 
+#include <algorithm>
+#include <new>
+
+#include "console/console.h"
+#include "driver/bytes.h"
 #include "driver/game_state.h"
+#include "driver/status.h"
+#include "objects/objects.h"
 
 namespace korvel {
 
-// Loops and cels are decoded when objects are drawn; until then a loaded
-// view is its raw resource.
-int decode_view(int) { return 0; }
+namespace {
+
+constexpr size_t LOOP_COUNT_OFFSET = 2;
+constexpr size_t DESCRIPTION_OFFSET = 3;
+constexpr size_t LOOP_TABLE_OFFSET = 5;
+constexpr size_t CEL_HEADER_SIZE = 3;
+constexpr uint8_t CEL_MIRRORED = 0x80;
+
+// The expander's state for one view; the numbers name the place in messages.
+struct view_decoder {
+    int view = 0;
+    byte_view data;
+    int loop = 0;
+    int cel = 0;
+};
+
+byte_view resource_data(const resource_buffer& resource) {
+    const size_t length = resource.size() >= RESOURCE_PADDING ? resource.size() - RESOURCE_PADDING : 0;
+    return byte_view(resource.data(), length);
+}
+
+std::string read_description(const view_decoder& d) {
+    const size_t offset = d.data.le16(DESCRIPTION_OFFSET);
+    if (offset == 0) return {};
+    if (!d.data.has(offset)) {
+        console_print("view %d: the description at offset %zu lies outside the resource (%zu bytes)\n", d.view,
+                      offset, d.data.size());
+        return {};
+    }
+    std::string text;
+    for (size_t pos = offset; d.data.has(pos) && d.data.u8(pos) != 0; ++pos) text += char(d.data.u8(pos));
+    return text;
+}
+
+void flip_cel(view_cel& cel) {
+    for (size_t row = 0; row < cel.cel_height; ++row) {
+        const auto begin = cel.pixels.begin() + ptrdiff_t(row * cel.cel_width);
+        std::reverse(begin, begin + cel.cel_width);
+    }
+}
+
+// Writes the run-length rows that begin at pos into the cel's pixels. Runs
+// past the width are dropped; data cut short by the end of the resource
+// leaves the remaining rows transparent.
+void expand_rows(const view_decoder& d, size_t pos, view_cel& cel) {
+    bool overflow = false;
+    for (size_t row = 0; row < cel.cel_height; ++row) {
+        size_t column = 0;
+        for (;;) {
+            if (!d.data.has(pos)) {
+                console_print("view %d: loop %d cel %d: row %zu runs past the end of the resource at offset %zu\n",
+                              d.view, d.loop, d.cel, row, pos);
+                return;
+            }
+            const uint8_t run = uint8_t(d.data.u8(pos++));
+            if (run == 0) break;
+            for (int k = 0; k < (run & 15); ++k, ++column) {
+                if (column < cel.cel_width) cel.pixels[row * cel.cel_width + column] = uint8_t(run >> 4);
+                else overflow = true;
+            }
+        }
+    }
+    if (overflow)
+        console_print("view %d: loop %d cel %d: runs overflow the width %d; the pixels beyond it are dropped\n",
+                      d.view, d.loop, d.cel, cel.cel_width);
+}
+
+// The cel whose header is at q. A header outside the resource gives an empty cel.
+void decode_cel(const view_decoder& d, size_t q, view_cel& cel) {
+    if (!d.data.has(q, CEL_HEADER_SIZE)) {
+        console_print("view %d: loop %d cel %d at offset %zu lies outside the resource (%zu bytes)\n", d.view,
+                      d.loop, d.cel, q, d.data.size());
+        return;
+    }
+    cel.cel_width = uint8_t(d.data.u8(q));
+    cel.cel_height = uint8_t(d.data.u8(q + 1));
+    const uint8_t bits = uint8_t(d.data.u8(q + 2));
+    cel.transparent_colour = bits & 15;
+    cel.mirror_loop = (bits >> 4) & 7;
+    cel.mirrored = (bits & CEL_MIRRORED) ? 1 : 0;
+    cel.pixels.assign(size_t(cel.cel_width) * cel.cel_height, cel.transparent_colour);
+    if (cel.pixels.empty()) return;
+    expand_rows(d, q + CEL_HEADER_SIZE, cel);
+    if (cel.mirrored && cel.mirror_loop != d.loop) flip_cel(cel);
+}
+
+// The loop whose offset stands in entry d.loop of the loop table.
+void decode_loop(view_decoder& d, view_loop& loop) {
+    const size_t entry = LOOP_TABLE_OFFSET + 2 * size_t(d.loop);
+    if (!d.data.has(entry, 2)) {
+        console_print("view %d: the loop table ends before loop %d at offset %zu\n", d.view, d.loop, entry);
+        return;
+    }
+    const size_t p = d.data.le16(entry);
+    if (!d.data.has(p)) {
+        console_print("view %d: loop %d at offset %zu lies outside the resource (%zu bytes)\n", d.view, d.loop, p,
+                      d.data.size());
+        return;
+    }
+    loop.cel_count = int(d.data.u8(p));
+    loop.cels.resize(size_t(loop.cel_count));
+    for (d.cel = 0; d.cel < loop.cel_count; ++d.cel) {
+        const size_t cel_entry = p + 1 + 2 * size_t(d.cel);
+        if (!d.data.has(cel_entry, 2)) {
+            console_print("view %d: loop %d: the cel table ends before cel %d at offset %zu\n", d.view, d.loop,
+                          d.cel, cel_entry);
+            continue;
+        }
+        decode_cel(d, (p + d.data.le16(cel_entry)) & 0xFFFF, loop.cels[size_t(d.cel)]);
+    }
+}
+
+bool view_owns(const agi_view& view, const view_cel* cel) {
+    for (const view_loop& loop : view.loops)
+        for (const view_cel& c : loop.cels)
+            if (&c == cel) return true;
+    return false;
+}
+
+// Objects keep pointers into the view; they must not outlive its cels.
+void detach_objects(const agi_view& view) {
+    for (anim_object& object : state.anim_objects) {
+        if (object.view_data == &view) object.loop_data = nullptr;
+        if (view_owns(view, object.cel_data)) object.cel_data = nullptr;
+        if (view_owns(view, object.prev_cel_data)) object.prev_cel_data = nullptr;
+    }
+}
+
+// The corrections that keep the cel inside the play area and below the horizon.
+void correct_position(anim_object& object) {
+    if (object.x + object.width > GAME_WIDTH) {
+        object.x = int16_t(GAME_WIDTH - object.width);
+        object.flags |= OBJ_REPOSITIONED;
+    }
+    if (object.y - object.height + 1 < 0) {
+        object.y = int16_t(object.height - 1);
+        object.flags |= OBJ_REPOSITIONED;
+    }
+    if (object.y <= state.horizon && !(object.flags & OBJ_IGNORE_HORIZON)) {
+        object.y = int16_t(state.horizon + 1);
+        object.flags |= OBJ_REPOSITIONED;
+    }
+}
+
+}  // namespace
+
+agi_view* loaded_view(int n) {
+    if (n < 0 || n > 255 || !(state.dir_view[size_t(n)].entry_flags & ENTRY_LOADED)) return nullptr;
+    agi_view& view = state.views[size_t(n)];
+    return view.loop_count > 0 ? &view : nullptr;
+}
+
+int decode_view(int n) {
+    agi_view& view = state.views[size_t(n)];
+    view.loops.clear();
+    view.loop_count = 0;
+    view_decoder d{n, resource_data(view.resource)};
+    view.description = read_description(d);
+    const int count = int(d.data.u8(LOOP_COUNT_OFFSET));
+    if (count == 0) return STATUS_NO_LOOPS;
+    try {
+        view.loops.resize(size_t(count));
+        for (d.loop = 0; d.loop < count; ++d.loop) decode_loop(d, view.loops[size_t(d.loop)]);
+    } catch (const std::bad_alloc&) {
+        view.loops = {};
+        return STATUS_NO_MEMORY;
+    }
+    view.loop_count = count;
+    return STATUS_OK;
+}
 
 void unload_view(int n) {
-    state.views[n & 255].resource = resource_buffer{};
-    state.dir_view[n & 255].entry_flags &= uint8_t(~ENTRY_LOADED);
+    if (n < 0 || n > 255) return;
+    dir_entry& entry = state.dir_view[size_t(n)];
+    if (!(entry.entry_flags & ENTRY_LOADED)) return;
+    detach_objects(state.views[size_t(n)]);
+    state.views[size_t(n)] = agi_view{};
+    entry.entry_flags &= uint8_t(~ENTRY_LOADED);
+}
+
+void set_view(anim_object& object, int n) {
+    agi_view* view = loaded_view(n);
+    if (!view) {
+        console_print("Error: set.view of object %d: view %d is not loaded\n", object.number, n);
+        return;
+    }
+    object.view_data = view;
+    object.view_number = uint8_t(n);
+    object.num_loops = uint8_t(view->loop_count);
+    set_loop(object, object.loop_number < object.num_loops ? object.loop_number : 0);
+}
+
+void set_loop(anim_object& object, int n) {
+    agi_view* view = object.view_data;
+    if (!view || view->loop_count == 0) {
+        console_print("Error: set.loop of object %d, whose view is not loaded\n", object.number);
+        return;
+    }
+    if (n < 0 || n >= view->loop_count) {
+        console_print("Error: set.loop of object %d: view %d has no loop %d\n", object.number, object.view_number,
+                      n);
+        return;
+    }
+    object.loop_number = uint8_t(n);
+    object.loop_data = &view->loops[size_t(n)];
+    object.num_cels = uint8_t(object.loop_data->cel_count);
+    if (object.cel_number >= object.num_cels) object.cel_number = 0;
+    if (object.num_cels > 0) {
+        set_cel(object, object.cel_number);
+        return;
+    }
+    // A loop without cels shows nothing.
+    object.cel_data = nullptr;
+    object.width = object.height = 0;
+}
+
+void set_cel(anim_object& object, int n) {
+    view_loop* loop = object.loop_data;
+    if (!loop) {
+        console_print("Error: set.cel of object %d, which has no loop\n", object.number);
+        return;
+    }
+    if (n < 0 || n >= loop->cel_count) {
+        console_print("Error: set.cel of object %d: loop %d of view %d has no cel %d\n", object.number,
+                      object.loop_number, object.view_number, n);
+        return;
+    }
+    object.cel_number = uint8_t(n);
+    object.cel_data = &loop->cels[size_t(n)];
+    object.width = object.cel_data->cel_width;
+    object.height = object.cel_data->cel_height;
+    correct_position(object);
+}
+
+void start_update(anim_object& object) {
+    if (object.flags & OBJ_UPDATING) return;
+    erase_all_sprites();
+    object.flags |= OBJ_UPDATING;
+    draw_all_sprites();
+}
+
+void stop_update(anim_object& object) {
+    if (!(object.flags & OBJ_UPDATING)) return;
+    erase_all_sprites();
+    object.flags &= uint16_t(~OBJ_UPDATING);
+    draw_all_sprites();
 }
 
 }  // namespace korvel

@@ -1,18 +1,56 @@
-// Loaded view resources. Loops and cels come with the view decoder.
+// Loaded view resources: loops of cels, each cel expanded once at load time
+// into a plain bitmap of colour indices (mirrored cels already flipped), and
+// the operations that give an animated object its view, loop and cel.
 #pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "resources/resource_loader.h"
 
 namespace korvel {
 
-struct view_loop;
-struct view_cel;
+struct anim_object;
+
+struct view_cel {
+    uint8_t cel_height = 0;
+    uint8_t cel_width = 0;
+    uint8_t transparent_colour = 0;
+    uint8_t mirror_loop = 0;  // the loop that owns the unflipped cel
+    uint8_t mirrored = 0;     // 1: the other loops show the cel flipped
+    std::vector<uint8_t> pixels;  // cel_width x cel_height, top row first
+};
+
+struct view_loop {
+    int cel_count = 0;
+    std::vector<view_cel> cels;
+};
 
 struct agi_view {
+    int loop_count = 0;
+    std::vector<view_loop> loops;
+    std::string description;  // empty when the view has none
     resource_buffer resource;
 };
 
+// Decodes the loaded resource of view n into its record: STATUS_OK,
+// STATUS_NO_LOOPS or STATUS_NO_MEMORY. Offsets that point outside the
+// resource give empty loops or cels, with a console line.
 int decode_view(int n);
+// Releases a loaded view. Objects that show it lose their loop and cel
+// (they draw nothing) rather than keep pointers into the freed record.
 void unload_view(int n);
+
+// The record of view n when it is loaded and has loops, else null.
+agi_view* loaded_view(int n);
+
+// A script asking for a view that is not loaded, or a loop or cel the view
+// lacks, leaves the object as it was, with a console line.
+void set_view(anim_object& object, int n);
+void set_loop(anim_object& object, int n);
+void set_cel(anim_object& object, int n);
+void start_update(anim_object& object);
+void stop_update(anim_object& object);
 
 }  // namespace korvel

@@ -11,19 +11,32 @@ int poll_key() {
     return gfx().read_key();
 }
 
-// Controllers, steering and the input line come with the input work.
-int handle_key_event(int) { return 0; }
-void edit_input_line(int) {}
-void edit_entry(int) {}
+namespace {
 
-int wait_confirm() {
+template <typename Accept>
+int wait_for_key(Accept accept) {
     while (gfx().key_ready()) gfx().read_key();
     for (;;) {
         gfx().wait_tick();
         const int key = poll_key();
-        if (!console_key(key) && (key == KEY_ENTER || key == KEY_ESCAPE || key == KEY_MOUSE_LEFT)) return key;
+        if (!console_key(key) && key != 0 && accept(key)) return key;
         console_tick();
     }
 }
+
+}  // namespace
+
+int wait_confirm() {
+    return wait_for_key([](int key) { return key == KEY_ENTER || key == KEY_ESCAPE || key == KEY_MOUSE_LEFT; });
+}
+
+int wait_any_key() {
+    return wait_for_key([](int) { return true; });
+}
+
+// Controllers, steering and the input line come with the input work.
+int handle_key_event(int) { return 0; }
+void edit_input_line(int) {}
+void edit_entry(int) {}
 
 }  // namespace korvel

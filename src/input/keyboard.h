@@ -9,8 +9,10 @@ int poll_key();
 int handle_key_event(int key);
 void edit_input_line(int key);
 void edit_entry(int key);
-// Drops the queued keys, then waits tick by tick for Enter, Esc or a left
-// click that the console does not take, and returns it.
+// Waits, with the window and the console alive, for Enter, Esc or a left
+// click (wait_confirm) or for any key (wait_any_key); keys already queued
+// are thrown away first.
 int wait_confirm();
+int wait_any_key();
 
 }  // namespace korvel

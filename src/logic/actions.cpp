@@ -7,6 +7,8 @@
 #include "console/console.h"
 #include "logic/actions_flow.h"
 #include "logic/actions_picture.h"
+#include "logic/actions_sound.h"
+#include "logic/actions_view.h"
 #include "logic/command_table.h"
 
 namespace korvel {
@@ -122,9 +124,9 @@ constexpr std::array<action_handler, ACTION_COUNT> ACTION_HANDLERS = {{
     unavailable<95>,            // 95 put
     unavailable<96>,            // 96 put.v
     unavailable<97>,            // 97 get.room.v
-    unavailable<98>,            // 98 load.sound
-    unavailable<99>,            // 99 sound
-    unavailable<100>,           // 100 stop.sound
+    act_load_sound,             // 98 load.sound
+    act_sound,                  // 99 sound
+    act_stop_sound,             // 100 stop.sound
     unavailable<101>,           // 101 print
     unavailable<102>,           // 102 print.v
     unavailable<103>,           // 103 display
@@ -146,8 +148,8 @@ constexpr std::array<action_handler, ACTION_COUNT> ACTION_HANDLERS = {{
     unavailable<119>,           // 119 prevent.input
     unavailable<120>,           // 120 accept.input
     unavailable<121>,           // 121 set.key
-    unavailable<122>,           // 122 add.to.pic
-    unavailable<123>,           // 123 add.to.pic.v
+    act_add_to_pic,             // 122 add.to.pic
+    act_add_to_pic_v,           // 123 add.to.pic.v
     unavailable<124>,           // 124 status
     unavailable<125>,           // 125 save.game
     unavailable<126>,           // 126 restore.game
@@ -199,7 +201,7 @@ constexpr std::array<action_handler, ACTION_COUNT> ACTION_HANDLERS = {{
     unavailable<172>,           // 172 pop.script
     unavailable<173>,           // 173 hold.key
     unavailable<174>,           // 174 set.pri.base
-    unavailable<175>,           // 175 discard.sound
+    act_discard_sound,          // 175 discard.sound
     unavailable<176>,           // 176 hide.mouse
     unavailable<177>,           // 177 allow.menu
     unavailable<178>,           // 178 show.mouse

@@ -2,13 +2,10 @@
 
 namespace korvel {
 
-// Objects are moved and drawn once views and sprites exist; until then a
-// cycle has no object work to do.
+// Objects are moved once motion exists; until then a cycle has no object
+// work to do. The sprite operations are in objects/sprites.cpp.
 void motion_pass() {}
 void update_objects() {}
-void erase_all_sprites() {}
-void draw_all_sprites() {}
-void show_all_sprites() {}
 int direction_to(int, int, int, int, int) { return 0; }
 void end_motion(int) {}
 

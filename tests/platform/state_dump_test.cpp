@@ -25,11 +25,25 @@ TEST(StateDump, WritesTheKnownState) {
     set_flag(255, 1);
     state.input_mode = input_normal;
     std::memcpy(state.game_id, "SQ2", 4);
+    anim_object& ego = state.anim_objects[0];
+    ego = {.x = 80, .y = 120, .view_number = 3, .loop_number = 1, .cel_number = 2, .direction = 5,
+           .flags = OBJ_ANIMATED};
+    state.anim_objects[7] = {.x = 10, .y = 50, .view_number = 9, .cel_number = 4, .direction = 1,
+                             .flags = OBJ_ANIMATED | OBJ_DRAWN};
+    state.anim_objects[8] = {.x = 99, .flags = OBJ_DRAWN};  // not animated: not listed
     const std::string expected = "{\n"
                                  "  \"room\": 7,\n"
                                  "  \"score\": 42,\n"
                                  "  \"vars\": " + vars_line(7, 42) + ",\n"
                                  "  \"flags\": [0, 15, 255],\n"
+                                 "  \"ego\": {\"x\": 80, \"y\": 120, \"view\": 3, \"loop\": 1, \"cel\": 2, "
+                                 "\"direction\": 5},\n"
+                                 "  \"objects\": [\n"
+                                 "    {\"number\": 0, \"x\": 80, \"y\": 120, \"view\": 3, \"loop\": 1, \"cel\": 2, "
+                                 "\"direction\": 5},\n"
+                                 "    {\"number\": 7, \"x\": 10, \"y\": 50, \"view\": 9, \"loop\": 0, \"cel\": 4, "
+                                 "\"direction\": 1}\n"
+                                 "  ],\n"
                                  "  \"input_mode\": 1,\n"
                                  "  \"game_id\": \"SQ2\"\n"
                                  "}\n";
@@ -42,6 +56,7 @@ TEST(StateDump, EscapesTheGameIdAsJson) {
     const std::string json = state_json();
     EXPECT_NE(json.find("\"game_id\": \"a\\\"b\\\\c\\u0001\\u00e9\""), std::string::npos) << json;
     EXPECT_NE(json.find("\"flags\": [],"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"objects\": [],"), std::string::npos) << json;
 }
 
 TEST(StateDump, AnIdFillingItsFieldStopsAtTheField) {

@@ -63,9 +63,9 @@ bytes encode_words(word_list words) {
 
 bytes encode_objects(const item_list& items, object_file_options options) {
     const size_t e = options.amiga_padded ? 4 : 3;
-    bytes out;
-    put_le16(out, uint32_t(items.size() * e));
-    out.resize(e, 0);
+    bytes out(e, 0);
+    out[0] = uint8_t(items.size() * e);
+    out[1] = uint8_t((items.size() * e) >> 8);
     uint32_t name_offset = uint32_t(items.size() * e);
     for (const auto& [name, room] : items) {
         put_le16(out, name_offset);

@@ -10,6 +10,7 @@
 #include "graphics/png_writer.h"
 #include "platform/headless/state_dump.h"
 #include "platform/platform.h"
+#include "sound/sound.h"
 
 namespace korvel {
 
@@ -47,6 +48,7 @@ int headless_display::wait_tick() {
         end_program(STATUS_OK);
     if (launch.realtime) pace_tick();
     ++ticks;
+    service_sound(TICK_MS);
     if (release_button) {
         button_down = 0;
         release_button = false;
@@ -55,7 +57,10 @@ int headless_display::wait_tick() {
     return STATUS_OK;
 }
 
-int headless_display::key_ready() { return !keys.empty(); }
+int headless_display::key_ready() {
+    service_sound(0);
+    return !keys.empty();
+}
 
 int headless_display::read_key() {
     while (!key_ready()) wait_tick();

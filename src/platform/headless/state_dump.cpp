@@ -44,6 +44,8 @@ public:
         }
         field(name, list + "]");
     }
+    // A value already written as JSON.
+    void add_json(const char* name, const std::string& json) { field(name, json); }
     std::string text() const { return body + "\n}\n"; }
 
 private:
@@ -65,6 +67,29 @@ std::vector<int> set_flags() {
     return numbers;
 }
 
+// One object on one line: {"number": 1, "x": 20, ...}; ego has no number
+// (-1). The number is the table index, which the record's own field only
+// matches once a room has been entered.
+std::string object_json(const anim_object& o, int number) {
+    std::string text = "{";
+    if (number >= 0) text += "\"number\": " + std::to_string(number) + ", ";
+    text += "\"x\": " + std::to_string(o.x) + ", \"y\": " + std::to_string(o.y);
+    text += ", \"view\": " + std::to_string(o.view_number) + ", \"loop\": " + std::to_string(o.loop_number);
+    text += ", \"cel\": " + std::to_string(o.cel_number) + ", \"direction\": " + std::to_string(o.direction);
+    return text + "}";
+}
+
+// The animated objects in table order, ego included.
+std::string animated_objects_json() {
+    std::string list = "[";
+    for (int i = 0; i < MAX_OBJECTS; ++i) {
+        if (!(state.anim_objects[size_t(i)].flags & OBJ_ANIMATED)) continue;
+        list += list.size() > 1 ? ",\n    " : "\n    ";
+        list += object_json(state.anim_objects[size_t(i)], i);
+    }
+    return list.size() > 1 ? list + "\n  ]" : "[]";
+}
+
 }  // namespace
 
 std::string state_json() {
@@ -73,6 +98,8 @@ std::string state_json() {
     object.add("score", get_var(3));
     object.add("vars", all_vars());
     object.add("flags", set_flags());
+    object.add_json("ego", object_json(state.anim_objects[0], -1));
+    object.add_json("objects", animated_objects_json());
     object.add("input_mode", int(state.input_mode));
     object.add("game_id", std::string(state.game_id, strnlen(state.game_id, sizeof state.game_id)));
     return object.text();

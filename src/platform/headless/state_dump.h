@@ -6,7 +6,7 @@
 namespace korvel {
 
 // The JSON text of the running game (room, score, variables, set flags,
-// input mode, game id), ending with a newline.
+// ego, the animated objects, input mode, game id), ending with a newline.
 std::string state_json();
 
 // Writes state_json() to path; false, with a console line, on failure.

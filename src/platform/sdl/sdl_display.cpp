@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "platform/sdl/geometry.h"
 #include "platform/sdl/sdl_keys.h"
+#include "sound/sound.h"
 
 namespace korvel {
 
@@ -113,11 +114,13 @@ int sdl_display::wait_tick() {
     }
     last_tick = SDL_GetTicks();
     pump_events();
+    service_sound(0);
     return STATUS_OK;
 }
 
 int sdl_display::key_ready() {
     pump_events();
+    service_sound(0);
     return !keys.empty();
 }
 

@@ -1,0 +1,366 @@
+#include "objects/sprites.h"
+
+#include <algorithm>
+
+#include "console/console.h"
+#include "driver/game_state.h"
+#include "driver/options.h"
+#include "driver/program.h"
+#include "graphics/screen.h"
+#include "graphics/text.h"
+#include "graphics/view.h"
+#include "objects/objects.h"
+#include "savegame/replay_list.h"
+
+namespace korvel {
+
+namespace {
+
+// The flag bits that decide the list of an object, and their two values.
+constexpr uint16_t LIST_MASK = OBJ_ANIMATED | OBJ_UPDATING | OBJ_DRAWN;
+constexpr uint16_t UPDATING_BITS = OBJ_ANIMATED | OBJ_UPDATING | OBJ_DRAWN;
+constexpr uint16_t STATIC_BITS = OBJ_ANIMATED | OBJ_DRAWN;
+
+// Priority nibbles below this are control lines, not depths.
+constexpr int FIRST_DEPTH = 3;
+// The depth under a control line with nothing but control lines below it.
+constexpr int BOTTOM_DEPTH = 4;
+constexpr int BAND_HEIGHT = 12;
+constexpr int MAX_CONTROL_MARGIN = 3;
+// add.to.pic's priority 0 stands for this one.
+constexpr int DEFAULT_ADD_PRIORITY = 8;
+// show.obj's preview stands in front of the whole picture.
+constexpr int PREVIEW_PRIORITY = 15;
+constexpr int PREVIEW_TOP = 120;
+
+std::vector<sprite_node> updating_nodes;
+std::vector<sprite_node> static_nodes;
+
+// Frame row of play-area row 0; a play area below text row 25 is off the frame.
+int game_top() { return 8 * std::clamp(state.play_area_row, 0, FRAME_HEIGHT / 8); }
+
+int priority_of(uint8_t byte) { return byte >> 4; }
+
+// The depth behind a control line: the first real priority below it in its column.
+int depth_below(const uint8_t* buffer, int stride, int column, int row) {
+    for (int r = row + 1; r < GAME_HEIGHT; ++r) {
+        const int p = priority_of(buffer[size_t(r) * size_t(stride) + size_t(column)]);
+        if (p >= FIRST_DEPTH) return p;
+    }
+    return BOTTOM_DEPTH;
+}
+
+// One cel pixel into one buffer byte; control lines keep their nibble.
+bool plot(uint8_t* buffer, int stride, int column, int row, int priority, uint8_t colour) {
+    uint8_t& byte = buffer[size_t(row) * size_t(stride) + size_t(column)];
+    const int p = priority_of(byte);
+    const bool control = p < FIRST_DEPTH;
+    const int depth = control ? depth_below(buffer, stride, column, row) : p;
+    if (priority < depth) return false;
+    byte = uint8_t(((control ? p : priority & 15) << 4) | colour);
+    return true;
+}
+
+// scale is 1 for pic_buffer and 2 for hires_buffer, where each cel pixel
+// covers two bytes. Pixels beyond the play area are not written.
+bool draw_cel_into(uint8_t* buffer, int stride, int scale, int x, int y, int priority, const view_cel& cel) {
+    bool drawn = false;
+    const int rows = std::min<int>(cel.cel_height, GAME_HEIGHT - y);
+    const int columns = std::min<int>(cel.cel_width, GAME_WIDTH - x);
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const uint8_t c = cel.pixels[size_t(row) * cel.cel_width + size_t(column)];
+            if (c == cel.transparent_colour) continue;
+            for (int k = 0; k < scale; ++k)
+                drawn |= plot(buffer, stride, scale * (x + column) + k, y + row, priority, c);
+        }
+    }
+    return drawn;
+}
+
+int sort_key(const anim_object& object) {
+    if (object.flags & OBJ_UPDATING) return object.y;
+    if (!state.priority_base_set) return BAND_HEIGHT * object.priority - BAND_HEIGHT;
+    if (object.priority == 0) return -1;
+    for (int row = GAME_HEIGHT - 1; row >= 1; --row)
+        if (state.priority_table[size_t(row)] < object.priority) return row;
+    return BAND_HEIGHT * object.priority - BAND_HEIGHT;
+}
+
+sprite_node make_node(anim_object& object) {
+    sprite_node node;
+    node.object = &object;
+    node.x = object.x;
+    node.y = int16_t(object.y - object.height + 1);
+    node.width = object.width;
+    node.height = object.height;
+    const size_t size = size_t(std::max<int>(node.width, 0)) * size_t(std::max<int>(node.height, 0));
+    node.saved.resize(size);
+    node.saved_hires.resize(2 * size);
+    return node;
+}
+
+// Back to front: the smallest key first, and on equal keys the object later
+// in the table first, so the earlier one ends on top.
+void build_sprite_list(std::vector<sprite_node>& list, uint16_t bits) {
+    struct noted_object {
+        int key;
+        int index;
+    };
+    std::vector<noted_object> noted;
+    for (int i = 0; i < MAX_OBJECTS; ++i) {
+        const anim_object& object = state.anim_objects[size_t(i)];
+        if ((object.flags & LIST_MASK) == bits) noted.push_back({sort_key(object), i});
+    }
+    std::sort(noted.begin(), noted.end(), [](const noted_object& a, const noted_object& b) {
+        return a.key != b.key ? a.key < b.key : a.index > b.index;
+    });
+    list.reserve(noted.size());  // objects point at their nodes: no reallocation after this
+    for (const noted_object& n : noted) {
+        list.push_back(make_node(state.anim_objects[size_t(n.index)]));
+        list.back().object->sprite = &list.back();
+    }
+}
+
+// The node's rectangle inside the play area; empty when width or height is not positive.
+struct clipped_rect {
+    int x, y, width, height;
+    bool empty() const { return width <= 0 || height <= 0; }
+};
+
+clipped_rect clip_node(const sprite_node& node) {
+    clipped_rect r{node.x, node.y, node.width, node.height};
+    if (r.x + r.width > GAME_WIDTH) r.width = GAME_WIDTH - r.x;
+    if (r.x < 0) {
+        r.width += r.x;
+        r.x = 0;
+    }
+    if (r.y + r.height > GAME_HEIGHT) r.height = GAME_HEIGHT - r.y;
+    if (r.y < 0) {
+        r.height += r.y;
+        r.y = 0;
+    }
+    return r;
+}
+
+uint8_t* pic_at(int x, int y) { return &state.pic_buffer[size_t(y) * GAME_WIDTH + size_t(x)]; }
+uint8_t* hires_at(int x, int y) { return &state.hires_buffer[size_t(y) * HIRES_WIDTH + size_t(x)]; }
+
+void save_background(sprite_node& node) {
+    const clipped_rect r = clip_node(node);
+    if (r.empty()) return;
+    for (int i = 0; i < r.height; ++i) {
+        std::copy_n(pic_at(r.x, r.y + i), r.width, &node.saved[size_t(i) * size_t(r.width)]);
+        std::copy_n(hires_at(2 * r.x, r.y + i), 2 * r.width, &node.saved_hires[size_t(i) * 2 * size_t(r.width)]);
+    }
+}
+
+// Puts the saved pixels back and writes the rows into the frame; the
+// screen is refreshed later, by show_sprite_list.
+void restore_background(const sprite_node& node) {
+    const clipped_rect r = clip_node(node);
+    if (r.empty()) return;
+    for (int i = 0; i < r.height; ++i) {
+        std::copy_n(&node.saved[size_t(i) * size_t(r.width)], r.width, pic_at(r.x, r.y + i));
+        std::copy_n(&node.saved_hires[size_t(i) * 2 * size_t(r.width)], 2 * r.width, hires_at(2 * r.x, r.y + i));
+        const int frame_row = game_top() + r.y + i;
+        put_game_row(r.x, frame_row, r.width, pic_at(r.x, r.y + i));
+        if (options.hires_mode) put_hires_row(r.x, frame_row, 2 * r.width, hires_at(2 * r.x, r.y + i));
+    }
+}
+
+void draw_sprite_list(std::vector<sprite_node>& list) {
+    for (sprite_node& node : list) {
+        save_background(node);
+        const anim_object& object = *node.object;
+        const bool hidden = draw_cel(node.x, node.y, object.priority, object.cel_data);
+        if (object.number == 0) set_flag(1, hidden);
+    }
+}
+
+void erase_sprite_list(std::vector<sprite_node>& list) {
+    for (auto node = list.rbegin(); node != list.rend(); ++node) restore_background(*node);
+    for (sprite_node& node : list)
+        if (node.object->sprite == &node) node.object->sprite = nullptr;
+    list.clear();
+}
+
+// A second draw without an erase would save the sprites as background.
+void draw_list(std::vector<sprite_node>& list, uint16_t bits) {
+    if (!list.empty()) erase_sprite_list(list);
+    build_sprite_list(list, bits);
+    draw_sprite_list(list);
+}
+
+int cel_width_of(const view_cel* cel) { return cel ? cel->cel_width : 0; }
+int cel_height_of(const view_cel* cel) { return cel ? cel->cel_height : 0; }
+
+// Each object's old and new rectangle reach the screen; an object that took
+// a step this cycle and stayed in place is marked still.
+void show_sprite_list(const std::vector<sprite_node>& list) {
+    for (const sprite_node& node : list) {
+        anim_object& o = *node.object;
+        const int w = std::max(cel_width_of(o.cel_data), cel_width_of(o.prev_cel_data));
+        const int h = std::max(cel_height_of(o.cel_data), cel_height_of(o.prev_cel_data));
+        o.prev_cel_data = o.cel_data;
+        show_play_rect(std::min(o.x, o.prev_x), std::min(o.y, o.prev_y) - h + 1, std::max(o.x, o.prev_x) + w - 1,
+                       std::max(o.y, o.prev_y));
+        if (o.step_time != o.step_count) continue;
+        if (o.x == o.prev_x && o.y == o.prev_y) {
+            o.flags |= OBJ_STILL;
+        } else {
+            o.prev_x = o.x;
+            o.prev_y = o.y;
+            o.flags &= uint16_t(~OBJ_STILL);
+        }
+    }
+    if (show_position) draw_status_line();
+}
+
+// The cel a script names, or null with a console line naming what is missing.
+const view_cel* named_cel(const char* command, int view, int loop, int cel) {
+    const agi_view* v = loaded_view(view);
+    if (!v) {
+        console_print("Error: %s: view %d is not loaded\n", command, view);
+        return nullptr;
+    }
+    if (loop < 0 || loop >= v->loop_count) {
+        console_print("Error: %s: view %d has no loop %d\n", command, view, loop);
+        return nullptr;
+    }
+    const view_loop& l = v->loops[size_t(loop)];
+    if (cel < 0 || cel >= l.cel_count) {
+        console_print("Error: %s: loop %d of view %d has no cel %d\n", command, loop, view, cel);
+        return nullptr;
+    }
+    return &l.cels[size_t(cel)];
+}
+
+// Control values stay; everything else on the box takes the margin.
+void mark_control(int x, int y, int margin) {
+    const auto mark = [margin](uint8_t& byte) {
+        if (priority_of(byte) > FIRST_DEPTH) byte = uint8_t((margin << 4) | (byte & 15));
+    };
+    mark(*pic_at(x, y));
+    if (!options.hires_mode) return;
+    mark(*hires_at(2 * x, y));
+    mark(*hires_at(2 * x + 1, y));
+}
+
+// The box runs from the top of the cel base's priority band to the base.
+void draw_control_box(int left, int right, int bottom, int margin) {
+    const int band_top = bottom / BAND_HEIGHT * BAND_HEIGHT;
+    for (int row = band_top; row <= bottom; ++row) {
+        mark_control(left, row, margin);
+        mark_control(right, row, margin);
+    }
+    for (int column = left; column <= right; ++column) {
+        mark_control(column, band_top, margin);
+        mark_control(column, bottom, margin);
+    }
+}
+
+}  // namespace
+
+void erase_updating() { erase_sprite_list(updating_nodes); }
+void erase_static() { erase_sprite_list(static_nodes); }
+void draw_updating() { draw_list(updating_nodes, UPDATING_BITS); }
+void draw_static() { draw_list(static_nodes, STATIC_BITS); }
+void show_updating() { show_sprite_list(updating_nodes); }
+void show_static() { show_sprite_list(static_nodes); }
+
+void erase_all_sprites() {
+    erase_updating();
+    erase_static();
+}
+
+void draw_all_sprites() {
+    draw_static();
+    draw_updating();
+}
+
+void show_all_sprites() {
+    show_updating();
+    show_static();
+}
+
+const std::vector<sprite_node>& updating_list() { return updating_nodes; }
+const std::vector<sprite_node>& static_list() { return static_nodes; }
+
+bool draw_cel(int x, int y, int priority, const view_cel* cel) {
+    if (!cel) return true;
+    x = std::clamp(x, 0, GAME_WIDTH - 1);
+    y = std::clamp(y, 0, GAME_HEIGHT - 1);
+    if (options.hires_mode) draw_cel_into(state.hires_buffer.data(), HIRES_WIDTH, 2, x, y, priority, *cel);
+    return !draw_cel_into(state.pic_buffer.data(), GAME_WIDTH, 1, x, y, priority, *cel);
+}
+
+void show_play_rect(int x1, int y1, int x2, int y2) {
+    if (!state.picture_shown) return;
+    x1 = std::clamp(x1, 0, GAME_WIDTH - 1);
+    x2 = std::clamp(x2, 0, GAME_WIDTH - 1);
+    y1 = std::clamp(y1, 0, GAME_HEIGHT - 1);
+    y2 = std::clamp(y2, 0, GAME_HEIGHT - 1);
+    if (x1 > x2 || y1 > y2) return;
+    const int top = game_top();
+    for (int row = y1; row <= y2; ++row) {
+        put_game_row(x1, top + row, x2 - x1 + 1, pic_at(x1, row));
+        if (options.hires_mode) put_hires_row(x1, top + row, 2 * (x2 - x1 + 1), hires_at(2 * x1, row));
+    }
+    refresh_game_rect(x1, y1 + top, x2, y2 + top);
+}
+
+void add_to_picture(int view, int loop, int cel, int x, int y, int priority, int margin) {
+    const view_cel* c = named_cel("add.to.pic", view, loop, cel);
+    if (!c) return;
+    add_replay_record(REPLAY_ADD_TO_PIC, {int16_t(view), int16_t(loop), int16_t(cel), int16_t(x), int16_t(y),
+                                          int16_t(priority), int16_t(margin)});
+    if (priority == 0) priority = DEFAULT_ADD_PRIORITY;
+    int left = x, top = y - c->cel_height + 1, right = x + c->cel_width - 1, bottom = y;
+    if (x < 0) {
+        right -= x;
+        left = 0;
+    }
+    if (top < 0) {
+        bottom -= top;
+        top = 0;
+    }
+    // draw_cel clamps its corner the same way; an empty cel keeps a 1x1 box.
+    left = std::min(left, GAME_WIDTH - 1);
+    top = std::min(top, GAME_HEIGHT - 1);
+    right = std::clamp(right, left, GAME_WIDTH - 1);
+    bottom = std::clamp(bottom, top, GAME_HEIGHT - 1);
+    erase_all_sprites();
+    draw_cel(left, top, priority, c);
+    if (margin >= 0 && margin <= MAX_CONTROL_MARGIN) draw_control_box(left, right, bottom, margin);
+    draw_all_sprites();
+    show_play_rect(left, top, right, bottom);
+}
+
+void show_object_view(int view) {
+    load_resource(RES_VIEW, view);
+    const agi_view* v = loaded_view(view);
+    if (!v || v->loops[0].cel_count == 0) return;
+    const view_cel& cel = v->loops[0].cels[0];
+    sprite_node preview;
+    preview.x = int16_t((GAME_WIDTH - cel.cel_width) / 2);
+    preview.y = PREVIEW_TOP;
+    preview.width = cel.cel_width;
+    preview.height = cel.cel_height;
+    preview.saved.resize(size_t(cel.cel_width) * cel.cel_height);
+    preview.saved_hires.resize(2 * preview.saved.size());
+    const int right = preview.x + preview.width - 1, bottom = PREVIEW_TOP + preview.height - 1;
+    save_background(preview);
+    draw_cel(preview.x, PREVIEW_TOP, PREVIEW_PRIORITY, &cel);
+    show_play_rect(preview.x, PREVIEW_TOP, right, bottom);
+    message_box(v->description);
+    restore_background(preview);
+    show_play_rect(preview.x, PREVIEW_TOP, right, bottom);
+}
+
+void reset_sprite_state() {
+    updating_nodes.clear();
+    static_nodes.clear();
+}
+
+}  // namespace korvel

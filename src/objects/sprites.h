@@ -1,0 +1,56 @@
+// The sprite lists: the animated objects drawn into pic_buffer and
+// hires_buffer over the room picture, each with the picture pixels it
+// covers saved so it can be taken off again.
+//
+// updating_list holds the objects redrawn every cycle, static_list those
+// standing still. Both run from back to front (smallest sort key first).
+// Lists are erased in the order updating, static and drawn in the order
+// static, updating, so the saved backgrounds nest; erase_all_sprites,
+// draw_all_sprites and show_all_sprites are in objects/objects.h.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "objects/anim_object.h"
+
+namespace korvel {
+
+struct sprite_node {
+    anim_object* object = nullptr;
+    int16_t x = 0;       // left column of the drawn cel
+    int16_t y = 0;       // top row of the drawn cel
+    int16_t width = 0;
+    int16_t height = 0;
+    std::vector<uint8_t> saved;        // width x height pic_buffer bytes
+    std::vector<uint8_t> saved_hires;  // 2 x width x height hires_buffer bytes
+};
+
+void erase_updating();
+void erase_static();
+void draw_updating();
+void draw_static();
+void show_updating();
+void show_static();
+
+// The nodes of the lists as last drawn, back to front; empty once erased.
+const std::vector<sprite_node>& updating_list();
+const std::vector<sprite_node>& static_list();
+
+// Draws the cel with its top left at (x, y) into pic_buffer (and into
+// hires_buffer when hires_mode is on), pixel by pixel behind whatever has
+// a higher priority. Returns true when not a single pixel was drawn.
+bool draw_cel(int x, int y, int priority, const view_cel* cel);
+// Copies a play-area rectangle into the frame and refreshes it.
+void show_play_rect(int x1, int y1, int x2, int y2);
+// Paints a cel into the picture for good (add.to.pic), with a control box
+// of priority margin (0..3) around its base; a view that is not loaded, or
+// a loop or cel it lacks, paints nothing and is not recorded for replay.
+void add_to_picture(int view, int loop, int cel, int x, int y, int priority, int margin);
+// Shows the first cel of the view with its description until a key.
+void show_object_view(int view);
+
+// Empties both lists without touching the buffers.
+void reset_sprite_state();
+
+}  // namespace korvel

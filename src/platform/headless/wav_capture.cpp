@@ -1,0 +1,49 @@
+#include "platform/headless/wav_capture.h"
+
+#include <utility>
+
+#include "console/console.h"
+
+namespace korvel {
+
+wav_capture_driver::wav_capture_driver(std::string path) : path(std::move(path)) {}
+
+wav_capture_driver::~wav_capture_driver() { close(); }
+
+int wav_capture_driver::open(const int16_t* mix_buffer) {
+    if (!writer.open(path, SAMPLE_RATE)) {
+        console_print("sound_wav: cannot write %s\n", path.c_str());
+        return -1;
+    }
+    console_print("sound_wav: writing the sound output to %s\n", path.c_str());
+    mix = mix_buffer;
+    writing = true;
+    virtual_ms_passed = 0;
+    samples_rendered = 0;
+    return 0;
+}
+
+int wav_capture_driver::close() {
+    if (!writing) return 0;
+    writing = false;
+    if (!writer.finish()) {
+        console_print("sound_wav: writing %s failed\n", path.c_str());
+        return -1;
+    }
+    return 0;
+}
+
+// The samples due are counted from the whole virtual time, so the quarter
+// sample of every tick is kept.
+void wav_capture_driver::service(int virtual_ms) {
+    if (!writing) return;
+    virtual_ms_passed += uint64_t(virtual_ms);
+    const uint64_t samples_due = virtual_ms_passed * SAMPLE_RATE / 1000;
+    while (samples_rendered + BUFFER_SAMPLES <= samples_due) {
+        fill_output_buffer(mix, buffer.data());
+        writer.append(buffer.data(), buffer.size());
+        samples_rendered += BUFFER_SAMPLES;
+    }
+}
+
+}  // namespace korvel

@@ -1,0 +1,125 @@
+#include <algorithm>
+
+#include "driver/game_state.h"
+#include "sound/synth.h"
+
+namespace korvel {
+
+sound_engine synth;
+
+namespace {
+
+// Entries 0..31 rise from 0 to 255, entries 32..63 from 0 over -248 to -8.
+constexpr std::array<int16_t, WAVE_LEN> TONE_WAVEFORM = {{
+    0, 8, 16, 24, 32, 40, 48, 56,                     // 0..7
+    64, 72, 80, 88, 96, 104, 112, 120,                // 8..15
+    128, 136, 144, 152, 160, 168, 176, 184,           // 16..23
+    192, 200, 208, 216, 224, 232, 240, 255,           // 24..31
+    0, -248, -240, -232, -224, -216, -208, -200,      // 32..39
+    -192, -184, -176, -168, -160, -152, -144, -136,   // 40..47
+    -128, -120, -112, -104, -96, -88, -80, -72,       // 48..55
+    -64, -56, -48, -40, -32, -24, -16, -8,            // 56..63
+}};
+
+// The three tone voices of a tone sound play a detuned, quieter copy of
+// every note on their shadow channel when envelopes are on.
+bool has_shadow(int c) {
+    return c < NOISE_CHANNEL && synth.channels[size_t(c)].kind == KIND_TONE && synth.envelopes_on;
+}
+
+// Samples are summed in 16 bits and wrap, as the output has no headroom.
+void add_sample(int16_t& sample, int value) { sample = int16_t(sample + value); }
+
+void mix_noise(int v) {
+    for (int16_t& sample : synth.mix_buffer) add_sample(sample, (int(random_below(256)) - 128) * v >> 4);
+}
+
+// Steps through the wave with linear interpolation between entries. A wave
+// that does not loop (a sampled sound) ends the channel when it runs out.
+void mix_wave(sound_channel& ch, int v) {
+    if (ch.wave_len <= 0 || ch.period <= 0) {
+        ch.volume = 0;
+        return;
+    }
+    const int step = PHASE_RATE / ch.period;
+    const int limit = ch.wave_len * PHASE_SCALE;
+    const bool loop = (ch.chan_flags & CHAN_LOOP) != 0;
+    for (int16_t& sample : synth.mix_buffer) {
+        const int at = ch.phase >> 8;  // the phase is never negative
+        const int fraction = ch.phase & (PHASE_SCALE - 1);
+        const int here = ch.wave[at];
+        const int next = ch.wave[at + 1 == ch.wave_len ? 0 : at + 1];
+        add_sample(sample, (here + ((next - here) * fraction >> 8)) * v >> 4);
+        ch.phase += step;
+        if (ch.phase < limit) continue;
+        if (!loop) {
+            ch.volume = 0;
+            ch.phase = 0;
+            ch.ended = 1;
+            return;
+        }
+        ch.phase %= limit;
+    }
+}
+
+void step_envelope(sound_channel& ch) {
+    switch (ch.env_state) {
+    case ENV_ATTACK: ch.env_state = ENV_DECAY; break;  // a note's first block plays at full level
+    case ENV_DECAY:
+        if (ch.envelope > ch.volume * ENV_SUSTAIN_SCALE + ENV_DECAY_STEP) {
+            ch.envelope -= ENV_DECAY_STEP;
+        } else {
+            ch.envelope = ch.volume * ENV_SUSTAIN_SCALE;
+            ch.env_state = ENV_SUSTAIN;
+        }
+        break;
+    case ENV_RELEASE: ch.envelope = ch.envelope >= ENV_RELEASE_STEP ? ch.envelope - ENV_RELEASE_STEP : 0; break;
+    default: break;  // ENV_SUSTAIN holds its level
+    }
+}
+
+}  // namespace
+
+const std::array<int16_t, WAVE_LEN>& tone_waveform() { return TONE_WAVEFORM; }
+
+// Flag 9 clear is the game's "sound off": notes still run, silently.
+void play_note(int c, int period, int volume) {
+    if (!get_flag(9)) volume = 0;
+    sound_channel& ch = synth.channels[size_t(c)];
+    ch.phase = 0;
+    ch.period = period;
+    ch.volume = volume;
+    ch.envelope = ENVELOPE_FULL;
+    ch.env_state = ENV_ATTACK;
+    if (!has_shadow(c)) return;
+    int shadow_period = period * 1007 / 1000;
+    if (shadow_period == period) ++shadow_period;  // short periods would not detune at all
+    play_note(c + SHADOW_OFFSET, shadow_period, volume * 2 / 3);
+}
+
+void release_note(int c) {
+    synth.channels[size_t(c)].env_state = ENV_RELEASE;
+    if (has_shadow(c)) synth.channels[size_t(c + SHADOW_OFFSET)].env_state = ENV_RELEASE;
+}
+
+void mix_block() {
+    synth.mix_buffer.fill(0);
+    for (int c = 0; c < CHANNEL_COUNT; ++c) {
+        sound_channel& ch = synth.channels[size_t(c)];
+        if (ch.volume == 0) continue;
+        const int v = (ch.chan_flags & CHAN_ENVELOPE) ? ch.volume * ch.envelope / ENVELOPE_FULL : ch.volume;
+        if (c == NOISE_CHANNEL && ch.kind == KIND_TONE) mix_noise(v);
+        else mix_wave(ch, v);
+        step_envelope(ch);
+    }
+}
+
+void fill_output_buffer(const int16_t* mix, int16_t* out) {
+    for (int block = 0; block < BLOCKS_PER_BUFFER; ++block) {
+        sound_tick();
+        mix_block();
+        std::copy_n(mix, MIX_BLOCK_SAMPLES, out + block * MIX_BLOCK_SAMPLES);
+    }
+}
+
+}  // namespace korvel

@@ -1,0 +1,87 @@
+#include <memory>
+
+#include "console/console.h"
+#include "driver/options.h"
+#include "platform/headless/wav_capture.h"
+#include "platform/sdl/sdl_audio.h"
+#include "sound/sound.h"
+#include "sound/sound_driver.h"
+#include "sound/synth.h"
+
+namespace korvel {
+
+namespace {
+
+class silent_driver final : public sound_driver {
+public:
+    const char* description() const override { return "Dummy sound driver"; }
+    int open(const int16_t*) override {
+        console_print("sound_dummy: sound output disabled\n");
+        return 0;
+    }
+    int close() override { return 0; }
+    void service(int) override {}
+};
+
+std::unique_ptr<sound_driver> output;
+
+// The output this run asked for; none with --no-sound, or on a headless
+// run without --wav.
+std::unique_ptr<sound_driver> requested_driver() {
+    if (launch.no_sound) return nullptr;
+    if (!launch.headless) return std::make_unique<sdl_audio_driver>();
+    if (launch.wav_file.empty()) return nullptr;
+    return std::make_unique<wav_capture_driver>(launch.wav_file);
+}
+
+// sound_mode 0, the only mode there is, plays the tone waveform with envelopes.
+void choose_waveform() {
+    synth.waveform = tone_waveform().data();
+    synth.envelopes_on = options.sound_mode == 0;
+}
+
+}  // namespace
+
+std::unique_ptr<sound_driver> make_silent_driver() { return std::make_unique<silent_driver>(); }
+
+int init_sound() { return init_sound_with(requested_driver()); }
+
+int init_sound_with(std::unique_ptr<sound_driver> chosen) {
+    close_sound();
+    synth.mix_buffer.fill(0);
+    choose_waveform();
+    console_print("Initializing sound:\n");
+    if (!chosen) options.no_sound = 1;
+    if (options.no_sound) chosen = make_silent_driver();
+    const int status = chosen->open(synth.mix_buffer.data());
+    if (status != 0) {
+        chosen = make_silent_driver();
+        options.no_sound = 1;
+    }
+    output = std::move(chosen);
+    console_print("sound: %s configured\n", output->description());
+    if (synth.envelopes_on)
+        console_print("sound: envelopes enabled (decay=%d, sustain=%d)\n", ENV_DECAY_STEP, ENV_SUSTAIN_SCALE);
+    else
+        console_print("sound: envelopes disabled\n");
+    return status;
+}
+
+void close_sound() {
+    if (!output) return;
+    output->close();
+    output.reset();
+    synth.mix_buffer.fill(0);
+}
+
+void service_sound(int virtual_ms) {
+    if (output) output->service(virtual_ms);
+}
+
+void reset_sound_state() {
+    close_sound();
+    synth = sound_engine{};
+    choose_waveform();
+}
+
+}  // namespace korvel

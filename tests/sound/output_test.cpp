@@ -1,0 +1,174 @@
+#include <complex>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "driver/options.h"
+#include "platform/headless/wav_capture.h"
+#include "sound/sound_driver.h"
+#include "sound/sound_test_support.h"
+#include "support/temp_dir.h"
+
+namespace korvel {
+namespace {
+
+using test::install_sound;
+using test::tone_sound;
+
+constexpr int DONE = 42;
+
+bool console_has(const std::string& text) { return console_history().find(text) != std::string::npos; }
+
+class SoundOutput : public sound_test {
+protected:
+    std::string wav_path() const { return dir.str() + "/out.wav"; }
+    // Opens the WAV capture as the sound output.
+    void capture() { ASSERT_EQ(init_sound_with(std::make_unique<wav_capture_driver>(wav_path())), 0); }
+    static void pass_ticks(int n) {
+        for (int i = 0; i < n; ++i) service_sound(55);
+    }
+    test::temp_dir dir;
+};
+
+class failing_driver final : public sound_driver {
+public:
+    const char* description() const override { return "Failing driver"; }
+    int open(const int16_t*) override { return -1; }
+    int close() override { return 0; }
+    void service(int) override {}
+};
+
+TEST_F(SoundOutput, StartUpLogsTheDriverAndFallsBackToSilence) {
+    struct start_case {
+        const char* what;
+        bool headless, no_sound_option;
+        std::string wav;
+        bool failing;
+        int status, no_sound;
+        std::vector<std::string> lines;
+        const char* absent;  // a line that must not be there, or nullptr
+    };
+    const std::string enabled = "sound: envelopes enabled (decay=1000, sustain=100)\n";
+    const std::string dummy = "sound: Dummy sound driver configured\n";
+    const std::string disabled = "sound_dummy: sound output disabled\n";
+    const start_case cases[] = {
+        {"--no-sound", false, true, "", false, 0, 1, {"Initializing sound:\n", disabled, dummy, enabled}, nullptr},
+        {"headless without --wav", true, false, "", false, 0, 1, {disabled, dummy}, nullptr},
+        {"headless, WAV not writable", true, false, dir.str() + "/no/such/folder/x.wav", false, -1, 1,
+         {"sound_wav: cannot write", dummy}, "sound_dummy"},
+        {"a driver that cannot open", false, false, "", true, -1, 1, {dummy, enabled}, "sound_dummy"},
+        {"headless with --wav", true, false, wav_path(), false, 0, 0,
+         {"sound: WAV file capture configured\n", enabled}, "Dummy"},
+    };
+    for (const start_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_process_state();
+        launch.headless = c.headless;
+        launch.no_sound = c.no_sound_option;
+        launch.wav_file = c.wav;
+        const int status = c.failing ? init_sound_with(std::make_unique<failing_driver>()) : init_sound();
+        EXPECT_EQ(status, c.status);
+        for (const std::string& line : c.lines) EXPECT_TRUE(console_has(line)) << line << " in " << console_history();
+        if (c.absent) {
+            EXPECT_FALSE(console_has(c.absent)) << console_history();
+        }
+        EXPECT_EQ(options.no_sound, c.no_sound);
+    }
+}
+
+// What a desktop run does on a machine without any audio device.
+TEST_F(SoundOutput, WithoutAnAudioDeviceTheSdlBuildPlaysSilentlyAndFlagsAtOnce) {
+    test::scoped_env no_device("SDL_AUDIODRIVER", "none");
+    EXPECT_NE(init_sound(), 0);
+    EXPECT_TRUE(console_has("sound_sdl: SDL_InitSubSystem() error")) << console_history();
+    EXPECT_TRUE(console_has("sound: Dummy sound driver configured\n")) << console_history();
+    install_sound(1, tone_sound({{{100, 100, 0}}}));
+    start_sound(1, DONE);
+    EXPECT_TRUE(get_flag(DONE));
+}
+
+// SDL's dummy device plays nothing but takes samples like a real one.
+TEST_F(SoundOutput, SdlDeviceSequencesAsItsQueueIsFilled) {
+    test::scoped_env dummy("SDL_AUDIODRIVER", "dummy");
+    if (init_sound() != 0) GTEST_SKIP() << "SDL's dummy audio device cannot be opened here";
+    EXPECT_TRUE(console_has("sound: SDL audio output configured\n")) << console_history();
+    install_sound(1, tone_sound({{{25, 100, 0}}}));
+    start_sound(1, DONE);
+    EXPECT_FALSE(get_flag(DONE));
+    // The first refill queues three buffers of ten ticks each.
+    service_sound(0);
+    EXPECT_TRUE(get_flag(DONE));
+    close_sound();
+}
+
+TEST_F(SoundOutput, CaptureKeepsPaceWithTheVirtualClock) {
+    // 1212.75 samples a tick: the first buffer is due in tick 4. Rounding
+    // each tick down to 1212 would give 20 buffers at tick 71 instead of 21,
+    // rounding up to 1213 would give 71 at tick 240 instead of 70.
+    for (const int ticks : {1, 3, 4, 71, 240}) {
+        SCOPED_TRACE(ticks);
+        reset_process_state();
+        capture();
+        pass_ticks(ticks);
+        close_sound();
+        const test::wav_file wav = test::read_wav(wav_path());
+        ASSERT_TRUE(wav.valid);
+        EXPECT_EQ(wav.channels, 1);
+        EXPECT_EQ(wav.rate, 22050);
+        EXPECT_EQ(wav.bits, 16);
+        const long due = long(ticks) * 55 * 22050 / 1000;
+        EXPECT_EQ(long(wav.samples.size()), due / 4100 * 4100);
+    }
+}
+
+// The strongest frequency of the samples: the largest magnitude of their
+// discrete Fourier transform (radix 2, over the longest power-of-two prefix).
+double dominant_frequency(std::vector<int16_t> samples, int rate) {
+    size_t n = 1;
+    while (n * 2 <= samples.size()) n *= 2;
+    std::vector<std::complex<double>> x(samples.begin(), samples.begin() + long(n));
+    for (size_t i = 1, j = 0; i < n; ++i) {
+        size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1) j ^= bit;
+        j ^= bit;
+        if (i < j) std::swap(x[i], x[j]);
+    }
+    for (size_t len = 2; len <= n; len <<= 1) {
+        const std::complex<double> w = std::polar(1.0, -2 * std::numbers::pi / double(len));
+        for (size_t i = 0; i < n; i += len) {
+            std::complex<double> wk = 1;
+            for (size_t k = 0; k < len / 2; ++k, wk *= w) {
+                const std::complex<double> u = x[i + k], v = x[i + k + len / 2] * wk;
+                x[i + k] = u + v;
+                x[i + k + len / 2] = u - v;
+            }
+        }
+    }
+    size_t best = 1;
+    for (size_t k = 1; k < n / 2; ++k)
+        if (std::abs(x[k]) > std::abs(x[best])) best = k;
+    return double(best) * rate / double(n);
+}
+
+TEST_F(SoundOutput, ACapturedToneHasThePitchOfItsDivisor) {
+    for (const int divisor : {30, 100, 400}) {
+        SCOPED_TRACE(divisor);
+        reset_process_state();
+        set_flag(9, 1);
+        capture();
+        install_sound(1, tone_sound({{{1000, divisor, 0}}}));
+        start_sound(1, DONE);
+        pass_ticks(60);
+        close_sound();
+        const test::wav_file wav = test::read_wav(wav_path());
+        ASSERT_TRUE(wav.valid);
+        ASSERT_GE(wav.samples.size(), 16384u);
+        const double expected = 474400.0 * 22050 / (10.0 * divisor * 64 * 256);
+        EXPECT_NEAR(dominant_frequency(wav.samples, wav.rate), expected, expected / 100);
+    }
+}
+
+}  // namespace
+}  // namespace korvel

@@ -1,0 +1,116 @@
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "driver/bytes.h"
+#include "driver/status.h"
+#include "platform/headless/wav_capture.h"
+#include "sound/sound_driver.h"
+#include "sound/sound_test_support.h"
+#include "support/run_korvel.h"
+#include "support/temp_dir.h"
+
+namespace korvel {
+namespace {
+
+constexpr int DONE = 200;
+
+// The ticks the longest voice of a tone sound lasts by its note durations
+// (a duration of 0 lasts one tick), read independently of the sequencer.
+int longest_voice_ticks(const resource_buffer& data) {
+    const byte_view bytes(data.data(), data.size() - RESOURCE_PADDING);
+    int longest = 0;
+    for (size_t v = 0; v < 4; ++v) {
+        int ticks = 0;
+        for (size_t at = bytes.le16(2 * v); bytes.has(at, 5) && bytes.le16(at) != 0xFFFF; at += 5)
+            ticks += std::max<int>(int(bytes.le16(at)), 1);
+        longest = std::max(longest, ticks);
+    }
+    return longest;
+}
+
+struct game_sound {
+    const char* game;
+    int number;
+};
+
+class RealGameSound : public sound_test, public ::testing::WithParamInterface<game_sound> {};
+
+// Sounds whose last notes are audible, so their end shows in the samples.
+TEST_P(RealGameSound, RendersToTheLengthOfItsNotes) {
+    const std::string folder = test::shared_game(GetParam().game);
+    if (folder.empty()) GTEST_SKIP() << "../shared/games/" << GetParam().game << " is not there";
+    ASSERT_EQ(detect_game(&folder), STATUS_OK);
+    ASSERT_EQ(current_loader->init(), STATUS_OK);
+    const int n = GetParam().number;
+    ASSERT_EQ(load_resource(RES_SOUND, n), STATUS_OK);
+    const int expected_blocks = longest_voice_ticks(state.sounds[size_t(n)].data);
+
+    test::temp_dir dir;
+    const std::string path = dir.str() + "/sound.wav";
+    ASSERT_EQ(init_sound_with(std::make_unique<wav_capture_driver>(path)), 0);
+    start_sound(n, DONE);
+    for (int tick = 0; tick < 100000 && !get_flag(DONE); ++tick) service_sound(55);
+    close_sound();
+    ASSERT_TRUE(get_flag(DONE));
+
+    const test::wav_file wav = test::read_wav(path);
+    ASSERT_TRUE(wav.valid);
+    const long last = test::last_sound(wav.samples);
+    ASSERT_GE(last, 0) << "the sound is silent";
+    const double blocks = double(last + 1) / MIX_BLOCK_SAMPLES;
+    EXPECT_NEAR(blocks, expected_blocks, 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(SharedGames, RealGameSound,
+                         ::testing::Values(game_sound{"demoquest", 1}, game_sound{"origin", 21},
+                                           game_sound{"ltec", 0}),
+                         [](const auto& info) {
+                             return std::string(info.param.game) + std::to_string(info.param.number);
+                         });
+
+// The sequencer alone, over every sound of every shared game: each ends on
+// the tick after its longest voice has read its end.
+TEST(RealGameSounds, EverySoundEndsWhenItsLongestVoiceHasPlayed) {
+    for (const char* name : {"demoquest", "ltec", "buddhies", "origin", "rita"}) {
+        const std::string folder = test::shared_game(name);
+        if (folder.empty()) GTEST_SKIP() << "../shared/games/" << name << " is not there";
+        reset_process_state();
+        set_flag(9, 1);
+        ASSERT_EQ(detect_game(&folder), STATUS_OK);
+        ASSERT_EQ(current_loader->init(), STATUS_OK);
+        for (int n = 0; n < 256; ++n) {
+            if (state.dir_sound[size_t(n)].vol_offset == NO_RESOURCE_OFFSET) continue;
+            SCOPED_TRACE(std::string(name) + " sound " + std::to_string(n));
+            ASSERT_EQ(load_resource(RES_SOUND, n), STATUS_OK);
+            const int expected = longest_voice_ticks(state.sounds[size_t(n)].data) + 2;
+            start_sound(n, DONE);
+            int tick = 1;
+            for (; tick <= expected && !get_flag(DONE); ++tick) sound_tick();
+            EXPECT_EQ(tick - 1, expected);
+            EXPECT_TRUE(get_flag(DONE));
+        }
+    }
+}
+
+// DemoQuest's title room starts its music in the first cycle.
+TEST(RealGameWav, HeadlessRunWritesTheTitleMusic) {
+    const std::string folder = test::shared_game("demoquest");
+    if (folder.empty()) GTEST_SKIP() << "../shared/games/demoquest is not there";
+    test::temp_dir home;
+    const std::string wav_path = home.str() + "/out.wav";
+    const auto result = test::run_korvel({"--headless", "--wav", wav_path, "--ticks", "400", folder}, home.str());
+    ASSERT_EQ(result.status, 0) << result.output;
+    const test::wav_file wav = test::read_wav(wav_path);
+    ASSERT_TRUE(wav.valid);
+    EXPECT_EQ(wav.channels, 1);
+    EXPECT_EQ(wav.rate, 22050);
+    EXPECT_EQ(wav.bits, 16);
+    EXPECT_EQ(long(wav.samples.size()), 400L * 55 * 22050 / 1000 / 4100 * 4100);
+    const long loud = std::count_if(wav.samples.begin(), wav.samples.end(), [](int16_t s) { return std::abs(s) > 1000; });
+    EXPECT_GT(loud, long(wav.samples.size() / 10));
+}
+
+}  // namespace
+}  // namespace korvel
