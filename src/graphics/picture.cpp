@@ -624,23 +624,26 @@ int draw_picture(int n, int clear) {
     return STATUS_OK;
 }
 
-// The last hi-res byte is not visited; for the one before it, the missing
-// game pixel after the last counts as holding the cleared priority.
+// Two hi-res pixels per game pixel. The last hi-res byte is not visited;
+// for the one before it, the missing game pixel after the last counts as
+// holding the cleared priority.
+uint8_t fixed_pixel(uint8_t h, uint8_t h_next, uint8_t l, uint8_t l_next) {
+    const bool white = colour_of(h) == WHITE && colour_of(l) != WHITE;
+    h = white ? (colour_of(h_next) != WHITE ? h_next : l) : h;
+    const bool cleared = priority_of(h) == FILLABLE_PRIORITY && priority_of(l) != FILLABLE_PRIORITY &&
+                         priority_of(l_next) != FILLABLE_PRIORITY;
+    return cleared ? uint8_t((h & 0x0F) | (l & 0xF0)) : h;
+}
+
 void fix_hires_picture() {
     uint8_t* hires = state.hires_buffer.data();
     const uint8_t* pic = state.pic_buffer.data();
-    const size_t pic_size = state.pic_buffer.size();
-    for (size_t i = 0; i + 1 < state.hires_buffer.size(); ++i) {
-        uint8_t h = hires[i];
-        const uint8_t l = pic[i / 2];
-        if (colour_of(h) == WHITE && colour_of(l) != WHITE)
-            h = colour_of(hires[i + 1]) != WHITE ? hires[i + 1] : l;
-        const uint8_t next_priority = i / 2 + 1 < pic_size ? priority_of(pic[i / 2 + 1]) : FILLABLE_PRIORITY;
-        if (priority_of(h) == FILLABLE_PRIORITY && priority_of(l) != FILLABLE_PRIORITY &&
-            next_priority != FILLABLE_PRIORITY)
-            h = uint8_t((h & 0x0F) | (l & 0xF0));
-        hires[i] = h;
+    const size_t last_game = state.pic_buffer.size() - 1;
+    for (size_t j = 0; j < last_game; ++j) {
+        hires[2 * j] = fixed_pixel(hires[2 * j], hires[2 * j + 1], pic[j], pic[j + 1]);
+        hires[2 * j + 1] = fixed_pixel(hires[2 * j + 1], hires[2 * j + 2], pic[j], pic[j + 1]);
     }
+    hires[2 * last_game] = fixed_pixel(hires[2 * last_game], hires[2 * last_game + 1], pic[last_game], CLEARED_BYTE);
 }
 
 // Version 3 pictures store the argument of 0xF0 and 0xF2 as one nibble, and
