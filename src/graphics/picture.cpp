@@ -172,9 +172,9 @@ void gap_step(const picture_decoder& d, int x, int y) {
     if (colour_at(hires, hires_size, at - 2) == d.visual_colour) plot<true>(d, x - 1, y);
     if (colour_at(hires, hires_size, at + 2) == d.visual_colour) plot<true>(d, x + 1, y);
     const int left = colour_at(hires, hires_size, at - 1);
-    const int below = colour_at(state.pic_buffer.data(), int(state.pic_buffer.size()),
-                                y * LORES_WIDTH + x / 2 - 1);
-    if (left >= 0 && below >= 0 && left != below) plot<true>(d, x - 1, y);
+    const int game = colour_at(state.pic_buffer.data(), int(state.pic_buffer.size()),
+                               y * LORES_WIDTH + x / 2 - 1);
+    if (left >= 0 && game >= 0 && left != game) plot<true>(d, x - 1, y);
 }
 
 // A point of a line: hi-res lines close their gaps at every point.
