@@ -153,6 +153,22 @@ void plot_byte(const picture_decoder& d, uint8_t& byte) {
     if (d.visual_on) byte = uint8_t((byte & 0xF0) | d.visual_colour);
 }
 
+// plot_byte worked out once, for the loops that plot many bytes.
+struct plot_bits {
+    uint8_t keep = 0xFF, set = 0;
+    explicit plot_bits(const picture_decoder& d) {
+        if (d.priority_on) {
+            keep &= 0x0F;
+            set |= uint8_t(d.priority_colour << 4);
+        }
+        if (d.visual_on) {
+            keep &= 0xF0;
+            set |= d.visual_colour;
+        }
+    }
+    void apply(uint8_t& byte) const { byte = uint8_t((byte & keep) | set); }
+};
+
 template <bool HIRES>
 void plot(const picture_decoder& d, int x, int y) {
     if (x < 0 || x >= width_of<HIRES> || y < 0 || y >= ROWS) return;
@@ -333,6 +349,7 @@ void push_runs(picture_decoder& d, const fill_test& test, int x1, int x2, int y)
 void lores_fill(picture_decoder& d, int x, int y) {
     const fill_test test = lores_test(d);
     if (!test.possible) return;
+    const plot_bits bits(d);
     push_point(d, x, y);
     fill_point p;
     while (pop_point(d, p)) {
@@ -341,7 +358,7 @@ void lores_fill(picture_decoder& d, int x, int y) {
         int left = p.x, right = p.x;
         while (left > 0 && test.holds(row[left - 1])) --left;
         while (right < LORES_WIDTH - 1 && test.holds(row[right + 1])) ++right;
-        for (int c = left; c <= right; ++c) plot_byte(d, row[c]);
+        for (int c = left; c <= right; ++c) bits.apply(row[c]);
         if (p.y < ROWS - 1) push_runs(d, test, left, right, p.y + 1);
         if (p.y > 0) push_runs(d, test, left, right, p.y - 1);
     }
@@ -357,22 +374,26 @@ inline bool pair_fillable(const fill_test& test, const uint8_t* pair, const uint
 void hires_fill(picture_decoder& d, int x, int y) {
     const fill_test test = hires_test(d);
     if (!test.possible) return;
+    const plot_bits bits(d);
+    const bool visual = d.visual_on;
+    uint8_t* hires = state.hires_buffer.data();
+    const uint8_t* pic = state.pic_buffer.data();
     push_point(d, x, y);
     fill_point p;
     while (pop_point(d, p)) {
-        uint8_t* pair = &state.hires_buffer[size_t(p.y * HIRES_WIDTH + 2 * p.x)];
-        const uint8_t* game = &state.pic_buffer[size_t(p.y * LORES_WIDTH + p.x)];
+        uint8_t* pair = hires + p.y * HIRES_WIDTH + 2 * p.x;
+        const uint8_t* game = pic + p.y * LORES_WIDTH + p.x;
         if (!pair_fillable(test, pair, game)) continue;
-        plot_byte(d, pair[0]);
-        if (d.visual_on && colour_of(pair[1]) == WHITE) plot_byte(d, pair[1]);
+        bits.apply(pair[0]);
+        if (visual && colour_of(pair[1]) == WHITE) bits.apply(pair[1]);
         if (p.x > 0) {
             if (pair_fillable(test, pair - 2, game - 1)) push_point(d, p.x - 1, p.y);
-            else if (d.visual_on && (colour_of(pair[-1]) == WHITE || colour_of(pair[-1]) == colour_of(pair[-2])))
-                plot_byte(d, pair[-1]);
+            else if (visual && (colour_of(pair[-1]) == WHITE || colour_of(pair[-1]) == colour_of(pair[-2])))
+                bits.apply(pair[-1]);
         }
         if (p.x < LORES_WIDTH - 1) {
             if (pair_fillable(test, pair + 2, game + 1)) push_point(d, p.x + 1, p.y);
-            else if (d.visual_on && colour_of(pair[2]) == WHITE) plot_byte(d, pair[2]);
+            else if (visual && colour_of(pair[2]) == WHITE) bits.apply(pair[2]);
         }
         if (p.y < ROWS - 1 && pair_fillable(test, pair + HIRES_WIDTH, game + LORES_WIDTH))
             push_point(d, p.x, p.y + 1);
