@@ -1,14 +1,37 @@
-// Loaded picture resources. The decoder comes with the picture work.
+// Loaded picture resources and the picture decoder.
+//
+// A picture is a stream of drawing commands (0xF0..0xFA, each followed by
+// argument bytes below 0xF0). Every command is run twice: once into
+// pic_buffer at 160x168 and once into the double-width hires_buffer, whose
+// forms double every x and close the gaps that doubling leaves.
 #pragma once
+
+#include <cstddef>
 
 #include "resources/resource_loader.h"
 
 namespace korvel {
 
 struct agi_picture {
-    resource_buffer data;
+    resource_buffer data;  // the picture's bytes and the 32 padding bytes
 };
 
+// Draws loaded picture n into both game-area buffers; with clear set, both
+// are first filled with 0x4F (colour 15, priority 4) and the replay list is
+// emptied. The call is appended to the replay list. Returns 0, or
+// STATUS_RESOURCE with a console line when picture n is not loaded.
+int draw_picture(int n, int clear);
+
+// The pass after decoding: hires_buffer pixels that stayed white or kept the
+// cleared priority take their colour and priority from their neighbours and
+// from pic_buffer.
+void fix_hires_picture();
+
+// Expands a version 3 picture (its colour arguments packed as nibbles) of
+// length bytes into a resource buffer with its 32 padding bytes.
+resource_buffer unpack_picture(resource_buffer packed, size_t length);
+
+// Releases picture n's data when it is loaded.
 void unload_picture(int n);
 
 }  // namespace korvel

@@ -1,15 +1,108 @@
 #include "graphics/render_tool.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
 
+#include "console/console.h"
+#include "driver/game_state.h"
+#include "driver/options.h"
+#include "driver/program.h"
 #include "driver/status.h"
+#include "graphics/gfx_driver.h"
+#include "graphics/picture.h"
+#include "graphics/png_writer.h"
+#include "graphics/screen.h"
+#include "platform/headless/headless_display.h"
 
 namespace korvel {
 
-// The picture decoder is not here yet.
+namespace {
+
+constexpr uint32_t RENDER_SEED = 1;
+
+std::string folder_name() { return launch.folder_given ? launch.game_folder : std::string("."); }
+
+// Finds the game and reads its directories; the palette is set up as for a
+// headless run, so the files carry the colours of a screenshot and no
+// window opens.
+int open_game() {
+    const std::string folder = folder_name();
+    int status = detect_game(&folder);
+    if (status == STATUS_OK) status = current_loader->init();
+    if (status != STATUS_OK) {
+        std::fprintf(stderr, "korvel: %s: no AGI game can be read here\n", folder.c_str());
+        return status;
+    }
+    install_gfx_driver(std::make_unique<headless_display>(std::vector<script_command>{}, false));
+    init_graphics();
+    return STATUS_OK;
+}
+
+// Renders picture n and writes it; returns the exit status.
+int write_picture(int n, const std::string& path) {
+    if (render_picture(n) != STATUS_OK) {
+        std::fprintf(stderr, "korvel: picture %d of %s cannot be drawn\n", n, folder_name().c_str());
+        return STATUS_RESOURCE;
+    }
+    const std::vector<uint8_t> image = game_area_image(launch.render_hires, launch.render_priority);
+    unload_resource(RES_PICTURE, n);
+    if (!write_png(path, HIRES_WIDTH, GAME_HEIGHT, image)) {
+        std::fprintf(stderr, "korvel: %s cannot be written\n", path.c_str());
+        return STATUS_FILE;
+    }
+    return STATUS_OK;
+}
+
+// Every picture the game has, as DIR/picNNN.png. A picture that cannot be
+// drawn is reported and the others are still written.
+int write_all_pictures(const std::string& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (!std::filesystem::is_directory(folder)) {
+        std::fprintf(stderr, "korvel: the folder %s cannot be created\n", folder.c_str());
+        return STATUS_FILE;
+    }
+    int result = STATUS_OK;
+    for (int n = 0; n < 256; ++n) {
+        if (state.dir_pic[size_t(n)].vol_offset == NO_RESOURCE_OFFSET) continue;
+        char name[16];
+        std::snprintf(name, sizeof name, "pic%03d.png", n);
+        const int status = write_picture(n, (std::filesystem::path(folder) / name).string());
+        if (status != STATUS_OK) result = status;
+    }
+    return result;
+}
+
+}  // namespace
+
+int render_picture(int n) {
+    if (n < 0 || n > 255 || state.dir_pic[size_t(n)].vol_offset == NO_RESOURCE_OFFSET) {
+        console_print("Error: picture %d is not in the game\n", n);
+        return STATUS_RESOURCE;
+    }
+    if (load_resource(RES_PICTURE, n) != STATUS_OK) return STATUS_RESOURCE;
+    seed_random_with(RENDER_SEED);
+    return draw_picture(n, 1);
+}
+
+std::vector<uint8_t> game_area_image(bool hires, bool priority) {
+    std::vector<uint8_t> image(size_t(HIRES_WIDTH) * GAME_HEIGHT);
+    for (size_t i = 0; i < image.size(); ++i) {
+        const uint8_t byte = hires ? state.hires_buffer[i] : state.pic_buffer[i / 2];
+        image[i] = uint8_t(priority ? byte >> 4 : byte & 0x0F);
+    }
+    return image;
+}
+
 int run_render_tool() {
-    std::fputs("korvel: --render-picture is not available yet\n", stderr);
-    return STATUS_RESOURCE;
+    if (const int status = open_game(); status != STATUS_OK) return status;
+    const int status = launch.render_picture == "all"
+                           ? write_all_pictures(launch.render_out)
+                           : write_picture(std::stoi(launch.render_picture), launch.render_out);
+    close_graphics();
+    return status;
 }
 
 }  // namespace korvel

@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "logic/actions_flow.h"
+#include "logic/actions_picture.h"
 #include "logic/actions_sound.h"
 #include "logic/actions_view.h"
 #include "logic/actions_system.h"
@@ -51,12 +52,12 @@ constexpr std::array<action_handler, ACTION_COUNT> ACTION_HANDLERS = {{
     act_load_logics_v,          // 21 load.logics.v
     act_call,                   // 22 call
     act_call_v,                 // 23 call.v
-    unavailable<24>,            // 24 load.pic
-    unavailable<25>,            // 25 draw.pic
-    unavailable<26>,            // 26 show.pic
-    unavailable<27>,            // 27 discard.pic
-    unavailable<28>,            // 28 overlay.pic
-    unavailable<29>,            // 29 show.pri.screen
+    act_load_pic,               // 24 load.pic
+    act_draw_pic,               // 25 draw.pic
+    act_show_pic,               // 26 show.pic
+    act_discard_pic,            // 27 discard.pic
+    act_overlay_pic,            // 28 overlay.pic
+    act_show_pri_screen,        // 29 show.pri.screen
     unavailable<30>,            // 30 load.view
     unavailable<31>,            // 31 load.view.v
     unavailable<32>,            // 32 discard.view

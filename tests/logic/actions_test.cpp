@@ -101,13 +101,13 @@ TEST_F(logic_test, BookkeepingActionsOnlyPrintWhatTheySay) {
 }
 
 TEST_F(logic_test, UnavailableActionSaysSoOncePerName) {
-    EXPECT_EQ(run_script(1, "load.pic 30 load.pic 30 show.pic assignn 30 1 return"), 1);
+    EXPECT_EQ(run_script(1, "save.game save.game restore.game assignn 30 1 return"), 1);
     EXPECT_EQ(get_var(30), 1);  // the logic goes on
-    EXPECT_EQ(console_count("load.pic: not available yet\n"), 1);
-    EXPECT_EQ(console_count("show.pic: not available yet\n"), 1);
+    EXPECT_EQ(console_count("save.game: not available yet\n"), 1);
+    EXPECT_EQ(console_count("restore.game: not available yet\n"), 1);
     reset_unavailable_reports();
     run_logic(1);
-    EXPECT_EQ(console_count("load.pic: not available yet\n"), 2);
+    EXPECT_EQ(console_count("save.game: not available yet\n"), 2);
 }
 
 TEST_F(logic_test, EveryActionHasAHandler) {

@@ -1,0 +1,71 @@
+#include "logic/actions_picture.h"
+
+#include "driver/game_state.h"
+#include "driver/program.h"
+#include "graphics/picture.h"
+#include "graphics/screen.h"
+#include "graphics/text.h"
+#include "input/keyboard.h"
+#include "objects/objects.h"
+
+namespace korvel {
+
+namespace {
+
+// Set by a game to leave its next message window open; showing a picture
+// closes that window.
+constexpr int FLAG_LEAVE_WINDOW = 15;
+
+// Redraws the game area from the buffers without the sprites on them.
+void show_game_area_bare() {
+    erase_all_sprites();
+    show_game_area();
+    draw_all_sprites();
+}
+
+}  // namespace
+
+// The sprites stand on the buffers: they come off before a picture changes
+// them and go back on afterwards.
+
+void act_load_pic(const uint8_t* a) {
+    erase_all_sprites();
+    load_resource(RES_PICTURE, get_var(a[0]));
+    draw_all_sprites();
+}
+
+void act_draw_pic(const uint8_t* a) {
+    erase_all_sprites();
+    draw_picture(get_var(a[0]), 1);
+    draw_all_sprites();
+    state.picture_shown = 0;
+}
+
+void act_overlay_pic(const uint8_t* a) {
+    erase_all_sprites();
+    draw_picture(get_var(a[0]), 0);
+    draw_all_sprites();
+    state.picture_shown = 0;
+    show_all_sprites();
+}
+
+void act_show_pic(const uint8_t*) {
+    set_flag(FLAG_LEAVE_WINDOW, 0);
+    close_message();
+    show_game_area();
+    state.picture_shown = 1;
+}
+
+// Pictures stay loaded until the game is unloaded.
+void act_discard_pic(const uint8_t*) {}
+
+void act_show_pri_screen(const uint8_t*) {
+    show_priority = 1;
+    show_game_area_bare();
+    flush_screen();
+    wait_confirm();
+    show_priority = 0;
+    show_game_area_bare();
+}
+
+}  // namespace korvel

@@ -1,0 +1,177 @@
+// The render tool: its command line on a tiny game, and the golden
+// renderings of pictures of the shared games.
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "driver/game_state.h"
+#include "driver/program.h"
+#include "driver/status.h"
+#include "graphics/render_tool.h"
+#include "graphics/screen.h"
+#include "support/game_folder.h"
+#include "support/run_korvel.h"
+#include "support/temp_dir.h"
+
+namespace korvel {
+namespace {
+
+// A PNG file as RGB triples; empty when it cannot be read.
+std::vector<uint8_t> read_rgb(const std::string& path, int& width, int& height) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
+    width = int(image.width);
+    height = int(image.height);
+    return rgb;
+}
+
+// The RGB triple the display shows for palette index i.
+std::vector<uint8_t> rgb_of(int i) {
+    const palette_entry& c = palette[size_t(i)];
+    return {uint8_t(c.r * 4), uint8_t(c.g * 4), uint8_t(c.b * 4)};
+}
+
+std::vector<uint8_t> pixel(const std::vector<uint8_t>& rgb, int x, int y) {
+    const size_t at = 3 * (size_t(y) * HIRES_WIDTH + size_t(x));
+    return {rgb[at], rgb[at + 1], rgb[at + 2]};
+}
+
+class RenderTool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_process_state();
+        game.add_resource(RES_PICTURE, 3, {0xF0, 0x01, 0xF6, 0, 0, 3, 0, 0xFF});
+        game.add_resource(RES_PICTURE, 7, {0xF2, 0x09, 0xF8, 0, 0, 0xFF});
+    }
+    test::run_result render(std::vector<std::string> options) {
+        options.insert(options.begin(), "--render-picture");
+        options.push_back(game.path());
+        return test::run_korvel(options, home.str());
+    }
+    test::game_folder game;
+    test::temp_dir home;
+};
+
+struct tool_case {
+    const char* name;
+    std::vector<std::string> options;
+    std::vector<uint8_t> left, right;  // colours at (0, 0) and (8, 0)
+};
+
+class RenderToolMode : public RenderTool, public ::testing::WithParamInterface<tool_case> {};
+
+TEST_P(RenderToolMode, WritesTheGameArea) {
+    const std::string out = home.str() + "/p.png";
+    std::vector<std::string> options = GetParam().options;
+    options.insert(options.end(), {"--out", out});
+    const auto result = render(options);
+    ASSERT_EQ(result.status, 0) << result.output;
+    int width = 0, height = 0;
+    const std::vector<uint8_t> rgb = read_rgb(out, width, height);
+    ASSERT_EQ(width, 320);
+    ASSERT_EQ(height, 168);
+    EXPECT_EQ(pixel(rgb, 0, 0), GetParam().left);
+    EXPECT_EQ(pixel(rgb, 7, 0), GetParam().left);  // game pixel 3, twice as wide
+    EXPECT_EQ(pixel(rgb, 8, 0), GetParam().right);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, RenderToolMode,
+                         ::testing::Values(tool_case{"Lores", {"3"}, rgb_of(1), rgb_of(15)},
+                                           tool_case{"Hires", {"3", "--hires"}, rgb_of(1), rgb_of(15)},
+                                           tool_case{"Priority", {"7", "--priority"}, rgb_of(9), rgb_of(9)},
+                                           tool_case{"Colours", {"7"}, rgb_of(15), rgb_of(15)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RenderTool, AllWritesEveryPictureIntoANewFolder) {
+    const std::string out = home.str() + "/made/here";
+    const auto result = render({"all", "--out", out});
+    ASSERT_EQ(result.status, 0) << result.output;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(out)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"pic003.png", "pic007.png"}));
+}
+
+TEST_F(RenderTool, MissingPictureGivesStatusSix) {
+    const auto result = render({"4", "--out", home.str() + "/p.png"});
+    EXPECT_EQ(result.status, STATUS_RESOURCE);
+    EXPECT_NE(result.output.find("picture 4"), std::string::npos) << result.output;
+    EXPECT_FALSE(std::filesystem::exists(home.str() + "/p.png"));
+}
+
+TEST_F(RenderTool, FolderWithoutAGameGivesStatusThree) {
+    const auto result = test::run_korvel({"--render-picture", "1", "--out", home.str() + "/p.png", home.str()},
+                                         home.str());
+    EXPECT_EQ(result.status, STATUS_NO_GAME);
+    EXPECT_NE(result.output.find(home.str()), std::string::npos) << result.output;
+}
+
+struct golden_case {
+    const char* game;
+    int picture;
+    const char* mode;  // "", "hires" or "priority"
+};
+
+std::string golden_name(const golden_case& c) {
+    char name[64];
+    std::snprintf(name, sizeof name, "%s_pic%03d%s%s", c.game, c.picture, *c.mode ? "_" : "", c.mode);
+    return name;
+}
+
+void PrintTo(const golden_case& c, std::ostream* out) { *out << golden_name(c); }
+
+// The goldens sit beside this file, under golden/.
+std::filesystem::path golden_dir() { return std::filesystem::path(__FILE__).parent_path() / "golden"; }
+
+class GoldenPicture : public ::testing::TestWithParam<golden_case> {};
+
+// Our own renderings, checked by eye when they were made; any change in the
+// decoder's output shows up here pixel by pixel.
+TEST_P(GoldenPicture, RendersAsBefore) {
+    reset_process_state();
+    std::string folder = test::shared_game(GetParam().game);
+    if (folder.empty()) GTEST_SKIP() << "../shared/games/" << GetParam().game << " is not there";
+    const std::string golden = (golden_dir() / (golden_name(GetParam()) + ".png")).string();
+    int width = 0, height = 0;
+    const std::vector<uint8_t> expected = read_rgb(golden, width, height);
+    ASSERT_FALSE(expected.empty()) << golden;
+    ASSERT_EQ(detect_game(&folder), STATUS_OK);
+    ASSERT_EQ(current_loader->init(), STATUS_OK);
+    ASSERT_EQ(render_picture(GetParam().picture), STATUS_OK);
+    const std::string mode = GetParam().mode;
+    const std::vector<uint8_t> image = game_area_image(mode == "hires", mode == "priority");
+    int differing = 0, first = -1;
+    for (size_t i = 0; i < image.size(); ++i) {
+        if (rgb_of(image[i]) == std::vector<uint8_t>(&expected[3 * i], &expected[3 * i + 3])) continue;
+        if (first < 0) first = int(i);
+        ++differing;
+    }
+    EXPECT_EQ(differing, 0) << "first at (" << first % 320 << ", " << first / 320 << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(SharedGames, GoldenPicture,
+                         ::testing::Values(golden_case{"demoquest", 2, ""}, golden_case{"demoquest", 5, "hires"},
+                                           golden_case{"demoquest", 2, "priority"}, golden_case{"ltec", 10, ""},
+                                           golden_case{"ltec", 20, "hires"}, golden_case{"ltec", 10, "priority"},
+                                           golden_case{"buddhies", 2, ""}, golden_case{"buddhies", 8, "hires"},
+                                           golden_case{"buddhies", 2, "priority"}, golden_case{"origin", 6, ""},
+                                           golden_case{"origin", 1, "hires"}, golden_case{"origin", 6, "priority"},
+                                           golden_case{"rita", 2, ""}, golden_case{"rita", 2, "hires"},
+                                           golden_case{"rita", 2, "priority"}),
+                         [](const auto& info) { return golden_name(info.param); });
+
+}  // namespace
+}  // namespace korvel
