@@ -19,6 +19,7 @@ namespace {
 constexpr int CELL = 8;
 constexpr int COLUMNS = 40;
 constexpr int LAST_ROW = 24;
+constexpr int MAX_NAME = COLUMNS - 1;
 constexpr int BLACK = 0;
 constexpr int WHITE = 15;
 constexpr int CHOOSE_FLAG = 13;
@@ -32,9 +33,10 @@ std::vector<uint8_t> item_list;
 void draw_item(int slot, int fg, int bg) {
     const int row = slot / 2 + 2;
     if (row > LAST_ROW) return;
-    const std::string name = get_item_name(item_list[size_t(slot)]);
-    // A name too long for the right column starts at the left edge instead.
-    const int column = slot % 2 == 0 ? 1 : std::max(0, COLUMNS - 1 - int(name.size()));
+    // Longer names would run into the next row; in the right column the
+    // longest starts at the left edge.
+    const std::string name = get_item_name(item_list[size_t(slot)]).substr(0, MAX_NAME);
+    const int column = slot % 2 == 0 ? 1 : COLUMNS - 1 - int(name.size());
     put_text_at(name, 0, column, row, COLUMNS, fg, bg);
 }
 
