@@ -15,9 +15,9 @@
 namespace korvel {
 namespace {
 
-// Country of Origin builds five menus in logic 0 (File, Action, Special,
-// Speed, Help); Help's first item, "About", is controller 21, which prints
-// the game's credits.
+// Country of Origin builds five menus in logic 0, from File to Help; the
+// first item of Help, "About", is controller 21, which prints the game's
+// credits.
 constexpr int ABOUT_CONTROLLER = 21;
 constexpr char ABOUT_TEXT[] = "country of origin i";  // as the compiled game spells it
 
@@ -63,6 +63,8 @@ TEST_F(RealGameMenu, OriginsMenuFiresTheAboutItem) {
     driver->keys_at_ticks = {0, 0, KEY_ENTER};
     run_cycle();
     EXPECT_TRUE(history_has(ABOUT_TEXT));
+    unload_game();
+    EXPECT_TRUE(menus().empty());
 }
 
 // The whole way through the program: the intro takes a key and shows its
