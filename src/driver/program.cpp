@@ -12,6 +12,7 @@
 #include "driver/status.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
+#include "input/menu.h"
 #include "logic/executor.h"
 #include "objects/sprites.h"
 #include "platform/platform.h"
@@ -115,6 +116,7 @@ int load_game() {
     clear_loaded_tables();
     clear_parsed_words();
     seed_random();
+    reset_menus();
     set_default_priority_table();
     for (auto& s : state.strings) s.fill(0);
 
@@ -137,6 +139,7 @@ int load_game() {
 
 int unload_game() {
     clear_parsed_words();
+    free_menus();
     unload_all_resources();
     const int status = current_loader ? current_loader->deinit() : STATUS_OK;
     free_objects();
@@ -214,6 +217,7 @@ void reset_process_state() {
     reset_executor_state();
     reset_screen_state();
     reset_text_state();
+    reset_menu_state();
     reset_console_state();
     reset_sound_state();
     reset_sprite_state();

@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "logic/actions_flow.h"
 #include "logic/actions_picture.h"
+#include "logic/actions_menu.h"
 #include "logic/actions_sound.h"
 #include "logic/actions_view.h"
 #include "logic/actions_system.h"
@@ -152,7 +153,7 @@ constexpr std::array<action_handler, ACTION_COUNT> ACTION_HANDLERS = {{
     unavailable<121>,           // 121 set.key
     act_add_to_pic,             // 122 add.to.pic
     act_add_to_pic_v,           // 123 add.to.pic.v
-    unavailable<124>,           // 124 status
+    act_status,                 // 124 status
     unavailable<125>,           // 125 save.game
     unavailable<126>,           // 126 restore.game
     act_init_disk,              // 127 init.disk
@@ -184,12 +185,12 @@ constexpr std::array<action_handler, ACTION_COUNT> ACTION_HANDLERS = {{
     unavailable<153>,           // 153 discard.view.v
     act_clear_text_rect,        // 154 clear.text.rect
     unavailable<155>,           // 155 set.upper.left
-    unavailable<156>,           // 156 set.menu
-    unavailable<157>,           // 157 set.menu.item
-    unavailable<158>,           // 158 submit.menu
-    unavailable<159>,           // 159 enable.item
-    unavailable<160>,           // 160 disable.item
-    unavailable<161>,           // 161 menu.input
+    act_set_menu,               // 156 set.menu
+    act_set_menu_item,          // 157 set.menu.item
+    act_submit_menu,            // 158 submit.menu
+    act_enable_item,            // 159 enable.item
+    act_disable_item,           // 160 disable.item
+    act_menu_input,             // 161 menu.input
     unavailable<162>,           // 162 show.obj.v
     act_open_dialogue,          // 163 open.dialogue
     act_close_dialogue,         // 164 close.dialogue
