@@ -89,7 +89,7 @@ void act_set_key(const uint8_t* a) {
     if (ascii != 0 && scan != 0) {
         console_print("set.key: both a character (%d) and a scan code (%d) for controller %zu; nothing bound\n",
                       ascii, scan, n);
-    } else if (scan == 0) {
+    } else if (ascii != 0) {
         state.key_map_ascii[n] = controller_key{0, uint16_t(ascii)};
     } else {
         state.key_map_scan[n] = controller_key{0, uint16_t(scan)};
