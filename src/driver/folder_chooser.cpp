@@ -176,7 +176,7 @@ void draw_chooser(const folder_chooser& chooser) {
         draw_line(text, LIST_X, y, selected ? 15 : (row.has_game ? 2 : 0), selected ? 1 : 7);
     }
     const bool ok = selected_has_game(chooser);
-    draw_line(ok ? "A game folder: OK opens it." : "No words.tok in this folder.", CELL, STATUS_Y, ok ? 15 : 8, 0);
+    draw_line(ok ? "A game: OK or Enter plays it." : "No words.tok there: not a game.", CELL, STATUS_Y, ok ? 15 : 8, 0);
     draw_button(OK_X, BUTTON_Y, OK_LABEL, ok, false);
     if (!ok)
         for (size_t k = 0; k < OK_LABEL.size(); ++k)

@@ -81,6 +81,24 @@ INSTANTIATE_TEST_SUITE_P(Table, ChooserMoves,
                                            move_case{{KEY_PGDN}, 4}, move_case{{KEY_END, KEY_PGUP}, 0},
                                            move_case{{KEY_DOWN, 'x', KEY_F1}, 1}));
 
+TEST_F(FolderChooser, ALongListScrollsToKeepTheSelectionShown) {
+    for (int i = 0; i < 30; ++i) tree.write("games/many/f" + std::to_string(100 + i) + "/x", "");
+    folder_chooser c;
+    enter_folder(c, root + "/many");
+    ASSERT_EQ(c.rows.size(), 31u);
+    press(c, KEY_END);
+    EXPECT_EQ(c.selected, 30);
+    EXPECT_EQ(c.top, 31 - CHOOSER_VISIBLE_ROWS);
+    press(c, KEY_PGUP);
+    EXPECT_EQ(c.selected, 30 - CHOOSER_VISIBLE_ROWS);
+    EXPECT_EQ(c.top, c.selected);
+    mouse_x = 40;
+    mouse_y = 24 + 8 + 3;  // the second row shown
+    press(c, KEY_MOUSE_LEFT);
+    EXPECT_EQ(c.selected, 30 - CHOOSER_VISIBLE_ROWS + 1);
+    EXPECT_EQ(c.folder, root + "/many");
+}
+
 TEST_F(FolderChooser, EnterChoosesOnlyAFolderHoldingWordsTok) {
     folder_chooser c;
     enter_folder(c, root, "Beta");
