@@ -148,9 +148,25 @@ TEST_F(InputLine, ThePollHandsKeysToTheLineAndDrawsIt) {
     EXPECT_EQ(get_var(19), 'i');
     EXPECT_TRUE(cell_shows(0, 8 * ROW, '>', FG, BG));
     EXPECT_TRUE(cell_shows(8 * 3, 8 * ROW, '_', FG, BG));
-    // what the driver made visible shows the typed characters
+    // the typed characters reached the display, not only the frame
     ASSERT_FALSE(driver->shown.empty());
-    EXPECT_EQ(driver->pixel(8 + 3, 8 * ROW + 3), frame_pixel(8 + 3, 8 * ROW + 3));
+    EXPECT_TRUE(glyph_at(driver->shown.back().back, 8 * 2, 8 * ROW, 'i', FG, BG));
+}
+
+// configure.screen may put the line anywhere; off the screen nothing is drawn.
+TEST_F(InputLine, ALineBelowTheScreenStillTakesKeys) {
+    for (const int row : {24, 25, 255}) {
+        state.input_row = row;
+        const auto before = frame_buffer;
+        type("go");
+        edit_input_line(KEY_BACKSPACE);
+        edit_input_line(KEY_ENTER);
+        EXPECT_STREQ(state.last_input, "g") << row;
+        if (row > 24) {
+            EXPECT_EQ(frame_buffer, before) << row;
+        }
+        EXPECT_EQ(driver->bad_rows, 0) << row;
+    }
 }
 
 }  // namespace
