@@ -36,7 +36,5 @@ int wait_any_key() {
 
 // Controllers, steering and the input line come with the input work.
 int handle_key_event(int) { return 0; }
-void edit_input_line(int) {}
-void edit_entry(int) {}
 
 }  // namespace korvel
