@@ -74,16 +74,12 @@ TEST(RealGameMenuHeadless, EscOpensOriginsMenuAndAboutPrintsTheCredits) {
     if (folder.empty()) GTEST_SKIP() << "../shared/games/origin is not there";
     test::temp_dir home;
     const std::string state_file = home.str() + "/state.json";
-    const std::string log_file = home.str() + "/run.log";
     std::string keys = "wait 40; key Space; wait 10";
     for (int page = 0; page < 7; ++page) keys += "; key Enter; wait 10";
     keys += "; wait 20; key Esc; wait 10; key Left; wait 5; key Enter; wait 20";
     const auto result = test::run_korvel(
-        {"--headless", "--keys", keys, "--state", state_file, "--log", log_file, folder}, home.str());
+        {"--headless", "--keys", keys, "--state", state_file, folder}, home.str());
     ASSERT_EQ(result.status, 0) << result.output;
-    const std::string log = test::read_file(log_file);
-    if (log.find("set.key: not available yet") != std::string::npos)
-        GTEST_SKIP() << "this build has no set.key yet, so Esc cannot reach the menu";
     const std::string json = test::read_file(state_file);
     EXPECT_NE(json.find(ABOUT_TEXT), std::string::npos) << json;
 }
