@@ -84,7 +84,7 @@ void act_reset_scan_start(const uint8_t*) {
 // Bookkeeping.
 
 void act_set_game_id(const uint8_t* a) {
-    const char* text = cur_logic != nullptr ? logic_message(*cur_logic, a[0]) : nullptr;
+    const char* text = current_message(a[0]);
     std::memset(state.game_id, 0, sizeof state.game_id);
     if (text != nullptr) std::strncpy(state.game_id, text, GAME_ID_LENGTH);
     console_print("Game ID: \"%s\"\n", state.game_id);

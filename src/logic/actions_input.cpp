@@ -26,7 +26,7 @@ constexpr int NUMBER_DIGITS = 3;
 char number_text[STRING_LENGTH + 1] = {};
 
 const char* prompt_for(const char* command, int m) {
-    const char* text = cur_logic != nullptr ? logic_message(*cur_logic, m) : nullptr;
+    const char* text = current_message(m);
     if (text == nullptr)
         console_print("%s: logic %d has no message %d; the entry has no prompt\n", command, state.current_logic, m);
     return text;

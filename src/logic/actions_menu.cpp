@@ -13,20 +13,14 @@ namespace korvel {
 namespace {
 
 // Message m of the running logic, or null with a console line naming the command.
-const char* message_for(const char* command, int m) {
-    const char* text = cur_logic != nullptr ? logic_message(*cur_logic, m) : nullptr;
-    if (text == nullptr) console_print("%s: logic %d has no message %d\n", command, state.current_logic, m);
-    return text;
-}
-
 }  // namespace
 
 void act_set_menu(const uint8_t* a) {
-    if (const char* title = message_for("set.menu", a[0])) set_menu(title);
+    if (const char* title = current_message_for("set.menu", a[0])) set_menu(title);
 }
 
 void act_set_menu_item(const uint8_t* a) {
-    if (const char* text = message_for("set.menu.item", a[0])) set_menu_item(text, a[1]);
+    if (const char* text = current_message_for("set.menu.item", a[0])) set_menu_item(text, a[1]);
 }
 
 void act_submit_menu(const uint8_t*) { remove_empty_menus(); }

@@ -23,19 +23,13 @@ constexpr int SCREEN_COLUMNS = 40;
 constexpr int LAST_COLOUR = 15;
 
 // Message m of the running logic, or null with a console line naming the command.
-const char* message_for(const char* command, int m) {
-    const char* text = cur_logic != nullptr ? logic_message(*cur_logic, m) : nullptr;
-    if (text == nullptr) console_print("%s: logic %d has no message %d\n", command, state.current_logic, m);
-    return text;
-}
-
 // The print commands show message 1 for message 0.
 void print_numbered(const char* command, int m, int row, int column, int width) {
-    if (const char* text = message_for(command, m == 0 ? 1 : m)) print_message(text, row, column, width);
+    if (const char* text = current_message_for(command, m == 0 ? 1 : m)) print_message(text, row, column, width);
 }
 
 void display_numbered(const char* command, int row, int column, int m) {
-    if (const char* text = message_for(command, m))
+    if (const char* text = current_message_for(command, m))
         put_text_at(text, column, 0, row, SCREEN_COLUMNS, state.text_fg, state.text_bg);
 }
 
@@ -96,7 +90,7 @@ void act_set_text_attribute(const uint8_t* a) {
 }
 
 void act_set_cursor_char(const uint8_t* a) {
-    const char* text = cur_logic != nullptr ? logic_message(*cur_logic, a[0]) : nullptr;
+    const char* text = current_message(a[0]);
     state.cursor_char = text != nullptr ? uint8_t(text[0]) : uint8_t('_');
 }
 
@@ -147,7 +141,7 @@ void act_toggle_monitor(const uint8_t*) {
 
 void act_set_string(const uint8_t* a) {
     if (!string_exists("set.string", a[0])) return;
-    if (const char* text = message_for("set.string", a[1])) store_string(a[0], text);
+    if (const char* text = current_message_for("set.string", a[1])) store_string(a[0], text);
 }
 
 void act_word_to_string(const uint8_t* a) {

@@ -117,6 +117,14 @@ bool ensure_loaded(int n) {
 
 }  // namespace
 
+const char* current_message(int m) { return cur_logic != nullptr ? logic_message(*cur_logic, m) : nullptr; }
+
+const char* current_message_for(const char* command, int m) {
+    const char* text = current_message(m);
+    if (text == nullptr) console_print("%s: logic %d has no message %d\n", command, state.current_logic, m);
+    return text;
+}
+
 void report_bad_code(int n, int32_t offset, const char* what) {
     console_print("Logic %d: %s at offset %04x; logic stopped\n", n, what, unsigned(offset));
 }

@@ -21,6 +21,10 @@ extern int clock_tests;
 // Runs logic n from its scan start: 1 when it ended with a return byte, 0
 // otherwise (end of code, new room, quit or restart, bad code, not loadable).
 int run_logic(int n);
+// Message m of the running logic, or null when it has none.
+const char* current_message(int m);
+// The same, with a console line naming the command when there is none.
+const char* current_message_for(const char* command, int m);
 // Runs the handler of an action code (taken modulo 256) with an argument
 // block of MAX_ARGS bytes.
 void call_action(int code, const uint8_t* args);
