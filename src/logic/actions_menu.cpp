@@ -10,11 +10,6 @@
 
 namespace korvel {
 
-namespace {
-
-// Message m of the running logic, or null with a console line naming the command.
-}  // namespace
-
 void act_set_menu(const uint8_t* a) {
     if (const char* title = current_message_for("set.menu", a[0])) set_menu(title);
 }

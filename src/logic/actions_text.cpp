@@ -22,7 +22,6 @@ constexpr int CELL = 8;
 constexpr int SCREEN_COLUMNS = 40;
 constexpr int LAST_COLOUR = 15;
 
-// Message m of the running logic, or null with a console line naming the command.
 // The print commands show message 1 for message 0.
 void print_numbered(const char* command, int m, int row, int column, int width) {
     if (const char* text = current_message_for(command, m == 0 ? 1 : m)) print_message(text, row, column, width);
