@@ -1,5 +1,8 @@
 #include "driver/cycle.h"
 
+#include <cstring>
+#include <string>
+
 #include "console/console.h"
 #include "driver/game_state.h"
 #include "driver/options.h"
@@ -28,6 +31,13 @@ constexpr char UNRECOGNISED_GAME_WARNING[] =
     "contact the authors.";
 
 anim_object& ego() { return state.anim_objects[0]; }
+
+// A player confirms the warning in a message box. A headless run has nobody
+// to confirm it, so there it goes to the console log and the game goes on.
+void warn_unrecognised_game() {
+    if (launch.headless) console_print("%s\n", UNRECOGNISED_GAME_WARNING);
+    else message_box(UNRECOGNISED_GAME_WARNING);
+}
 
 bool cycle_due() {
     const int speed = get_var(10);
@@ -121,7 +131,7 @@ int poll_step() {
     gfx().wait_tick();
     advance_clock();
     if (state.listed_version == 0) {
-        message_box(UNRECOGNISED_GAME_WARNING);
+        warn_unrecognised_game();
         state.listed_version = -1;
     }
     int key = poll_key();
@@ -249,8 +259,17 @@ void new_room(int n) {
     state.new_room_pending = 1;
 }
 
-// The input line is drawn by the text work; until then nothing shows it.
-void draw_input_line() {}
+// The prompt is the first character of string 0; the cursor follows the text.
+void draw_input_line() {
+    if (state.input_mode != input_normal) return;
+    const int row = state.input_row;
+    const std::string_view typed(state.input_text, strnlen(state.input_text, sizeof state.input_text));
+    put_text_at(state.strings[0].data(), 0, 0, row, 1, state.text_fg, state.text_bg);
+    put_text_at(typed, 0, 1, row, INPUT_LENGTH - 1, state.text_fg, state.text_bg);
+    put_text_at(std::string(1, char(state.cursor_char)), 0, state.input_len + 1, row, 1, state.text_fg,
+                state.text_bg);
+    flush_screen();
+}
 
 void reset_cycle_state() {
     tick_count = 0;

@@ -11,6 +11,7 @@
 #include "driver/options.h"
 #include "driver/status.h"
 #include "graphics/screen.h"
+#include "graphics/text.h"
 #include "logic/executor.h"
 #include "objects/sprites.h"
 #include "platform/platform.h"
@@ -208,9 +209,11 @@ void end_program(int status) {
 
 void reset_process_state() {
     reset_game_state();
+    state.listed_version = -1;  // no game yet, so nothing to warn about
     reset_cycle_state();
     reset_executor_state();
     reset_screen_state();
+    reset_text_state();
     reset_console_state();
     reset_sound_state();
     reset_sprite_state();

@@ -10,6 +10,8 @@
 #include "logic/actions_picture.h"
 #include "logic/actions_sound.h"
 #include "logic/actions_view.h"
+#include "logic/actions_system.h"
+#include "logic/actions_text.h"
 #include "logic/command_table.h"
 
 namespace korvel {
@@ -128,47 +130,47 @@ constexpr std::array<action_handler, ACTION_COUNT> ACTION_HANDLERS = {{
     act_load_sound,             // 98 load.sound
     act_sound,                  // 99 sound
     act_stop_sound,             // 100 stop.sound
-    unavailable<101>,           // 101 print
-    unavailable<102>,           // 102 print.v
-    unavailable<103>,           // 103 display
-    unavailable<104>,           // 104 display.v
-    unavailable<105>,           // 105 clear.lines
-    unavailable<106>,           // 106 text.screen
-    unavailable<107>,           // 107 graphics
-    unavailable<108>,           // 108 set.cursor.char
-    unavailable<109>,           // 109 set.text.attribute
-    unavailable<110>,           // 110 shake.screen
-    unavailable<111>,           // 111 configure.screen
-    unavailable<112>,           // 112 status.line.on
-    unavailable<113>,           // 113 status.line.off
-    unavailable<114>,           // 114 set.string
+    act_print,                  // 101 print
+    act_print_v,                // 102 print.v
+    act_display,                // 103 display
+    act_display_v,              // 104 display.v
+    act_clear_lines,            // 105 clear.lines
+    act_text_screen,            // 106 text.screen
+    act_graphics,               // 107 graphics
+    act_set_cursor_char,        // 108 set.cursor.char
+    act_set_text_attribute,     // 109 set.text.attribute
+    act_shake_screen,           // 110 shake.screen
+    act_configure_screen,       // 111 configure.screen
+    act_status_line_on,         // 112 status.line.on
+    act_status_line_off,        // 113 status.line.off
+    act_set_string,             // 114 set.string
     unavailable<115>,           // 115 get.string
-    unavailable<116>,           // 116 word.to.string
-    unavailable<117>,           // 117 parse
+    act_word_to_string,         // 116 word.to.string
+    act_parse,                  // 117 parse
     unavailable<118>,           // 118 get.num
-    unavailable<119>,           // 119 prevent.input
-    unavailable<120>,           // 120 accept.input
+    act_prevent_input,          // 119 prevent.input
+    act_accept_input,           // 120 accept.input
     unavailable<121>,           // 121 set.key
     act_add_to_pic,             // 122 add.to.pic
     act_add_to_pic_v,           // 123 add.to.pic.v
     unavailable<124>,           // 124 status
     unavailable<125>,           // 125 save.game
     unavailable<126>,           // 126 restore.game
-    unavailable<127>,           // 127 init.disk
-    unavailable<128>,           // 128 restart.game
+    act_init_disk,              // 127 init.disk
+    act_restart_game,           // 128 restart.game
     unavailable<129>,           // 129 show.obj
     act_random,                 // 130 random
     act_program_control,        // 131 program.control
     act_player_control,         // 132 player.control
-    unavailable<133>,           // 133 obj.status.v
-    unavailable<134>,           // 134 quit
-    unavailable<135>,           // 135 show.mem
-    unavailable<136>,           // 136 pause
-    unavailable<137>,           // 137 echo.line
-    unavailable<138>,           // 138 cancel.line
-    unavailable<139>,           // 139 init.joy
-    unavailable<140>,           // 140 toggle.monitor
-    unavailable<141>,           // 141 version
+    act_obj_status_v,           // 133 obj.status.v
+    act_quit,                   // 134 quit
+    act_show_mem,               // 135 show.mem
+    act_pause,                  // 136 pause
+    act_echo_line,              // 137 echo.line
+    act_cancel_line,            // 138 cancel.line
+    act_init_joy,               // 139 init.joy
+    act_toggle_monitor,         // 140 toggle.monitor
+    act_version,                // 141 version
     act_script_size,            // 142 script.size
     act_set_game_id,            // 143 set.game.id
     act_log,                    // 144 log
@@ -178,10 +180,10 @@ constexpr std::array<action_handler, ACTION_COUNT> ACTION_HANDLERS = {{
     act_reposition_to_v,        // 148 reposition.to.v
     act_trace_on,               // 149 trace.on
     act_trace_info,             // 150 trace.info
-    unavailable<151>,           // 151 print.at
-    unavailable<152>,           // 152 print.at.v
+    act_print_at,               // 151 print.at
+    act_print_at_v,             // 152 print.at.v
     act_discard_view_v,         // 153 discard.view.v
-    unavailable<154>,           // 154 clear.text.rect
+    act_clear_text_rect,        // 154 clear.text.rect
     act_set_upper_left,         // 155 set.upper.left
     unavailable<156>,           // 156 set.menu
     unavailable<157>,           // 157 set.menu.item
@@ -190,25 +192,25 @@ constexpr std::array<action_handler, ACTION_COUNT> ACTION_HANDLERS = {{
     unavailable<160>,           // 160 disable.item
     unavailable<161>,           // 161 menu.input
     unavailable<162>,           // 162 show.obj.v
-    unavailable<163>,           // 163 open.dialogue
-    unavailable<164>,           // 164 close.dialogue
+    act_open_dialogue,          // 163 open.dialogue
+    act_close_dialogue,         // 164 close.dialogue
     act_mul_n,                  // 165 mul.n
     act_mul_v,                  // 166 mul.v
     act_div_n,                  // 167 div.n
     act_div_v,                  // 168 div.v
-    unavailable<169>,           // 169 close.window
-    unavailable<170>,           // 170 set.simple
-    unavailable<171>,           // 171 push.script
-    unavailable<172>,           // 172 pop.script
-    unavailable<173>,           // 173 hold.key
+    act_close_window,           // 169 close.window
+    act_set_simple,             // 170 set.simple
+    act_push_script,            // 171 push.script
+    act_pop_script,             // 172 pop.script
+    act_hold_key,               // 173 hold.key
     act_set_pri_base,           // 174 set.pri.base
     act_discard_sound,          // 175 discard.sound
-    unavailable<176>,           // 176 hide.mouse
-    unavailable<177>,           // 177 allow.menu
-    unavailable<178>,           // 178 show.mouse
-    unavailable<179>,           // 179 fence.mouse
-    unavailable<180>,           // 180 mouse.posn
-    unavailable<181>,           // 181 release.key
+    act_hide_mouse,             // 176 hide.mouse
+    act_allow_menu,             // 177 allow.menu
+    act_show_mouse,             // 178 show.mouse
+    act_fence_mouse,            // 179 fence.mouse
+    act_mouse_posn,             // 180 mouse.posn
+    act_release_key,            // 181 release.key
     act_adj_ego_move_to_xy,     // 182 adj.ego.move.to.xy
 }};
 

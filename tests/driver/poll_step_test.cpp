@@ -5,6 +5,7 @@
 #include "driver/game_state.h"
 #include "driver/program.h"
 #include "graphics/screen.h"
+#include "graphics/text.h"
 #include "input/keyboard.h"
 #include "input/keys.h"
 #include "support/recording_driver.h"
@@ -62,13 +63,12 @@ TEST_F(PollStep, PriorityViewKeyTogglesThePriorityScreen) {
 
 TEST_F(PollStep, UnrecognisedGameWarningIsShownOnce) {
     state.listed_version = 0;
+    driver.keys_at_ticks = {0, KEY_ENTER};  // the box waits for Enter
     poll_step();
     poll_step();
-    const std::string& log = console_history();
-    const std::string warning = "Korvel didn't recognize this game";
-    const size_t first = log.find(warning);
-    ASSERT_NE(first, std::string::npos);
-    EXPECT_EQ(log.find(warning, first + 1), std::string::npos);
+    const auto& shown = message_history();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind("Korvel didn't recognize this\ngame", 0), 0u) << shown[0];
     EXPECT_EQ(state.listed_version, -1);
 }
 

@@ -26,6 +26,7 @@ protected:
     void SetUp() override {
         reset_game_state();
         reset_screen_state();
+        state.listed_version = -1;  // the shake's polls show no warning box
         driver = &install_recording_driver();
     }
     void TearDown() override { install_gfx_driver(nullptr); }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "input/keys.h"
 #include "logic/command_table.h"
 #include "logic_fixture.h"
 
@@ -58,6 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Versions, VersionCounts,
 TEST_F(logic_test, ExecutorStepsOverVersionAdjustedArguments) {
     adjust_commands_for_version(0x2089);
     install_logic(1, "print.at 1 2 3 assignn 30 7 quit assignn 31 8 return");
+    driver->keys_at_ticks = {KEY_ESCAPE};  // quit asks, and the answer is to go on
     ASSERT_EQ(code_view(state.logics[1]).size(), 2u + 4 + 3 + 1 + 3 + 1);
     EXPECT_EQ(run_logic(1), 1);
     EXPECT_EQ(get_var(30), 7);

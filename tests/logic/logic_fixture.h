@@ -46,6 +46,7 @@ class logic_test : public ::testing::Test {
 protected:
     void SetUp() override {
         reset_process_state();
+        state.listed_version = -1;  // the polls of waiting commands show no warning box
         driver = &install_recording_driver();
     }
     recording_driver* driver = nullptr;

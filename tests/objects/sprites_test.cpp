@@ -9,6 +9,7 @@
 #include "driver/options.h"
 #include "driver/program.h"
 #include "graphics/screen.h"
+#include "graphics/text.h"
 #include "graphics/view.h"
 #include "input/keys.h"
 #include "logic/executor.h"
@@ -360,12 +361,13 @@ TEST_F(Sprites, ShowObjectViewLeavesThePictureAsItWas) {
               0);
     const auto pic_before = state.pic_buffer;
     const auto hires_before = state.hires_buffer;
+    driver->keys_at_ticks = {KEY_ENTER};
     show_object_view(8);
-    EXPECT_TRUE(console_has("A small box."));
+    ASSERT_EQ(message_history().size(), 1u);
+    EXPECT_EQ(message_history()[0], "A small box.");
+    EXPECT_EQ(state.window_on, 0);
     EXPECT_EQ(state.pic_buffer, pic_before);
     EXPECT_EQ(state.hires_buffer, hires_before);
-    // the two rows of the preview went out, and again once it was taken off
-    EXPECT_EQ(driver->rows_written, 4);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "driver/game_state.h"
+#include "driver/program.h"
 #include "platform/headless/state_dump.h"
 
 namespace korvel {
@@ -17,7 +18,7 @@ std::string vars_line(int room, int score) {
 }
 
 TEST(StateDump, WritesTheKnownState) {
-    reset_game_state();
+    reset_process_state();
     set_var(0, 7);
     set_var(3, 42);
     set_flag(0, 1);
@@ -45,7 +46,10 @@ TEST(StateDump, WritesTheKnownState) {
                                  "\"direction\": 1, \"motion\": 0, \"priority\": 0, \"flags\": 65}\n"
                                  "  ],\n"
                                  "  \"input_mode\": 1,\n"
-                                 "  \"game_id\": \"SQ2\"\n"
+                                 "  \"game_id\": \"SQ2\",\n"
+                                 "  \"status_line\": null,\n"
+                                 "  \"window\": null,\n"
+                                 "  \"messages\": []\n"
                                  "}\n";
     EXPECT_EQ(state_json(), expected);
 }

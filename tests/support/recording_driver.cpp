@@ -1,6 +1,8 @@
 #include "support/recording_driver.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace korvel {
@@ -30,7 +32,14 @@ void recording_driver::write_row(int x, int y, int len, const uint8_t* pixels) {
 }
 
 int recording_driver::wait_tick() {
-    ++ticks;
+    if (++ticks > MAX_TICKS) {
+        std::fprintf(stderr, "recording_driver: still waiting after %d ticks\n", MAX_TICKS);
+        std::abort();
+    }
+    if (!keys_at_ticks.empty()) {
+        if (keys_at_ticks.front() != 0) keys.push_back(keys_at_ticks.front());
+        keys_at_ticks.pop_front();
+    }
     return 0;
 }
 

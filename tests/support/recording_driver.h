@@ -1,6 +1,7 @@
 // A display driver for tests: it keeps what write_row received in a 320x200
 // back buffer, records every show_rect with the image it made visible, plays
-// keys from a queue and counts ticks.
+// keys from a queue (and keys that arrive one a tick, for waits that throw
+// queued keys away) and counts ticks.
 #pragma once
 
 #include <array>
@@ -26,7 +27,8 @@ public:
     int close_display() override;
     int show_rect(int x1, int y1, int x2, int y2) override;
     void write_row(int x, int y, int len, const uint8_t* pixels) override;
-    // Counts a tick; no time passes.
+    // Counts a tick and lets the next of keys_at_ticks arrive; no time
+    // passes. A test whose wait never ends aborts after MAX_TICKS ticks.
     int wait_tick() override;
     int key_ready() override;
     // The next queued key; with none queued, one tick and 0.
@@ -44,7 +46,11 @@ public:
     int bad_rows = 0;
     std::vector<shown_rect> shown;
     std::deque<int> keys;
+    // One entry per tick, moved into keys as the tick passes; 0 is a tick
+    // without a key.
+    std::deque<int> keys_at_ticks;
     int ticks = 0;
+    static constexpr int MAX_TICKS = 10000;
 };
 
 // Installs a fresh recording driver and returns it (the installation owns it).

@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 #include "console/console.h"
 #include "driver/game_state.h"
+#include "graphics/text.h"
 
 namespace korvel {
 
@@ -46,6 +48,14 @@ public:
     }
     // A value already written as JSON.
     void add_json(const char* name, const std::string& json) { field(name, json); }
+    void add(const char* name, const std::optional<std::string>& value) {
+        field(name, value ? json_string(*value) : "null");
+    }
+    void add(const char* name, const std::vector<std::string>& values) {
+        std::string list = "[";
+        for (size_t i = 0; i < values.size(); ++i) list += (i ? ", " : "") + json_string(values[i]);
+        field(name, list + "]");
+    }
     std::string text() const { return body + "\n}\n"; }
 
 private:
@@ -104,6 +114,9 @@ std::string state_json() {
     object.add_json("objects", animated_objects_json());
     object.add("input_mode", int(state.input_mode));
     object.add("game_id", std::string(state.game_id, strnlen(state.game_id, sizeof state.game_id)));
+    object.add("status_line", status_line_text());
+    object.add("window", window_text());
+    object.add("messages", message_history());
     return object.text();
 }
 

@@ -1,0 +1,38 @@
+// Reading text back from the frame, for the text tests.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "graphics/font.h"
+#include "graphics/screen.h"
+
+namespace korvel {
+
+// Whether the 8x8 square at (x, y) of a plane shows the glyph in fg on bg.
+inline bool glyph_at(const std::array<uint8_t, FRAME_WIDTH * FRAME_HEIGHT>& plane, int x, int y, uint8_t code,
+                     int fg, int bg) {
+    for (int row = 0; row < 8; ++row)
+        for (int col = 0; col < 8; ++col) {
+            const int expected = (font_8x8[code][size_t(row)] & (0x80 >> col)) ? fg : bg;
+            if (plane[size_t(y + row) * FRAME_WIDTH + size_t(x + col)] != expected) return false;
+        }
+    return true;
+}
+
+inline bool cell_shows(int x, int y, char code, int fg, int bg) {
+    return glyph_at(frame_buffer, x, y, uint8_t(code), fg, bg);
+}
+
+// Whether the frame's 8x8 square at (x, y) is all one colour.
+inline bool cell_is(int x, int y, int colour) {
+    for (int row = 0; row < 8; ++row)
+        for (int col = 0; col < 8; ++col)
+            if (frame_buffer[size_t(y + row) * FRAME_WIDTH + size_t(x + col)] != colour) return false;
+    return true;
+}
+
+inline uint8_t frame_pixel(int x, int y) { return frame_buffer[size_t(y) * FRAME_WIDTH + size_t(x)]; }
+
+}  // namespace korvel
