@@ -17,7 +17,6 @@ namespace korvel {
 
 namespace {
 
-constexpr int CARRIED = 255;
 constexpr int FAR_AWAY = 255;
 constexpr int MAX_DISTANCE = 254;
 
@@ -330,8 +329,8 @@ void act_block(const uint8_t* a) {
 
 void act_unblock(const uint8_t*) { state.block_on = 0; }
 
-void act_get(const uint8_t* a) { set_item_room(a[0], CARRIED); }
-void act_get_v(const uint8_t* a) { set_item_room(get_var(a[0]), CARRIED); }
+void act_get(const uint8_t* a) { set_item_room(a[0], ITEM_CARRIED); }
+void act_get_v(const uint8_t* a) { set_item_room(get_var(a[0]), ITEM_CARRIED); }
 void act_drop(const uint8_t* a) { set_item_room(a[0], 0); }
 void act_put(const uint8_t* a) { set_item_room(a[0], get_var(a[1])); }
 void act_put_v(const uint8_t* a) { set_item_room(get_var(a[0]), get_var(a[1])); }
