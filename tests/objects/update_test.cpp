@@ -194,7 +194,9 @@ TEST_P(Ground, ControlValuesAndRestrictions) {
     EXPECT_EQ(check_ground(o), c.ok);
     EXPECT_EQ(get_flag(0), c.flag0);
     EXPECT_EQ(get_flag(3), c.flag3);
-    if (!c.priority) EXPECT_EQ(o.priority, 9);  // row 100 of the default table
+    if (!c.priority) {
+        EXPECT_EQ(o.priority, 9);  // row 100 of the default table
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
