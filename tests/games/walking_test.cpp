@@ -71,14 +71,15 @@ TEST(RealGameWalking, BuddhiesTopEdgeLeadsToRoomFourAtTheBottom) {
 }
 
 // DemoQuest's bedroom is left through its door ("open door" next to it);
-// the patio beyond it leads right to room 6, which puts ego at the left.
+// from the patio beyond it, below its railing, the right edge leads to
+// room 6, which puts ego at (26, 159) on its left.
 TEST(RealGameWalking, DemoQuestFromTheBedroomThroughThePatio) {
     const std::string folder = test::shared_game("demoquest");
     if (folder.empty()) GTEST_SKIP() << "../shared/games/demoquest is not there";
     const walk_run run = walk(folder, std::string(CONFIRM_WARNING) +
                                           "key Enter; wait 40; key Up; wait 90; key Right; wait 110; "
                                           "key Up; wait 46; key Right; wait 20; key Center; wait 4; state BEFORE; "
-                                          "type open door; key Enter; wait 200; key Right; wait 400; state AFTER");
+                                          "type open door; key Enter; wait 300; key Down; wait 50; key Right; wait 300; state AFTER");
     ASSERT_EQ(run.status, 0) << run.output;
     // posn(ego, 140, 87, 148, 93) is the door
     EXPECT_GE(run.before.x, 140);
@@ -87,7 +88,7 @@ TEST(RealGameWalking, DemoQuestFromTheBedroomThroughThePatio) {
     EXPECT_LE(run.before.y, 93);
     if (run.after.room == 2) GTEST_SKIP() << "the typed command needs the command input line";
     EXPECT_EQ(run.after.room, 6);
-    EXPECT_LT(run.after.x, 40);  // entered from the left, opposite the right edge
+    EXPECT_LT(run.after.x, 40);  // a few steps in from the left, opposite the right edge
 }
 
 }  // namespace
