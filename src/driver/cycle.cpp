@@ -13,6 +13,7 @@
 #include "graphics/text.h"
 #include "input/keyboard.h"
 #include "input/keys.h"
+#include "input/menu.h"
 #include "logic/executor.h"
 #include "objects/objects.h"
 #include "sound/sound.h"
@@ -72,6 +73,7 @@ int dispatch_key(int key) {
         edit_entry(key);
         break;
     case input_menu:
+        menu_key(key);
         console_tick();
         return 0;
     case input_none:

@@ -6,12 +6,16 @@
 #include "console/console.h"
 #include "driver/command_line.h"
 #include "driver/cycle.h"
+#include "driver/folder_chooser.h"
 #include "driver/game_state.h"
 #include "driver/identify.h"
 #include "driver/options.h"
 #include "driver/status.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
+#include "input/menu.h"
+#include "input/input_line.h"
+#include "logic/actions_input.h"
 #include "logic/executor.h"
 #include "objects/sprites.h"
 #include "platform/platform.h"
@@ -115,6 +119,7 @@ int load_game() {
     clear_loaded_tables();
     clear_parsed_words();
     seed_random();
+    reset_menus();
     set_default_priority_table();
     for (auto& s : state.strings) s.fill(0);
 
@@ -137,6 +142,7 @@ int load_game() {
 
 int unload_game() {
     clear_parsed_words();
+    free_menus();
     unload_all_resources();
     const int status = current_loader ? current_loader->deinit() : STATUS_OK;
     free_objects();
@@ -180,10 +186,11 @@ int run_program() {
     console_print("--- Starting console ---\n\n");
 
     // The game is looked for before the window opens, so a folder without
-    // a game gives a message instead of a window that closes at once.
-    const int detected = find_game();
-    if (detected != STATUS_OK) return detected;
-    state.run_state = 1;
+    // a game gives a message instead of a window that closes at once. On
+    // the desktop without a folder, the window opens with the chooser.
+    const bool may_choose = !launch.folder_given && !launch.headless;
+    int detected = may_choose ? detect_game(nullptr) : find_game();
+    if (detected != STATUS_OK && !may_choose) return detected;
 
     if (const int platform = init_platform(); platform != STATUS_OK) return platform;
     state.text_fg = 15;
@@ -193,6 +200,16 @@ int run_program() {
         close_platform();
         return STATUS_DISPLAY;
     }
+    if (detected != STATUS_OK) {
+        launch.game_folder = run_folder_chooser();
+        launch.folder_given = !launch.game_folder.empty();
+        detected = find_game();
+        if (detected != STATUS_OK) {
+            shut_down();
+            return detected;
+        }
+    }
+    state.run_state = 1;
     init_sound();
     console_print(" \nKorvel %s is ready.\n", KORVEL_VERSION);
 
@@ -214,9 +231,12 @@ void reset_process_state() {
     reset_executor_state();
     reset_screen_state();
     reset_text_state();
+    reset_menu_state();
     reset_console_state();
     reset_sound_state();
     reset_sprite_state();
+    reset_input_line_state();
+    reset_input_actions_state();
     free_objects();
     free_dictionary();
     free_replay_list();

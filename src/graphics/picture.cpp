@@ -153,6 +153,22 @@ void plot_byte(const picture_decoder& d, uint8_t& byte) {
     if (d.visual_on) byte = uint8_t((byte & 0xF0) | d.visual_colour);
 }
 
+// plot_byte worked out once, for the loops that plot many bytes.
+struct plot_bits {
+    uint8_t keep = 0xFF, set = 0;
+    explicit plot_bits(const picture_decoder& d) {
+        if (d.priority_on) {
+            keep &= 0x0F;
+            set |= uint8_t(d.priority_colour << 4);
+        }
+        if (d.visual_on) {
+            keep &= 0xF0;
+            set |= d.visual_colour;
+        }
+    }
+    void apply(uint8_t& byte) const { byte = uint8_t((byte & keep) | set); }
+};
+
 template <bool HIRES>
 void plot(const picture_decoder& d, int x, int y) {
     if (x < 0 || x >= width_of<HIRES> || y < 0 || y >= ROWS) return;
@@ -172,9 +188,9 @@ void gap_step(const picture_decoder& d, int x, int y) {
     if (colour_at(hires, hires_size, at - 2) == d.visual_colour) plot<true>(d, x - 1, y);
     if (colour_at(hires, hires_size, at + 2) == d.visual_colour) plot<true>(d, x + 1, y);
     const int left = colour_at(hires, hires_size, at - 1);
-    const int below = colour_at(state.pic_buffer.data(), int(state.pic_buffer.size()),
-                                y * LORES_WIDTH + x / 2 - 1);
-    if (left >= 0 && below >= 0 && left != below) plot<true>(d, x - 1, y);
+    const int game = colour_at(state.pic_buffer.data(), int(state.pic_buffer.size()),
+                               y * LORES_WIDTH + x / 2 - 1);
+    if (left >= 0 && game >= 0 && left != game) plot<true>(d, x - 1, y);
 }
 
 // A point of a line: hi-res lines close their gaps at every point.
@@ -333,6 +349,7 @@ void push_runs(picture_decoder& d, const fill_test& test, int x1, int x2, int y)
 void lores_fill(picture_decoder& d, int x, int y) {
     const fill_test test = lores_test(d);
     if (!test.possible) return;
+    const plot_bits bits(d);
     push_point(d, x, y);
     fill_point p;
     while (pop_point(d, p)) {
@@ -341,7 +358,7 @@ void lores_fill(picture_decoder& d, int x, int y) {
         int left = p.x, right = p.x;
         while (left > 0 && test.holds(row[left - 1])) --left;
         while (right < LORES_WIDTH - 1 && test.holds(row[right + 1])) ++right;
-        for (int c = left; c <= right; ++c) plot_byte(d, row[c]);
+        for (int c = left; c <= right; ++c) bits.apply(row[c]);
         if (p.y < ROWS - 1) push_runs(d, test, left, right, p.y + 1);
         if (p.y > 0) push_runs(d, test, left, right, p.y - 1);
     }
@@ -357,22 +374,26 @@ inline bool pair_fillable(const fill_test& test, const uint8_t* pair, const uint
 void hires_fill(picture_decoder& d, int x, int y) {
     const fill_test test = hires_test(d);
     if (!test.possible) return;
+    const plot_bits bits(d);
+    const bool visual = d.visual_on;
+    uint8_t* hires = state.hires_buffer.data();
+    const uint8_t* pic = state.pic_buffer.data();
     push_point(d, x, y);
     fill_point p;
     while (pop_point(d, p)) {
-        uint8_t* pair = &state.hires_buffer[size_t(p.y * HIRES_WIDTH + 2 * p.x)];
-        const uint8_t* game = &state.pic_buffer[size_t(p.y * LORES_WIDTH + p.x)];
+        uint8_t* pair = hires + p.y * HIRES_WIDTH + 2 * p.x;
+        const uint8_t* game = pic + p.y * LORES_WIDTH + p.x;
         if (!pair_fillable(test, pair, game)) continue;
-        plot_byte(d, pair[0]);
-        if (d.visual_on && colour_of(pair[1]) == WHITE) plot_byte(d, pair[1]);
+        bits.apply(pair[0]);
+        if (visual && colour_of(pair[1]) == WHITE) bits.apply(pair[1]);
         if (p.x > 0) {
             if (pair_fillable(test, pair - 2, game - 1)) push_point(d, p.x - 1, p.y);
-            else if (d.visual_on && (colour_of(pair[-1]) == WHITE || colour_of(pair[-1]) == colour_of(pair[-2])))
-                plot_byte(d, pair[-1]);
+            else if (visual && (colour_of(pair[-1]) == WHITE || colour_of(pair[-1]) == colour_of(pair[-2])))
+                bits.apply(pair[-1]);
         }
         if (p.x < LORES_WIDTH - 1) {
             if (pair_fillable(test, pair + 2, game + 1)) push_point(d, p.x + 1, p.y);
-            else if (d.visual_on && colour_of(pair[2]) == WHITE) plot_byte(d, pair[2]);
+            else if (visual && colour_of(pair[2]) == WHITE) bits.apply(pair[2]);
         }
         if (p.y < ROWS - 1 && pair_fillable(test, pair + HIRES_WIDTH, game + LORES_WIDTH))
             push_point(d, p.x, p.y + 1);
@@ -624,23 +645,26 @@ int draw_picture(int n, int clear) {
     return STATUS_OK;
 }
 
-// The last hi-res byte is not visited; for the one before it, the missing
-// game pixel after the last counts as holding the cleared priority.
+// Two hi-res pixels per game pixel. The last hi-res byte is not visited;
+// for the one before it, the missing game pixel after the last counts as
+// holding the cleared priority.
+uint8_t fixed_pixel(uint8_t h, uint8_t h_next, uint8_t l, uint8_t l_next) {
+    const bool white = colour_of(h) == WHITE && colour_of(l) != WHITE;
+    h = white ? (colour_of(h_next) != WHITE ? h_next : l) : h;
+    const bool cleared = priority_of(h) == FILLABLE_PRIORITY && priority_of(l) != FILLABLE_PRIORITY &&
+                         priority_of(l_next) != FILLABLE_PRIORITY;
+    return cleared ? uint8_t((h & 0x0F) | (l & 0xF0)) : h;
+}
+
 void fix_hires_picture() {
     uint8_t* hires = state.hires_buffer.data();
     const uint8_t* pic = state.pic_buffer.data();
-    const size_t pic_size = state.pic_buffer.size();
-    for (size_t i = 0; i + 1 < state.hires_buffer.size(); ++i) {
-        uint8_t h = hires[i];
-        const uint8_t l = pic[i / 2];
-        if (colour_of(h) == WHITE && colour_of(l) != WHITE)
-            h = colour_of(hires[i + 1]) != WHITE ? hires[i + 1] : l;
-        const uint8_t next_priority = i / 2 + 1 < pic_size ? priority_of(pic[i / 2 + 1]) : FILLABLE_PRIORITY;
-        if (priority_of(h) == FILLABLE_PRIORITY && priority_of(l) != FILLABLE_PRIORITY &&
-            next_priority != FILLABLE_PRIORITY)
-            h = uint8_t((h & 0x0F) | (l & 0xF0));
-        hires[i] = h;
+    const size_t last_game = state.pic_buffer.size() - 1;
+    for (size_t j = 0; j < last_game; ++j) {
+        hires[2 * j] = fixed_pixel(hires[2 * j], hires[2 * j + 1], pic[j], pic[j + 1]);
+        hires[2 * j + 1] = fixed_pixel(hires[2 * j + 1], hires[2 * j + 2], pic[j], pic[j + 1]);
     }
+    hires[2 * last_game] = fixed_pixel(hires[2 * last_game], hires[2 * last_game + 1], pic[last_game], CLEARED_BYTE);
 }
 
 // Version 3 pictures store the argument of 0xF0 and 0xF2 as one nibble, and

@@ -89,7 +89,4 @@ int handle_key_event(int key) {
     return 1;
 }
 
-void edit_input_line(int) {}
-void edit_entry(int) {}
-
 }  // namespace korvel

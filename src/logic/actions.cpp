@@ -6,8 +6,10 @@
 
 #include "console/console.h"
 #include "logic/actions_flow.h"
-#include "logic/actions_objects.h"
 #include "logic/actions_picture.h"
+#include "logic/actions_menu.h"
+#include "logic/actions_objects.h"
+#include "logic/actions_input.h"
 #include "logic/actions_sound.h"
 #include "logic/actions_view.h"
 #include "logic/actions_system.h"
@@ -144,21 +146,21 @@ constexpr std::array<action_handler, ACTION_COUNT> ACTION_HANDLERS = {{
     act_status_line_on,         // 112 status.line.on
     act_status_line_off,        // 113 status.line.off
     act_set_string,             // 114 set.string
-    unavailable<115>,           // 115 get.string
+    act_get_string,             // 115 get.string
     act_word_to_string,         // 116 word.to.string
     act_parse,                  // 117 parse
-    unavailable<118>,           // 118 get.num
+    act_get_num,                // 118 get.num
     act_prevent_input,          // 119 prevent.input
     act_accept_input,           // 120 accept.input
-    unavailable<121>,           // 121 set.key
+    act_set_key,                // 121 set.key
     act_add_to_pic,             // 122 add.to.pic
     act_add_to_pic_v,           // 123 add.to.pic.v
-    unavailable<124>,           // 124 status
+    act_status,                 // 124 status
     unavailable<125>,           // 125 save.game
     unavailable<126>,           // 126 restore.game
     act_init_disk,              // 127 init.disk
     act_restart_game,           // 128 restart.game
-    unavailable<129>,           // 129 show.obj
+    act_show_obj,               // 129 show.obj
     act_random,                 // 130 random
     act_program_control,        // 131 program.control
     act_player_control,         // 132 player.control
@@ -185,13 +187,13 @@ constexpr std::array<action_handler, ACTION_COUNT> ACTION_HANDLERS = {{
     act_discard_view_v,         // 153 discard.view.v
     act_clear_text_rect,        // 154 clear.text.rect
     act_set_upper_left,         // 155 set.upper.left
-    unavailable<156>,           // 156 set.menu
-    unavailable<157>,           // 157 set.menu.item
-    unavailable<158>,           // 158 submit.menu
-    unavailable<159>,           // 159 enable.item
-    unavailable<160>,           // 160 disable.item
-    unavailable<161>,           // 161 menu.input
-    unavailable<162>,           // 162 show.obj.v
+    act_set_menu,               // 156 set.menu
+    act_set_menu_item,          // 157 set.menu.item
+    act_submit_menu,            // 158 submit.menu
+    act_enable_item,            // 159 enable.item
+    act_disable_item,           // 160 disable.item
+    act_menu_input,             // 161 menu.input
+    act_show_obj_v,             // 162 show.obj.v
     act_open_dialogue,          // 163 open.dialogue
     act_close_dialogue,         // 164 close.dialogue
     act_mul_n,                  // 165 mul.n

@@ -1,0 +1,207 @@
+#include "driver/folder_chooser.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <strings.h>
+
+#include "console/console.h"
+#include "driver/settings.h"
+#include "graphics/gfx_driver.h"
+#include "graphics/screen.h"
+#include "graphics/text.h"
+#include "input/keyboard.h"
+#include "input/keys.h"
+#include "resources/file_lookup.h"
+
+namespace korvel {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int CELL = 8;
+constexpr int LIST_X = 8;
+constexpr int LIST_Y = 24;
+constexpr int LIST_COLUMNS = 37;
+constexpr int STATUS_Y = 168;
+constexpr int BUTTON_Y = 184;
+constexpr int OK_X = 208;
+constexpr int CANCEL_X = 248;
+const std::string OK_LABEL = "OK";
+const std::string CANCEL_LABEL = "Cancel";
+
+// Names may hold anything; the window shows printable characters only, cut
+// to the columns there are ("..." marks the cut).
+std::string shown_name(const std::string& name, size_t columns, bool keep_end) {
+    std::string text;
+    for (const char c : name) text += (c >= 32 && c < 127) ? c : '?';
+    if (text.size() <= columns) return text;
+    return keep_end ? "..." + text.substr(text.size() - (columns - 3)) : text.substr(0, columns - 3) + "...";
+}
+
+void draw_line(const std::string& text, int x, int y, int fg, int bg) {
+    put_text(TEXT_FRAME_NO_FLUSH, text, 0, x, y, FRAME_WIDTH / CELL, fg, bg);
+}
+
+std::string path_of(const folder_chooser& chooser, const chooser_row& row) {
+    return (fs::path(chooser.folder) / row.name).string();
+}
+
+void keep_visible(folder_chooser& chooser) {
+    const int last = std::max(0, int(chooser.rows.size()) - 1);
+    chooser.selected = std::clamp(chooser.selected, 0, last);
+    if (chooser.selected < chooser.top) chooser.top = chooser.selected;
+    if (chooser.selected >= chooser.top + CHOOSER_VISIBLE_ROWS)
+        chooser.top = chooser.selected - CHOOSER_VISIBLE_ROWS + 1;
+}
+
+void go_up(folder_chooser& chooser) {
+    const fs::path here(chooser.folder);
+    if (here.has_relative_path()) enter_folder(chooser, here.parent_path().string(), here.filename().string());
+}
+
+chooser_result activate(folder_chooser& chooser, std::string& chosen) {
+    if (chooser.rows.empty()) return CHOOSER_OPEN;
+    const chooser_row& row = chooser.rows[size_t(chooser.selected)];
+    if (row.name == "..") {
+        go_up(chooser);
+    } else if (row.has_game) {
+        chosen = path_of(chooser, row);
+        return CHOOSER_CHOSEN;
+    } else {
+        enter_folder(chooser, path_of(chooser, row));
+    }
+    return CHOOSER_OPEN;
+}
+
+bool selected_has_game(const folder_chooser& chooser) {
+    return !chooser.rows.empty() && chooser.rows[size_t(chooser.selected)].has_game;
+}
+
+chooser_result click(folder_chooser& chooser, std::string& chosen) {
+    if (button_hit(OK_X, BUTTON_Y, OK_LABEL)) {
+        if (!selected_has_game(chooser)) return CHOOSER_OPEN;
+        chosen = path_of(chooser, chooser.rows[size_t(chooser.selected)]);
+        return CHOOSER_CHOSEN;
+    }
+    if (button_hit(CANCEL_X, BUTTON_Y, CANCEL_LABEL)) return CHOOSER_CANCELLED;
+    if (mouse_y < LIST_Y || mouse_y >= LIST_Y + CELL * CHOOSER_VISIBLE_ROWS) return CHOOSER_OPEN;
+    const int row = chooser.top + (mouse_y - LIST_Y) / CELL;
+    if (row >= int(chooser.rows.size())) return CHOOSER_OPEN;
+    if (row == chooser.selected) return activate(chooser, chosen);
+    chooser.selected = row;
+    return CHOOSER_OPEN;
+}
+
+}  // namespace
+
+void enter_folder(folder_chooser& chooser, const std::string& folder, const std::string& select) {
+    std::error_code error;
+    fs::path where = fs::absolute(folder, error).lexically_normal();
+    if (where.has_relative_path() && where.filename().empty()) where = where.parent_path();
+    chooser.folder = where.string();
+    chooser.rows.clear();
+    if (where.has_relative_path()) chooser.rows.push_back({"..", false});
+    std::vector<chooser_row> found;
+    fs::directory_iterator entries(where, fs::directory_options::skip_permission_denied, error);
+    if (error) console_print("folder chooser: cannot list \"%s\": %s\n", chooser.folder.c_str(), error.message().c_str());
+    for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
+        const std::string name = entries->path().filename().string();
+        std::error_code type_error;
+        if (name.empty() || name[0] == '.' || !entries->is_directory(type_error)) continue;
+        found.push_back({name, has_words_tok(entries->path().string()) == 1});
+    }
+    std::sort(found.begin(), found.end(), [](const chooser_row& a, const chooser_row& b) {
+        return strcasecmp(a.name.c_str(), b.name.c_str()) < 0;
+    });
+    chooser.rows.insert(chooser.rows.end(), found.begin(), found.end());
+    chooser.selected = 0;
+    chooser.top = 0;
+    for (size_t i = 0; i < chooser.rows.size(); ++i)
+        if (chooser.rows[i].name == select) chooser.selected = int(i);
+    keep_visible(chooser);
+}
+
+folder_chooser open_chooser(const std::string& last) {
+    folder_chooser chooser;
+    std::error_code error;
+    const fs::path path = fs::path(last).lexically_normal();
+    if (!last.empty() && fs::is_directory(path, error) && path.has_relative_path()) {
+        const fs::path folder = path.filename().empty() ? path.parent_path() : path;
+        enter_folder(chooser, fs::absolute(folder, error).parent_path().string(), folder.filename().string());
+    } else {
+        enter_folder(chooser, ".");
+    }
+    return chooser;
+}
+
+chooser_result chooser_key(folder_chooser& chooser, int key, std::string& chosen) {
+    switch (key) {
+    case KEY_UP: --chooser.selected; break;
+    case KEY_DOWN: ++chooser.selected; break;
+    case KEY_PGUP: chooser.selected -= CHOOSER_VISIBLE_ROWS; break;
+    case KEY_PGDN: chooser.selected += CHOOSER_VISIBLE_ROWS; break;
+    case KEY_HOME: chooser.selected = 0; break;
+    case KEY_END: chooser.selected = int(chooser.rows.size()) - 1; break;
+    case KEY_ENTER: return activate(chooser, chosen);
+    case KEY_ESCAPE: return CHOOSER_CANCELLED;
+    case KEY_LEFT:
+    case KEY_BACKSPACE: go_up(chooser); break;
+    case KEY_RIGHT:
+        if (!chooser.rows.empty()) {
+            const chooser_row& row = chooser.rows[size_t(chooser.selected)];
+            if (row.name == "..") go_up(chooser);
+            else enter_folder(chooser, path_of(chooser, row));
+        }
+        break;
+    case KEY_MOUSE_LEFT: return click(chooser, chosen);
+    default: break;
+    }
+    keep_visible(chooser);
+    return CHOOSER_OPEN;
+}
+
+void draw_chooser(const folder_chooser& chooser) {
+    fill_rect(0, 0, FRAME_WIDTH - 1, FRAME_HEIGHT - 1, 0);
+    draw_line("Select AGI game folder:", CELL, 0, 15, 0);
+    draw_line(shown_name(chooser.folder, FRAME_WIDTH / CELL - 2, true), CELL, CELL, 7, 0);
+    draw_box(2, LIST_Y - 5, FRAME_WIDTH - 3, LIST_Y + CELL * CHOOSER_VISIBLE_ROWS + 4, 0);
+    const int end = std::min(int(chooser.rows.size()), chooser.top + CHOOSER_VISIBLE_ROWS);
+    for (int i = chooser.top; i < end; ++i) {
+        const chooser_row& row = chooser.rows[size_t(i)];
+        const bool selected = i == chooser.selected;
+        const std::string text = (row.has_game ? "* " : "  ") + shown_name(row.name, LIST_COLUMNS - 2, false);
+        const int y = LIST_Y + CELL * (i - chooser.top);
+        if (selected) fill_rect(LIST_X - 2, y, LIST_X + CELL * LIST_COLUMNS + 1, y + CELL - 1, 1);
+        draw_line(text, LIST_X, y, selected ? 15 : (row.has_game ? 2 : 0), selected ? 1 : 7);
+    }
+    const bool ok = selected_has_game(chooser);
+    draw_line(ok ? "A game: OK or Enter plays it." : "No words.tok there: not a game.", CELL, STATUS_Y, ok ? 15 : 8, 0);
+    draw_button(OK_X, BUTTON_Y, OK_LABEL, ok, false);
+    if (!ok)
+        for (size_t k = 0; k < OK_LABEL.size(); ++k)
+            put_char(0, OK_X + CELL * int(k), BUTTON_Y, uint8_t(OK_LABEL[k]), 8, 7);
+    draw_button(CANCEL_X, BUTTON_Y, CANCEL_LABEL, false, false);
+    refresh_screen();
+    flush_screen();
+}
+
+std::string run_folder_chooser() {
+    folder_chooser chooser = open_chooser(read_setting("LastFolder"));
+    std::string chosen;
+    chooser_result result = CHOOSER_OPEN;
+    draw_chooser(chooser);
+    while (result == CHOOSER_OPEN) {
+        gfx().wait_tick();
+        const int key = poll_key();
+        if (key == 0) continue;
+        result = chooser_key(chooser, key, chosen);
+        draw_chooser(chooser);
+    }
+    write_setting("LastFolder", chosen);
+    clear_screen(0);
+    flush_screen();
+    return chosen;
+}
+
+}  // namespace korvel

@@ -1,0 +1,82 @@
+#include "driver/settings.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "console/console.h"
+
+namespace korvel {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string absolute_env(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || value[0] != '/') return "";
+    return value;
+}
+
+std::string settings_folder() {
+    if (const std::string config = absolute_env("XDG_CONFIG_HOME"); !config.empty()) return config + "/korvel";
+    if (const std::string home = absolute_env("HOME"); !home.empty()) return home + "/.config/korvel";
+    return "";
+}
+
+// Lines without "=" are skipped, so a damaged file loses only those lines.
+std::map<std::string, std::string> read_all(const std::string& path) {
+    std::map<std::string, std::string> values;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t equals = line.find('=');
+        if (equals != std::string::npos) values[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    return values;
+}
+
+}  // namespace
+
+std::string settings_path() {
+    const std::string folder = settings_folder();
+    return folder.empty() ? "" : folder + "/settings";
+}
+
+std::string read_setting(const std::string& key) {
+    const std::string path = settings_path();
+    if (path.empty()) return "";
+    const auto values = read_all(path);
+    const auto found = values.find(key);
+    return found == values.end() ? "" : found->second;
+}
+
+bool write_setting(const std::string& key, const std::string& value) {
+    const std::string path = settings_path();
+    if (path.empty() || value.find_first_of("\r\n") != std::string::npos || key.find('=') != std::string::npos) {
+        console_print("settings: %s cannot be stored in \"%s\"\n", key.c_str(), path.c_str());
+        return false;
+    }
+    auto values = read_all(path);
+    values[key] = value;
+    std::error_code error;
+    fs::create_directories(fs::path(path).parent_path(), error);
+    // A new file renamed over the old one, so a failed write keeps the old settings.
+    const std::string work = path + ".new";
+    {
+        std::ofstream out(work, std::ios::trunc);
+        for (const auto& [k, v] : values) out << k << '=' << v << '\n';
+        out.flush();
+        if (!out) {
+            console_print("settings: cannot write \"%s\"\n", work.c_str());
+            fs::remove(work, error);
+            return false;
+        }
+    }
+    fs::rename(work, path, error);
+    if (error) console_print("settings: cannot replace \"%s\": %s\n", path.c_str(), error.message().c_str());
+    return !error;
+}
+
+}  // namespace korvel

@@ -1,0 +1,18 @@
+// Korvel's own settings: one key=value pair a line in
+// $XDG_CONFIG_HOME/korvel/settings (~/.config/korvel/settings when the
+// variable is unset or not an absolute path).
+#pragma once
+
+#include <string>
+
+namespace korvel {
+
+// The settings file, or "" when neither XDG_CONFIG_HOME nor HOME names a folder.
+std::string settings_path();
+// The value stored for the key; "" when the file, the key or the value is missing.
+std::string read_setting(const std::string& key);
+// Stores the value (other keys are kept); false, with a console line, when
+// the file cannot be written or the value holds a line break.
+bool write_setting(const std::string& key, const std::string& value);
+
+}  // namespace korvel

@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "driver/folder_chooser.h"
+#include "driver/program.h"
+#include "driver/settings.h"
+#include "graphics/screen.h"
+#include "graphics/text_cells.h"
+#include "input/keys.h"
+#include "support/recording_driver.h"
+#include "support/run_korvel.h"
+#include "support/temp_dir.h"
+
+namespace korvel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder tree: alpha and "delta" are games (they hold words.tok), Beta is
+// not, gamma has a folder named words.tok, Beta/inner is a game one down.
+class FolderChooser : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_process_state();
+        driver = &install_recording_driver();
+        root = (fs::path(tree.str()) / "games").string();
+        tree.write("games/alpha/words.tok", "w");
+        tree.write("games/Beta/readme", "r");
+        tree.write("games/Beta/inner/WORDS.TOK", "w");
+        tree.write("games/delta/words.tok", "w");
+        tree.write("games/gamma/words.tok/x", "not a file");
+        tree.write("games/.hidden/words.tok", "w");
+        tree.write("games/notes.txt", "n");
+    }
+    static std::vector<std::string> names(const folder_chooser& c) {
+        std::vector<std::string> out;
+        for (const auto& row : c.rows) out.push_back(row.name + (row.has_game ? "*" : ""));
+        return out;
+    }
+    chooser_result press(folder_chooser& c, int key) { return chooser_key(c, key, chosen); }
+
+    test::temp_dir home;
+    test::scoped_env home_env{"HOME", home.str()};
+    test::scoped_env config_env{"XDG_CONFIG_HOME", home.str() + "/config"};
+    test::temp_dir tree;
+    std::string root;
+    std::string chosen;
+    recording_driver* driver = nullptr;
+};
+
+TEST_F(FolderChooser, ListsSubfoldersAndMarksThoseHoldingWordsTok) {
+    folder_chooser c;
+    enter_folder(c, root);
+    EXPECT_EQ(c.folder, root);
+    EXPECT_EQ(names(c), (std::vector<std::string>{"..", "alpha*", "Beta", "delta*", "gamma"}));
+    EXPECT_EQ(c.selected, 0);
+}
+
+struct move_case {
+    std::vector<int> keys;
+    int selected;
+};
+
+class ChooserMoves : public FolderChooser, public ::testing::WithParamInterface<move_case> {};
+
+TEST_P(ChooserMoves, StayOnTheList) {
+    folder_chooser c;
+    enter_folder(c, root);
+    for (const int key : GetParam().keys) EXPECT_EQ(press(c, key), CHOOSER_OPEN);
+    EXPECT_EQ(c.selected, GetParam().selected);
+    EXPECT_EQ(c.folder, root);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ChooserMoves,
+                         ::testing::Values(move_case{{KEY_DOWN, KEY_DOWN}, 2}, move_case{{KEY_UP}, 0},
+                                           move_case{{KEY_END, KEY_DOWN}, 4}, move_case{{KEY_END, KEY_HOME}, 0},
+                                           move_case{{KEY_PGDN}, 4}, move_case{{KEY_END, KEY_PGUP}, 0},
+                                           move_case{{KEY_DOWN, 'x', KEY_F1}, 1}));
+
+TEST_F(FolderChooser, ALongListScrollsToKeepTheSelectionShown) {
+    for (int i = 0; i < 30; ++i) tree.write("games/many/f" + std::to_string(100 + i) + "/x", "");
+    folder_chooser c;
+    enter_folder(c, root + "/many");
+    ASSERT_EQ(c.rows.size(), 31u);
+    press(c, KEY_END);
+    EXPECT_EQ(c.selected, 30);
+    EXPECT_EQ(c.top, 31 - CHOOSER_VISIBLE_ROWS);
+    press(c, KEY_PGUP);
+    EXPECT_EQ(c.selected, 30 - CHOOSER_VISIBLE_ROWS);
+    EXPECT_EQ(c.top, c.selected);
+    mouse_x = 40;
+    mouse_y = 24 + 8 + 3;  // the second row shown
+    press(c, KEY_MOUSE_LEFT);
+    EXPECT_EQ(c.selected, 30 - CHOOSER_VISIBLE_ROWS + 1);
+    EXPECT_EQ(c.folder, root + "/many");
+}
+
+TEST_F(FolderChooser, EnterChoosesOnlyAFolderHoldingWordsTok) {
+    folder_chooser c;
+    enter_folder(c, root, "Beta");
+    ASSERT_EQ(c.selected, 2);
+    EXPECT_EQ(press(c, KEY_ENTER), CHOOSER_OPEN);  // Beta is opened instead
+    EXPECT_EQ(c.folder, root + "/Beta");
+    EXPECT_EQ(names(c), (std::vector<std::string>{"..", "inner*"}));
+    EXPECT_EQ(press(c, KEY_ENTER), CHOOSER_OPEN);  // ".." goes back, to Beta
+    EXPECT_EQ(c.folder, root);
+    EXPECT_EQ(c.selected, 2);
+    EXPECT_EQ(press(c, KEY_UP), CHOOSER_OPEN);
+    EXPECT_EQ(press(c, KEY_ENTER), CHOOSER_CHOSEN);
+    EXPECT_EQ(chosen, root + "/alpha");
+}
+
+TEST_F(FolderChooser, RightOpensAndLeftGoesUp) {
+    folder_chooser c;
+    enter_folder(c, root, "alpha");
+    press(c, KEY_RIGHT);
+    EXPECT_EQ(c.folder, root + "/alpha");
+    EXPECT_EQ(names(c), (std::vector<std::string>{".."}));
+    press(c, KEY_LEFT);
+    EXPECT_EQ(c.folder, root);
+    EXPECT_EQ(c.selected, 1);
+    press(c, KEY_BACKSPACE);
+    EXPECT_EQ(c.folder, tree.str());
+}
+
+TEST_F(FolderChooser, EscapeCancels) {
+    folder_chooser c;
+    enter_folder(c, root, "alpha");
+    EXPECT_EQ(press(c, KEY_ESCAPE), CHOOSER_CANCELLED);
+    EXPECT_EQ(chosen, "");
+}
+
+TEST_F(FolderChooser, ClicksSelectOpenAndPressTheButtons) {
+    folder_chooser c;
+    enter_folder(c, root);
+    mouse_x = 40;
+    mouse_y = 24 + 8 * 2 + 3;  // the third row, Beta
+    EXPECT_EQ(press(c, KEY_MOUSE_LEFT), CHOOSER_OPEN);
+    EXPECT_EQ(c.selected, 2);
+    mouse_x = 212;  // the OK button does nothing for Beta
+    mouse_y = 186;
+    EXPECT_EQ(press(c, KEY_MOUSE_LEFT), CHOOSER_OPEN);
+    mouse_x = 40;
+    mouse_y = 24 + 8 * 3 + 3;  // delta
+    press(c, KEY_MOUSE_LEFT);
+    mouse_x = 212;
+    mouse_y = 186;
+    EXPECT_EQ(press(c, KEY_MOUSE_LEFT), CHOOSER_CHOSEN);
+    EXPECT_EQ(chosen, root + "/delta");
+    mouse_x = 260;  // Cancel
+    EXPECT_EQ(press(c, KEY_MOUSE_LEFT), CHOOSER_CANCELLED);
+    mouse_x = 40;
+    mouse_y = 24 + 8 * 2 + 3;  // Beta twice: opened
+    press(c, KEY_MOUSE_LEFT);
+    EXPECT_EQ(press(c, KEY_MOUSE_LEFT), CHOOSER_OPEN);
+    EXPECT_EQ(c.folder, root + "/Beta");
+}
+
+TEST_F(FolderChooser, LongNamesAreCutInsideTheFrame) {
+    const std::string long_name(120, 'n');
+    tree.write("games/" + long_name + "/words.tok", "w");
+    folder_chooser c;
+    enter_folder(c, root);
+    ASSERT_EQ(c.rows.back().name, long_name);
+    draw_chooser(c);
+    const int y = 24 + 8 * (int(c.rows.size()) - 1);
+    EXPECT_TRUE(cell_shows(8 + 8 * 2, y, 'n', 2, 7));
+    EXPECT_TRUE(cell_shows(8 + 8 * 36, y, '.', 2, 7));
+    EXPECT_TRUE(cell_is(8 + 8 * 37, y, 7));
+    EXPECT_EQ(driver->bad_rows, 0);
+}
+
+TEST_F(FolderChooser, StartsAtTheLastFolderAndStoresTheChoice) {
+    ASSERT_TRUE(write_setting("LastFolder", root + "/delta"));
+    driver->keys_at_ticks = {0, KEY_UP, KEY_UP, KEY_ENTER};  // Beta, alpha
+    EXPECT_EQ(run_folder_chooser(), root + "/alpha");
+    EXPECT_EQ(read_setting("LastFolder"), root + "/alpha");
+    EXPECT_FALSE(driver->shown.empty());
+}
+
+TEST_F(FolderChooser, ACancelStoresAnEmptyLastFolder) {
+    ASSERT_TRUE(write_setting("LastFolder", root + "/delta"));
+    driver->keys_at_ticks = {KEY_DOWN, KEY_ESCAPE};
+    EXPECT_EQ(run_folder_chooser(), "");
+    EXPECT_TRUE(fs::exists(settings_path()));
+    EXPECT_EQ(read_setting("LastFolder"), "");
+    EXPECT_EQ(open_chooser("").folder, fs::current_path().string());
+}
+
+TEST_F(FolderChooser, AMissingLastFolderStartsInTheCurrentFolder) {
+    EXPECT_EQ(open_chooser(root + "/gone").folder, fs::current_path().string());
+    const folder_chooser c = open_chooser(root + "/Beta/");
+    EXPECT_EQ(c.folder, root);
+    EXPECT_EQ(c.rows[size_t(c.selected)].name, "Beta");
+}
+
+bool console_has_line(const std::string& text) { return console_history().find(text) != std::string::npos; }
+
+class Settings : public ::testing::Test {
+protected:
+    void SetUp() override { reset_process_state(); }
+    test::temp_dir home;
+    test::scoped_env home_env{"HOME", home.str()};
+};
+
+TEST_F(Settings, RoundTripKeepingOtherKeys) {
+    test::scoped_env config{"XDG_CONFIG_HOME", home.str() + "/cfg"};
+    EXPECT_EQ(settings_path(), home.str() + "/cfg/korvel/settings");
+    EXPECT_EQ(read_setting("LastFolder"), "");  // no file yet
+    ASSERT_TRUE(write_setting("Other", "a=b"));
+    ASSERT_TRUE(write_setting("LastFolder", "/games/one"));
+    ASSERT_TRUE(write_setting("LastFolder", "/games/two words"));
+    EXPECT_EQ(read_setting("LastFolder"), "/games/two words");
+    EXPECT_EQ(read_setting("Other"), "a=b");
+    EXPECT_EQ(test::read_file(settings_path()), "LastFolder=/games/two words\nOther=a=b\n");
+}
+
+TEST_F(Settings, WithoutXdgConfigHomeTheyLiveUnderDotConfig) {
+    for (const char* value : {"", "relative/dir"}) {
+        test::scoped_env config{"XDG_CONFIG_HOME", value};
+        EXPECT_EQ(settings_path(), home.str() + "/.config/korvel/settings") << value;
+    }
+    unsetenv("XDG_CONFIG_HOME");
+    ASSERT_TRUE(write_setting("LastFolder", "/x"));
+    EXPECT_TRUE(fs::is_regular_file(home.path() / ".config/korvel/settings"));
+}
+
+TEST_F(Settings, ABrokenFileLosesOnlyItsBrokenLines) {
+    test::scoped_env config{"XDG_CONFIG_HOME", home.str()};
+    constexpr char broken[] = "garbage\n\0\xff\nLastFolder=/kept\n=\n";
+    home.write("korvel/settings", std::string(broken, sizeof broken - 1));
+    EXPECT_EQ(read_setting("LastFolder"), "/kept");
+    ASSERT_TRUE(write_setting("Other", "1"));
+    EXPECT_EQ(read_setting("LastFolder"), "/kept");
+}
+
+TEST_F(Settings, ValuesThatCannotBeStoredAreRefused) {
+    test::scoped_env config{"XDG_CONFIG_HOME", home.str()};
+    EXPECT_FALSE(write_setting("LastFolder", "/two\nlines"));
+    EXPECT_FALSE(fs::exists(settings_path()));
+    EXPECT_TRUE(console_has_line("LastFolder cannot be stored"));
+}
+
+// Nobody could answer a chooser in a headless run.
+TEST(FolderChooserRun, AHeadlessRunWithoutAFolderGivesTheUsage) {
+    test::temp_dir home;
+    const auto result = test::run_korvel({"--headless"}, home.str());
+    EXPECT_EQ(result.status, 3) << result.output;
+    EXPECT_NE(result.output.find("--headless"), std::string::npos) << result.output;
+    EXPECT_FALSE(fs::exists(home.path() / ".config/korvel/settings"));
+}
+
+}  // namespace
+}  // namespace korvel

@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "support/run_korvel.h"
+#include "support/temp_dir.h"
+
+namespace korvel {
+namespace {
+
+// Message n of a logic's source, as the game's author wrote it.
+std::string source_message(const std::string& source, int n) {
+    std::smatch m;
+    const std::regex pattern("#message " + std::to_string(n) + " \"([^\"]*)\"");
+    return std::regex_search(source, m, pattern) ? m[1].str() : "<missing>";
+}
+
+// The state file's message list, with the window's line breaks made blanks.
+std::string messages_of(const std::string& json) {
+    std::smatch m;
+    if (!std::regex_search(json, m, std::regex("\"messages\": (\\[[^\\]]*\\])"))) return "<missing>";
+    return std::regex_replace(m[1].str(), std::regex("\\\\u000a"), " ");
+}
+
+class DemoQuestTyping : public ::testing::TestWithParam<const char*> {};
+
+// After the title (a key) the bedroom answers "examine", and "look", a word
+// of the same group, with its first message.
+TEST_P(DemoQuestTyping, TheRoomAnswersATypedCommand) {
+    const std::string folder = test::shared_game("demoquest");
+    if (folder.empty()) GTEST_SKIP() << "../shared/games/demoquest is not there";
+    const std::string expected = source_message(test::read_file(folder + "/src/Logic2.txt"), 1);
+
+    test::temp_dir home;
+    const std::string state_file = home.str() + "/state.json";
+    const std::string keys = std::string("wait 40; key Space; wait 60; type ") + GetParam() + "; key Enter; wait 40";
+    const auto run = test::run_korvel({"--headless", "--keys", keys, "--state", state_file, folder}, home.str());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string json = test::read_file(state_file);
+    EXPECT_NE(json.find("\"room\": 2,"), std::string::npos) << json;
+    EXPECT_EQ(messages_of(json), "[\"" + expected + "\"]") << json;
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, DemoQuestTyping, ::testing::Values("look", "  EXAMINE  "));
+
+}  // namespace
+}  // namespace korvel
