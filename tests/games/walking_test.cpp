@@ -86,7 +86,6 @@ TEST(RealGameWalking, DemoQuestFromTheBedroomThroughThePatio) {
     EXPECT_LE(run.before.x, 148);
     EXPECT_GE(run.before.y, 87);
     EXPECT_LE(run.before.y, 93);
-    if (run.after.room == 2) GTEST_SKIP() << "the typed command needs the command input line";
     EXPECT_EQ(run.after.room, 6);
     EXPECT_LT(run.after.x, 40);  // a few steps in from the left, opposite the right edge
 }
