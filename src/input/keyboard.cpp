@@ -1,7 +1,10 @@
 #include "input/keyboard.h"
 
 #include "console/console.h"
+#include "driver/game_state.h"
+#include "driver/options.h"
 #include "graphics/gfx_driver.h"
+#include "graphics/screen.h"
 #include "input/keys.h"
 
 namespace korvel {
@@ -12,6 +15,42 @@ int poll_key() {
 }
 
 namespace {
+
+// Clicks below the play area (or above it) give a row no walk can reach.
+constexpr int MOUSE_ROW_OUTSIDE = 231;
+constexpr int PLAY_AREA_TOP = 8;
+constexpr int PLAY_AREA_BOTTOM = 175;
+
+struct direction_key {
+    int key;
+    uint8_t direction;
+};
+
+// The direction keys in direction order.
+constexpr direction_key DIRECTION_KEYS[] = {
+    {KEY_UP, 1},     // up
+    {KEY_PGUP, 2},   // up-right
+    {KEY_RIGHT, 3},  // right
+    {KEY_PGDN, 4},   // down-right
+    {KEY_DOWN, 5},   // down
+    {KEY_END, 6},    // down-left
+    {KEY_LEFT, 7},   // left
+    {KEY_HOME, 8},   // up-left
+};
+
+uint8_t key_direction(int key) {
+    if ((key & 0xFF) != 0) return 0;
+    for (const direction_key& k : DIRECTION_KEYS)
+        if (k.key == key) return k.direction;
+    return 0;
+}
+
+void start_mouse_walk(anim_object& ego) {
+    ego.flags |= OBJ_MOUSE_TARGET;
+    ego.param_a = uint8_t(mouse_x / 2);
+    const bool on_play_area = mouse_y >= PLAY_AREA_TOP && mouse_y <= PLAY_AREA_BOTTOM;
+    ego.param_b = uint8_t(on_play_area ? mouse_y - PLAY_AREA_TOP : MOUSE_ROW_OUTSIDE);
+}
 
 template <typename Accept>
 int wait_for_key(Accept accept) {
@@ -34,7 +73,20 @@ int wait_any_key() {
     return wait_for_key([](int) { return true; });
 }
 
-// Controllers, steering and the input line come with the input work.
-int handle_key_event(int) { return 0; }
+// Ego steering; the controllers and the menu click come with the input work.
+int handle_key_event(int key) {
+    if (key == 0 || !state.player_control) return 0;
+    anim_object& ego = state.anim_objects[0];
+    if (!options.agi_mouse && key == KEY_MOUSE_LEFT) {
+        start_mouse_walk(ego);
+        return 1;
+    }
+    ego.flags &= uint16_t(~OBJ_MOUSE_TARGET);
+    const uint8_t direction = key_direction(key);
+    if (direction == 0 && key != KEY_CENTER) return 0;
+    // A second press of the same key stops ego; the centre key always does.
+    ego.direction = ego.direction == direction ? 0 : direction;
+    return 1;
+}
 
 }  // namespace korvel

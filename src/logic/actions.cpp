@@ -8,6 +8,7 @@
 #include "logic/actions_flow.h"
 #include "logic/actions_picture.h"
 #include "logic/actions_menu.h"
+#include "logic/actions_objects.h"
 #include "logic/actions_input.h"
 #include "logic/actions_sound.h"
 #include "logic/actions_view.h"
@@ -60,74 +61,74 @@ constexpr std::array<action_handler, ACTION_COUNT> ACTION_HANDLERS = {{
     act_discard_pic,            // 27 discard.pic
     act_overlay_pic,            // 28 overlay.pic
     act_show_pri_screen,        // 29 show.pri.screen
-    unavailable<30>,            // 30 load.view
-    unavailable<31>,            // 31 load.view.v
-    unavailable<32>,            // 32 discard.view
-    unavailable<33>,            // 33 animate.obj
-    unavailable<34>,            // 34 unanimate.all
-    unavailable<35>,            // 35 draw
-    unavailable<36>,            // 36 erase
-    unavailable<37>,            // 37 position
-    unavailable<38>,            // 38 position.v
-    unavailable<39>,            // 39 get.posn
-    unavailable<40>,            // 40 reposition
-    unavailable<41>,            // 41 set.view
-    unavailable<42>,            // 42 set.view.v
-    unavailable<43>,            // 43 set.loop
-    unavailable<44>,            // 44 set.loop.v
-    unavailable<45>,            // 45 fix.loop
-    unavailable<46>,            // 46 release.loop
-    unavailable<47>,            // 47 set.cel
-    unavailable<48>,            // 48 set.cel.v
-    unavailable<49>,            // 49 last.cel
-    unavailable<50>,            // 50 current.cel
-    unavailable<51>,            // 51 current.loop
-    unavailable<52>,            // 52 current.view
-    unavailable<53>,            // 53 number.of.loops
-    unavailable<54>,            // 54 set.priority
-    unavailable<55>,            // 55 set.priority.v
-    unavailable<56>,            // 56 release.priority
-    unavailable<57>,            // 57 get.priority
-    unavailable<58>,            // 58 stop.update
-    unavailable<59>,            // 59 start.update
-    unavailable<60>,            // 60 force.update
-    unavailable<61>,            // 61 ignore.horizon
-    unavailable<62>,            // 62 observe.horizon
-    unavailable<63>,            // 63 set.horizon
-    unavailable<64>,            // 64 object.on.water
-    unavailable<65>,            // 65 object.on.land
-    unavailable<66>,            // 66 object.on.anything
-    unavailable<67>,            // 67 ignore.objs
-    unavailable<68>,            // 68 observe.objs
-    unavailable<69>,            // 69 distance
-    unavailable<70>,            // 70 stop.cycling
-    unavailable<71>,            // 71 start.cycling
-    unavailable<72>,            // 72 normal.cycle
-    unavailable<73>,            // 73 end.of.loop
-    unavailable<74>,            // 74 reverse.cycle
-    unavailable<75>,            // 75 reverse.loop
-    unavailable<76>,            // 76 cycle.time
-    unavailable<77>,            // 77 stop.motion
-    unavailable<78>,            // 78 start.motion
-    unavailable<79>,            // 79 step.size
-    unavailable<80>,            // 80 step.time
-    unavailable<81>,            // 81 move.obj
-    unavailable<82>,            // 82 move.obj.v
-    unavailable<83>,            // 83 follow.ego
-    unavailable<84>,            // 84 wander
-    unavailable<85>,            // 85 normal.motion
-    unavailable<86>,            // 86 set.dir
-    unavailable<87>,            // 87 get.dir
-    unavailable<88>,            // 88 ignore.blocks
-    unavailable<89>,            // 89 observe.blocks
-    unavailable<90>,            // 90 block
-    unavailable<91>,            // 91 unblock
-    unavailable<92>,            // 92 get
-    unavailable<93>,            // 93 get.v
-    unavailable<94>,            // 94 drop
-    unavailable<95>,            // 95 put
-    unavailable<96>,            // 96 put.v
-    unavailable<97>,            // 97 get.room.v
+    act_load_view,              // 30 load.view
+    act_load_view_v,            // 31 load.view.v
+    act_discard_view,           // 32 discard.view
+    act_animate_obj,            // 33 animate.obj
+    act_unanimate_all,          // 34 unanimate.all
+    act_draw,                   // 35 draw
+    act_erase,                  // 36 erase
+    act_position,               // 37 position
+    act_position_v,             // 38 position.v
+    act_get_posn,               // 39 get.posn
+    act_reposition,             // 40 reposition
+    act_set_view,               // 41 set.view
+    act_set_view_v,             // 42 set.view.v
+    act_set_loop,               // 43 set.loop
+    act_set_loop_v,             // 44 set.loop.v
+    act_fix_loop,               // 45 fix.loop
+    act_release_loop,           // 46 release.loop
+    act_set_cel,                // 47 set.cel
+    act_set_cel_v,              // 48 set.cel.v
+    act_last_cel,               // 49 last.cel
+    act_current_cel,            // 50 current.cel
+    act_current_loop,           // 51 current.loop
+    act_current_view,           // 52 current.view
+    act_number_of_loops,        // 53 number.of.loops
+    act_set_priority,           // 54 set.priority
+    act_set_priority_v,         // 55 set.priority.v
+    act_release_priority,       // 56 release.priority
+    act_get_priority,           // 57 get.priority
+    act_stop_update,            // 58 stop.update
+    act_start_update,           // 59 start.update
+    act_force_update,           // 60 force.update
+    act_ignore_horizon,         // 61 ignore.horizon
+    act_observe_horizon,        // 62 observe.horizon
+    act_set_horizon,            // 63 set.horizon
+    act_object_on_water,        // 64 object.on.water
+    act_object_on_land,         // 65 object.on.land
+    act_object_on_anything,     // 66 object.on.anything
+    act_ignore_objs,            // 67 ignore.objs
+    act_observe_objs,           // 68 observe.objs
+    act_distance,               // 69 distance
+    act_stop_cycling,           // 70 stop.cycling
+    act_start_cycling,          // 71 start.cycling
+    act_normal_cycle,           // 72 normal.cycle
+    act_end_of_loop,            // 73 end.of.loop
+    act_reverse_cycle,          // 74 reverse.cycle
+    act_reverse_loop,           // 75 reverse.loop
+    act_cycle_time,             // 76 cycle.time
+    act_stop_motion,            // 77 stop.motion
+    act_start_motion,           // 78 start.motion
+    act_step_size,              // 79 step.size
+    act_step_time,              // 80 step.time
+    act_move_obj,               // 81 move.obj
+    act_move_obj_v,             // 82 move.obj.v
+    act_follow_ego,             // 83 follow.ego
+    act_wander,                 // 84 wander
+    act_normal_motion,          // 85 normal.motion
+    act_set_dir,                // 86 set.dir
+    act_get_dir,                // 87 get.dir
+    act_ignore_blocks,          // 88 ignore.blocks
+    act_observe_blocks,         // 89 observe.blocks
+    act_block,                  // 90 block
+    act_unblock,                // 91 unblock
+    act_get,                    // 92 get
+    act_get_v,                  // 93 get.v
+    act_drop,                   // 94 drop
+    act_put,                    // 95 put
+    act_put_v,                  // 96 put.v
+    act_get_room_v,             // 97 get.room.v
     act_load_sound,             // 98 load.sound
     act_sound,                  // 99 sound
     act_stop_sound,             // 100 stop.sound
@@ -161,8 +162,8 @@ constexpr std::array<action_handler, ACTION_COUNT> ACTION_HANDLERS = {{
     act_restart_game,           // 128 restart.game
     act_show_obj,               // 129 show.obj
     act_random,                 // 130 random
-    unavailable<131>,           // 131 program.control
-    unavailable<132>,           // 132 player.control
+    act_program_control,        // 131 program.control
+    act_player_control,         // 132 player.control
     act_obj_status_v,           // 133 obj.status.v
     act_quit,                   // 134 quit
     act_show_mem,               // 135 show.mem
@@ -177,15 +178,15 @@ constexpr std::array<action_handler, ACTION_COUNT> ACTION_HANDLERS = {{
     act_log,                    // 144 log
     act_set_scan_start,         // 145 set.scan.start
     act_reset_scan_start,       // 146 reset.scan.start
-    unavailable<147>,           // 147 reposition.to
-    unavailable<148>,           // 148 reposition.to.v
+    act_reposition_to,          // 147 reposition.to
+    act_reposition_to_v,        // 148 reposition.to.v
     act_trace_on,               // 149 trace.on
     act_trace_info,             // 150 trace.info
     act_print_at,               // 151 print.at
     act_print_at_v,             // 152 print.at.v
-    unavailable<153>,           // 153 discard.view.v
+    act_discard_view_v,         // 153 discard.view.v
     act_clear_text_rect,        // 154 clear.text.rect
-    unavailable<155>,           // 155 set.upper.left
+    act_set_upper_left,         // 155 set.upper.left
     act_set_menu,               // 156 set.menu
     act_set_menu_item,          // 157 set.menu.item
     act_submit_menu,            // 158 submit.menu
@@ -204,7 +205,7 @@ constexpr std::array<action_handler, ACTION_COUNT> ACTION_HANDLERS = {{
     act_push_script,            // 171 push.script
     act_pop_script,             // 172 pop.script
     act_hold_key,               // 173 hold.key
-    unavailable<174>,           // 174 set.pri.base
+    act_set_pri_base,           // 174 set.pri.base
     act_discard_sound,          // 175 discard.sound
     act_hide_mouse,             // 176 hide.mouse
     act_allow_menu,             // 177 allow.menu
@@ -212,7 +213,7 @@ constexpr std::array<action_handler, ACTION_COUNT> ACTION_HANDLERS = {{
     act_fence_mouse,            // 179 fence.mouse
     act_mouse_posn,             // 180 mouse.posn
     act_release_key,            // 181 release.key
-    unavailable<182>,           // 182 adj.ego.move.to.xy
+    act_adj_ego_move_to_xy,     // 182 adj.ego.move.to.xy
 }};
 
 }  // namespace

@@ -28,7 +28,7 @@ TEST(StateDump, WritesTheKnownState) {
     std::memcpy(state.game_id, "SQ2", 4);
     anim_object& ego = state.anim_objects[0];
     ego = {.x = 80, .y = 120, .view_number = 3, .loop_number = 1, .cel_number = 2, .direction = 5,
-           .flags = OBJ_ANIMATED};
+           .motion = MOTION_FOLLOW, .priority = 11, .flags = OBJ_ANIMATED};
     state.anim_objects[7] = {.x = 10, .y = 50, .view_number = 9, .cel_number = 4, .direction = 1,
                              .flags = OBJ_ANIMATED | OBJ_DRAWN};
     state.anim_objects[8] = {.x = 99, .flags = OBJ_DRAWN};  // not animated: not listed
@@ -38,12 +38,12 @@ TEST(StateDump, WritesTheKnownState) {
                                  "  \"vars\": " + vars_line(7, 42) + ",\n"
                                  "  \"flags\": [0, 15, 255],\n"
                                  "  \"ego\": {\"x\": 80, \"y\": 120, \"view\": 3, \"loop\": 1, \"cel\": 2, "
-                                 "\"direction\": 5},\n"
+                                 "\"direction\": 5, \"motion\": 2, \"priority\": 11, \"flags\": 64},\n"
                                  "  \"objects\": [\n"
                                  "    {\"number\": 0, \"x\": 80, \"y\": 120, \"view\": 3, \"loop\": 1, \"cel\": 2, "
-                                 "\"direction\": 5},\n"
+                                 "\"direction\": 5, \"motion\": 2, \"priority\": 11, \"flags\": 64},\n"
                                  "    {\"number\": 7, \"x\": 10, \"y\": 50, \"view\": 9, \"loop\": 0, \"cel\": 4, "
-                                 "\"direction\": 1}\n"
+                                 "\"direction\": 1, \"motion\": 0, \"priority\": 0, \"flags\": 65}\n"
                                  "  ],\n"
                                  "  \"input_mode\": 1,\n"
                                  "  \"game_id\": \"SQ2\",\n"

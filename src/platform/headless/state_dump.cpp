@@ -86,6 +86,8 @@ std::string object_json(const anim_object& o, int number) {
     text += "\"x\": " + std::to_string(o.x) + ", \"y\": " + std::to_string(o.y);
     text += ", \"view\": " + std::to_string(o.view_number) + ", \"loop\": " + std::to_string(o.loop_number);
     text += ", \"cel\": " + std::to_string(o.cel_number) + ", \"direction\": " + std::to_string(o.direction);
+    text += ", \"motion\": " + std::to_string(o.motion) + ", \"priority\": " + std::to_string(o.priority);
+    text += ", \"flags\": " + std::to_string(o.flags);
     return text + "}";
 }
 

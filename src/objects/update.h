@@ -1,0 +1,24 @@
+// The per-cycle update of the animated objects: loops, cels, steps, and the
+// checks that keep an object on the play area, off barriers and others.
+#pragma once
+
+#include "objects/anim_object.h"
+
+namespace korvel {
+
+// Step vectors and loop choices, indexed by direction 0..8.
+extern const int dir_dx[9];
+extern const int dir_dy[9];
+extern const int loop_for_dir_small[9];
+extern const int loop_for_dir_large[9];
+
+// The loop that update_objects would choose for the object (4: no change).
+int chosen_loop(const anim_object& object);
+void advance_cel(anim_object& object);
+void move_objects();
+bool position_ok(const anim_object& object);
+bool hits_object(const anim_object& object);
+bool check_ground(anim_object& object);
+void fix_position(int number);
+
+}  // namespace korvel

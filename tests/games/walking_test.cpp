@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "support/run_korvel.h"
+#include "support/temp_dir.h"
+
+namespace korvel {
+namespace {
+
+// Every script starts by confirming the unrecognised-game warning.
+constexpr const char* CONFIRM_WARNING = "wait 5; key Enter; wait 40; ";
+
+struct ego_state {
+    int room = -1;
+    int x = -1;
+    int y = -1;
+};
+
+int number_after(const std::string& json, const std::string& pattern) {
+    std::smatch m;
+    return std::regex_search(json, m, std::regex(pattern + R"((-?\d+))")) ? std::stoi(m[1].str()) : -1;
+}
+
+ego_state read_ego(const std::string& json) {
+    return {number_after(json, R"("room": )"), number_after(json, R"("ego": \{"x": )"),
+            number_after(json, R"("ego": \{"x": -?\d+, "y": )")};
+}
+
+struct walk_run {
+    int status = -1;
+    ego_state before, after;
+    std::string output;
+};
+
+// Runs the keys; "state BEFORE" and "state AFTER" in them name the two dumps.
+walk_run walk(const std::string& game, std::string keys) {
+    test::temp_dir home;
+    for (const char* name : {"BEFORE", "AFTER"})
+        keys = std::regex_replace(keys, std::regex(name), home.str() + "/" + name + ".json");
+    const auto result = test::run_korvel({"--headless", "--seed", "1", "--keys", keys, game}, home.str());
+    return {result.status, read_ego(test::read_file(home.str() + "/BEFORE.json")),
+            read_ego(test::read_file(home.str() + "/AFTER.json")), result.output};
+}
+
+TEST(RealGameWalking, HoldingRightMovesEgo) {
+    const std::string folder = test::shared_game("demoquest");
+    if (folder.empty()) GTEST_SKIP() << "../shared/games/demoquest is not there";
+    // The title waits for a key; room 2 puts ego at (85, 158).
+    const walk_run run = walk(folder, std::string(CONFIRM_WARNING) + "key Enter; wait 40; state BEFORE; "
+                                                                     "key Right; wait 20; state AFTER");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.before.room, 2);
+    EXPECT_EQ(run.before.x, 85);
+    EXPECT_GT(run.after.x, run.before.x);
+    EXPECT_EQ(run.after.y, run.before.y);
+}
+
+// Buddhies starts in room 2 at the bottom of the screen; its top edge leads
+// to room 4, which puts ego back at the bottom.
+TEST(RealGameWalking, BuddhiesTopEdgeLeadsToRoomFourAtTheBottom) {
+    const std::string folder = test::shared_game("buddhies");
+    if (folder.empty()) GTEST_SKIP() << "../shared/games/buddhies is not there";
+    const walk_run run = walk(folder, std::string(CONFIRM_WARNING) + "key Enter; wait 60; state BEFORE; "
+                                                                     "key Up; wait 400; state AFTER");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.before.room, 2);
+    EXPECT_EQ(run.after.room, 4);
+    EXPECT_GE(run.after.y, 150);  // entered from the bottom, opposite the top edge
+}
+
+// DemoQuest's bedroom is left through its door ("open door" next to it);
+// from the patio beyond it, below its railing, the right edge leads to
+// room 6, which puts ego at (26, 159) on its left.
+TEST(RealGameWalking, DemoQuestFromTheBedroomThroughThePatio) {
+    const std::string folder = test::shared_game("demoquest");
+    if (folder.empty()) GTEST_SKIP() << "../shared/games/demoquest is not there";
+    const walk_run run = walk(folder, std::string(CONFIRM_WARNING) +
+                                          "key Enter; wait 40; key Up; wait 90; key Right; wait 110; "
+                                          "key Up; wait 46; key Right; wait 20; key Center; wait 4; state BEFORE; "
+                                          "type open door; key Enter; wait 300; key Down; wait 50; key Right; wait 300; state AFTER");
+    ASSERT_EQ(run.status, 0) << run.output;
+    // posn(ego, 140, 87, 148, 93) is the door
+    EXPECT_GE(run.before.x, 140);
+    EXPECT_LE(run.before.x, 148);
+    EXPECT_GE(run.before.y, 87);
+    EXPECT_LE(run.before.y, 93);
+    EXPECT_EQ(run.after.room, 6);
+    EXPECT_LT(run.after.x, 40);  // a few steps in from the left, opposite the right edge
+}
+
+}  // namespace
+}  // namespace korvel
