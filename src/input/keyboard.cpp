@@ -1,6 +1,7 @@
 #include "input/keyboard.h"
 
 #include "console/console.h"
+#include "driver/cycle.h"
 #include "driver/game_state.h"
 #include "driver/options.h"
 #include "graphics/gfx_driver.h"
@@ -73,9 +74,39 @@ int wait_any_key() {
     return wait_for_key([](int) { return true; });
 }
 
-// Ego steering; the controllers and the menu click come with the input work.
+namespace {
+
+// The lowest-numbered controller bound to the key fires. Extended keys match
+// the scan map by their high byte, characters the ASCII map by their low
+// byte; the pointer buttons have both bytes set and match neither.
+bool fire_controller(int key) {
+    const int low = key & 0xFF;
+    const int high = (key >> 8) & 0xFF;
+    for (int n = 0; n < 256; ++n) {
+        if (low == 0 && state.key_map_scan[n].code == high) {
+            state.key_map_scan[n].fired = 1;
+            console_print("event SC:%i occured\n", n);
+            return true;
+        }
+        if (high == 0 && state.key_map_ascii[n].code == low) {
+            state.key_map_ascii[n].fired = 1;
+            console_print("event AC:%i occured\n", n);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 int handle_key_event(int key) {
-    if (key == 0 || !state.player_control) return 0;
+    if (key == 0) return 0;
+    if (fire_controller(key)) return 1;
+    if (key == KEY_MOUSE_LEFT && get_flag(14) && mouse_y <= PLAY_AREA_TOP) {
+        set_input_mode(input_menu);  // a click on the menu bar
+        return 1;
+    }
+    if (!state.player_control) return 0;
     anim_object& ego = state.anim_objects[0];
     if (!options.agi_mouse && key == KEY_MOUSE_LEFT) {
         start_mouse_walk(ego);
