@@ -86,29 +86,6 @@ TEST_F(PollStep, TimedMessageCountsDown) {
 namespace korvel {
 namespace {
 
-// Plays one key at each tick from a list, after the keys already waiting.
-class ticking_keys final : public gfx_driver {
-public:
-    int open_display() override { return 0; }
-    int close_display() override { return 0; }
-    int show_rect(int, int, int, int) override { return 0; }
-    void write_row(int, int, int, const uint8_t*) override {}
-    int wait_tick() override {
-        if (!later.empty()) {
-            waiting.push_back(later.front());
-            later.erase(later.begin());
-        }
-        return 0;
-    }
-    int key_ready() override { return !waiting.empty(); }
-    int read_key() override {
-        const int key = waiting.front();
-        waiting.erase(waiting.begin());
-        return key;
-    }
-    std::vector<int> waiting, later;
-};
-
 TEST(KeyWaits, ConfirmTakesOnlyEnterEscOrAClickAndDropsOldKeys) {
     const struct { std::vector<int> later; int expected; } cases[] = {
         {{'a', KEY_UP, KEY_ESCAPE}, KEY_ESCAPE},
@@ -117,20 +94,18 @@ TEST(KeyWaits, ConfirmTakesOnlyEnterEscOrAClickAndDropsOldKeys) {
     };
     for (const auto& c : cases) {
         reset_process_state();
-        auto driver = std::make_unique<ticking_keys>();
-        driver->waiting = {KEY_ENTER, KEY_ENTER};  // typed before the wait
-        driver->later = c.later;
-        install_gfx_driver(std::move(driver));
+        recording_driver& driver = install_recording_driver();
+        driver.keys = {KEY_ENTER, KEY_ENTER};  // typed before the wait
+        driver.keys_at_ticks.assign(c.later.begin(), c.later.end());
         EXPECT_EQ(wait_confirm(), c.expected);
     }
 }
 
 TEST(KeyWaits, AnyKeyTakesTheFirstNewKey) {
     reset_process_state();
-    auto driver = std::make_unique<ticking_keys>();
-    driver->waiting = {'q'};
-    driver->later = {0, 'z', 'y'};
-    install_gfx_driver(std::move(driver));
+    recording_driver& driver = install_recording_driver();
+    driver.keys = {'q'};
+    driver.keys_at_ticks = {0, 'z', 'y'};
     EXPECT_EQ(wait_any_key(), 'z');
 }
 

@@ -17,26 +17,13 @@
 #include "driver/status.h"
 #include "graphics/render_tool.h"
 #include "graphics/screen.h"
+#include "support/png_reader.h"
 #include "support/game_folder.h"
 #include "support/run_korvel.h"
 #include "support/temp_dir.h"
 
 namespace korvel {
 namespace {
-
-// A PNG file as RGB triples; empty when it cannot be read.
-std::vector<uint8_t> read_rgb(const std::string& path, int& width, int& height) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
-    width = int(image.width);
-    height = int(image.height);
-    return rgb;
-}
 
 // The RGB triple the display shows for palette index i.
 std::vector<uint8_t> rgb_of(int i) {
@@ -80,7 +67,7 @@ TEST_P(RenderToolMode, WritesTheGameArea) {
     const auto result = render(options);
     ASSERT_EQ(result.status, 0) << result.output;
     int width = 0, height = 0;
-    const std::vector<uint8_t> rgb = read_rgb(out, width, height);
+    const std::vector<uint8_t> rgb = test::read_rgb(out, width, height);
     ASSERT_EQ(width, 320);
     ASSERT_EQ(height, 168);
     EXPECT_EQ(pixel(rgb, 0, 0), GetParam().left);
@@ -146,7 +133,7 @@ TEST_P(GoldenPicture, RendersAsBefore) {
     if (folder.empty()) GTEST_SKIP() << "../shared/games/" << GetParam().game << " is not there";
     const std::string golden = (golden_dir() / (golden_name(GetParam()) + ".png")).string();
     int width = 0, height = 0;
-    const std::vector<uint8_t> expected = read_rgb(golden, width, height);
+    const std::vector<uint8_t> expected = test::read_rgb(golden, width, height);
     ASSERT_FALSE(expected.empty()) << golden;
     ASSERT_EQ(detect_game(&folder), STATUS_OK);
     ASSERT_EQ(current_loader->init(), STATUS_OK);

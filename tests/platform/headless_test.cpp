@@ -12,7 +12,8 @@
 #include "driver/options.h"
 #include "graphics/screen.h"
 #include "platform/headless/headless_display.h"
-#include "platform/temp_file.h"
+#include "support/temp_dir.h"
+#include "support/png_reader.h"
 
 namespace korvel {
 namespace {
@@ -50,7 +51,7 @@ protected:
     static headless_display with_script(const char* keys) {
         return headless_display(parse_script(keys, ';').commands, true);
     }
-    temp_folder folder;
+    test::temp_dir folder;
 };
 
 TEST_F(HeadlessDisplay, TheVirtualClockNeverSleeps) {
@@ -95,20 +96,6 @@ TEST_F(HeadlessDisplay, AFullQueueDropsTheSixteenthKey) {
     EXPECT_EQ(taken, "abcdefghijklmno");
 }
 
-// The frame as a decoder sees it: one RGB triple a pixel.
-std::vector<uint8_t> read_rgb(const std::string& path, int& width, int& height) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
-    width = int(image.width);
-    height = int(image.height);
-    return rgb;
-}
-
 TEST_F(HeadlessDisplay, CloseWritesTheShotAndStateOnce) {
     launch.shot_file = folder.file("end.png");
     launch.state_file = folder.file("end.json");
@@ -120,7 +107,7 @@ TEST_F(HeadlessDisplay, CloseWritesTheShotAndStateOnce) {
     display.close_display();
 
     int width = 0, height = 0;
-    const std::vector<uint8_t> rgb = read_rgb(launch.shot_file, width, height);
+    const std::vector<uint8_t> rgb = test::read_rgb(launch.shot_file, width, height);
     ASSERT_EQ(width, 320);
     ASSERT_EQ(height, 200);
     const auto pixel = [&](int x, int y) {

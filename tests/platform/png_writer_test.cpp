@@ -8,7 +8,7 @@
 #include "console/console.h"
 #include "graphics/png_writer.h"
 #include "graphics/screen.h"
-#include "platform/temp_file.h"
+#include "support/temp_dir.h"
 
 namespace korvel {
 namespace {
@@ -19,7 +19,7 @@ protected:
         reset_console_state();
         for (int i = 0; i < 32; ++i) palette[size_t(i)] = {uint8_t(63 - i), uint8_t(i), uint8_t(i + 16)};
     }
-    temp_folder folder;
+    test::temp_dir folder;
 };
 
 TEST_F(PngWriter, ReadsBackAsThePaletteColoursTimesFour) {

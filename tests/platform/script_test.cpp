@@ -6,7 +6,7 @@
 #include "driver/options.h"
 #include "driver/status.h"
 #include "platform/headless/script.h"
-#include "platform/temp_file.h"
+#include "support/temp_dir.h"
 
 namespace korvel {
 namespace {
@@ -112,7 +112,7 @@ class ScriptLoading : public testing::Test {
 protected:
     void SetUp() override { reset_console_state(); }
     void TearDown() override { launch = launch_settings(); }
-    temp_folder folder;
+    test::temp_dir folder;
 };
 
 TEST_F(ScriptLoading, RunsTheFileBeforeTheInlineKeys) {

@@ -25,6 +25,8 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
     std::string str() const { return path_.string(); }
+    // The path of a file in the directory.
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
 
     // Writes a file below the directory (creating its folders) and returns its path.
     std::string write(const std::string& relative, const std::string& contents) const {
