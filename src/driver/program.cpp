@@ -11,6 +11,7 @@
 #include "driver/identify.h"
 #include "driver/options.h"
 #include "driver/status.h"
+#include "graphics/gfx_driver.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
 #include "input/menu.h"
@@ -242,6 +243,7 @@ void reset_process_state() {
     free_replay_list();
     v2_loader().version = 0;
     current_loader = nullptr;
+    install_gfx_driver(nullptr);
     launch = launch_settings{};
 }
 

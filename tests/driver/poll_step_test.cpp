@@ -15,13 +15,12 @@ namespace {
 
 class PollStep : public ::testing::Test {
 protected:
-    void SetUp() override {
-        reset_process_state();
+    // Resets first, so the driver installed below is the one the test sees.
+    PollStep() : driver((reset_process_state(), install_recording_driver())) {
         register_console_commands();
-        state.listed_version = -1;
         state.clock_on = 1;
     }
-    recording_driver& driver = install_recording_driver();
+    recording_driver& driver;
 };
 
 TEST_F(PollStep, WaitsOneTickAndAdvancesTheClock) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "driver/options.h"
+#include "driver/program.h"
 #include "driver/status.h"
 #include "graphics/gfx_driver.h"
 #include "platform/headless/headless_display.h"
@@ -12,10 +13,8 @@ namespace {
 
 class Platform : public testing::Test {
 protected:
-    void TearDown() override {
-        install_gfx_driver(nullptr);
-        launch = launch_settings();
-    }
+    void SetUp() override { reset_process_state(); }
+    void TearDown() override { reset_process_state(); }
 };
 
 TEST_F(Platform, InstallsTheDriverTheLaunchAsksFor) {
