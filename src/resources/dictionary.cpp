@@ -100,8 +100,9 @@ int find_word(const char* text_chars) {
     size_t kept_length = 0;
     for (; i < dict_words.size() && !dict_words[i].text.empty() && dict_words[i].text[0] == text[0]; ++i) {
         const std::string& word = dict_words[i].text;
+        if (!text.starts_with(word)) continue;  // also when the text is shorter
         const bool ends_at_word = text.size() == word.size() || text[word.size()] == ' ';
-        if (text.starts_with(word) && ends_at_word && (kept == -1 || word.size() > kept_length)) {
+        if (ends_at_word && (kept == -1 || word.size() > kept_length)) {
             kept = int(i);
             kept_length = word.size();
         }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "console/console.h"
 #include "driver/game_state.h"
 #include "driver/status.h"
@@ -50,7 +52,8 @@ class ParseInput : public Dictionary, public ::testing::WithParamInterface<parse
 
 TEST_P(ParseInput, FillsParsedWords) {
     const parse_case& c = GetParam();
-    std::string work = c.input;
+    // An exact-size copy, so a read past its end does not go unnoticed.
+    std::vector<char> work(c.input, c.input + std::strlen(c.input) + 1);
     parse_input(work.data());
     ASSERT_EQ(state.parsed_count, int(c.parsed.size()));
     for (size_t i = 0; i < c.parsed.size(); ++i) {
@@ -70,7 +73,10 @@ INSTANTIATE_TEST_SUITE_P(
                       parse_case{"open the door", {{40, "open"}, {50, "door"}}, 0},    // filler dropped
                       parse_case{"xyzzy door", {{19999, "xyzzy"}}, 1},                 // parse stops
                       parse_case{"open xyzzy door", {{40, "open"}, {19999, "xyzzy"}}, 2},
-                      parse_case{"take lamp ", {{60, "take"}, {70, "lamp"}}, 0}));
+                      parse_case{"take lamp ", {{60, "take"}, {70, "lamp"}}, 0},
+                      // shorter than every word it begins: nothing past the text is read
+                      parse_case{"loo", {{19999, "loo"}}, 1},
+                      parse_case{"take l", {{60, "take"}, {19999, "l"}}, 2}));
 
 TEST_F(Dictionary, ParseSetsFlag2AndClearsFlag4) {
     set_flag(4, 1);
