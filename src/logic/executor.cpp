@@ -26,6 +26,18 @@ constexpr int CLOCK_TEST_LIMIT = 20;
 
 int call_depth = 0;
 
+// A script that loops for a long time without waiting would leave the window
+// without its events (it could not even be closed), so every so many jumps
+// the display driver gets to handle them. The keys it queues wait as usual.
+constexpr uint32_t JUMPS_BETWEEN_EVENTS = 1u << 16;
+uint32_t jumps_since_events = 0;
+
+void keep_window_alive() {
+    if (++jumps_since_events < JUMPS_BETWEEN_EVENTS) return;
+    jumps_since_events = 0;
+    if (gfx_installed()) gfx().key_ready();
+}
+
 // Traces the next instruction while steps are left; with none left, waits
 // in poll steps until the console grants more or leaves the debugger.
 void debug_hook(int n) {
@@ -66,6 +78,7 @@ bool take_jump(int n, agi_logic& logic) {
     }
     logic.ip = target;
     if (clock_tests > CLOCK_TEST_LIMIT) let_clock_advance();
+    keep_window_alive();
     return true;
 }
 
@@ -187,6 +200,7 @@ void reset_executor_state() {
     cur_logic = nullptr;
     clock_tests = 0;
     call_depth = 0;
+    jumps_since_events = 0;
     reset_unavailable_reports();
     reset_command_table();
 }

@@ -192,5 +192,31 @@ INSTANTIATE_TEST_SUITE_P(
                       clock_case{"greaterv 11 30", 22, 1}, clock_case{"equalv 11 11", 12, 0},
                       clock_case{"equaln 12 0", 60, 0}, clock_case{"isset 11", 60, 0}));
 
+// Closing the window ends the program from inside the driver's event
+// handling; this driver stands for that by asking the game to quit.
+struct closing_window : gfx_driver {
+    int* events;
+    explicit closing_window(int* e) : events(e) {}
+    int open_display() override { return 0; }
+    int close_display() override { return 0; }
+    int show_rect(int, int, int, int) override { return 0; }
+    void write_row(int, int, int, const uint8_t*) override {}
+    int wait_tick() override { return 0; }
+    int key_ready() override {
+        ++*events;
+        state.quit_request = 1;
+        return 0;
+    }
+    int read_key() override { return 0; }
+};
+
+TEST_F(logic_test, EndlessLoopStillHandsTheWindowItsEvents) {
+    int events = 0;
+    install_gfx_driver(std::make_unique<closing_window>(&events));
+    EXPECT_EQ(run_script(1, "label top increment 30 goto top"), 0);
+    EXPECT_EQ(events, 1);
+    EXPECT_EQ(state.quit_request, 1);
+}
+
 }  // namespace
 }  // namespace korvel
