@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "console/console.h"
 #include "driver/cycle.h"
 #include "driver/game_state.h"
 #include "driver/program.h"
@@ -30,6 +31,7 @@ std::string demoquest() {
 
 bool enter_bedroom() {
     reset_process_state();
+    register_console_commands();  // the loading lines stay in the log
     std::string folder = demoquest();
     if (detect_game(&folder) != STATUS_OK || load_game() != STATUS_OK) return false;
     install_gfx_driver(std::make_unique<headless_display>(std::vector<script_command>{}, false));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "console/console.h"
 #include "driver/game_state.h"
 #include "driver/program.h"
 #include "driver/status.h"
@@ -32,6 +33,7 @@ std::vector<loaded_picture> load_all_pictures() {
     std::vector<loaded_picture> pictures;
     for (const char* game : {"demoquest", "ltec", "buddhies", "origin", "rita"}) {
         reset_process_state();
+        register_console_commands();  // the loading lines stay in the log
         std::string folder = (shared_games() / game).string();
         if (detect_game(&folder) != STATUS_OK || current_loader->init() != STATUS_OK) continue;
         for (int n = 0; n < 256; ++n) {

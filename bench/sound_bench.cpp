@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "console/console.h"
 #include "driver/game_state.h"
 #include "driver/program.h"
 #include "sound/sound.h"
@@ -47,6 +48,7 @@ std::vector<uint8_t> long_sound() {
 
 void BM_RenderFourVoiceSound(benchmark::State& bench) {
     reset_process_state();
+    register_console_commands();  // the loading lines stay in the log
     set_flag(9, 1);
     state.sounds[BENCH_SOUND].data = long_sound();
     state.dir_sound[BENCH_SOUND].entry_flags |= ENTRY_LOADED;
@@ -61,6 +63,7 @@ void BM_RenderFourVoiceSound(benchmark::State& bench) {
     bench.counters["realtime_factor"] =
         benchmark::Counter(double(samples) / SAMPLE_RATE, benchmark::Counter::kIsRate);
     reset_process_state();
+    register_console_commands();  // the loading lines stay in the log
 }
 BENCHMARK(BM_RenderFourVoiceSound);
 
