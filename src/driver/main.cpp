@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "core/failure.h"
 #include "driver/command_line.h"
 #include "driver/program.h"
 #include "driver/options.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     case command_line_action::run:
         break;
     }
-    if (!launch.render_picture.empty()) return run_render_tool();
-    return run_program();
+    const int status = launch.render_picture.empty() ? run_program() : run_render_tool();
+    report_failure(status);
+    return status;
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "console/console.h"
+#include "core/failure.h"
 #include "driver/command_line.h"
 #include "driver/cycle.h"
 #include "driver/folder_chooser.h"
@@ -57,11 +58,9 @@ void clear_loaded_tables() {
 // Why detection failed, for the player.
 void report_no_game(const std::string& folder, int status) {
     if (status == STATUS_VERSION)
-        std::fprintf(stderr, "korvel: %s: this game needs an interpreter version Korvel cannot emulate\n",
-                     folder.c_str());
+        note_failure(folder + ": this game needs an interpreter version Korvel cannot emulate");
     else
-        std::fprintf(stderr, "korvel: %s: no AGI game here (logdir, picdir, viewdir and snddir are missing)\n",
-                     folder.c_str());
+        note_failure(folder + ": no AGI game here (logdir, picdir, viewdir and snddir are missing)");
 }
 
 // The game in the folder named on the command line, or in the current
@@ -73,7 +72,10 @@ int find_game() {
         return status;
     }
     const int status = detect_game(nullptr);
-    if (status != STATUS_OK) std::fputs(usage_text().c_str(), stderr);
+    if (status != STATUS_OK) {
+        std::fputs(usage_text().c_str(), stderr);
+        note_failure("no game folder given, and none here");
+    }
     return status;
 }
 
@@ -180,7 +182,7 @@ int run_program() {
     state.run_state = 0;
     set_start_options();
     if (!launch.log_file.empty() && !open_console_log(launch.log_file)) {
-        std::fprintf(stderr, "korvel: %s: cannot write the log file\n", launch.log_file.c_str());
+        note_failure(launch.log_file + ": cannot write the log file");
         return STATUS_FILE;
     }
     register_console_commands();
@@ -197,7 +199,7 @@ int run_program() {
     state.text_fg = 15;
     state.text_bg = 0;
     if (init_graphics() != 0) {
-        std::fputs("korvel: the display cannot be opened\n", stderr);
+        note_failure("the display cannot be opened");
         close_platform();
         return STATUS_DISPLAY;
     }
@@ -221,12 +223,14 @@ int run_program() {
 
 void end_program(int status) {
     shut_down();
+    report_failure(status);
     std::fflush(nullptr);
     std::exit(status);
 }
 
 void reset_process_state() {
     reset_game_state();
+    reset_failure_state();
     state.listed_version = -1;  // no game yet, so nothing to warn about
     reset_cycle_state();
     reset_executor_state();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "core/failure.h"
 #include "driver/game_state.h"
 #include "driver/options.h"
 #include "driver/program.h"
@@ -32,7 +33,7 @@ int open_game() {
     int status = detect_game(&folder);
     if (status == STATUS_OK) status = current_loader->init();
     if (status != STATUS_OK) {
-        std::fprintf(stderr, "korvel: %s: no AGI game can be read here\n", folder.c_str());
+        note_failure(folder + ": no AGI game can be read here");
         return status;
     }
     install_gfx_driver(std::make_unique<headless_display>(std::vector<script_command>{}, false));
@@ -43,13 +44,13 @@ int open_game() {
 // Renders picture n and writes it; returns the exit status.
 int write_picture(int n, const std::string& path) {
     if (render_picture(n) != STATUS_OK) {
-        std::fprintf(stderr, "korvel: picture %d of %s cannot be drawn\n", n, folder_name().c_str());
+        note_failure("picture " + std::to_string(n) + " of " + folder_name() + " cannot be drawn");
         return STATUS_RESOURCE;
     }
     const std::vector<uint8_t> image = game_area_image(launch.render_hires, launch.render_priority);
     unload_resource(RES_PICTURE, n);
     if (!write_png(path, HIRES_WIDTH, GAME_HEIGHT, image)) {
-        std::fprintf(stderr, "korvel: %s cannot be written\n", path.c_str());
+        note_failure(path + " cannot be written");
         return STATUS_FILE;
     }
     return STATUS_OK;
@@ -61,7 +62,7 @@ int write_all_pictures(const std::string& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (!std::filesystem::is_directory(folder)) {
-        std::fprintf(stderr, "korvel: the folder %s cannot be created\n", folder.c_str());
+        note_failure("the folder " + folder + " cannot be created");
         return STATUS_FILE;
     }
     int result = STATUS_OK;
