@@ -33,7 +33,7 @@ using namespace korvel;
 namespace {
 
 // A run has this many ticks; waiting commands and cycles both spend them.
-constexpr int TICKS = 120;
+constexpr int TICKS = 60;
 // The executor lets the display handle its events every 65536 jumps; a
 // script that jumps this many times that often without a tick is looping.
 constexpr int POLLS_WITHOUT_TICK = 16;
@@ -42,7 +42,8 @@ constexpr int POLLS_WITHOUT_TICK = 16;
 // every loop of the interpreter goes through the display sooner or later.
 struct budget_spent {};
 
-// One key every few ticks: a typed command, the menu, a walk, answers.
+// The key of each tick, 0 for none: a typed command, the menu, a walk,
+// answers.
 constexpr std::array<int, 32> KEYS = {
     0,   'l', 'o', 'o',        'k',        ' ',       'd',     'o',
     'o', 'r', KEY_ENTER, 0,     KEY_ESCAPE, KEY_DOWN, KEY_ENTER, 0,
@@ -59,7 +60,7 @@ public:
     int wait_tick() override {
         if (++ticks > TICKS) throw budget_spent{};
         polls = 0;
-        if (ticks % 2 == 0) pending = KEYS[size_t(ticks / 2) % KEYS.size()];
+        pending = KEYS[size_t(ticks) % KEYS.size()];
         return 0;
     }
     int key_ready() override {
@@ -132,6 +133,13 @@ test::bytes item_view() {
 std::unique_ptr<test::game_folder> game;
 std::vector<uint8_t> message_section;  // everything behind a logic's code
 
+// Picture 1 as drawn into both buffers, drawn once for the whole run.
+struct drawn_picture {
+    decltype(game_state::pic_buffer) pic_buffer;
+    decltype(game_state::hires_buffer) hires_buffer;
+};
+drawn_picture room_picture;
+
 void build_game() {
     game = std::make_unique<test::game_folder>();
     game->add_resource(RES_LOGIC, 0, assemble_logic("return"));
@@ -151,6 +159,11 @@ void build_game() {
     game->add_objects({{"key", 1}, {"lamp", 255}, {"coin", 2}}, {.enciphered = true});
     const std::vector<uint8_t> messages = assemble_logic(MESSAGES);
     message_section.assign(messages.begin() + 2, messages.end());
+    const test::bytes room = picture(2);
+    state.pictures[1].data = fuzz::padded(room.data(), room.size());
+    state.dir_pic[1].entry_flags |= ENTRY_LOADED;
+    draw_picture(1, 1);
+    room_picture = {state.pic_buffer, state.hires_buffer};
 }
 
 // Logic 0 as the loader reads it: the code length, the input, the messages.
@@ -185,8 +198,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // their objects walk: on an empty picture every place is a barrier, and
     // each object that is drawn searches the whole screen for ground.
     new_room(1);
-    load_resource(RES_PICTURE, 1);
-    draw_picture(1, 1);
+    state.pic_buffer = room_picture.pic_buffer;
+    state.hires_buffer = room_picture.hires_buffer;
     try {
         run_game();
     } catch (const budget_spent&) {
