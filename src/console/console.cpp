@@ -3,7 +3,10 @@
 #include <cstdarg>
 #include <cstdio>
 #include <deque>
-#include <memory>
+#include <optional>
+
+#include "core/atomic_file.h"
+#include "core/failure.h"
 
 namespace korvel {
 
@@ -15,10 +18,6 @@ namespace {
 constexpr size_t CONSOLE_LINES = 128;
 constexpr size_t CONSOLE_TEXT_MAX = 509;
 
-struct file_closer {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 struct console_store {
     bool ready = false;
     std::deque<std::string> lines = std::deque<std::string>(CONSOLE_LINES);
@@ -26,7 +25,7 @@ struct console_store {
 };
 
 console_store console;
-std::unique_ptr<std::FILE, file_closer> log_file;
+std::optional<atomic_file> log_file;
 
 void append_to_store(const char* text) {
     for (const char* c = text; *c; ++c) {
@@ -39,6 +38,13 @@ void append_to_store(const char* text) {
     }
 }
 
+// A line that cannot be written closes the log; the run goes on, and ends
+// failing with the cause.
+void append_to_log(const char* text) {
+    if (!log_file || !log_file->is_open()) return;
+    if (!log_file->write(text)) note_failure(log_file->error());
+}
+
 }  // namespace
 
 void console_print(const char* format, ...) {
@@ -49,10 +55,7 @@ void console_print(const char* format, ...) {
     va_end(args);
 
     console.history += text;
-    if (log_file) {
-        std::fputs(text, log_file.get());
-        std::fflush(log_file.get());
-    }
+    append_to_log(text);
     if (!console.ready) {
         std::fputs(text, stderr);
         return;
@@ -65,8 +68,17 @@ void register_console_commands() { console.ready = true; }
 bool open_console_log(const std::string& path) {
     log_file.reset();
     if (path.empty()) return true;
-    log_file.reset(std::fopen(path.c_str(), "w"));
-    return log_file != nullptr;
+    log_file.emplace();
+    if (log_file->open_in_place(path)) return true;
+    note_failure(log_file->error());
+    return false;
+}
+
+bool close_console_log() {
+    if (!log_file) return true;
+    const bool written = log_file->is_open() ? log_file->commit() : log_file->error().empty();
+    if (!written) note_failure(log_file->error());
+    return written;
 }
 
 // The overlay, its keys and its commands come with the console work; until

@@ -11,8 +11,14 @@ void console_print(const char* format, ...) __attribute__((format(printf, 1, 2))
 
 // From now on lines go to the console store instead of standard error.
 void register_console_commands();
-// Every console line is also appended to this file ("" stops it).
+// Every console line is also written to this file ("" stops it). The file
+// is emptied now and written as the lines come, so it can be followed while
+// the game runs and keeps what came before a crash. False, with the cause
+// noted (core/failure.h), when it cannot be opened; a line that cannot be
+// written closes it and notes the cause.
 bool open_console_log(const std::string& path);
+// Closes the log file; false when a line or the close failed.
+bool close_console_log();
 
 bool console_key(int key);
 void console_tick();

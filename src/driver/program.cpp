@@ -101,11 +101,18 @@ int run_loop() {
     return status;
 }
 
-void shut_down() {
+// Closes everything and completes the run's output files (the WAV, the
+// harness's shot and state, the log). A run that was ending well ends with
+// STATUS_FILE when one of them could not be written; a failing status keeps
+// its own code, and its cause was noted first.
+int shut_down(int status) {
     stop_sound();
-    close_sound();
-    close_graphics();
+    bool written = close_sound() == 0;
+    written = close_graphics() == STATUS_OK && written;
     close_platform();
+    written = close_console_log() && written;
+    if (!written && (status == STATUS_OK || status == STATUS_WINDOW_CLOSED)) return STATUS_FILE;
+    return status;
 }
 
 }  // namespace
@@ -181,10 +188,7 @@ int run_program() {
     state.clock_on = 0;
     state.run_state = 0;
     set_start_options();
-    if (!launch.log_file.empty() && !open_console_log(launch.log_file)) {
-        note_failure(launch.log_file + ": cannot write the log file");
-        return STATUS_FILE;
-    }
+    if (!launch.log_file.empty() && !open_console_log(launch.log_file)) return STATUS_FILE;
     register_console_commands();
     console_print("--- Starting console ---\n\n");
 
@@ -207,22 +211,18 @@ int run_program() {
         launch.game_folder = run_folder_chooser();
         launch.folder_given = !launch.game_folder.empty();
         detected = find_game();
-        if (detected != STATUS_OK) {
-            shut_down();
-            return detected;
-        }
+        if (detected != STATUS_OK) return shut_down(detected);
     }
     state.run_state = 1;
-    init_sound();
+    // A WAV that cannot be created fails the run now rather than after it.
+    if (init_sound() == STATUS_FILE) return shut_down(STATUS_FILE);
     console_print(" \nKorvel %s is ready.\n", KORVEL_VERSION);
 
-    const int status = run_loop();
-    shut_down();
-    return status;
+    return shut_down(run_loop());
 }
 
 void end_program(int status) {
-    shut_down();
+    status = shut_down(status);
     report_failure(status);
     std::fflush(nullptr);
     std::exit(status);

@@ -21,6 +21,8 @@ int unload_resource(int type, int number);
 
 // Ends the process now with the status, shutting down sound and display
 // first (the player closed the window, or a headless run reached its end).
+// The status becomes STATUS_FILE when an output file of the run (the WAV,
+// the shot, the state, the log) cannot be completed.
 [[noreturn]] void end_program(int status);
 
 // Resets every subsystem's process state, so each test starts clean.

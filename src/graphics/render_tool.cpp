@@ -49,11 +49,7 @@ int write_picture(int n, const std::string& path) {
     }
     const std::vector<uint8_t> image = game_area_image(launch.render_hires, launch.render_priority);
     unload_resource(RES_PICTURE, n);
-    if (!write_png(path, HIRES_WIDTH, GAME_HEIGHT, image)) {
-        note_failure(path + " cannot be written");
-        return STATUS_FILE;
-    }
-    return STATUS_OK;
+    return write_png(path, HIRES_WIDTH, GAME_HEIGHT, image) ? STATUS_OK : STATUS_FILE;
 }
 
 // Every picture the game has, as DIR/picNNN.png. A picture that cannot be
@@ -99,14 +95,15 @@ std::vector<uint8_t> game_area_image(bool hires, bool priority) {
 
 int run_render_tool() {
     // The loading lines go to the console log (and --log), not to the terminal.
-    if (!launch.log_file.empty()) open_console_log(launch.log_file);
+    if (!launch.log_file.empty() && !open_console_log(launch.log_file)) return STATUS_FILE;
     register_console_commands();
     if (const int status = open_game(); status != STATUS_OK) return status;
     const int status = launch.render_picture == "all"
                            ? write_all_pictures(launch.render_out)
                            : write_picture(std::stoi(launch.render_picture), launch.render_out);
-    close_graphics();
-    return status;
+    const bool closed = close_graphics() == STATUS_OK;
+    const bool logged = close_console_log();
+    return status == STATUS_OK && !(closed && logged) ? STATUS_FILE : status;
 }
 
 }  // namespace korvel

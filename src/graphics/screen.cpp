@@ -10,6 +10,7 @@
 #include "driver/cycle.h"
 #include "driver/game_state.h"
 #include "driver/options.h"
+#include "driver/status.h"
 #include "graphics/font.h"
 #include "graphics/gfx_driver.h"
 #include "objects/objects.h"
@@ -136,9 +137,7 @@ int init_graphics() {
     return gfx().open_display();
 }
 
-void close_graphics() {
-    if (gfx_installed()) gfx().close_display();
-}
+int close_graphics() { return gfx_installed() ? gfx().close_display() : STATUS_OK; }
 
 void reset_screen_state() {
     frame_buffer.fill(0);

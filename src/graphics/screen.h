@@ -45,7 +45,9 @@ extern int button_down;       // pointer button held, kept by the driver
 
 // Computes the dimmed palette, then opens the display: its result, 0 on success.
 int init_graphics();
-void close_graphics();
+// Closes the display: its result, STATUS_FILE when the headless harness
+// could not write its end-of-run files.
+int close_graphics();
 // All planes and display state back to their values at program start.
 void reset_screen_state();
 

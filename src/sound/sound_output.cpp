@@ -67,11 +67,12 @@ int init_sound_with(std::unique_ptr<sound_driver> chosen) {
     return status;
 }
 
-void close_sound() {
-    if (!output) return;
-    output->close();
+int close_sound() {
+    if (!output) return 0;
+    const int status = output->close();
     output.reset();
     synth.mix_buffer.fill(0);
+    return status;
 }
 
 void service_sound(int virtual_ms) {

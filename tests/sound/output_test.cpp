@@ -56,8 +56,10 @@ TEST_F(SoundOutput, StartUpLogsTheDriverAndFallsBackToSilence) {
     const start_case cases[] = {
         {"--no-sound", false, true, "", false, 0, 1, {"Initializing sound:\n", disabled, dummy, enabled}, nullptr},
         {"headless without --wav", true, false, "", false, 0, 1, {disabled, dummy}, nullptr},
-        {"headless, WAV not writable", true, false, dir.str() + "/no/such/folder/x.wav", false, -1, 1,
-         {"sound_wav: cannot write", dummy}, "sound_dummy"},
+        {"headless, WAV not writable", true, false, dir.str() + "/no/such/folder/x.wav", false, 4, 1,
+         {"sound_wav: " + dir.str() + "/no/such/folder/x.wav: cannot be written: No such file or directory\n",
+          dummy},
+         "sound_dummy"},
         {"a driver that cannot open", false, false, "", true, -1, 1, {dummy, enabled}, "sound_dummy"},
         {"headless with --wav", true, false, wav_path(), false, 0, 0,
          {"sound: WAV file capture configured\n", enabled}, "Dummy"},

@@ -1,8 +1,12 @@
 #include "support/run_korvel.h"
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,7 +14,7 @@
 
 namespace korvel::test {
 
-run_result run_korvel(const std::vector<std::string>& args, const std::string& home) {
+run_result run_korvel(const std::vector<std::string>& args, const std::string& home, run_limits limits) {
     const std::string output_file = home + "/korvel-output.txt";
     run_result result;
     const pid_t pid = fork();
@@ -28,6 +32,11 @@ run_result run_korvel(const std::vector<std::string>& args, const std::string& h
             dup2(fileno(out), 1);
             dup2(fileno(out), 2);
         }
+        if (limits.file_size >= 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit = {rlim_t(limits.file_size), rlim_t(limits.file_size)};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
         execv(argv[0], argv.data());
         _exit(126);
     }
@@ -36,6 +45,12 @@ run_result run_korvel(const std::vector<std::string>& args, const std::string& h
         result.status = WEXITSTATUS(wait_status);
     result.output = read_file(output_file);
     return result;
+}
+
+bool full_device_present() {
+    struct stat info {};
+    return stat("/dev/full", &info) == 0 && S_ISCHR(info.st_mode) && major(info.st_rdev) == 1 &&
+           minor(info.st_rdev) == 7;
 }
 
 std::string read_file(const std::string& path) {

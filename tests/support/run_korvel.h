@@ -12,9 +12,21 @@ struct run_result {
     std::string output;   // standard output and standard error together
 };
 
+// A disk that fills up: no file of the run (its captured output included)
+// may grow past file_size bytes; writes past it fail with EFBIG, SIGXFSZ
+// being ignored, so the program sees the error as it would see ENOSPC.
+struct run_limits {
+    long file_size = -1;  // -1: no limit
+};
+
 // Runs the korvel binary with the arguments; HOME and XDG_CONFIG_HOME point
 // at home so no real settings are read or written.
-run_result run_korvel(const std::vector<std::string>& args, const std::string& home);
+run_result run_korvel(const std::vector<std::string>& args, const std::string& home, run_limits limits = {});
+
+// Whether /dev/full is the device that refuses every write. Tests check
+// before they aim a write at it: as root, a broken writer that replaces its
+// target would put a plain file in its place.
+bool full_device_present();
 
 std::string read_file(const std::string& path);
 

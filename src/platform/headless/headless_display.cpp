@@ -27,11 +27,13 @@ headless_display::headless_display(std::vector<script_command> commands, bool sc
 int headless_display::open_display() { return STATUS_OK; }
 
 int headless_display::close_display() {
-    if (end_files_written) return STATUS_OK;
+    if (end_files_written) return end_files_status;
     end_files_written = true;
-    if (!launch.shot_file.empty()) write_shot(launch.shot_file);
-    if (!launch.state_file.empty()) write_state(launch.state_file);
-    return STATUS_OK;
+    bool written = true;
+    if (!launch.shot_file.empty()) written = write_screen(launch.shot_file) && written;
+    if (!launch.state_file.empty()) written = write_state_file(launch.state_file) && written;
+    end_files_status = written ? STATUS_OK : STATUS_FILE;
+    return end_files_status;
 }
 
 // Nothing is shown: the frame is already complete in frame_pixels.
@@ -89,11 +91,19 @@ void headless_display::move_pointer(int x, int y) {
     mouse_y = y;
 }
 
-void headless_display::write_shot(const std::string& file) {
-    write_png(file, FRAME_WIDTH, FRAME_HEIGHT, frame_pixels);
+bool headless_display::write_screen(const std::string& file) const {
+    return write_png(file, FRAME_WIDTH, FRAME_HEIGHT, frame_pixels);
 }
 
-void headless_display::write_state(const std::string& file) { write_state_file(file); }
+// A file the script asked for that cannot be written ends the run: the
+// commands after it were written to be checked against it.
+void headless_display::write_shot(const std::string& file) {
+    if (!write_screen(file)) end_program(STATUS_FILE);
+}
+
+void headless_display::write_state(const std::string& file) {
+    if (!write_state_file(file)) end_program(STATUS_FILE);
+}
 
 void headless_display::quit() { end_program(STATUS_OK); }
 

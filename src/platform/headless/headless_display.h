@@ -25,7 +25,8 @@ public:
     headless_display(std::vector<script_command> commands, bool script_given);
 
     int open_display() override;
-    // Writes --shot and --state, once, however often it is called.
+    // Writes --shot and --state, once, however often it is called;
+    // STATUS_FILE when one of them cannot be written.
     int close_display() override;
     int show_rect(int x1, int y1, int x2, int y2) override;
     void write_row(int x, int y, int len, const uint8_t* pixels) override;
@@ -45,6 +46,7 @@ private:
     void write_state(const std::string& file) override;
     void quit() override;
     void pace_tick();
+    bool write_screen(const std::string& file) const;
 
     std::array<uint8_t, FRAME_WIDTH * FRAME_HEIGHT> frame_pixels = {};
     key_queue keys;
@@ -53,6 +55,7 @@ private:
     int64_t ticks = 0;
     bool release_button = false;  // a scripted click lets go at the next tick
     bool end_files_written = false;
+    int end_files_status = 0;  // STATUS_FILE when one of them failed
     std::chrono::steady_clock::time_point last_tick;
 };
 

@@ -2,11 +2,12 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <optional>
 #include <vector>
 
 #include "console/console.h"
+#include "core/atomic_file.h"
+#include "core/failure.h"
 #include "driver/game_state.h"
 #include "graphics/text.h"
 
@@ -121,14 +122,11 @@ std::string state_json() {
 }
 
 bool write_state_file(const std::string& path) {
-    std::ofstream file(path, std::ios::binary);
-    file << state_json();
-    file.flush();
-    if (!file) {
-        console_print("headless: cannot write state file %s\n", path.c_str());
-        return false;
-    }
-    return true;
+    std::string error;
+    if (write_file_atomically(path, state_json(), {}, error)) return true;
+    console_print("headless: %s\n", error.c_str());
+    note_failure(error);
+    return false;
 }
 
 }  // namespace korvel

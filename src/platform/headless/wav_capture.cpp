@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "console/console.h"
+#include "core/failure.h"
+#include "driver/status.h"
 
 namespace korvel {
 
@@ -12,8 +14,9 @@ wav_capture_driver::~wav_capture_driver() { close(); }
 
 int wav_capture_driver::open(const int16_t* mix_buffer) {
     if (!writer.open(path, SAMPLE_RATE)) {
-        console_print("sound_wav: cannot write %s\n", path.c_str());
-        return -1;
+        console_print("sound_wav: %s\n", writer.error().c_str());
+        note_failure(writer.error());
+        return STATUS_FILE;
     }
     console_print("sound_wav: writing the sound output to %s\n", path.c_str());
     mix = mix_buffer;
@@ -27,8 +30,9 @@ int wav_capture_driver::close() {
     if (!writing) return 0;
     writing = false;
     if (!writer.finish()) {
-        console_print("sound_wav: writing %s failed\n", path.c_str());
-        return -1;
+        console_print("sound_wav: %s\n", writer.error().c_str());
+        note_failure(writer.error());
+        return STATUS_FILE;
     }
     return 0;
 }
