@@ -72,7 +72,7 @@ TEST_F(HeadlessDisplay, ScriptKeysReachTheGameInOrder) {
 }
 
 TEST_F(HeadlessDisplay, AClickPointsPressesAndLetsGoNextTick) {
-    headless_display display = with_script("move 30 40;click 100 150 right;wait 1");
+    headless_display display = with_script("move 30 40;wait 1;click 100 150 right;wait 1");
     display.wait_tick();
     EXPECT_EQ(mouse_x, 30);
     EXPECT_EQ(mouse_y, 40);
