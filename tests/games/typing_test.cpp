@@ -26,7 +26,8 @@ std::string messages_of(const std::string& json) {
 class DemoQuestTyping : public ::testing::TestWithParam<const char*> {};
 
 // After the title (a key) the bedroom answers "examine", and "look", a word
-// of the same group, with its first message.
+// of the same group, with its first message; punctuation around the word
+// changes nothing.
 TEST_P(DemoQuestTyping, TheRoomAnswersATypedCommand) {
     const std::string folder = test::shared_game("demoquest");
     if (folder.empty()) GTEST_SKIP() << "../shared/games/demoquest is not there";
@@ -42,7 +43,7 @@ TEST_P(DemoQuestTyping, TheRoomAnswersATypedCommand) {
     EXPECT_EQ(messages_of(json), "[\"" + expected + "\"]") << json;
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, DemoQuestTyping, ::testing::Values("look", "  EXAMINE  "));
+INSTANTIATE_TEST_SUITE_P(Commands, DemoQuestTyping, ::testing::Values("look", "  EXAMINE  ", "look.", "Look!", "\"examine?\""));
 
 }  // namespace
 }  // namespace korvel
