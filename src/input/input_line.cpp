@@ -36,12 +36,13 @@ void put_line_char(int column, int row, int code) {
     put_cell_char(column, row, uint8_t(code), state.text_fg, state.text_bg);
 }
 
-// Leading spaces dropped, runs of spaces made one, capitals made small.
+// Punctuation made blanks, leading blanks dropped, runs of blanks made one,
+// capitals made small.
 std::string parse_text(const char* typed) {
     std::string text;
-    for (const char* c = typed; *c != '\0'; ++c) {
-        if (*c == ' ' && (text.empty() || text.back() == ' ')) continue;
-        text += (*c >= 'A' && *c <= 'Z') ? char(*c - 'A' + 'a') : *c;
+    for (const char c : blank_punctuation(typed)) {
+        if (c == ' ' && (text.empty() || text.back() == ' ')) continue;
+        text += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
     }
     return text;
 }

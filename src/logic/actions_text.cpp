@@ -156,7 +156,7 @@ void act_word_to_string(const uint8_t* a) {
 void act_parse(const uint8_t* a) {
     if (!string_exists("parse", a[0])) return;
     const auto& s = state.strings[a[0]];
-    std::string text = format_text(std::string_view(s.data(), strnlen(s.data(), s.size())));
+    std::string text = blank_punctuation(format_text(std::string_view(s.data(), strnlen(s.data(), s.size()))));
     parse_input(text.data());
 }
 

@@ -1,7 +1,7 @@
 #include "resources/dictionary.h"
 
+#include <algorithm>
 #include <cstring>
-#include <string_view>
 
 #include "console/console.h"
 #include "driver/bytes.h"
@@ -20,7 +20,14 @@ constexpr int UNKNOWN_WORD_VAR = 9;
 constexpr int INPUT_FLAG = 2;
 constexpr int SAID_FLAG = 4;
 
+constexpr std::string_view TYPED_PUNCTUATION = ".,;:!?\"'";
+
 std::vector<dict_entry> dict_words;
+
+bool some_word_contains(char c) {
+    return std::any_of(dict_words.begin(), dict_words.end(),
+                       [c](const dict_entry& word) { return word.text.find(c) != std::string::npos; });
+}
 
 // The first non-zero offset of the letter index, or 0 when it has none.
 size_t first_word_offset(const byte_view& image) {
@@ -108,6 +115,15 @@ int find_word(const char* text_chars) {
         }
     }
     return kept;
+}
+
+std::string blank_punctuation(std::string_view text) {
+    std::string out(text);
+    for (const char c : TYPED_PUNCTUATION) {
+        if (out.find(c) == std::string::npos || some_word_contains(c)) continue;
+        std::replace(out.begin(), out.end(), c, ' ');
+    }
+    return out;
 }
 
 void clear_parsed_words() {

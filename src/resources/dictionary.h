@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korvel {
@@ -24,6 +25,10 @@ void free_dictionary();
 int find_word(const char* text);
 const std::vector<dict_entry>& dictionary_words();
 
+// The text with the punctuation players type around their words
+// (. , ; : ! ? " and ') made blanks, except the characters some word of
+// the dictionary contains.
+std::string blank_punctuation(std::string_view text);
 // Fills parsed_words from the text (modified in place: pass a work copy).
 void parse_input(char* text);
 void clear_parsed_words();

@@ -26,7 +26,8 @@ std::string messages_of(const std::string& json) {
 class DemoQuestTyping : public ::testing::TestWithParam<const char*> {};
 
 // After the title (a key) the bedroom answers "examine", and "look", a word
-// of the same group, with its first message.
+// of the same group, with its first message; punctuation around the word
+// changes nothing.
 TEST_P(DemoQuestTyping, TheRoomAnswersATypedCommand) {
     const std::string folder = test::shared_game("demoquest");
     if (folder.empty()) GTEST_SKIP() << "../shared/games/demoquest is not there";
@@ -42,7 +43,29 @@ TEST_P(DemoQuestTyping, TheRoomAnswersATypedCommand) {
     EXPECT_EQ(messages_of(json), "[\"" + expected + "\"]") << json;
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, DemoQuestTyping, ::testing::Values("look", "  EXAMINE  "));
+INSTANTIATE_TEST_SUITE_P(Commands, DemoQuestTyping, ::testing::Values("look", "  EXAMINE  ", "look.", "Look!", "\"examine?\""));
+
+// Country of Origin shakes the screen and loops in logic 90 until its sound
+// has ended before it answers a paradigm shift; with --wav the sound has to
+// play out while the loop polls, without it the sound ends at once.
+TEST(OriginTyping, AParadigmShiftWaitsForItsSoundAndAnswers) {
+    const std::string folder = test::shared_game("origin");
+    if (folder.empty()) GTEST_SKIP() << "../shared/games/origin is not there";
+    std::smatch answer;
+    const std::string source = test::read_file(folder + "/src/logic90.txt");
+    ASSERT_TRUE(std::regex_search(source, answer, std::regex(R"re(paradigm=4;\s*print\("([^"]*)"\))re"))) << source;
+
+    test::temp_dir home;
+    const std::string state_file = home.str() + "/state.json";
+    std::string keys = "wait 40; key Space; wait 10";
+    for (int page = 0; page < 7; ++page) keys += "; key Enter; wait 10";
+    keys += "; wait 20; type shift paradigm romanticist; key Enter; wait 30";
+    const auto run = test::run_korvel(
+        {"--headless", "--wav", home.str() + "/out.wav", "--keys", keys, "--state", state_file, folder}, home.str());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string messages = messages_of(test::read_file(state_file));
+    EXPECT_NE(messages.find("\"" + answer[1].str() + "\""), std::string::npos) << messages;
+}
 
 }  // namespace
 }  // namespace korvel

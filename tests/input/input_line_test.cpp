@@ -64,6 +64,29 @@ TEST_F(InputLine, EnterParsesTheLineInLowerCaseWithSingleBlanks) {
     }
 }
 
+// Punctuation counts as blanks; the line the player typed is kept as typed.
+TEST_F(InputLine, EnterReadsPunctuationAsBlanks) {
+    for (const std::string line : {"Look at door.", "\"look,door!\"", ". look : door ?", "look!!! door..."}) {
+        type(line);
+        edit_input_line(KEY_ENTER);
+        EXPECT_EQ(state.last_input, line);
+        ASSERT_EQ(state.parsed_count, 2) << line;
+        EXPECT_EQ(state.parsed_words[0].word_number, 20) << line;
+        EXPECT_EQ(state.parsed_words[1].word_number, 31) << line;
+        EXPECT_EQ(state.parsed_words[1].text, "door") << line;
+        EXPECT_EQ(get_var(9), 0) << line;
+    }
+}
+
+TEST_F(InputLine, PunctuationAloneIsAnEmptyLine) {
+    std::strcpy(state.last_input, "look");
+    type(" ?! ");
+    edit_input_line(KEY_ENTER);
+    EXPECT_STREQ(state.last_input, "look");
+    EXPECT_EQ(state.parsed_count, 0);
+    EXPECT_EQ(get_flag(2), 0);
+}
+
 TEST_F(InputLine, AnUnknownWordIsCountedInVariable9) {
     type("look at xyzzy");
     edit_input_line(KEY_ENTER);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "driver/cycle.h"
 #include "driver/options.h"
@@ -157,15 +158,31 @@ TEST_F(TextActions, StringsFromMessagesAndWords) {
 }
 
 TEST_F(TextActions, ParseReadsTheFormattedString) {
-    const test::bytes words = test::encode_words({{"look", 20}, {"door", 31}});
+    const test::bytes words = test::encode_words({{"look", 20}, {"door", 31}, {"o'door", 32}});
     build_dictionary(words.data(), words.size());
-    std::strcpy(state.strings[0].data(), "look %s1");
-    std::strcpy(state.strings[1].data(), "door");
-    run("parse 0");
-    EXPECT_EQ(state.parsed_count, 2);
-    EXPECT_EQ(state.parsed_words[1].word_number, 31);
-    EXPECT_EQ(get_flag(2), 1);
-    EXPECT_STREQ(state.strings[0].data(), "look %s1");  // the string is left alone
+    struct parse_case {
+        const char* string1;
+        std::vector<int> numbers;
+    };
+    // Punctuation counts as blanks, except ' which a word of this dictionary holds.
+    const parse_case cases[] = {
+        {"door", {20, 31}},
+        {"door.", {20, 31}},
+        {"door!?", {20, 31}},
+        {"o'door", {20, 32}},
+        {"'door'", {20, WORD_UNKNOWN}},
+    };
+    for (const parse_case& c : cases) {
+        std::strcpy(state.strings[0].data(), "look, %s1");
+        std::strcpy(state.strings[1].data(), c.string1);
+        run("parse 0");
+        std::vector<int> numbers;
+        for (int i = 0; i < state.parsed_count; ++i) numbers.push_back(state.parsed_words[i].word_number);
+        EXPECT_EQ(numbers, c.numbers) << c.string1;
+        EXPECT_EQ(get_flag(2), 1);
+        EXPECT_STREQ(state.strings[0].data(), "look, %s1");  // the string is left alone
+        set_var(9, 0);
+    }
 }
 
 TEST_F(TextActions, InputModeAndEchoLine) {

@@ -11,8 +11,24 @@
 #include "platform/headless/state_dump.h"
 #include "platform/platform.h"
 #include "sound/sound.h"
+#include "sound/synth.h"
 
 namespace korvel {
+
+namespace {
+
+// A tick polls the keys in its poll step, and a wait polls once more as it
+// begins by draining the queue; a poll answered by taking a key does not
+// count. A logic that polls more often than that within one tick loops
+// until something changes, as a game that waits for the end of its sound
+// does: in the window real time passes meanwhile and the sound plays on.
+// Here each further poll lets the time of one output buffer pass, so the
+// output renders one more buffer, as a device that had played one would
+// ask for, and the sound ends after its length in polls.
+constexpr int IDLE_POLLS_PER_TICK = 2;
+constexpr int POLL_SLICE_MS = (BUFFER_SAMPLES * 1000 + SAMPLE_RATE - 1) / SAMPLE_RATE;
+
+}  // namespace
 
 bool run_should_end(int64_t ticks_passed, int64_t tick_limit, bool script_given, bool script_done,
                     bool keys_waiting) {
@@ -50,6 +66,7 @@ int headless_display::wait_tick() {
         end_program(STATUS_OK);
     if (launch.realtime) pace_tick();
     ++ticks;
+    idle_polls = 0;
     service_sound(TICK_MS);
     if (release_button) {
         button_down = 0;
@@ -60,12 +77,13 @@ int headless_display::wait_tick() {
 }
 
 int headless_display::key_ready() {
-    service_sound(0);
+    service_sound(++idle_polls > IDLE_POLLS_PER_TICK ? POLL_SLICE_MS : 0);
     return !keys.empty();
 }
 
 int headless_display::read_key() {
-    while (!key_ready()) wait_tick();
+    while (keys.empty()) wait_tick();
+    if (idle_polls > 0) --idle_polls;  // the poll that found this key
     return keys.pop();
 }
 

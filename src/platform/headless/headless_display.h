@@ -33,6 +33,8 @@ public:
     // Advances the clock by one tick (waiting 55 ms only with --realtime)
     // and runs the script's step for it; ends the run when it is over.
     int wait_tick() override;
+    // Beyond the polls a tick makes anyway, each poll lets the sound output
+    // render one more buffer (see headless_display.cpp).
     int key_ready() override;
     int read_key() override;
 
@@ -53,6 +55,7 @@ private:
     script_runner script;
     bool script_given;
     int64_t ticks = 0;
+    int idle_polls = 0;  // polls in this tick that took no key
     bool release_button = false;  // a scripted click lets go at the next tick
     bool end_files_written = false;
     int end_files_status = 0;  // STATUS_FILE when one of them failed

@@ -265,6 +265,8 @@ void script_runner::advance() {
     progress = 0;
 }
 
+// Commands that take no tick run on into the next one, so lines written one
+// after another describe the same moment.
 void script_runner::step(script_actions& actions) {
     while (!done()) {
         const script_command& command = commands[next];
@@ -280,15 +282,20 @@ void script_runner::step(script_actions& actions) {
             actions.queue_key((unsigned char)command.text[size_t(progress)]);
             if (++progress == int64_t(command.text.size())) advance();
             return;
-        case script_op::key: actions.queue_key(command.key); break;
-        case script_op::click: actions.press_button(command.x, command.y, command.key); break;
+        case script_op::key:
+            actions.queue_key(command.key);
+            advance();
+            return;
+        case script_op::click:
+            actions.press_button(command.x, command.y, command.key);
+            advance();
+            return;
         case script_op::move: actions.move_pointer(command.x, command.y); break;
         case script_op::shot: actions.write_shot(command.text); break;
         case script_op::state: actions.write_state(command.text); break;
         case script_op::quit: actions.quit(); break;
         }
         advance();
-        return;
     }
 }
 

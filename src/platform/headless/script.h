@@ -54,9 +54,9 @@ struct script_actions {
     virtual void quit() = 0;
 };
 
-// Plays the commands in order: each tick runs one step, which is one key,
-// one typed character, one click, move, shot, state or quit, or one tick of
-// a wait (wait 0 takes no tick).
+// Plays the commands in order, one step each tick. A step runs the commands
+// that take no tick (move, shot, state, quit, wait 0) up to the next one that
+// takes one: a key, a click, one typed character or one tick of a wait.
 class script_runner {
 public:
     explicit script_runner(std::vector<script_command> commands) : commands(std::move(commands)) {}
