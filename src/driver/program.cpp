@@ -47,7 +47,7 @@ void log_emulated_version(int version) {
 }
 
 void clear_loaded_tables() {
-    state.views.fill(agi_view{});
+    for (agi_view& view : state.views) view = agi_view{};
     state.pictures.fill(agi_picture{});
     state.logics.fill(agi_logic{});
     state.sounds.fill(agi_sound{});

@@ -6,6 +6,7 @@
 #include "driver/bytes.h"
 #include "driver/game_state.h"
 #include "driver/status.h"
+#include "graphics/text.h"
 #include "resources/file_lookup.h"
 #include "resources/resource_loader.h"
 
@@ -15,6 +16,10 @@ namespace {
 
 constexpr int32_t AMIGA_PADDED_GAME = 2;  // game_flags bit
 constexpr size_t MAX_ITEMS = 255;
+// Nothing shows more of a name than a message holds, so a longer name is
+// cut there: 255 items whose names run on through a large file would
+// otherwise each keep a copy of the rest of it.
+constexpr size_t MAX_NAME_LENGTH = MAX_LEN - 1;
 
 std::vector<inv_item> inv_items;
 
@@ -28,7 +33,7 @@ bool item_exists(int i) {
 // there, as it would at the zero bytes behind a loaded file.
 std::string read_name(const byte_view& image, size_t pos) {
     std::string name;
-    while (image.has(pos) && image.u8(pos) != 0) name += char(image.u8(pos++));
+    while (name.size() < MAX_NAME_LENGTH && image.has(pos) && image.u8(pos) != 0) name += char(image.u8(pos++));
     return name;
 }
 

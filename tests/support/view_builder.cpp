@@ -61,6 +61,18 @@ bytes build_view(const view_plan& plan) {
     return out;
 }
 
+bytes one_cel_everywhere(int loops, int cels, const cel_plan& cel) {
+    const size_t loop_at = 5 + 2 * size_t(loops), cel_at = loop_at + 1 + 2 * size_t(cels);
+    bytes out(cel_at, 0);
+    out[2] = uint8_t(loops);
+    for (int i = 0; i < loops; ++i) put_le16(out, 5 + 2 * size_t(i), loop_at);
+    out[loop_at] = uint8_t(cels);
+    for (int j = 0; j < cels; ++j) put_le16(out, loop_at + 1 + 2 * size_t(j), cel_at - loop_at);
+    out.insert(out.end(), {cel.width, cel.height, cel.header});
+    out.insert(out.end(), cel.runs.begin(), cel.runs.end());
+    return out;
+}
+
 int install_view(int n, bytes data) {
     data.resize(data.size() + RESOURCE_PADDING, 0);
     state.views[size_t(n)] = agi_view{};
