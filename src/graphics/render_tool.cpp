@@ -31,6 +31,7 @@ std::string folder_name() { return launch.folder_given ? launch.game_folder : st
 int open_game() {
     const std::string folder = folder_name();
     int status = detect_game(&folder);
+    if (status != STATUS_OK) note_failure(current_loader->failure);
     if (status == STATUS_OK) status = current_loader->init();
     if (status != STATUS_OK) {
         note_failure(folder + ": no AGI game can be read here");
@@ -99,7 +100,7 @@ std::vector<uint8_t> game_area_image(bool hires, bool priority) {
 
 int run_render_tool() {
     // The loading lines go to the console log (and --log), not to the terminal.
-    if (!launch.log_file.empty()) open_console_log(launch.log_file);
+    if (const int log = open_launch_log(); log != STATUS_OK) return log;
     register_console_commands();
     if (const int status = open_game(); status != STATUS_OK) return status;
     const int status = launch.render_picture == "all"
