@@ -44,8 +44,12 @@ int open_game() {
 
 // Renders picture n and writes it; returns the exit status.
 int write_picture(int n, const std::string& path) {
+    current_loader->failure.clear();
     if (render_picture(n) != STATUS_OK) {
-        note_failure("picture " + std::to_string(n) + " of " + folder_name() + " cannot be drawn");
+        // The loader says why when the picture could not be read.
+        const std::string& why = current_loader->failure;
+        note_failure(why.empty() ? "picture " + std::to_string(n) + " of " + folder_name() + " cannot be drawn"
+                                 : why);
         return STATUS_RESOURCE;
     }
     const std::vector<uint8_t> image = game_area_image(launch.render_hires, launch.render_priority);

@@ -99,6 +99,13 @@ TEST_F(RenderTool, MissingPictureGivesStatusSix) {
     EXPECT_FALSE(std::filesystem::exists(home.str() + "/p.png"));
 }
 
+TEST_F(RenderTool, UnreadablePictureNamesItsVolume) {
+    game.remove_file("vol.0");
+    const auto result = render({"3", "--out", home.str() + "/p.png"});
+    EXPECT_EQ(result.status, STATUS_RESOURCE);
+    EXPECT_EQ(result.errors, "korvel: picture 3: " + game.path() + "/VOL.0: missing\n") << result.output;
+}
+
 TEST_F(RenderTool, FolderWithoutAGameGivesStatusThree) {
     const auto result = test::run_korvel({"--render-picture", "1", "--out", home.str() + "/p.png", home.str()},
                                          home.str());

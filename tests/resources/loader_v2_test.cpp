@@ -191,7 +191,8 @@ TEST_P(BadLoad, FailsWithStatus6AndALogLine) {
     EXPECT_EQ(v2_loader().load(c.type, c.number), STATUS_RESOURCE);
     const std::string failure = with_folder(c.failure, game.path());
     EXPECT_EQ(v2_loader().failure, failure);
-    if (!failure.empty()) EXPECT_NE(console_history().find("Error: " + failure + "\n"), std::string::npos) << console_history();
+    if (!failure.empty())
+        EXPECT_NE(console_history().find("Error: " + failure + "\n"), std::string::npos) << console_history();
     if (c.type != RES_PICTURE || c.number > 255) return;
     EXPECT_TRUE(state.pictures[c.number].data.empty());
     EXPECT_FALSE(state.dir_pic[c.number].entry_flags & ENTRY_LOADED);
@@ -202,7 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BadLoad,
     ::testing::Values(
         bad_load_case{"MissingVolume", RES_PICTURE, 0, true, "picture 0: {}/VOL.1: missing"},
-        bad_load_case{"BadSignature", RES_PICTURE, 1, false, "picture 1: bad signature 3412 at offset 00000 of {}/vol.0"},
+        bad_load_case{"BadSignature", RES_PICTURE, 1, false,
+                      "picture 1: bad signature 3412 at offset 00000 of {}/vol.0"},
         bad_load_case{"DataCutShort", RES_PICTURE, 2, false,
                       "picture 2: {}/vol.0 ends inside the resource at offset 00006 (10 bytes wanted)"},
         bad_load_case{"OffsetPastTheEnd", RES_PICTURE, 3, true,
