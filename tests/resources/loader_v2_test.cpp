@@ -191,8 +191,9 @@ TEST_P(BadLoad, FailsWithStatus6AndALogLine) {
     EXPECT_EQ(v2_loader().load(c.type, c.number), STATUS_RESOURCE);
     const std::string failure = with_folder(c.failure, game.path());
     EXPECT_EQ(v2_loader().failure, failure);
-    if (!failure.empty())
+    if (!failure.empty()) {
         EXPECT_NE(console_history().find("Error: " + failure + "\n"), std::string::npos) << console_history();
+    }
     if (c.type != RES_PICTURE || c.number > 255) return;
     EXPECT_TRUE(state.pictures[c.number].data.empty());
     EXPECT_FALSE(state.dir_pic[c.number].entry_flags & ENTRY_LOADED);
