@@ -154,6 +154,32 @@ TEST_P(ExitMessage, NamesTheCause) {
     EXPECT_EQ(lines[0], filled(c.line, s));
 }
 
+// The console log tells the same, with the file, for whoever reads --log.
+TEST(ExitMessageInTheLog, NamesTheFileToo) {
+    const struct {
+        const char* broken;  // the file the case breaks
+        int status;
+        const char* line;  // in the log; {game} is the game folder
+    } cases[] = {
+        {"logdir", 4, "Error: {game}/logdir: is a folder\n"},
+        {"object", 4, "Error: {game}/OBJECT: missing\n"},
+        {"vol.0", 6, "Error: logic 0: {game}/VOL.0: missing\n"},
+    };
+    for (const auto& c : cases) {
+        test::game_folder game;
+        game.add_resource(RES_LOGIC, 0, assemble_logic("return"));
+        game.add_objects({{"key", 1}});
+        test::temp_dir home;
+        setting s{game, home};
+        if (std::string(c.broken) == "logdir") replace_with_folder(s, c.broken);
+        else game.remove_file(c.broken);
+        const std::string log = home.file("run.log");
+        const auto result = test::run_korvel({"--headless", "--log", log, game.path()}, home.str());
+        EXPECT_EQ(result.status, c.status) << c.broken;
+        EXPECT_NE(test::read_file(log).find(filled(c.line, s)), std::string::npos) << test::read_file(log);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, ExitMessage, testing::ValuesIn(exit_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
