@@ -66,8 +66,8 @@ int write_picture(int n, const std::string& path) {
 int write_all_pictures(const std::string& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (!std::filesystem::is_directory(folder)) {
-        note_failure("the folder " + folder + " cannot be created");
+    if (std::error_code ignored; !std::filesystem::is_directory(folder, ignored)) {
+        note_failure(folder + ": the folder cannot be created" + (error ? " (" + error.message() + ")" : ""));
         return STATUS_FILE;
     }
     int result = STATUS_OK;

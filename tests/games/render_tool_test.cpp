@@ -106,6 +106,13 @@ TEST_F(RenderTool, UnreadablePictureNamesItsVolume) {
     EXPECT_EQ(result.errors, "korvel: picture 3: " + game.path() + "/VOL.0: missing\n") << result.output;
 }
 
+TEST_F(RenderTool, OutputFolderThatCannotBeMadeGivesStatusFour) {
+    const std::string taken = home.write("taken", "a file, not a folder");
+    const auto result = render({"all", "--out", taken});
+    EXPECT_EQ(result.status, STATUS_FILE);
+    EXPECT_EQ(result.errors, "korvel: " + taken + ": the folder cannot be created (Not a directory)\n");
+}
+
 TEST_F(RenderTool, FolderWithoutAGameGivesStatusThree) {
     const auto result = test::run_korvel({"--render-picture", "1", "--out", home.str() + "/p.png", home.str()},
                                          home.str());
