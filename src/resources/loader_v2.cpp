@@ -1,10 +1,14 @@
+#include <sys/stat.h>
+
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <new>
 #include <string>
 
 #include "console/console.h"
 #include "core/failure.h"
+#include "core/file_read.h"
 #include "driver/bytes.h"
 #include "driver/game_state.h"
 #include "driver/identify.h"
@@ -159,6 +163,13 @@ int load_data(int type, int n, resource_buffer& slot) {
     return STATUS_OK;
 }
 
+// Why a game folder cannot be looked in, or "".
+std::string folder_problem(const std::string& folder) {
+    struct stat info {};
+    if (stat(folder.c_str(), &info) != 0) return errno == ENOENT ? "missing" : read_problem(errno);
+    return S_ISDIR(info.st_mode) ? "" : "is not a folder";
+}
+
 // "A is missing", "A and B are missing", "A, B and C are missing", with the
 // folder left out of each name.
 std::string missing_list(const std::vector<std::string>& labels) {
@@ -184,6 +195,10 @@ struct v2_resource_loader final : resource_loader {
 
     int detect(const std::string& folder) override {
         state.game_dir = folder;
+        if (const std::string problem = folder_problem(folder); !problem.empty()) {
+            failure = folder + ": " + problem;
+            return STATUS_NO_GAME;
+        }
         std::vector<std::string> missing;
         for (const char* name : {"logdir", "picdir", "viewdir", "snddir"}) {
             if (!file_present(find_game_file(false, name))) missing.push_back(game_file_label("", name));

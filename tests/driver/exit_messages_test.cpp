@@ -86,6 +86,10 @@ const exit_case exit_cases[] = {
      "korvel: logic 0: not in the game's directory"},
     {"NoGameInTheFolder", [](setting& s) { return std::vector<std::string>{"--headless", s.home.str()}; }, 3,
      "korvel: {home}: no AGI game here (LOGDIR, PICDIR, VIEWDIR and SNDDIR are missing)"},
+    {"FolderMissing", [](setting& s) { return std::vector<std::string>{"--headless", s.home.file("gone")}; }, 3,
+     "korvel: {home}/gone: missing"},
+    {"FolderIsAFile", [](setting& s) { return std::vector<std::string>{"--headless", s.game.file("logdir")}; }, 3,
+     "korvel: {game}/logdir: is not a folder"},
     {"SomeDirectoriesMissing",
      [](setting& s) {
          s.game.remove_file("picdir");
