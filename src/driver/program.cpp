@@ -61,7 +61,10 @@ void clear_loaded_tables() {
 int find_game() {
     if (launch.folder_given) {
         const int status = detect_game(&launch.game_folder);
-        if (status != STATUS_OK) note_failure(current_loader->failure);
+        if (status != STATUS_OK) {
+            console_print("Error: %s\n", current_loader->failure.c_str());
+            note_failure(current_loader->failure);
+        }
         return status;
     }
     const int status = detect_game(nullptr);

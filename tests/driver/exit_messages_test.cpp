@@ -168,6 +168,7 @@ TEST(ExitMessageInTheLog, NamesTheFileToo) {
         {"logdir", 4, "Error: {game}/logdir: is a folder\n"},
         {"object", 4, "Error: {game}/OBJECT: missing\n"},
         {"vol.0", 6, "Error: logic 0: {game}/VOL.0: missing\n"},
+        {"picdir", 3, "Error: {game}: no AGI game here (PICDIR is missing)\n"},
     };
     for (const auto& c : cases) {
         test::game_folder game;
