@@ -30,7 +30,7 @@ TEST_F(Failure, NothingThrownGetsPastTheTop) {
         const char* name;
         std::function<int()> body;
         int status;
-        const char* cause;  // the cause noted starts with this
+        const char* cause;
     } cases[] = {
         {"status", [] { return int(STATUS_VERSION); }, STATUS_VERSION, ""},
         {"memory", []() -> int { throw std::bad_alloc(); }, STATUS_NO_MEMORY, "out of memory"},
@@ -40,15 +40,15 @@ TEST_F(Failure, NothingThrownGetsPastTheTop) {
                                                      std::make_error_code(std::errc::permission_denied));
          },
          STATUS_FILE, "filesystem error: status: Permission denied [pics/out]"},
-        {"stream", []() -> int { throw std::ios_base::failure("reading the file"); }, STATUS_FILE, "reading the file"},
+        {"stream", []() -> int { throw std::ios_base::failure("reading the file"); }, STATUS_FILE,
+         "reading the file: iostream error"},
         {"other", []() -> int { throw std::out_of_range("vector"); }, STATUS_RESOURCE, "unexpected error: vector"},
         {"not an exception", []() -> int { throw 42; }, STATUS_RESOURCE, "unexpected error"},
     };
     for (const auto& c : cases) {
         reset_failure_state();
         EXPECT_EQ(run_guarded(c.body), c.status) << c.name;
-        EXPECT_TRUE(failure_cause().starts_with(c.cause)) << c.name << ": " << failure_cause();
-        if (!*c.cause) EXPECT_EQ(failure_cause(), "") << c.name;
+        EXPECT_EQ(failure_cause(), c.cause) << c.name;
     }
 }
 
