@@ -129,6 +129,13 @@ int setup_version_v2(int v, uint32_t sum) {
     return STATUS_VERSION;
 }
 
+std::string version_text(int version) {
+    char text[24];
+    const int major = version >> 12;
+    std::snprintf(text, sizeof text, major == 3 ? "%x.002.%03x" : "%x.%03x", major, version & 0xFFF);
+    return text;
+}
+
 int identify_v2() {
     const uint32_t sum = file_sum({"viewdir", "logdir", "picdir", "snddir", "words.tok", "object"}, false);
     console_print("Computed CRC: 0x%05x\n", sum);

@@ -1,7 +1,9 @@
 #include "driver/program.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "console/console.h"
 #include "core/failure.h"
@@ -42,8 +44,7 @@ void set_start_options() {
 
 void log_emulated_version(int version) {
     const int major = version >> 12;
-    if (major == 2) console_print("Emulating Sierra AGI v%x.%03x\n", major, version & 0xFFF);
-    else if (major == 3) console_print("Emulating Sierra AGI v%x.002.%03x\n", major, version & 0xFFF);
+    if (major == 2 || major == 3) console_print("Emulating Sierra AGI v%s\n", version_text(version).c_str());
 }
 
 void clear_loaded_tables() {
@@ -55,20 +56,15 @@ void clear_loaded_tables() {
     state.key_map_ascii.fill(controller_key{});
 }
 
-// Why detection failed, for the player.
-void report_no_game(const std::string& folder, int status) {
-    if (status == STATUS_VERSION)
-        note_failure(folder + ": this game needs an interpreter version Korvel cannot emulate");
-    else
-        note_failure(folder + ": no AGI game here (logdir, picdir, viewdir and snddir are missing)");
-}
-
 // The game in the folder named on the command line, or in the current
 // folder when none was named. Returns the detection status.
 int find_game() {
     if (launch.folder_given) {
         const int status = detect_game(&launch.game_folder);
-        if (status != STATUS_OK) report_no_game(launch.game_folder, status);
+        if (status != STATUS_OK) {
+            console_print("Error: %s\n", current_loader->failure.c_str());
+            note_failure(current_loader->failure);
+        }
         return status;
     }
     const int status = detect_game(nullptr);
@@ -145,6 +141,7 @@ int load_game() {
     if (status == STATUS_OK) {
         current_loader->load_words("words.tok");
         status = load_resource(RES_LOGIC, 0);
+        if (status != STATUS_OK) note_failure(current_loader->failure);
         state.dir_logic[0].entry_flags |= ENTRY_KEEP;
     }
     return status;

@@ -12,6 +12,9 @@ extern resource_loader* current_loader;
 // Runs the whole program as the command line asked; returns the exit status.
 int run_program();
 
+// Opens the --log file, when one was given; STATUS_FILE, with the cause
+// noted, when it cannot be written.
+
 int detect_game(const std::string* folder);
 int load_game();
 int unload_game();

@@ -31,6 +31,7 @@ std::string folder_name() { return launch.folder_given ? launch.game_folder : st
 int open_game() {
     const std::string folder = folder_name();
     int status = detect_game(&folder);
+    if (status != STATUS_OK) note_failure(current_loader->failure);
     if (status == STATUS_OK) status = current_loader->init();
     if (status != STATUS_OK) {
         note_failure(folder + ": no AGI game can be read here");
@@ -43,8 +44,12 @@ int open_game() {
 
 // Renders picture n and writes it; returns the exit status.
 int write_picture(int n, const std::string& path) {
+    current_loader->failure.clear();
     if (render_picture(n) != STATUS_OK) {
-        note_failure("picture " + std::to_string(n) + " of " + folder_name() + " cannot be drawn");
+        // The loader says why when the picture could not be read.
+        const std::string& why = current_loader->failure;
+        note_failure(why.empty() ? "picture " + std::to_string(n) + " of " + folder_name() + " cannot be drawn"
+                                 : why);
         return STATUS_RESOURCE;
     }
     const std::vector<uint8_t> image = game_area_image(launch.render_hires, launch.render_priority);
@@ -57,8 +62,8 @@ int write_picture(int n, const std::string& path) {
 int write_all_pictures(const std::string& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (!std::filesystem::is_directory(folder)) {
-        note_failure("the folder " + folder + " cannot be created");
+    if (std::error_code ignored; !std::filesystem::is_directory(folder, ignored)) {
+        note_failure(folder + ": the folder cannot be created" + (error ? " (" + error.message() + ")" : ""));
         return STATUS_FILE;
     }
     int result = STATUS_OK;

@@ -73,7 +73,13 @@ int load_dictionary(const std::string& file_name) {
     const std::string path = find_game_file(false, file_name);
     console_print("Loading dictionary: %s\n", path.c_str());
     resource_buffer buffer;
-    if (!read_whole_file(path, buffer)) return STATUS_FILE;
+    std::string problem;
+    if (const int status = read_whole_file(path, buffer, problem); status != STATUS_OK) {
+        // A game runs without its dictionary, so this ends nothing.
+        console_print("Warning: %s: %s; no typed word is known\n", game_file_label(path, file_name).c_str(),
+                      problem.c_str());
+        return status;
+    }
     return build_dictionary(buffer.data(), buffer.size() - RESOURCE_PADDING);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "console/console.h"
+#include "core/failure.h"
 #include "driver/bytes.h"
 #include "driver/game_state.h"
 #include "driver/status.h"
@@ -51,7 +52,14 @@ int load_objects(const std::string& file_name) {
     const std::string path = find_game_file(false, file_name);
     console_print("Loading objects: %s\n", path.c_str());
     resource_buffer buffer;
-    if (!read_whole_file(path, buffer)) return STATUS_FILE;
+    std::string problem;
+    if (const int status = read_whole_file(path, buffer, problem); status != STATUS_OK) {
+        // The game is not loaded without its object file.
+        const std::string cause = game_file_label(path, file_name) + ": " + problem;
+        console_print("Error: %s\n", cause.c_str());
+        note_failure(cause);
+        return status;
+    }
     decode_objects(buffer.data(), buffer.size() - RESOURCE_PADDING);
     return STATUS_OK;
 }

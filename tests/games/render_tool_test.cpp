@@ -99,6 +99,20 @@ TEST_F(RenderTool, MissingPictureGivesStatusSix) {
     EXPECT_FALSE(std::filesystem::exists(home.str() + "/p.png"));
 }
 
+TEST_F(RenderTool, UnreadablePictureNamesItsVolume) {
+    game.remove_file("vol.0");
+    const auto result = render({"3", "--out", home.str() + "/p.png"});
+    EXPECT_EQ(result.status, STATUS_RESOURCE);
+    EXPECT_EQ(result.errors, "korvel: picture 3: " + game.path() + "/VOL.0: missing\n") << result.output;
+}
+
+TEST_F(RenderTool, OutputFolderThatCannotBeMadeGivesStatusFour) {
+    const std::string taken = home.write("taken", "a file, not a folder");
+    const auto result = render({"all", "--out", taken});
+    EXPECT_EQ(result.status, STATUS_FILE);
+    EXPECT_EQ(result.errors, "korvel: " + taken + ": the folder cannot be created (Not a directory)\n");
+}
+
 TEST_F(RenderTool, FolderWithoutAGameGivesStatusThree) {
     const auto result = test::run_korvel({"--render-picture", "1", "--out", home.str() + "/p.png", home.str()},
                                          home.str());

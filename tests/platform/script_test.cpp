@@ -146,11 +146,20 @@ TEST_F(ScriptLoading, NamesTheSourceAndLineOfABadCommand) {
         << console_history();
 }
 
-TEST_F(ScriptLoading, AMissingFileIsAFileError) {
-    launch.script_file = folder.file("absent.txt");
-    std::vector<script_command> commands;
-    EXPECT_EQ(load_script(commands), STATUS_FILE);
-    EXPECT_NE(console_history().find("absent.txt"), std::string::npos);
+// A script that cannot be read stops the start as a bad command line does,
+// and the console says which file and why.
+TEST_F(ScriptLoading, AnUnreadableFileIsABadCommandLine) {
+    const struct {
+        std::string path;
+        const char* problem;
+    } cases[] = {{folder.file("absent.txt"), "missing"}, {folder.str(), "is a folder"}};
+    for (const auto& c : cases) {
+        reset_console_state();
+        launch.script_file = c.path;
+        std::vector<script_command> commands;
+        EXPECT_EQ(load_script(commands), STATUS_NO_GAME) << c.path;
+        EXPECT_NE(console_history().find(c.path + ": " + c.problem), std::string::npos) << console_history();
+    }
 }
 
 // Writes down what the script asks for, one entry per action.

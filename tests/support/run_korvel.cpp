@@ -16,6 +16,7 @@ namespace korvel::test {
 
 run_result run_korvel(const std::vector<std::string>& args, const std::string& home, run_limits limits) {
     const std::string output_file = home + "/korvel-output.txt";
+    const std::string error_file = home + "/korvel-errors.txt";
     run_result result;
     const pid_t pid = fork();
     if (pid == 0) {
@@ -28,10 +29,9 @@ run_result run_korvel(const std::vector<std::string>& args, const std::string& h
         setenv("HOME", home.c_str(), 1);
         setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
         std::FILE* out = std::fopen(output_file.c_str(), "w");
-        if (out) {
-            dup2(fileno(out), 1);
-            dup2(fileno(out), 2);
-        }
+        std::FILE* err = std::fopen(error_file.c_str(), "w");
+        if (out) dup2(fileno(out), 1);
+        if (err) dup2(fileno(err), 2);
         if (limits.file_size >= 0) {
             std::signal(SIGXFSZ, SIG_IGN);
             const rlimit limit = {rlim_t(limits.file_size), rlim_t(limits.file_size)};
@@ -43,7 +43,8 @@ run_result run_korvel(const std::vector<std::string>& args, const std::string& h
     int wait_status = 0;
     if (pid > 0 && waitpid(pid, &wait_status, 0) == pid && WIFEXITED(wait_status))
         result.status = WEXITSTATUS(wait_status);
-    result.output = read_file(output_file);
+    result.errors = read_file(error_file);
+    result.output = read_file(output_file) + result.errors;
     return result;
 }
 

@@ -9,7 +9,8 @@ namespace korvel::test {
 
 struct run_result {
     int status = -1;      // exit status, or -1 when it did not exit normally
-    std::string output;   // standard output and standard error together
+    std::string output;   // standard output, then standard error
+    std::string errors;   // standard error alone
 };
 
 // A disk that fills up: no file of the run (its captured output included)

@@ -2,12 +2,11 @@
 
 #include <cctype>
 #include <charconv>
-#include <fstream>
-#include <iostream>
-#include <iterator>
 #include <optional>
 
 #include "console/console.h"
+#include "core/failure.h"
+#include "core/file_read.h"
 #include "driver/options.h"
 #include "driver/status.h"
 #include "graphics/screen.h"
@@ -194,22 +193,15 @@ void parse_line(const std::string& raw, int line, parsed_script& script) {
     else script.errors.push_back({line, error});
 }
 
-bool read_script_text(const std::string& path, std::string& text) {
-    if (path == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        return !std::cin.bad();
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad();
-}
-
-// Appends the good commands; reports each bad one. False when any was bad.
+// Appends the good commands; reports each bad one, and the first as the
+// cause of the run's end. False when any was bad.
 bool take_commands(parsed_script script, const std::string& source, const char* unit,
                    std::vector<script_command>& commands) {
-    for (const script_error& error : script.errors)
-        console_print("%s, %s %d: %s\n", source.c_str(), unit, error.line, error.message.c_str());
+    for (const script_error& error : script.errors) {
+        const std::string text = source + ", " + unit + " " + std::to_string(error.line) + ": " + error.message;
+        console_print("%s\n", text.c_str());
+        note_failure(text);
+    }
     for (script_command& command : script.commands) commands.push_back(std::move(command));
     return script.errors.empty();
 }
@@ -247,12 +239,16 @@ int load_script(std::vector<script_command>& commands) {
     if (!launch.script_file.empty()) {
         const std::string& path = launch.script_file;
         const std::string source = path == "-" ? "standard input" : path;
-        std::string text;
-        if (!read_script_text(path, text)) {
-            console_print("headless: cannot read the script %s\n", source.c_str());
-            return STATUS_FILE;
+        std::vector<uint8_t> bytes;
+        std::string problem;
+        if (const int status = read_file(path, bytes, problem); status != STATUS_OK) {
+            const std::string cause = source + ": " + problem;
+            console_print("headless: the script %s\n", cause.c_str());
+            note_failure(cause);
+            // A script that cannot be read is a bad command line.
+            return status == STATUS_NO_MEMORY ? status : STATUS_NO_GAME;
         }
-        good = take_commands(parse_script(text, '\n'), source, "line", commands);
+        good = take_commands(parse_script(std::string(bytes.begin(), bytes.end()), '\n'), source, "line", commands);
     }
     if (!launch.inline_keys.empty())
         good = take_commands(parse_script(launch.inline_keys, ';'), "--keys", "command", commands) && good;

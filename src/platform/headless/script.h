@@ -39,8 +39,9 @@ int key_code_by_name(const std::string& name);
 
 // Reads --script and --keys from launch into commands (the file's first).
 // Every bad line is reported on the console with its source and number.
-// Returns 0, STATUS_FILE when the script file cannot be read, or
-// STATUS_NO_GAME when a line is bad.
+// Returns 0, or STATUS_NO_GAME when the script file cannot be read or a line
+// is bad (STATUS_NO_MEMORY when it is too big to be read), with the cause
+// noted.
 int load_script(std::vector<script_command>& commands);
 
 // What the commands do to the program; the headless driver implements it.

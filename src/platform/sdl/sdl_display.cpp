@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/console.h"
+#include "core/failure.h"
 #include "driver/program.h"
 #include "driver/status.h"
 #include "graphics/screen.h"
@@ -22,6 +23,8 @@ sdl_display::~sdl_display() { close_display(); }
 
 int sdl_display::fail(const char* call) {
     console_print("sdl: open_display(): %s failed: %s\n", call, SDL_GetError());
+    // Without a display the run cannot go on.
+    note_failure(std::string("the display cannot be opened: ") + call + " failed: " + SDL_GetError());
     close_display();
     return STATUS_DISPLAY;
 }
