@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "console/console.h"
+#include "core/ticks.h"
 #include "driver/options.h"
 #include "driver/program.h"
 #include "driver/status.h"
@@ -48,6 +49,7 @@ int headless_display::wait_tick() {
         end_program(STATUS_OK);
     if (launch.realtime) pace_tick();
     ++ticks;
+    count_tick();
     service_sound(TICK_MS);
     if (release_button) {
         button_down = 0;
