@@ -28,8 +28,16 @@ extern bool console_waiting;
 
 // The line store, oldest first; the last entry is the current line.
 std::vector<std::string> console_lines();
-// Everything printed since the process state was last reset.
+// What was printed since the process state was last reset: at most the
+// newest CONSOLE_HISTORY_LINES lines and the one being written. Once older
+// ones are gone it begins with "console: history full, oldest lines
+// dropped", which the console and the log show once when it happens. The
+// log file keeps every line.
 const std::string& console_history();
+constexpr size_t CONSOLE_HISTORY_LINES = 4096;
+// The store and the history break longer lines (a logic may print without
+// a newline for ever).
+constexpr size_t CONSOLE_LINE_MAX = 1024;
 
 void reset_console_state();
 

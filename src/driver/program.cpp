@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "core/failure.h"
+#include "core/ticks.h"
 #include "driver/command_line.h"
 #include "driver/cycle.h"
 #include "driver/folder_chooser.h"
@@ -228,6 +229,7 @@ void end_program(int status) {
 void reset_process_state() {
     reset_game_state();
     reset_failure_state();
+    reset_tick_count();
     state.listed_version = -1;  // no game yet, so nothing to warn about
     reset_cycle_state();
     reset_executor_state();

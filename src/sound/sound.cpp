@@ -200,6 +200,8 @@ void stop_sound() {
     synth.playing_sound = -1;
 }
 
+bool sound_playing() { return synth.playing_sound != -1; }
+
 void sound_tick() {
     if (synth.sound_end_flag == -1) return;
     switch (synth.channels[0].kind) {

@@ -42,6 +42,8 @@ void unload_sound(int n);
 void start_sound(int n, int flag);
 // Stops the playing sound without setting its flag.
 void stop_sound();
+// Whether a sound plays, its end flag still to be set.
+bool sound_playing();
 
 // Closes the output and forgets every sound setting.
 void reset_sound_state();

@@ -194,8 +194,9 @@ TEST_P(BadLoad, FailsWithStatus6AndALogLine) {
     if (!failure.empty()) {
         EXPECT_NE(console_history().find("Error: " + failure + "\n"), std::string::npos) << console_history();
     }
-    if (std::string(c.failure).find("bad signature") != std::string::npos)
+    if (std::string(c.failure).find("bad signature") != std::string::npos) {
         EXPECT_NE(console_history().find("Error: bad signature 3412\n"), std::string::npos) << console_history();
+    }
     if (c.type != RES_PICTURE || c.number > 255) return;
     EXPECT_TRUE(state.pictures[c.number].data.empty());
     EXPECT_FALSE(state.dir_pic[c.number].entry_flags & ENTRY_LOADED);

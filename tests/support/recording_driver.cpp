@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "core/ticks.h"
+
 namespace korvel {
 
 int recording_driver::open_display() {
@@ -36,6 +38,7 @@ int recording_driver::wait_tick() {
         std::fprintf(stderr, "recording_driver: still waiting after %d ticks\n", MAX_TICKS);
         std::abort();
     }
+    count_tick();
     if (!keys_at_ticks.empty()) {
         if (keys_at_ticks.front() != 0) keys.push_back(keys_at_ticks.front());
         keys_at_ticks.pop_front();

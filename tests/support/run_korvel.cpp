@@ -14,6 +14,11 @@
 
 namespace korvel::test {
 
+namespace {
+// Far beyond any run of the suite, even under the sanitizers.
+constexpr unsigned RUN_LIMIT_SECONDS = 120;
+}  // namespace
+
 run_result run_korvel(const std::vector<std::string>& args, const std::string& home, run_limits limits) {
     const std::string output_file = home + "/korvel-output.txt";
     const std::string error_file = home + "/korvel-errors.txt";
@@ -26,6 +31,7 @@ run_result run_korvel(const std::vector<std::string>& args, const std::string& h
         std::vector<std::string> copies(args);
         for (auto& a : copies) argv.push_back(a.data());
         argv.push_back(nullptr);
+        alarm(RUN_LIMIT_SECONDS);  // survives the exec: a run that never ends is killed
         setenv("HOME", home.c_str(), 1);
         setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
         std::FILE* out = std::fopen(output_file.c_str(), "w");

@@ -9,6 +9,7 @@ namespace korvel::test {
 
 struct run_result {
     int status = -1;      // exit status, or -1 when it did not exit normally
+                          // (a run still going after two minutes is killed)
     std::string output;   // standard output, then standard error
     std::string errors;   // standard error alone
 };

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "console/console.h"
+#include "core/ticks.h"
 #include "driver/options.h"
 #include "driver/program.h"
 #include "driver/status.h"
@@ -67,6 +68,7 @@ int headless_display::wait_tick() {
     if (launch.realtime) pace_tick();
     ++ticks;
     idle_polls = 0;
+    count_tick();
     service_sound(TICK_MS);
     if (release_button) {
         button_down = 0;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -52,7 +53,7 @@ public:
     void add(const char* name, const std::optional<std::string>& value) {
         field(name, value ? json_string(*value) : "null");
     }
-    void add(const char* name, const std::vector<std::string>& values) {
+    void add(const char* name, const std::deque<std::string>& values) {
         std::string list = "[";
         for (size_t i = 0; i < values.size(); ++i) list += (i ? ", " : "") + json_string(values[i]);
         field(name, list + "]");
@@ -118,6 +119,7 @@ std::string state_json() {
     object.add("status_line", status_line_text());
     object.add("window", window_text());
     object.add("messages", message_history());
+    object.add_json("messages_dropped", std::to_string(messages_dropped()));
     return object.text();
 }
 

@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "core/failure.h"
+#include "core/ticks.h"
 #include "driver/program.h"
 #include "driver/status.h"
 #include "graphics/screen.h"
@@ -116,6 +117,7 @@ int sdl_display::wait_tick() {
         SDL_Delay(uint32_t(TICK_MS) - passed);
     }
     last_tick = SDL_GetTicks();
+    count_tick();
     pump_events();
     service_sound(0);
     return STATUS_OK;
