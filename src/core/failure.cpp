@@ -5,7 +5,7 @@
 #include <ios>
 #include <new>
 
-#include "driver/status.h"
+#include "core/status.h"
 
 namespace korvel {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <new>
 
-#include "driver/status.h"
+#include "core/status.h"
 
 namespace korvel {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/options.h"
+#include "core/options.h"
 
 namespace korvel {
 

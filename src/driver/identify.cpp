@@ -6,9 +6,9 @@
 #include <fstream>
 
 #include "console/console.h"
-#include "driver/game_state.h"
-#include "driver/options.h"
-#include "driver/status.h"
+#include "core/game_state.h"
+#include "core/options.h"
+#include "core/status.h"
 #include "logic/command_table.h"
 #include "resources/file_lookup.h"
 #include "resources/resource_loader.h"

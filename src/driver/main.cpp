@@ -1,10 +1,10 @@
 #include <cstdio>
 
 #include "core/failure.h"
+#include "core/options.h"
+#include "core/status.h"
 #include "driver/command_line.h"
 #include "driver/program.h"
-#include "driver/options.h"
-#include "driver/status.h"
 #include "graphics/render_tool.h"
 
 namespace {

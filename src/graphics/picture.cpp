@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "console/console.h"
-#include "driver/bytes.h"
-#include "driver/game_state.h"
-#include "driver/status.h"
+#include "core/bytes.h"
+#include "core/game_state.h"
+#include "core/status.h"
 #include "savegame/replay_list.h"
 
 namespace korvel {

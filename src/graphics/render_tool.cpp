@@ -7,10 +7,10 @@
 
 #include "console/console.h"
 #include "core/failure.h"
-#include "driver/game_state.h"
-#include "driver/options.h"
+#include "core/game_state.h"
+#include "core/options.h"
+#include "core/status.h"
 #include "driver/program.h"
-#include "driver/status.h"
 #include "graphics/gfx_driver.h"
 #include "graphics/picture.h"
 #include "graphics/png_writer.h"

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "console/console.h"
+#include "core/game_state.h"
+#include "core/options.h"
+#include "core/status.h"
 #include "driver/cycle.h"
-#include "driver/game_state.h"
-#include "driver/options.h"
-#include "driver/status.h"
 #include "graphics/font.h"
 #include "graphics/gfx_driver.h"
 #include "objects/objects.h"

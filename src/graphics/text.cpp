@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "console/console.h"
+#include "core/game_state.h"
 #include "driver/cycle.h"
-#include "driver/game_state.h"
 #include "graphics/gfx_driver.h"
 #include "graphics/screen.h"
 #include "input/keyboard.h"

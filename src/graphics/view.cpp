@@ -7,9 +7,9 @@
 #include <unordered_map>
 
 #include "console/console.h"
-#include "driver/bytes.h"
-#include "driver/game_state.h"
-#include "driver/status.h"
+#include "core/bytes.h"
+#include "core/game_state.h"
+#include "core/status.h"
 #include "objects/objects.h"
 
 namespace korvel {

@@ -1,9 +1,9 @@
 #include "input/keyboard.h"
 
 #include "console/console.h"
+#include "core/game_state.h"
+#include "core/options.h"
 #include "driver/cycle.h"
-#include "driver/game_state.h"
-#include "driver/options.h"
 #include "graphics/gfx_driver.h"
 #include "graphics/screen.h"
 #include "input/keys.h"

@@ -1,8 +1,8 @@
 #include "logic/actions_menu.h"
 
 #include "console/console.h"
+#include "core/game_state.h"
 #include "driver/cycle.h"
-#include "driver/game_state.h"
 #include "graphics/inventory.h"
 #include "input/menu.h"
 #include "logic/executor.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "console/console.h"
-#include "driver/game_state.h"
-#include "driver/options.h"
+#include "core/game_state.h"
+#include "core/options.h"
 #include "driver/program.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"

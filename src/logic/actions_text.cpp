@@ -5,9 +5,9 @@
 #include <string>
 
 #include "console/console.h"
+#include "core/game_state.h"
+#include "core/options.h"
 #include "driver/cycle.h"
-#include "driver/game_state.h"
-#include "driver/options.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
 #include "logic/executor.h"

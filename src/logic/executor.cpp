@@ -5,9 +5,9 @@
 #include <string>
 
 #include "console/console.h"
+#include "core/game_state.h"
 #include "core/ticks.h"
 #include "driver/cycle.h"
-#include "driver/game_state.h"
 #include "driver/program.h"
 #include "graphics/gfx_driver.h"
 #include "logic/actions.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "driver/game_state.h"
+#include "core/game_state.h"
 
 namespace korvel {
 

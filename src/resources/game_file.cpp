@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "driver/status.h"
+#include "core/status.h"
 #include "resources/resource_loader.h"
 
 namespace korvel {

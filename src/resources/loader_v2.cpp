@@ -7,12 +7,12 @@
 #include <string>
 
 #include "console/console.h"
+#include "core/bytes.h"
 #include "core/failure.h"
 #include "core/file_read.h"
-#include "driver/bytes.h"
-#include "driver/game_state.h"
+#include "core/game_state.h"
+#include "core/status.h"
 #include "driver/identify.h"
-#include "driver/status.h"
 #include "graphics/picture.h"
 #include "graphics/view.h"
 #include "logic/logic.h"

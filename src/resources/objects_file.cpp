@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "console/console.h"
+#include "core/bytes.h"
 #include "core/failure.h"
-#include "driver/bytes.h"
-#include "driver/game_state.h"
-#include "driver/status.h"
+#include "core/game_state.h"
+#include "core/status.h"
 #include "graphics/text.h"
 #include "resources/file_lookup.h"
 #include "resources/resource_loader.h"

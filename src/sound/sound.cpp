@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "console/console.h"
-#include "driver/bytes.h"
-#include "driver/game_state.h"
-#include "driver/options.h"
-#include "driver/status.h"
+#include "core/bytes.h"
+#include "core/game_state.h"
+#include "core/options.h"
+#include "core/status.h"
 #include "sound/synth.h"
 
 namespace korvel {

@@ -1,7 +1,7 @@
 #include <memory>
 
 #include "console/console.h"
-#include "driver/options.h"
+#include "core/options.h"
 #include "platform/headless/wav_capture.h"
 #include "platform/sdl/sdl_audio.h"
 #include "sound/sound.h"

@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "core/failure.h"
-#include "driver/status.h"
+#include "core/status.h"
 
 namespace korvel {
 namespace {

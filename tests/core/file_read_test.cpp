@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "core/file_read.h"
-#include "driver/status.h"
+#include "core/status.h"
 #include "support/temp_dir.h"
 
 namespace korvel {

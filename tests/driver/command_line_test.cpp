@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "core/options.h"
 #include "driver/command_line.h"
-#include "driver/options.h"
 
 namespace korvel {
 namespace {

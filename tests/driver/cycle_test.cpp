@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "core/game_state.h"
+#include "core/status.h"
 #include "driver/cycle.h"
-#include "driver/game_state.h"
 #include "driver/program.h"
-#include "driver/status.h"
 #include "logic/executor.h"
 #include "resources/objects_file.h"
 #include "support/game_folder.h"

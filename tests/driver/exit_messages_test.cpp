@@ -9,7 +9,7 @@
 #include <sstream>
 #include <utility>
 
-#include "driver/game_state.h"
+#include "core/game_state.h"
 #include "driver/identify.h"
 #include "resources/resource_loader.h"
 #include "support/game_folder.h"

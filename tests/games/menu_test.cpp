@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "core/game_state.h"
 #include "driver/cycle.h"
-#include "driver/game_state.h"
 #include "driver/program.h"
 #include "graphics/text.h"
 #include "input/keys.h"

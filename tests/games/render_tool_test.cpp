@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "driver/game_state.h"
+#include "core/game_state.h"
+#include "core/status.h"
 #include "driver/program.h"
-#include "driver/status.h"
 #include "graphics/render_tool.h"
 #include "graphics/screen.h"
-#include "support/png_reader.h"
 #include "support/game_folder.h"
+#include "support/png_reader.h"
 #include "support/run_korvel.h"
 #include "support/temp_dir.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/options.h"
+#include "core/options.h"
 #include "graphics/gfx_driver.h"
 #include "graphics/picture.h"
 #include "graphics/screen.h"

@@ -5,8 +5,8 @@
 #include <functional>
 #include <vector>
 
-#include "driver/game_state.h"
-#include "driver/options.h"
+#include "core/game_state.h"
+#include "core/options.h"
 #include "graphics/font.h"
 #include "graphics/screen.h"
 #include "support/recording_driver.h"

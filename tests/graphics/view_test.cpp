@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "console/console.h"
-#include "driver/game_state.h"
+#include "core/game_state.h"
+#include "core/status.h"
 #include "driver/program.h"
-#include "driver/status.h"
 #include "graphics/view.h"
 #include "resources/resource_loader.h"
 #include "support/game_folder.h"

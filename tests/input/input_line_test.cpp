@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "core/game_state.h"
 #include "driver/cycle.h"
-#include "driver/game_state.h"
 #include "driver/program.h"
 #include "graphics/screen.h"
 #include "graphics/text_cells.h"

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "core/game_state.h"
 #include "driver/cycle.h"
-#include "driver/game_state.h"
 #include "graphics/screen.h"
+#include "graphics/text_cells.h"
 #include "input/keys.h"
 #include "logic/logic_fixture.h"
-#include "graphics/text_cells.h"
 
 namespace korvel {
 namespace {

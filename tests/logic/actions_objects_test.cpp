@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "driver/game_state.h"
+#include "core/game_state.h"
 #include "input/keyboard.h"
 #include "input/keys.h"
 #include "logic/actions_objects.h"

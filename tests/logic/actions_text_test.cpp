@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/options.h"
 #include "driver/cycle.h"
-#include "driver/options.h"
 #include "driver/program.h"
 #include "graphics/text.h"
 #include "graphics/text_cells.h"

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <map>
 
-#include "driver/bytes.h"
+#include "core/bytes.h"
 #include "logic/command_table.h"
 #include "logic_fixture.h"
 

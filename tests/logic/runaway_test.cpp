@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "core/failure.h"
+#include "core/status.h"
 #include "core/ticks.h"
 #include "driver/cycle.h"
 #include "driver/program.h"
-#include "driver/status.h"
 #include "logic_fixture.h"
 #include "resources/resource_loader.h"
 #include "sound/sound.h"

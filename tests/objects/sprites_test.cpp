@@ -6,19 +6,19 @@
 #include <vector>
 
 #include "console/console.h"
+#include "core/game_state.h"
+#include "core/options.h"
 #include "driver/cycle.h"
-#include "driver/game_state.h"
-#include "driver/options.h"
 #include "driver/program.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
 #include "graphics/view.h"
 #include "input/keys.h"
 #include "logic/executor.h"
+#include "logic/logic_fixture.h"
 #include "objects/objects.h"
 #include "objects/sprites.h"
 #include "savegame/replay_list.h"
-#include "logic/logic_fixture.h"
 #include "support/recording_driver.h"
 #include "support/view_builder.h"
 

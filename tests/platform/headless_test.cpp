@@ -10,8 +10,8 @@
 #include <sstream>
 #include <vector>
 
-#include "driver/game_state.h"
-#include "driver/options.h"
+#include "core/game_state.h"
+#include "core/options.h"
 #include "driver/program.h"
 #include "graphics/screen.h"
 #include "platform/headless/headless_display.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/status.h"
+#include "core/status.h"
 #include "resources/resource_loader.h"
 #include "support/game_folder.h"
 #include "support/logic_assembler.h"

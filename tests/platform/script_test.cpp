@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "console/console.h"
-#include "driver/options.h"
-#include "driver/status.h"
+#include "core/options.h"
+#include "core/status.h"
 #include "platform/headless/script.h"
 #include "resources/resource_loader.h"
 #include "support/game_folder.h"

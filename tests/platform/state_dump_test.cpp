@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "driver/game_state.h"
+#include "core/game_state.h"
 #include "driver/program.h"
 #include "graphics/gfx_driver.h"
 #include "graphics/text.h"

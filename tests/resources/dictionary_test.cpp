@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "console/console.h"
-#include "driver/game_state.h"
-#include "driver/status.h"
+#include "core/game_state.h"
+#include "core/status.h"
 #include "resources/dictionary.h"
 #include "support/game_folder.h"
 

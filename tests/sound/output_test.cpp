@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "driver/options.h"
+#include "core/options.h"
 #include "platform/headless/wav_capture.h"
 #include "sound/sound_driver.h"
 #include "sound/sound_test_support.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "driver/options.h"
+#include "core/options.h"
 #include "sound/sound_test_support.h"
 
 namespace korvel {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/status.h"
+#include "core/status.h"
 #include "logic/logic_fixture.h"
 #include "sound/synth.h"
 #include "support/game_folder.h"

@@ -1,6 +1,6 @@
 #include "support/view_builder.h"
 
-#include "driver/game_state.h"
+#include "core/game_state.h"
 #include "graphics/view.h"
 
 namespace korvel::test {

@@ -4,10 +4,10 @@
 #include <thread>
 
 #include "console/console.h"
+#include "core/options.h"
+#include "core/status.h"
 #include "core/ticks.h"
-#include "driver/options.h"
 #include "driver/program.h"
-#include "driver/status.h"
 #include "graphics/png_writer.h"
 #include "platform/headless/state_dump.h"
 #include "platform/platform.h"

@@ -7,8 +7,8 @@
 #include "console/console.h"
 #include "core/failure.h"
 #include "core/file_read.h"
-#include "driver/options.h"
-#include "driver/status.h"
+#include "core/options.h"
+#include "core/status.h"
 #include "graphics/screen.h"
 #include "input/keys.h"
 

@@ -9,7 +9,7 @@
 #include "console/console.h"
 #include "core/atomic_file.h"
 #include "core/failure.h"
-#include "driver/game_state.h"
+#include "core/game_state.h"
 #include "graphics/text.h"
 
 namespace korvel {

@@ -4,7 +4,7 @@
 
 #include "console/console.h"
 #include "core/failure.h"
-#include "driver/status.h"
+#include "core/status.h"
 
 namespace korvel {
 

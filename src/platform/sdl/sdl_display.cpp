@@ -4,9 +4,9 @@
 
 #include "console/console.h"
 #include "core/failure.h"
+#include "core/status.h"
 #include "core/ticks.h"
 #include "driver/program.h"
-#include "driver/status.h"
 #include "graphics/screen.h"
 #include "input/keys.h"
 #include "platform/platform.h"
