@@ -101,7 +101,6 @@ void act_set_simple(const uint8_t*) { console_print("set.simple\n"); }
 void act_pop_script(const uint8_t*) { console_print("pop.script\n"); }
 void act_hold_key(const uint8_t*) { console_print("hold.key\n"); }
 void act_hide_mouse(const uint8_t*) { console_print("hide.mouse\n"); }
-void act_allow_menu(const uint8_t*) { console_print("allow.menu\n"); }
 void act_show_mouse(const uint8_t*) { console_print("show.mouse\n"); }
 void act_fence_mouse(const uint8_t*) { console_print("fence.mouse\n"); }
 void act_release_key(const uint8_t*) { console_print("release.key\n"); }

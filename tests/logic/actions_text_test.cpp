@@ -175,11 +175,13 @@ TEST_F(TextActions, InputModeAndEchoLine) {
     EXPECT_EQ(state.input_mode, input_none);
     std::strcpy(state.last_input, "open door");
     state.input_line_drawn = 1;
-    run("echo.line cancel.line");
+    run("echo.line");
     EXPECT_STREQ(state.input_text, "open door");
     EXPECT_EQ(state.input_len, 9);
     EXPECT_EQ(state.input_line_drawn, 0);
-    EXPECT_TRUE(console_has("cancel.line\n"));
+    run("cancel.line");
+    EXPECT_STREQ(state.input_text, "");
+    EXPECT_EQ(state.input_len, 0);
 }
 
 TEST_F(TextActions, ToggleMonitorInvertsHiresMode) {
@@ -254,9 +256,9 @@ TEST_F(TextActions, VersionAndShowMemShowMessageBoxes) {
 
 TEST_F(TextActions, CommandsThatOnlyNameThemselves) {
     run("obj.status.v 1 set.simple 1 pop.script hold.key release.key hide.mouse show.mouse "
-        "fence.mouse 1 2 3 4 allow.menu 1 init.joy init.disk");
+        "fence.mouse 1 2 3 4 init.joy init.disk");
     EXPECT_EQ(console_history(), "obj.status.f\nset.simple\npop.script\nhold.key\nrelease.key\nhide.mouse\n"
-                                 "show.mouse\nfence.mouse\nallow.menu\n");
+                                 "show.mouse\nfence.mouse\n");
 }
 
 struct mouse_case {
