@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "driver/cycle.h"
 #include "driver/game_state.h"
+#include "graphics/gfx_driver.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
 #include "input/keys.h"
@@ -269,7 +270,7 @@ void menu_key(int key) {
         state.clock_on = 0;
         draw_bar();
     }
-    if (button_down) drag();
+    if (gfx().read_button()) drag();
     else if (menu_dragging && release()) {
         flush_screen();
         return;

@@ -7,6 +7,7 @@
 #include "driver/game_state.h"
 #include "driver/options.h"
 #include "driver/program.h"
+#include "graphics/gfx_driver.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
 #include "sound/sound.h"
@@ -89,7 +90,7 @@ void act_push_script(const uint8_t*) {
         console_print("push.script\n");
         return;
     }
-    set_var(27, button_down ? 1 : 0);
+    set_var(27, gfx().read_button());
     set_var(28, mouse_x / 2);
     set_var(29, mouse_y & 0xFF);
 }

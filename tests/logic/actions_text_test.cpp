@@ -283,7 +283,7 @@ INSTANTIATE_TEST_SUITE_P(Table, MousePosn,
 TEST_F(TextActions, PushScriptHandsThePointerToTheScriptsWithAgiMouse) {
     mouse_x = 101;
     mouse_y = 190;
-    button_down = 1;
+    driver->button.press();
     run("push.script");
     EXPECT_TRUE(console_has("push.script\n"));
     EXPECT_EQ(get_var(28), 0);
@@ -292,6 +292,9 @@ TEST_F(TextActions, PushScriptHandsThePointerToTheScriptsWithAgiMouse) {
     EXPECT_EQ(get_var(27), 1);
     EXPECT_EQ(get_var(28), 50);
     EXPECT_EQ(get_var(29), 190);
+    driver->button.release();
+    run("push.script");
+    EXPECT_EQ(get_var(27), 0);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "graphics/screen.h"
 #include "platform/headless/script.h"
 #include "platform/key_queue.h"
+#include "platform/pointer_button.h"
 
 namespace korvel {
 
@@ -34,6 +35,7 @@ public:
     int wait_tick() override;
     int key_ready() override;
     int read_key() override;
+    int read_button() override;
 
     int64_t ticks_passed() const { return ticks; }
 
@@ -51,7 +53,7 @@ private:
     script_runner script;
     bool script_given;
     int64_t ticks = 0;
-    bool release_button = false;  // a scripted click lets go at the next tick
+    pointer_button button;
     bool end_files_written = false;
     std::chrono::steady_clock::time_point last_tick;
 };

@@ -113,6 +113,7 @@ int sdl_display::wait_tick() {
         SDL_Delay(uint32_t(TICK_MS) - passed);
     }
     last_tick = SDL_GetTicks();
+    button.tick();
     pump_events();
     service_sound(0);
     return STATUS_OK;
@@ -128,6 +129,8 @@ int sdl_display::read_key() {
     while (!key_ready()) wait_tick();
     return keys.pop();
 }
+
+int sdl_display::read_button() { return button.read(); }
 
 void sdl_display::pump_events() {
     if (!window) return;
@@ -171,15 +174,15 @@ void sdl_display::handle_text(const char* text) {
     for (const int code : text_keys(text)) keys.push(code);
 }
 
-void sdl_display::handle_button(const SDL_MouseButtonEvent& button) {
-    if (button.button != SDL_BUTTON_LEFT && button.button != SDL_BUTTON_RIGHT) return;
-    if (button.type == SDL_MOUSEBUTTONUP) {
-        button_down = 0;
+void sdl_display::handle_button(const SDL_MouseButtonEvent& event) {
+    if (event.button != SDL_BUTTON_LEFT && event.button != SDL_BUTTON_RIGHT) return;
+    if (event.type == SDL_MOUSEBUTTONUP) {
+        button.release();
         return;
     }
-    button_down = 1;
-    set_pointer(button.x, button.y);
-    keys.push(button.button == SDL_BUTTON_LEFT ? KEY_MOUSE_LEFT : KEY_MOUSE_RIGHT);
+    button.press();
+    set_pointer(event.x, event.y);
+    keys.push(event.button == SDL_BUTTON_LEFT ? KEY_MOUSE_LEFT : KEY_MOUSE_RIGHT);
 }
 
 // SDL reports the pointer in the logical (unletterboxed) size already.
