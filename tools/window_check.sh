@@ -55,8 +55,19 @@ display=90
 while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
 export DISPLAY=:$display
 
+# Korvel ends before the X server goes: a window whose server vanishes
+# leaves the program in Xlib's exit path, where a sanitizer build can hang.
 pids=()
-stop_all() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; }
+korvel_pid=
+stop_all() {
+    if [ -n "$korvel_pid" ]; then
+        kill "$korvel_pid" 2>/dev/null || true
+        for _ in $(seq 50); do kill -0 "$korvel_pid" 2>/dev/null || break; sleep 0.1; done
+        kill -9 "$korvel_pid" 2>/dev/null || true
+    fi
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    if [ -n "${home:-}" ]; then rm -rf "$home"; fi
+}
 trap stop_all EXIT
 
 Xvfb "$DISPLAY" -screen 0 "${screen}x24" -nolisten tcp >"$out/xvfb.log" 2>&1 &
@@ -70,7 +81,7 @@ fi
 
 home=$(mktemp -d)
 HOME=$home XDG_CONFIG_HOME=$home "$korvel" --no-sound "${options[@]}" "$game" >"$out/korvel.log" 2>&1 &
-pids=("$!" "${pids[@]}")
+korvel_pid=$!
 window=$(xdotool search --sync --onlyvisible --name '^Korvel' | head -n 1)
 echo "window $window: $(xdotool getwindowgeometry "$window" | tr '\n' ' ')"
 
@@ -88,4 +99,3 @@ for step in "$@"; do
     esac
 done
 echo "window $window: $(xdotool getwindowgeometry "$window" | tr '\n' ' ')"
-rm -rf "$home"
