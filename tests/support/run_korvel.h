@@ -2,7 +2,10 @@
 // it left behind.
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace korvel::test {
@@ -15,6 +18,17 @@ struct run_result {
 // Runs the korvel binary with the arguments; HOME and XDG_CONFIG_HOME point
 // at home so no real settings are read or written.
 run_result run_korvel(const std::vector<std::string>& args, const std::string& home);
+
+// The same run started in the background, with more environment variables.
+struct korvel_process {
+    int pid = -1;
+    std::string output_file;
+};
+korvel_process start_korvel(const std::vector<std::string>& args, const std::string& home,
+                            const std::vector<std::pair<std::string, std::string>>& environment = {});
+// Waits for the run to end. A run still going after the limit is killed:
+// it hangs, and its status is -1.
+run_result wait_korvel(const korvel_process& run, std::optional<std::chrono::milliseconds> limit = std::nullopt);
 
 std::string read_file(const std::string& path);
 

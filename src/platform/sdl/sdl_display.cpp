@@ -9,6 +9,7 @@
 #include "input/keys.h"
 #include "platform/platform.h"
 #include "platform/sdl/geometry.h"
+#include "platform/sdl/lost_display.h"
 #include "platform/sdl/sdl_keys.h"
 #include "sound/sound.h"
 
@@ -29,6 +30,7 @@ int sdl_display::fail(const char* call) {
 int sdl_display::open_display() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("SDL_InitSubSystem");
     video_started = true;
+    end_run_on_lost_display();
     const uint32_t flags = fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
     window.reset(SDL_CreateWindow("Korvel ", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                   width, height, flags));
