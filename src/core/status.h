@@ -14,7 +14,7 @@ enum status_code : int {
     STATUS_VERSION = 7,          // the interpreter version is not supported
     STATUS_RESTART = 8,          // the game asked to restart (never an exit status)
     STATUS_NO_LOOPS = 9,         // a view resource has no loops
-    STATUS_DISPLAY = 127,        // the display cannot be opened
+    STATUS_DISPLAY = 127,        // the display cannot be opened, or was lost
     STATUS_WINDOW_CLOSED = 255,  // the player closed the window
 };
 

@@ -20,6 +20,10 @@ struct gfx_driver {
     virtual int wait_tick() = 0;
     virtual int key_ready() = 0;
     virtual int read_key() = 0;
+    // 1 while a pointer button is held, and once after a press that was let
+    // go again before this was asked, so a quick click between two polls is
+    // seen as well as a press held over several.
+    virtual int read_button() = 0;
 };
 
 void install_gfx_driver(std::unique_ptr<gfx_driver> driver);

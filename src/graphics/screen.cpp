@@ -123,7 +123,6 @@ int show_priority = 0;
 int console_height = 0;
 screen_rect dirty_rect = EMPTY_RECT;
 int mouse_x = 0, mouse_y = 0;
-int button_down = 0;
 
 int init_graphics() {
     for (int i = 0; i < DIMMED_COLOURS; ++i) {
@@ -147,7 +146,6 @@ void reset_screen_state() {
     console_height = 0;
     dirty_rect = EMPTY_RECT;
     mouse_x = mouse_y = 0;
-    button_down = 0;
 }
 
 void put_row(int x, int y, int len, const uint8_t* pixels) {

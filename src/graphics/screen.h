@@ -40,8 +40,9 @@ extern std::array<palette_entry, PALETTE_SIZE> palette;
 extern int show_priority;   // show the game area's priority nibbles
 extern int console_height;  // frame rows covered by the console overlay
 extern screen_rect dirty_rect;
-extern int mouse_x, mouse_y;  // pointer in frame pixels, kept by the driver
-extern int button_down;       // pointer button held, kept by the driver
+// Pointer in frame pixels, kept by the driver; its button is read through
+// the driver (read_button).
+extern int mouse_x, mouse_y;
 
 // Computes the dimmed palette, then opens the display: its result, 0 on success.
 int init_graphics();

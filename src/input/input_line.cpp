@@ -125,6 +125,19 @@ void edit_entry(int key) {
     flush_screen();
 }
 
+void cancel_input_line() {
+    state.input_len = 0;
+    std::memset(state.input_text, 0, sizeof state.input_text);
+    if (state.input_mode != input_normal) {
+        state.input_line_drawn = 0;
+        return;
+    }
+    clear_lines(state.input_row, state.input_row, state.text_bg);
+    refresh_lines(state.input_row, state.input_row);
+    draw_input_line();
+    state.input_line_drawn = 1;
+}
+
 void reset_input_line_state() { entry = entry_state{}; }
 
 }  // namespace korvel

@@ -10,6 +10,7 @@
 #include "driver/cycle.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
+#include "input/input_line.h"
 #include "logic/executor.h"
 #include "objects/objects.h"
 #include "resources/dictionary.h"
@@ -170,6 +171,6 @@ void act_echo_line(const uint8_t*) {
     state.input_line_drawn = 0;
 }
 
-void act_cancel_line(const uint8_t*) { console_print("cancel.line\n"); }
+void act_cancel_line(const uint8_t*) { cancel_input_line(); }
 
 }  // namespace korvel

@@ -30,6 +30,7 @@ public:
     }
     int key_ready() override { return 0; }
     int read_key() override { return 0; }
+    int read_button() override { return 0; }
 
     int ticks_left;
     std::vector<int> seen;  // variable 200 before each tick

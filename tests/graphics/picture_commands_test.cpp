@@ -39,6 +39,7 @@ public:
         keys.erase(keys.begin());
         return key;
     }
+    int read_button() override { return 0; }
 
     std::multimap<int, int> arrivals;  // tick -> key
     std::vector<int> keys;

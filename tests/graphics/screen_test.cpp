@@ -320,14 +320,14 @@ TEST_F(Screen, ResetRestoresTheStartValues) {
     console_layer.fill(3);
     show_priority = 1;
     console_height = 150;
-    mouse_x = mouse_y = button_down = 5;
+    mouse_x = mouse_y = 5;
     refresh_rect(0, 0, 1, 1);
     reset_screen_state();
     EXPECT_EQ(std::count(frame_buffer.begin(), frame_buffer.end(), 0), FRAME_WIDTH * FRAME_HEIGHT);
     EXPECT_EQ(std::count(console_layer.begin(), console_layer.end(), 0), FRAME_WIDTH * FRAME_HEIGHT);
     EXPECT_EQ(palette[21].r, 0);
     EXPECT_EQ(palette[5].r, 47);
-    EXPECT_EQ(show_priority + console_height + mouse_x + mouse_y + button_down, 0);
+    EXPECT_EQ(show_priority + console_height + mouse_x + mouse_y, 0);
     flush_screen();
     EXPECT_TRUE(driver->shown.empty());
 }

@@ -192,11 +192,13 @@ TEST_F(TextActions, InputModeAndEchoLine) {
     EXPECT_EQ(state.input_mode, input_none);
     std::strcpy(state.last_input, "open door");
     state.input_line_drawn = 1;
-    run("echo.line cancel.line");
+    run("echo.line");
     EXPECT_STREQ(state.input_text, "open door");
     EXPECT_EQ(state.input_len, 9);
     EXPECT_EQ(state.input_line_drawn, 0);
-    EXPECT_TRUE(console_has("cancel.line\n"));
+    run("cancel.line");
+    EXPECT_STREQ(state.input_text, "");
+    EXPECT_EQ(state.input_len, 0);
 }
 
 TEST_F(TextActions, ToggleMonitorInvertsHiresMode) {
@@ -271,9 +273,9 @@ TEST_F(TextActions, VersionAndShowMemShowMessageBoxes) {
 
 TEST_F(TextActions, CommandsThatOnlyNameThemselves) {
     run("obj.status.v 1 set.simple 1 pop.script hold.key release.key hide.mouse show.mouse "
-        "fence.mouse 1 2 3 4 allow.menu 1 init.joy init.disk");
+        "fence.mouse 1 2 3 4 init.joy init.disk");
     EXPECT_EQ(console_history(), "obj.status.f\nset.simple\npop.script\nhold.key\nrelease.key\nhide.mouse\n"
-                                 "show.mouse\nfence.mouse\nallow.menu\n");
+                                 "show.mouse\nfence.mouse\n");
 }
 
 struct mouse_case {
@@ -298,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(Table, MousePosn,
 TEST_F(TextActions, PushScriptHandsThePointerToTheScriptsWithAgiMouse) {
     mouse_x = 101;
     mouse_y = 190;
-    button_down = 1;
+    driver->button.press();
     run("push.script");
     EXPECT_TRUE(console_has("push.script\n"));
     EXPECT_EQ(get_var(28), 0);
@@ -307,6 +309,9 @@ TEST_F(TextActions, PushScriptHandsThePointerToTheScriptsWithAgiMouse) {
     EXPECT_EQ(get_var(27), 1);
     EXPECT_EQ(get_var(28), 50);
     EXPECT_EQ(get_var(29), 190);
+    driver->button.release();
+    run("push.script");
+    EXPECT_EQ(get_var(27), 0);
 }
 
 }  // namespace

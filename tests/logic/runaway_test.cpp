@@ -126,6 +126,7 @@ struct clock_driver : gfx_driver {
         return 0;
     }
     int read_key() override { return 0; }
+    int read_button() override { return 0; }
 };
 
 // Games wait for a sound's end flag in a loop that lets no tick pass. The

@@ -50,7 +50,7 @@ class HeadlessDisplay : public testing::Test {
 protected:
     void SetUp() override {
         reset_game_state();
-        mouse_x = mouse_y = button_down = 0;
+        mouse_x = mouse_y = 0;
         for (int i = 0; i < 32; ++i) palette[size_t(i)] = {uint8_t(i), uint8_t(63 - i), uint8_t(i * 2 % 64)};
     }
     void TearDown() override { launch = launch_settings(); }
@@ -78,19 +78,26 @@ TEST_F(HeadlessDisplay, ScriptKeysReachTheGameInOrder) {
     EXPECT_EQ(display.ticks_passed(), 7);
 }
 
-TEST_F(HeadlessDisplay, AClickPointsPressesAndLetsGoNextTick) {
-    headless_display display = with_script("move 30 40;wait 1;click 100 150 right;wait 1");
+TEST_F(HeadlessDisplay, AClickPointsAndIsReadAsOnePress) {
+    headless_display display = with_script("move 30 40;wait 1;click 100 150 right;click 5 6;wait 3");
     display.wait_tick();
     EXPECT_EQ(mouse_x, 30);
     EXPECT_EQ(mouse_y, 40);
     EXPECT_FALSE(display.key_ready());
+    EXPECT_EQ(display.read_button(), 0);
     display.wait_tick();
     EXPECT_EQ(mouse_x, 100);
     EXPECT_EQ(mouse_y, 150);
-    EXPECT_EQ(button_down, 1);
     EXPECT_EQ(display.read_key(), 0xF202);
+    // Pressed and let go within the tick: down once, then up.
+    EXPECT_EQ(display.read_button(), 1);
+    EXPECT_EQ(display.read_button(), 0);
+    // A click nobody reads is gone two ticks later.
     display.wait_tick();
-    EXPECT_EQ(button_down, 0);
+    display.wait_tick();
+    display.wait_tick();
+    EXPECT_EQ(display.read_key(), 0xF101);
+    EXPECT_EQ(display.read_button(), 0);
 }
 
 TEST_F(HeadlessDisplay, AFullQueueDropsTheSixteenthKey) {

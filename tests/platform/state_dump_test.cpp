@@ -83,6 +83,7 @@ struct blank_display final : gfx_driver {
     int wait_tick() override { return 0; }
     int key_ready() override { return 0; }
     int read_key() override { return 0; }
+    int read_button() override { return 0; }
 };
 
 // A game that opens a window every cycle for hours: the state keeps the

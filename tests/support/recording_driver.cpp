@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/ticks.h"
+#include "input/keys.h"
 
 namespace korvel {
 
@@ -39,9 +40,15 @@ int recording_driver::wait_tick() {
         std::abort();
     }
     count_tick();
+    button.tick();
     if (!keys_at_ticks.empty()) {
-        if (keys_at_ticks.front() != 0) keys.push_back(keys_at_ticks.front());
+        const int key = keys_at_ticks.front();
         keys_at_ticks.pop_front();
+        if (key == KEY_MOUSE_LEFT || key == KEY_MOUSE_RIGHT) {
+            button.press();
+            button.release();
+        }
+        if (key != 0) keys.push_back(key);
     }
     return 0;
 }

@@ -2,7 +2,10 @@
 // it left behind.
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace korvel::test {
@@ -24,6 +27,19 @@ struct run_limits {
 // Runs the korvel binary with the arguments; HOME and XDG_CONFIG_HOME point
 // at home so no real settings are read or written.
 run_result run_korvel(const std::vector<std::string>& args, const std::string& home, run_limits limits = {});
+
+// The same run started in the background, with more environment variables.
+struct korvel_process {
+    int pid = -1;
+    std::string output_file;
+    std::string error_file;
+};
+korvel_process start_korvel(const std::vector<std::string>& args, const std::string& home,
+                            const std::vector<std::pair<std::string, std::string>>& environment = {},
+                            run_limits limits = {});
+// Waits for the run to end. A run still going after the limit is killed:
+// it hangs, and its status is -1.
+run_result wait_korvel(const korvel_process& run, std::optional<std::chrono::milliseconds> limit = std::nullopt);
 
 // Whether /dev/full is the device that refuses every write. Tests check
 // before they aim a write at it: as root, a broken writer that replaces its

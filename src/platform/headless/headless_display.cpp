@@ -70,10 +70,7 @@ int headless_display::wait_tick() {
     idle_polls = 0;
     count_tick();
     service_sound(TICK_MS);
-    if (release_button) {
-        button_down = 0;
-        release_button = false;
-    }
+    button.tick();
     script.step(*this);
     return STATUS_OK;
 }
@@ -89,6 +86,8 @@ int headless_display::read_key() {
     return keys.pop();
 }
 
+int headless_display::read_button() { return button.read(); }
+
 void headless_display::pace_tick() {
     const auto due = last_tick + std::chrono::milliseconds(TICK_MS);
     if (std::chrono::steady_clock::now() < due) std::this_thread::sleep_until(due);
@@ -100,9 +99,10 @@ void headless_display::queue_key(int key) {
 }
 
 void headless_display::press_button(int x, int y, int key) {
+    // A scripted click is a quick one: pressed and let go within the tick.
     move_pointer(x, y);
-    button_down = 1;
-    release_button = true;
+    button.press();
+    button.release();
     queue_key(key);
 }
 

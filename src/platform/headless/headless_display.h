@@ -11,6 +11,7 @@
 #include "graphics/screen.h"
 #include "platform/headless/script.h"
 #include "platform/key_queue.h"
+#include "platform/pointer_button.h"
 
 namespace korvel {
 
@@ -37,6 +38,7 @@ public:
     // render one more buffer (see headless_display.cpp).
     int key_ready() override;
     int read_key() override;
+    int read_button() override;
 
     int64_t ticks_passed() const { return ticks; }
 
@@ -56,7 +58,7 @@ private:
     bool script_given;
     int64_t ticks = 0;
     int idle_polls = 0;  // polls in this tick that took no key
-    bool release_button = false;  // a scripted click lets go at the next tick
+    pointer_button button;
     bool end_files_written = false;
     int end_files_status = 0;  // STATUS_FILE when one of them failed
     std::chrono::steady_clock::time_point last_tick;
