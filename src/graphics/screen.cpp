@@ -130,8 +130,8 @@ int init_graphics() {
         palette[DIMMED_COLOURS + i] = {dim_component(c.r), dim_component(c.g), dim_component(c.b)};
     }
     if (!gfx_installed()) {
-        console_print("Error: no display driver to open.\n");
-        return 1;
+        console_print("init_graphics: no display driver to open\n");
+        return STATUS_DISPLAY;
     }
     return gfx().open_display();
 }
