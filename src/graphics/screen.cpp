@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstddef>
-#include <new>
 #include <vector>
 
 #include "console/console.h"
@@ -276,15 +275,9 @@ int button_hit(int x, int y, const std::string& label) {
 }
 
 void shake_screen(int count) {
-    std::vector<uint8_t> still, moved;
-    try {
-        still.resize(frame_buffer.size());
-        moved.resize(frame_buffer.size());
-    } catch (const std::bad_alloc&) {
-        return;  // no memory: no shake
-    }
     show_all_sprites();
-    std::copy(frame_buffer.begin(), frame_buffer.end(), still.begin());
+    const std::vector<uint8_t> still(frame_buffer.begin(), frame_buffer.end());
+    std::vector<uint8_t> moved(frame_buffer.size());
     build_moved_image(still, moved);
     for (int i = 0; i < 2 * count; ++i) {
         show_shake_image(moved);
