@@ -9,10 +9,10 @@
 #include <string>
 
 #include "console/console.h"
+#include "core/game_state.h"
+#include "core/status.h"
 #include "driver/cycle.h"
-#include "driver/game_state.h"
 #include "driver/program.h"
-#include "driver/status.h"
 #include "graphics/gfx_driver.h"
 #include "platform/headless/headless_display.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "driver/game_state.h"
+#include "core/game_state.h"
 #include "driver/program.h"
 #include "sound/sound.h"
 #include "sound/synth.h"

@@ -10,8 +10,8 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev
-          libgtest-dev libgmock-dev googletest libbenchmark-dev
+packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libpng-dev
+          libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb
           clang libclang-rt-14-dev llvm)
 
 install_packages() {

@@ -1,8 +1,11 @@
 #include "core/failure.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <ios>
+#include <new>
 
-#include "driver/status.h"
+#include "core/status.h"
 
 namespace korvel {
 
@@ -40,6 +43,27 @@ void report_failure(int status) {
     else
         std::fprintf(stderr, "korvel: %s\n", cause.c_str());
     std::fflush(stderr);
+}
+
+int run_guarded(const std::function<int()>& body) {
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        note_failure("out of memory");
+        return STATUS_NO_MEMORY;
+    } catch (const std::filesystem::filesystem_error& error) {
+        note_failure(error.what());
+        return STATUS_FILE;
+    } catch (const std::ios_base::failure& error) {
+        note_failure(error.what());
+        return STATUS_FILE;
+    } catch (const std::exception& error) {
+        note_failure(std::string("unexpected error: ") + error.what());
+        return STATUS_RESOURCE;
+    } catch (...) {
+        note_failure("unexpected error");
+        return STATUS_RESOURCE;
+    }
 }
 
 void reset_failure_state() {

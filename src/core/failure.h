@@ -4,6 +4,7 @@
 // ends, besides whatever the console log says.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace korvel {
@@ -19,6 +20,13 @@ const std::string& failure_cause();
 // but 0, the restart code and the closed window). With no cause noted it
 // names the status, so no failing run ends without a word.
 void report_failure(int status);
+
+// Runs the program's top and returns its status. Nothing thrown gets past
+// it: memory running out ends the run with STATUS_NO_MEMORY ("out of
+// memory"), a file system error with STATUS_FILE, and anything else with
+// STATUS_RESOURCE, as what a run works on is the game's data; the cause is
+// noted in each case.
+int run_guarded(const std::function<int()>& body);
 
 void reset_failure_state();
 

@@ -1,10 +1,11 @@
 #include "driver/command_line.h"
 
+#include <algorithm>
 #include <charconv>
-#include <cstring>
 #include <string_view>
+#include <vector>
 
-#include "driver/options.h"
+#include "core/options.h"
 
 namespace korvel {
 
@@ -16,24 +17,93 @@ bool parse_number(std::string_view text, int64_t& out) {
     return ec == std::errc() && ptr == end;
 }
 
+// Each option's effect on launch; returns an error text or "".
+using apply_option = std::string (*)(std::string_view value);
+
 struct option_row {
-    const char* name;
-    bool takes_value;
+    const char* name;     // null: a blank line in --help
+    const char* value;    // what --help calls the value, or null for a switch
+    const char* wants;    // what an error says the value must be
+    const char* needs;    // the option it only works with, or null
+    const char* help;
+    apply_option apply;
 };
 
-// Every option, in the order --help lists them.
-constexpr option_row option_rows[] = {
-    {"--headless", false}, {"--script", true},  {"--keys", true},     {"--ticks", true},
-    {"--shot", true},      {"--state", true},   {"--log", true},      {"--seed", true},
-    {"--realtime", false}, {"--scale", true},   {"--fullscreen", false},
-    {"--no-sound", false}, {"--wav", true},
-    {"--render-picture", true}, {"--out", true}, {"--hires", false}, {"--priority", false},
-    {"--help", false},     {"--version", false},
+constexpr const char* HEADLESS = "--headless";
+constexpr const char* RENDER = "--render-picture";
+
+// Every option, in the order --help lists them. The headless ones drive the
+// headless harness, which the window has no use for.
+const option_row option_rows[] = {
+    {"--headless", nullptr, nullptr, nullptr, "run without a window or sound, on a virtual clock",
+     [](std::string_view) { launch.headless = true; return std::string(); }},
+    {"--script", "FILE", "a file name", HEADLESS, "input script for a headless run ('-' reads standard input)",
+     [](std::string_view v) { launch.script_file = v; launch.have_script = true; return std::string(); }},
+    {"--keys", "\"CMDS\"", "script commands", HEADLESS, "the same commands inline, separated by ';'",
+     [](std::string_view v) { launch.inline_keys = v; launch.have_script = true; return std::string(); }},
+    {"--ticks", "N", "a number of ticks", HEADLESS, "stop after N ticks",
+     [](std::string_view v) {
+         int64_t n = 0;
+         if (!parse_number(v, n) || n < 0) return std::string("--ticks needs a number of ticks");
+         launch.ticks = n;
+         return std::string();
+     }},
+    {"--shot", "FILE.png", "a file name", HEADLESS, "write the screen when the run ends",
+     [](std::string_view v) { launch.shot_file = v; return std::string(); }},
+    {"--state", "FILE.json", "a file name", HEADLESS, "write the game state when the run ends",
+     [](std::string_view v) { launch.state_file = v; return std::string(); }},
+    {"--log", "FILE", "a file name", nullptr, "write every console line to FILE as well",
+     [](std::string_view v) { launch.log_file = v; return std::string(); }},
+    {"--seed", "N", "a number", nullptr, "seed the random generator with N instead of the time",
+     [](std::string_view v) {
+         int64_t n = 0;
+         if (!parse_number(v, n) || n < 0 || n > 0xFFFFFFFF)
+             return std::string("--seed needs a number from 0 to 4294967295");
+         launch.seed = uint32_t(n);
+         launch.have_seed = true;
+         return std::string();
+     }},
+    {"--realtime", nullptr, nullptr, HEADLESS, "keep the 55 ms tick in headless mode too",
+     [](std::string_view) { launch.realtime = true; return std::string(); }},
+    {"--scale", "N", "a number", nullptr, "window scale (default 2: 640x480)",
+     [](std::string_view v) {
+         int64_t n = 0;
+         if (!parse_number(v, n) || n < 1 || n > 8) return std::string("--scale needs a whole number from 1 to 8");
+         launch.scale = int(n);
+         return std::string();
+     }},
+    {"--fullscreen", nullptr, nullptr, nullptr, "start in full screen (Alt+Enter switches)",
+     [](std::string_view) { launch.fullscreen = true; return std::string(); }},
+    {"--no-sound", nullptr, nullptr, nullptr, "play no sound",
+     [](std::string_view) { launch.no_sound = true; return std::string(); }},
+    {"--wav", "FILE.wav", "a file name", HEADLESS, "write what a headless run would have played",
+     [](std::string_view v) { launch.wav_file = v; return std::string(); }},
+    {},
+    {"--render-picture", "N", "a picture number", nullptr,
+     "write picture N (0 to 255, or all) as PNG and end",
+     [](std::string_view v) {
+         int64_t n = 0;
+         if (v != "all" && (!parse_number(v, n) || n < 0 || n > 255))
+             return std::string("--render-picture needs a picture number from 0 to 255, or all");
+         launch.render_picture = v;
+         return std::string();
+     }},
+    {"--out", "FILE.png", "a file name", RENDER, "the picture's file; with all, the folder for every picture",
+     [](std::string_view v) { launch.render_out = v; return std::string(); }},
+    {"--hires", nullptr, nullptr, RENDER, "the double-width picture",
+     [](std::string_view) { launch.render_hires = true; return std::string(); }},
+    {"--priority", nullptr, nullptr, RENDER, "the priority bands",
+     [](std::string_view) { launch.render_priority = true; return std::string(); }},
+    {},
+    {"--help", nullptr, nullptr, nullptr, "show this text", nullptr},
+    {"--version", nullptr, nullptr, nullptr, "show the version", nullptr},
 };
+
+constexpr size_t HELP_COLUMN = 21;
 
 const option_row* find_option(std::string_view name) {
     for (const auto& row : option_rows)
-        if (name == row.name) return &row;
+        if (row.name && name == row.name) return &row;
     return nullptr;
 }
 
@@ -41,76 +111,39 @@ command_line_result fail(std::string message) {
     return {command_line_action::error, std::move(message)};
 }
 
-// Applies one option with its value; returns an error text or "".
-std::string apply_option(std::string_view name, std::string_view value) {
-    int64_t number = 0;
-    if (name == "--headless") launch.headless = true;
-    else if (name == "--realtime") launch.realtime = true;
-    else if (name == "--fullscreen") launch.fullscreen = true;
-    else if (name == "--no-sound") launch.no_sound = true;
-    else if (name == "--wav") launch.wav_file = value;
-    else if (name == "--out") launch.render_out = value;
-    else if (name == "--hires") launch.render_hires = true;
-    else if (name == "--priority") launch.render_priority = true;
-    else if (name == "--render-picture") {
-        if (value != "all" && (!parse_number(value, number) || number < 0 || number > 255))
-            return "--render-picture needs a picture number from 0 to 255, or all";
-        launch.render_picture = value;
-    }
-    else if (name == "--script") { launch.script_file = value; launch.have_script = true; }
-    else if (name == "--keys") { launch.inline_keys = value; launch.have_script = true; }
-    else if (name == "--shot") launch.shot_file = value;
-    else if (name == "--state") launch.state_file = value;
-    else if (name == "--log") launch.log_file = value;
-    else if (name == "--ticks") {
-        if (!parse_number(value, number) || number < 0) return "--ticks needs a number of ticks";
-        launch.ticks = number;
-    } else if (name == "--seed") {
-        if (!parse_number(value, number) || number < 0 || number > 0xFFFFFFFF)
-            return "--seed needs a number from 0 to 4294967295";
-        launch.seed = uint32_t(number);
-        launch.have_seed = true;
-    } else if (name == "--scale") {
-        if (!parse_number(value, number) || number < 1 || number > 8)
-            return "--scale needs a whole number from 1 to 8";
-        launch.scale = int(number);
-    }
-    return "";
+// Whether an option that others need was given.
+bool given(std::string_view name) {
+    if (name == HEADLESS) return launch.headless;
+    return name == RENDER && !launch.render_picture.empty();
 }
 
 }  // namespace
 
 std::string usage_text() {
-    return "Usage: korvel [--headless] [OPTIONS] [GAME_FOLDER]\n"
-           "Runs the Sierra AGI game installed in GAME_FOLDER (default: the current folder).\n"
-           "\n"
-           "  --headless         run without a window or sound, on a virtual clock\n"
-           "  --script FILE      input script for a headless run ('-' reads standard input)\n"
-           "  --keys \"CMDS\"      the same commands inline, separated by ';'\n"
-           "  --ticks N          stop after N ticks\n"
-           "  --shot FILE.png    write the screen when the run ends\n"
-           "  --state FILE.json  write the game state when the run ends\n"
-           "  --log FILE         write every console line to FILE as well\n"
-           "  --seed N           seed the random generator with N instead of the time\n"
-           "  --realtime         keep the 55 ms tick in headless mode too\n"
-           "  --scale N          window scale (default 2: 640x480)\n"
-           "  --fullscreen       start in full screen (Alt+Enter switches)\n"
-           "  --no-sound         play no sound\n"
-           "  --wav FILE.wav     write what a headless run would have played\n"
-           "\n"
-           "  --render-picture N --out FILE.png [--hires] [--priority] GAME_FOLDER\n"
-           "                     write picture N of the game as PNG and end; with all,\n"
-           "                     --out names a folder that gets every picture\n"
-           "\n"
-           "  --help             show this text\n"
-           "  --version          show the version\n";
+    std::string text =
+        "Usage: korvel [--headless] [OPTIONS] [GAME_FOLDER]\n"
+        "       korvel --render-picture N --out FILE.png [--hires] [--priority] GAME_FOLDER\n"
+        "Runs the Sierra AGI game installed in GAME_FOLDER (default: the current folder).\n"
+        "\n";
+    for (const auto& row : option_rows) {
+        if (!row.name) {
+            text += "\n";
+            continue;
+        }
+        std::string left = std::string("  ") + row.name + (row.value ? std::string(" ") + row.value : "");
+        left.resize(std::max(left.size() + 1, HELP_COLUMN), ' ');
+        text += left + row.help + "\n";
+    }
+    return text;
 }
 
 command_line_result parse_command_line(int argc, const char* const* argv) {
     launch = launch_settings{};
+    std::vector<const option_row*> used;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg.size() < 2 || arg.substr(0, 2) != "--") {
+        if (arg.empty()) return fail("no game folder given (the folder argument is empty)");
+        if (!arg.starts_with("--")) {
             if (launch.folder_given) return fail("more than one game folder given: " + std::string(arg));
             launch.game_folder = arg;
             launch.folder_given = true;
@@ -121,13 +154,22 @@ command_line_result parse_command_line(int argc, const char* const* argv) {
         if (arg == "--help") return {command_line_action::help, ""};
         if (arg == "--version") return {command_line_action::version, ""};
         std::string_view value;
-        if (row->takes_value) {
-            if (i + 1 >= argc) return fail(std::string(arg) + " needs a value");
+        if (row->value) {
+            if (i + 1 >= argc) return fail(std::string(arg) + " needs " + row->wants);
             value = argv[++i];
+            if (value.empty()) return fail(std::string(arg) + " needs " + row->wants);
+            // "--log --ticks 5" forgot the log's name; taking "--ticks" as
+            // one would leave 5 as the game folder.
+            if (value.starts_with("--"))
+                return fail(std::string(arg) + " needs " + row->wants + ", not " + std::string(value));
         }
-        const std::string error = apply_option(arg, value);
+        const std::string error = row->apply(value);
         if (!error.empty()) return fail(error);
+        used.push_back(row);
     }
+    for (const option_row* row : used)
+        if (row->needs && !given(row->needs))
+            return fail(std::string(row->name) + " works only with " + row->needs);
     if (!launch.render_picture.empty() && launch.render_out.empty())
         return fail("--render-picture needs --out");
     return {};

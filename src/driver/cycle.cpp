@@ -4,10 +4,11 @@
 #include <string>
 
 #include "console/console.h"
-#include "driver/game_state.h"
-#include "driver/options.h"
+#include "core/failure.h"
+#include "core/game_state.h"
+#include "core/options.h"
+#include "core/status.h"
 #include "driver/program.h"
-#include "driver/status.h"
 #include "graphics/gfx_driver.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
@@ -97,6 +98,14 @@ void run_logic0_until_settled() {
         reset_controllers();
         settled = run_logic(0);
     }
+}
+
+// In the window the player sees the console line and the game goes on; a
+// headless run has nobody to see it, so a logic that ran without end fails it.
+bool runaway_fails_the_run() {
+    if (!launch.headless || runaway_report().empty()) return false;
+    note_failure(runaway_report());
+    return true;
 }
 
 }  // namespace
@@ -219,6 +228,10 @@ int run_game() {
                 run_cycle();
                 set_flag(2, 0);
                 set_flag(4, 0);
+                if (runaway_fails_the_run()) {
+                    result = STATUS_RESOURCE;
+                    break;
+                }
             }
             if (state.quit_request == 255) result = STATUS_RESTART;
         }

@@ -6,9 +6,9 @@
 #include <fstream>
 
 #include "console/console.h"
-#include "driver/game_state.h"
-#include "driver/options.h"
-#include "driver/status.h"
+#include "core/game_state.h"
+#include "core/options.h"
+#include "core/status.h"
 #include "logic/command_table.h"
 #include "resources/file_lookup.h"
 #include "resources/resource_loader.h"
@@ -127,6 +127,13 @@ int setup_version_v2(int v, uint32_t sum) {
     }
     console_print("** Cannot setup for unknown version\n");
     return STATUS_VERSION;
+}
+
+std::string version_text(int version) {
+    char text[24];
+    const int major = version >> 12;
+    std::snprintf(text, sizeof text, major == 3 ? "%x.002.%03x" : "%x.%03x", major, version & 0xFFF);
+    return text;
 }
 
 int identify_v2() {

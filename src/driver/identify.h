@@ -9,6 +9,9 @@
 namespace korvel {
 
 int identify_v2();
+// An interpreter version as players know it: "2.917" for 0x2917,
+// "3.002.149" for 0x3149.
+std::string version_text(int version);
 uint32_t file_sum(const std::vector<std::string>& names, bool use_prefix);
 int lookup_game(uint32_t sum);
 int setup_version_v2(int v, uint32_t sum);

@@ -1,22 +1,25 @@
 #include "driver/program.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "console/console.h"
 #include "core/failure.h"
+#include "core/game_state.h"
+#include "core/options.h"
+#include "core/status.h"
+#include "core/ticks.h"
 #include "driver/command_line.h"
 #include "driver/cycle.h"
 #include "driver/folder_chooser.h"
-#include "driver/game_state.h"
 #include "driver/identify.h"
-#include "driver/options.h"
-#include "driver/status.h"
 #include "graphics/gfx_driver.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
-#include "input/menu.h"
 #include "input/input_line.h"
+#include "input/menu.h"
 #include "logic/actions_input.h"
 #include "logic/executor.h"
 #include "objects/sprites.h"
@@ -42,12 +45,11 @@ void set_start_options() {
 
 void log_emulated_version(int version) {
     const int major = version >> 12;
-    if (major == 2) console_print("Emulating Sierra AGI v%x.%03x\n", major, version & 0xFFF);
-    else if (major == 3) console_print("Emulating Sierra AGI v%x.002.%03x\n", major, version & 0xFFF);
+    if (major == 2 || major == 3) console_print("Emulating Sierra AGI v%s\n", version_text(version).c_str());
 }
 
 void clear_loaded_tables() {
-    state.views.fill(agi_view{});
+    for (agi_view& view : state.views) view = agi_view{};
     state.pictures.fill(agi_picture{});
     state.logics.fill(agi_logic{});
     state.sounds.fill(agi_sound{});
@@ -55,20 +57,15 @@ void clear_loaded_tables() {
     state.key_map_ascii.fill(controller_key{});
 }
 
-// Why detection failed, for the player.
-void report_no_game(const std::string& folder, int status) {
-    if (status == STATUS_VERSION)
-        note_failure(folder + ": this game needs an interpreter version Korvel cannot emulate");
-    else
-        note_failure(folder + ": no AGI game here (logdir, picdir, viewdir and snddir are missing)");
-}
-
 // The game in the folder named on the command line, or in the current
 // folder when none was named. Returns the detection status.
 int find_game() {
     if (launch.folder_given) {
         const int status = detect_game(&launch.game_folder);
-        if (status != STATUS_OK) report_no_game(launch.game_folder, status);
+        if (status != STATUS_OK) {
+            console_print("Error: %s\n", current_loader->failure.c_str());
+            note_failure(current_loader->failure);
+        }
         return status;
     }
     const int status = detect_game(nullptr);
@@ -101,11 +98,18 @@ int run_loop() {
     return status;
 }
 
-void shut_down() {
+// Closes everything and completes the run's output files (the WAV, the
+// harness's shot and state, the log). A run that was ending well ends with
+// STATUS_FILE when one of them could not be written; a failing status keeps
+// its own code, and its cause was noted first.
+int shut_down(int status) {
     stop_sound();
-    close_sound();
-    close_graphics();
+    bool written = close_sound() == 0;
+    written = close_graphics() == STATUS_OK && written;
     close_platform();
+    written = close_console_log() && written;
+    if (!written && (status == STATUS_OK || status == STATUS_WINDOW_CLOSED)) return STATUS_FILE;
+    return status;
 }
 
 }  // namespace
@@ -138,6 +142,7 @@ int load_game() {
     if (status == STATUS_OK) {
         current_loader->load_words("words.tok");
         status = load_resource(RES_LOGIC, 0);
+        if (status != STATUS_OK) note_failure(current_loader->failure);
         state.dir_logic[0].entry_flags |= ENTRY_KEEP;
     }
     return status;
@@ -181,10 +186,7 @@ int run_program() {
     state.clock_on = 0;
     state.run_state = 0;
     set_start_options();
-    if (!launch.log_file.empty() && !open_console_log(launch.log_file)) {
-        note_failure(launch.log_file + ": cannot write the log file");
-        return STATUS_FILE;
-    }
+    if (!launch.log_file.empty() && !open_console_log(launch.log_file)) return STATUS_FILE;
     register_console_commands();
     console_print("--- Starting console ---\n\n");
 
@@ -198,7 +200,7 @@ int run_program() {
     if (const int platform = init_platform(); platform != STATUS_OK) return platform;
     state.text_fg = 15;
     state.text_bg = 0;
-    if (init_graphics() != 0) {
+    if (init_graphics() != STATUS_OK) {
         note_failure("the display cannot be opened");
         close_platform();
         return STATUS_DISPLAY;
@@ -207,22 +209,18 @@ int run_program() {
         launch.game_folder = run_folder_chooser();
         launch.folder_given = !launch.game_folder.empty();
         detected = find_game();
-        if (detected != STATUS_OK) {
-            shut_down();
-            return detected;
-        }
+        if (detected != STATUS_OK) return shut_down(detected);
     }
     state.run_state = 1;
-    init_sound();
+    // A WAV that cannot be created fails the run now rather than after it.
+    if (init_sound() == STATUS_FILE) return shut_down(STATUS_FILE);
     console_print(" \nKorvel %s is ready.\n", KORVEL_VERSION);
 
-    const int status = run_loop();
-    shut_down();
-    return status;
+    return shut_down(run_loop());
 }
 
 void end_program(int status) {
-    shut_down();
+    status = shut_down(status);
     report_failure(status);
     std::fflush(nullptr);
     std::exit(status);
@@ -231,6 +229,7 @@ void end_program(int status) {
 void reset_process_state() {
     reset_game_state();
     reset_failure_state();
+    reset_tick_count();
     state.listed_version = -1;  // no game yet, so nothing to warn about
     reset_cycle_state();
     reset_executor_state();

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "console/console.h"
+#include "core/atomic_file.h"
 
 namespace korvel {
 
@@ -62,21 +63,15 @@ bool write_setting(const std::string& key, const std::string& value) {
     values[key] = value;
     std::error_code error;
     fs::create_directories(fs::path(path).parent_path(), error);
-    // A new file renamed over the old one, so a failed write keeps the old settings.
-    const std::string work = path + ".new";
-    {
-        std::ofstream out(work, std::ios::trunc);
-        for (const auto& [k, v] : values) out << k << '=' << v << '\n';
-        out.flush();
-        if (!out) {
-            console_print("settings: cannot write \"%s\"\n", work.c_str());
-            fs::remove(work, error);
-            return false;
-        }
-    }
-    fs::rename(work, path, error);
-    if (error) console_print("settings: cannot replace \"%s\": %s\n", path.c_str(), error.message().c_str());
-    return !error;
+    std::string text;
+    for (const auto& [k, v] : values) text += k + '=' + v + '\n';
+    // Written whole and on disk before it replaces the old file, so a crash
+    // or a full disk keeps the old settings; readable by the player alone,
+    // since it names their folders.
+    std::string failure;
+    if (write_file_atomically(path, text, {0600, true}, failure)) return true;
+    console_print("settings: %s\n", failure.c_str());
+    return false;
 }
 
 }  // namespace korvel

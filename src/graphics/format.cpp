@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "console/console.h"
-#include "driver/game_state.h"
+#include "core/game_state.h"
 #include "graphics/text.h"
 #include "logic/logic.h"
 #include "resources/objects_file.h"

@@ -15,10 +15,15 @@ struct gfx_driver {
     virtual int show_rect(int x1, int y1, int x2, int y2) = 0;
     // Stores len palette indices at (x..x+len-1, y) in the back buffer.
     virtual void write_row(int x, int y, int len, const uint8_t* pixels) = 0;
-    // Waits for the next 55 ms tick, then dispatches pending events.
+    // Waits for the next 55 ms tick, then dispatches pending events. Every
+    // driver counts the tick with count_tick (core/ticks.h).
     virtual int wait_tick() = 0;
     virtual int key_ready() = 0;
     virtual int read_key() = 0;
+    // 1 while a pointer button is held, and once after a press that was let
+    // go again before this was asked, so a quick click between two polls is
+    // seen as well as a press held over several.
+    virtual int read_button() = 0;
 };
 
 void install_gfx_driver(std::unique_ptr<gfx_driver> driver);

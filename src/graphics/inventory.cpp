@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/game_state.h"
+#include "core/game_state.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
 #include "input/keyboard.h"

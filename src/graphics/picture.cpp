@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "console/console.h"
-#include "driver/bytes.h"
-#include "driver/game_state.h"
-#include "driver/status.h"
+#include "core/bytes.h"
+#include "core/game_state.h"
+#include "core/status.h"
 #include "savegame/replay_list.h"
 
 namespace korvel {
@@ -630,7 +630,7 @@ int draw_picture(int n, int clear) {
     n &= 255;
     const resource_buffer& data = state.pictures[size_t(n)].data;
     if (!(state.dir_pic[size_t(n)].entry_flags & ENTRY_LOADED) || data.size() < RESOURCE_PADDING) {
-        console_print("Error: picture %d is not loaded\n", n);
+        console_print("draw_picture: picture %d is not loaded\n", n);
         return STATUS_RESOURCE;
     }
     if (clear) {
@@ -645,9 +645,9 @@ int draw_picture(int n, int clear) {
     return STATUS_OK;
 }
 
-// Two hi-res pixels per game pixel. The last hi-res byte is not visited;
-// for the one before it, the missing game pixel after the last counts as
-// holding the cleared priority.
+// Two hi-res pixels per game pixel. Past the end of the buffers, the
+// missing neighbours count as cleared bytes, so the last pixel of the
+// picture is mended like every other.
 uint8_t fixed_pixel(uint8_t h, uint8_t h_next, uint8_t l, uint8_t l_next) {
     const bool white = colour_of(h) == WHITE && colour_of(l) != WHITE;
     h = white ? (colour_of(h_next) != WHITE ? h_next : l) : h;
@@ -659,12 +659,13 @@ uint8_t fixed_pixel(uint8_t h, uint8_t h_next, uint8_t l, uint8_t l_next) {
 void fix_hires_picture() {
     uint8_t* hires = state.hires_buffer.data();
     const uint8_t* pic = state.pic_buffer.data();
-    const size_t last_game = state.pic_buffer.size() - 1;
-    for (size_t j = 0; j < last_game; ++j) {
-        hires[2 * j] = fixed_pixel(hires[2 * j], hires[2 * j + 1], pic[j], pic[j + 1]);
-        hires[2 * j + 1] = fixed_pixel(hires[2 * j + 1], hires[2 * j + 2], pic[j], pic[j + 1]);
+    const size_t hires_size = state.hires_buffer.size(), pic_size = state.pic_buffer.size();
+    for (size_t i = 0; i < hires_size; ++i) {
+        const size_t j = i / 2;
+        const uint8_t h_next = i + 1 < hires_size ? hires[i + 1] : CLEARED_BYTE;
+        const uint8_t l_next = j + 1 < pic_size ? pic[j + 1] : CLEARED_BYTE;
+        hires[i] = fixed_pixel(hires[i], h_next, pic[j], l_next);
     }
-    hires[2 * last_game] = fixed_pixel(hires[2 * last_game], hires[2 * last_game + 1], pic[last_game], CLEARED_BYTE);
 }
 
 // Version 3 pictures store the argument of 0xF0 and 0xF2 as one nibble, and

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "core/atomic_file.h"
+#include "core/failure.h"
 #include "graphics/screen.h"
 
 namespace korvel {
@@ -33,6 +35,7 @@ bool write_png(const std::string& path, int width, int height, std::span<const u
     if (width < 1 || height < 1 || pixels.size() != size_t(width) * size_t(height)) {
         console_print("png: %s: %dx%d image with %zu pixels\n", path.c_str(), width, height,
                       pixels.size());
+        note_failure(path + ": cannot be written: not a whole image");
         return false;
     }
     png_image image;
@@ -43,11 +46,21 @@ bool write_png(const std::string& path, int width, int height, std::span<const u
     image.format = PNG_FORMAT_RGB_COLORMAP;
     image.colormap_entries = COLOURMAP_SIZE;
     const auto colourmap = build_colourmap();
-    const int ok = png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), width,
-                                           colourmap.data());
-    if (!ok) console_print("png: cannot write %s: %s\n", path.c_str(), image.message);
+    // Encoded in memory first, so the file is only ever written whole.
+    png_alloc_size_t size = 0;
+    std::string bytes;
+    bool encoded = png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), width, colourmap.data());
+    if (encoded) {
+        bytes.resize(size);
+        encoded = png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), width, colourmap.data());
+        bytes.resize(size);
+    }
+    std::string error = encoded ? "" : path + ": cannot be written: " + image.message;
     png_image_free(&image);
-    return ok != 0;
+    if (encoded && write_file_atomically(path, bytes, {}, error)) return true;
+    console_print("png: %s\n", error.c_str());
+    note_failure(error);
+    return false;
 }
 
 }  // namespace korvel

@@ -9,7 +9,9 @@ namespace korvel {
 
 // Writes width x height palette indices (row after row) to path as an
 // indexed PNG whose colour i is palette entry i mod 32, each component x 4.
-// Returns false, with a console line, when the file cannot be written.
+// The file is written whole or not at all (core/atomic_file.h). Returns
+// false, with a console line and the cause noted for the run's end
+// (core/failure.h), when it cannot be written.
 bool write_png(const std::string& path, int width, int height, std::span<const uint8_t> pixels);
 
 }  // namespace korvel

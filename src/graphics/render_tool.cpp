@@ -7,10 +7,10 @@
 
 #include "console/console.h"
 #include "core/failure.h"
-#include "driver/game_state.h"
-#include "driver/options.h"
+#include "core/game_state.h"
+#include "core/options.h"
+#include "core/status.h"
 #include "driver/program.h"
-#include "driver/status.h"
 #include "graphics/gfx_driver.h"
 #include "graphics/picture.h"
 #include "graphics/png_writer.h"
@@ -31,6 +31,7 @@ std::string folder_name() { return launch.folder_given ? launch.game_folder : st
 int open_game() {
     const std::string folder = folder_name();
     int status = detect_game(&folder);
+    if (status != STATUS_OK) note_failure(current_loader->failure);
     if (status == STATUS_OK) status = current_loader->init();
     if (status != STATUS_OK) {
         note_failure(folder + ": no AGI game can be read here");
@@ -43,17 +44,17 @@ int open_game() {
 
 // Renders picture n and writes it; returns the exit status.
 int write_picture(int n, const std::string& path) {
+    current_loader->failure.clear();
     if (render_picture(n) != STATUS_OK) {
-        note_failure("picture " + std::to_string(n) + " of " + folder_name() + " cannot be drawn");
+        // The loader says why when the picture could not be read.
+        const std::string& why = current_loader->failure;
+        note_failure(why.empty() ? "picture " + std::to_string(n) + " of " + folder_name() + " cannot be drawn"
+                                 : why);
         return STATUS_RESOURCE;
     }
     const std::vector<uint8_t> image = game_area_image(launch.render_hires, launch.render_priority);
     unload_resource(RES_PICTURE, n);
-    if (!write_png(path, HIRES_WIDTH, GAME_HEIGHT, image)) {
-        note_failure(path + " cannot be written");
-        return STATUS_FILE;
-    }
-    return STATUS_OK;
+    return write_png(path, HIRES_WIDTH, GAME_HEIGHT, image) ? STATUS_OK : STATUS_FILE;
 }
 
 // Every picture the game has, as DIR/picNNN.png. A picture that cannot be
@@ -61,8 +62,8 @@ int write_picture(int n, const std::string& path) {
 int write_all_pictures(const std::string& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (!std::filesystem::is_directory(folder)) {
-        note_failure("the folder " + folder + " cannot be created");
+    if (std::error_code ignored; !std::filesystem::is_directory(folder, ignored)) {
+        note_failure(folder + ": the folder cannot be created" + (error ? " (" + error.message() + ")" : ""));
         return STATUS_FILE;
     }
     int result = STATUS_OK;
@@ -99,14 +100,15 @@ std::vector<uint8_t> game_area_image(bool hires, bool priority) {
 
 int run_render_tool() {
     // The loading lines go to the console log (and --log), not to the terminal.
-    if (!launch.log_file.empty()) open_console_log(launch.log_file);
+    if (!launch.log_file.empty() && !open_console_log(launch.log_file)) return STATUS_FILE;
     register_console_commands();
     if (const int status = open_game(); status != STATUS_OK) return status;
     const int status = launch.render_picture == "all"
                            ? write_all_pictures(launch.render_out)
                            : write_picture(std::stoi(launch.render_picture), launch.render_out);
-    close_graphics();
-    return status;
+    const bool closed = close_graphics() == STATUS_OK;
+    const bool logged = close_console_log();
+    return status == STATUS_OK && !(closed && logged) ? STATUS_FILE : status;
 }
 
 }  // namespace korvel

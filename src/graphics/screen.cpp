@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <climits>
 #include <cstddef>
-#include <new>
 #include <vector>
 
 #include "console/console.h"
+#include "core/game_state.h"
+#include "core/options.h"
+#include "core/status.h"
 #include "driver/cycle.h"
-#include "driver/game_state.h"
-#include "driver/options.h"
 #include "graphics/font.h"
 #include "graphics/gfx_driver.h"
 #include "objects/objects.h"
@@ -122,7 +122,6 @@ int show_priority = 0;
 int console_height = 0;
 screen_rect dirty_rect = EMPTY_RECT;
 int mouse_x = 0, mouse_y = 0;
-int button_down = 0;
 
 int init_graphics() {
     for (int i = 0; i < DIMMED_COLOURS; ++i) {
@@ -130,15 +129,13 @@ int init_graphics() {
         palette[DIMMED_COLOURS + i] = {dim_component(c.r), dim_component(c.g), dim_component(c.b)};
     }
     if (!gfx_installed()) {
-        console_print("Error: no display driver to open.\n");
-        return 1;
+        console_print("init_graphics: no display driver to open\n");
+        return STATUS_DISPLAY;
     }
     return gfx().open_display();
 }
 
-void close_graphics() {
-    if (gfx_installed()) gfx().close_display();
-}
+int close_graphics() { return gfx_installed() ? gfx().close_display() : STATUS_OK; }
 
 void reset_screen_state() {
     frame_buffer.fill(0);
@@ -148,7 +145,6 @@ void reset_screen_state() {
     console_height = 0;
     dirty_rect = EMPTY_RECT;
     mouse_x = mouse_y = 0;
-    button_down = 0;
 }
 
 void put_row(int x, int y, int len, const uint8_t* pixels) {
@@ -279,15 +275,9 @@ int button_hit(int x, int y, const std::string& label) {
 }
 
 void shake_screen(int count) {
-    std::vector<uint8_t> still, moved;
-    try {
-        still.resize(frame_buffer.size());
-        moved.resize(frame_buffer.size());
-    } catch (const std::bad_alloc&) {
-        return;  // no memory: no shake
-    }
     show_all_sprites();
-    std::copy(frame_buffer.begin(), frame_buffer.end(), still.begin());
+    const std::vector<uint8_t> still(frame_buffer.begin(), frame_buffer.end());
+    std::vector<uint8_t> moved(frame_buffer.size());
     build_moved_image(still, moved);
     for (int i = 0; i < 2 * count; ++i) {
         show_shake_image(moved);

@@ -40,12 +40,16 @@ extern std::array<palette_entry, PALETTE_SIZE> palette;
 extern int show_priority;   // show the game area's priority nibbles
 extern int console_height;  // frame rows covered by the console overlay
 extern screen_rect dirty_rect;
-extern int mouse_x, mouse_y;  // pointer in frame pixels, kept by the driver
-extern int button_down;       // pointer button held, kept by the driver
+// Pointer in frame pixels, kept by the driver; its button is read through
+// the driver (read_button).
+extern int mouse_x, mouse_y;
 
-// Computes the dimmed palette, then opens the display: its result, 0 on success.
+// Computes the dimmed palette, then opens the display: STATUS_OK, the
+// driver's failing status, or STATUS_DISPLAY when no driver is installed.
 int init_graphics();
-void close_graphics();
+// Closes the display: its result, STATUS_FILE when the headless harness
+// could not write its end-of-run files.
+int close_graphics();
 // All planes and display state back to their values at program start.
 void reset_screen_state();
 

@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "console/console.h"
+#include "core/game_state.h"
 #include "driver/cycle.h"
-#include "driver/game_state.h"
 #include "graphics/gfx_driver.h"
 #include "graphics/screen.h"
 #include "input/keyboard.h"
@@ -43,11 +43,12 @@ constexpr int BUTTON_SPAN = 39;
 // The status line's text while it is on the screen.
 std::optional<std::string> status_text;
 
-// The message window's pixels underneath, its text, and every text shown.
+// The message window's pixels underneath, its text, and the texts shown.
 struct window_record {
     std::vector<uint8_t> saved;
     std::optional<std::string> text;
-    std::vector<std::string> history;
+    std::deque<std::string> history;
+    int64_t dropped = 0;  // older texts no longer in history
 };
 
 window_record window;
@@ -209,6 +210,13 @@ std::string window_lines(std::string_view text, int& width) {
     return lines;
 }
 
+void remember_message(const std::string& lines) {
+    window.history.push_back(lines);
+    if (window.history.size() <= MESSAGE_HISTORY_ENTRIES) return;
+    window.history.pop_front();
+    if (window.dropped++ == 0) console_print("open_window: message history full, oldest messages dropped\n");
+}
+
 // The edge of a box of that length, moved back inside the frame if needed.
 int fit_edge(int edge, int length, int limit, const char* what) {
     const int inside = std::clamp(edge, 0, limit - length);
@@ -240,7 +248,7 @@ void open_window(std::string_view text, int row, int column, int width) {
     draw_box(x1, y1, state.window_x2, state.window_y2, WINDOW_INSET);
     put_text(TEXT_FRAME_NO_FLUSH, lines, 0, x1 + CELL, y1 + CELL, text_width + 1, 0, 7);
     window.text = lines;
-    window.history.push_back(lines);
+    remember_message(lines);
     flush_screen();
 }
 
@@ -364,7 +372,8 @@ int button_box(std::string_view text, const std::vector<std::string>& labels) {
 
 std::optional<std::string> status_line_text() { return status_text; }
 std::optional<std::string> window_text() { return window.text; }
-const std::vector<std::string>& message_history() { return window.history; }
+const std::deque<std::string>& message_history() { return window.history; }
+int64_t messages_dropped() { return window.dropped; }
 
 void reset_text_state() {
     show_position = 0;

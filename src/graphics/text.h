@@ -7,6 +7,9 @@
 // its text cut to the lines that fit).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,10 +73,14 @@ void refresh_lines(int top, int bottom);
 
 // What the headless state file reports: the status line's text while it is
 // shown, the open window's text, and the text of every window opened since
-// the last reset, in order, as formatted and wrapped.
+// the last reset, in order, as formatted and wrapped: the newest
+// MESSAGE_HISTORY_ENTRIES of them, with the number of older ones dropped
+// (the console says so once when it happens).
 std::optional<std::string> status_line_text();
 std::optional<std::string> window_text();
-const std::vector<std::string>& message_history();
+const std::deque<std::string>& message_history();
+int64_t messages_dropped();
+constexpr size_t MESSAGE_HISTORY_ENTRIES = 2048;
 
 void reset_text_state();
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "core/game_state.h"
 #include "driver/cycle.h"
-#include "driver/game_state.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
 #include "input/keyboard.h"
@@ -36,12 +36,13 @@ void put_line_char(int column, int row, int code) {
     put_cell_char(column, row, uint8_t(code), state.text_fg, state.text_bg);
 }
 
-// Leading spaces dropped, runs of spaces made one, capitals made small.
+// Punctuation made blanks, leading blanks dropped, runs of blanks made one,
+// capitals made small.
 std::string parse_text(const char* typed) {
     std::string text;
-    for (const char* c = typed; *c != '\0'; ++c) {
-        if (*c == ' ' && (text.empty() || text.back() == ' ')) continue;
-        text += (*c >= 'A' && *c <= 'Z') ? char(*c - 'A' + 'a') : *c;
+    for (const char c : blank_punctuation(typed)) {
+        if (c == ' ' && (text.empty() || text.back() == ' ')) continue;
+        text += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
     }
     return text;
 }
@@ -122,6 +123,19 @@ void edit_entry(int key) {
     }
     put_line_char(entry.entry_col + entry.entry_len + 1, entry.entry_row, state.cursor_char);
     flush_screen();
+}
+
+void cancel_input_line() {
+    state.input_len = 0;
+    std::memset(state.input_text, 0, sizeof state.input_text);
+    if (state.input_mode != input_normal) {
+        state.input_line_drawn = 0;
+        return;
+    }
+    clear_lines(state.input_row, state.input_row, state.text_bg);
+    refresh_lines(state.input_row, state.input_row);
+    draw_input_line();
+    state.input_line_drawn = 1;
 }
 
 void reset_input_line_state() { entry = entry_state{}; }

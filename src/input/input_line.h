@@ -8,6 +8,10 @@ namespace korvel {
 // dropped when target is null).
 void start_entry(int col, int row, int max, char* target);
 
+// Drops the typed text. A line on the screen is drawn again at once, empty
+// behind its prompt; otherwise the next cycle that shows the line draws it.
+void cancel_input_line();
+
 void reset_input_line_state();
 
 }  // namespace korvel

@@ -1,12 +1,13 @@
 #include "input/keyboard.h"
 
 #include "console/console.h"
+#include "core/game_state.h"
+#include "core/options.h"
 #include "driver/cycle.h"
-#include "driver/game_state.h"
-#include "driver/options.h"
 #include "graphics/gfx_driver.h"
 #include "graphics/screen.h"
 #include "input/keys.h"
+#include "input/menu.h"
 
 namespace korvel {
 
@@ -102,7 +103,7 @@ bool fire_controller(int key) {
 int handle_key_event(int key) {
     if (key == 0) return 0;
     if (fire_controller(key)) return 1;
-    if (key == KEY_MOUSE_LEFT && get_flag(14) && mouse_y <= PLAY_AREA_TOP) {
+    if (key == KEY_MOUSE_LEFT && menu_enabled() && mouse_y <= PLAY_AREA_TOP) {
         set_input_mode(input_menu);  // a click on the menu bar
         return 1;
     }

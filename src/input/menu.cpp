@@ -4,8 +4,9 @@
 #include <string>
 
 #include "console/console.h"
+#include "core/game_state.h"
 #include "driver/cycle.h"
-#include "driver/game_state.h"
+#include "graphics/gfx_driver.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
 #include "input/keys.h"
@@ -30,6 +31,7 @@ int menu_cur = 0;
 int item_cur = 0;
 bool menu_shown = false;
 bool menu_dragging = false;
+bool menu_allowed = true;
 int saved_clock_on = 0;
 // The last set.menu found the bar full: its items go with it.
 bool dropping_items = false;
@@ -180,6 +182,7 @@ void reset_menus() {
     next_title_col = 1;
     last_menu = -1;
     dropping_items = false;
+    menu_allowed = true;
 }
 
 void free_menus() { menu_list.clear(); }
@@ -249,10 +252,14 @@ void set_item_enabled(int controller, int on) {
             }
 }
 
+void allow_menu(int on) { menu_allowed = on != 0; }
+
+bool menu_enabled() { return menu_allowed && get_flag(MENU_FLAG); }
+
 void menu_key(int key) {
-    // With the switch off (or nothing to show) the menu does not open, and
-    // the input goes back at once to where it came from.
-    if (!get_flag(MENU_FLAG) || menu_list.empty()) {
+    // With the menu shut (or nothing to show) it does not open, and the
+    // input goes back at once to where it came from.
+    if (!menu_enabled() || menu_list.empty()) {
         restore_input_mode();
         return;
     }
@@ -263,7 +270,7 @@ void menu_key(int key) {
         state.clock_on = 0;
         draw_bar();
     }
-    if (button_down) drag();
+    if (gfx().read_button()) drag();
     else if (menu_dragging && release()) {
         flush_screen();
         return;

@@ -40,6 +40,11 @@ void set_menu(std::string_view title);
 void set_menu_item(std::string_view text, int controller);
 void remove_empty_menus();
 void set_item_enabled(int controller, int on);
+// allow.menu: with on 0 the menu bar stays shut, whatever asks to open it,
+// until allowed again; every game load allows it.
+void allow_menu(int on);
+// The menu bar may open: flag 14 is set and allow.menu has not shut it.
+bool menu_enabled();
 // One step of menu interaction, while input_mode is input_menu.
 void menu_key(int key);
 

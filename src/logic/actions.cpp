@@ -6,14 +6,14 @@
 
 #include "console/console.h"
 #include "logic/actions_flow.h"
-#include "logic/actions_picture.h"
+#include "logic/actions_input.h"
 #include "logic/actions_menu.h"
 #include "logic/actions_objects.h"
-#include "logic/actions_input.h"
+#include "logic/actions_picture.h"
 #include "logic/actions_sound.h"
-#include "logic/actions_view.h"
 #include "logic/actions_system.h"
 #include "logic/actions_text.h"
+#include "logic/actions_view.h"
 #include "logic/command_table.h"
 
 namespace korvel {

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "core/game_state.h"
 #include "driver/cycle.h"
-#include "driver/game_state.h"
 #include "driver/program.h"
 #include "logic/executor.h"
 

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "core/game_state.h"
 #include "driver/cycle.h"
-#include "driver/game_state.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
 #include "input/input_line.h"

@@ -1,8 +1,8 @@
 #include "logic/actions_menu.h"
 
 #include "console/console.h"
+#include "core/game_state.h"
 #include "driver/cycle.h"
-#include "driver/game_state.h"
 #include "graphics/inventory.h"
 #include "input/menu.h"
 #include "logic/executor.h"
@@ -22,6 +22,7 @@ void act_submit_menu(const uint8_t*) { remove_empty_menus(); }
 void act_enable_item(const uint8_t* a) { set_item_enabled(a[0], 1); }
 void act_disable_item(const uint8_t* a) { set_item_enabled(a[0], 0); }
 void act_menu_input(const uint8_t*) { set_input_mode(input_menu); }
+void act_allow_menu(const uint8_t* a) { allow_menu(a[0]); }
 void act_status(const uint8_t*) { inventory_screen(); }
 
 }  // namespace korvel

@@ -12,6 +12,7 @@ void act_submit_menu(const uint8_t* args);
 void act_enable_item(const uint8_t* args);
 void act_disable_item(const uint8_t* args);
 void act_menu_input(const uint8_t* args);
+void act_allow_menu(const uint8_t* args);
 void act_status(const uint8_t* args);
 
 }  // namespace korvel

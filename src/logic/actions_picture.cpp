@@ -1,6 +1,6 @@
 #include "logic/actions_picture.h"
 
-#include "driver/game_state.h"
+#include "core/game_state.h"
 #include "driver/program.h"
 #include "graphics/picture.h"
 #include "graphics/screen.h"

@@ -4,9 +4,10 @@
 #include <string>
 
 #include "console/console.h"
-#include "driver/game_state.h"
-#include "driver/options.h"
+#include "core/game_state.h"
+#include "core/options.h"
 #include "driver/program.h"
+#include "graphics/gfx_driver.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
 #include "sound/sound.h"
@@ -89,7 +90,7 @@ void act_push_script(const uint8_t*) {
         console_print("push.script\n");
         return;
     }
-    set_var(27, button_down ? 1 : 0);
+    set_var(27, gfx().read_button());
     set_var(28, mouse_x / 2);
     set_var(29, mouse_y & 0xFF);
 }
@@ -101,7 +102,6 @@ void act_set_simple(const uint8_t*) { console_print("set.simple\n"); }
 void act_pop_script(const uint8_t*) { console_print("pop.script\n"); }
 void act_hold_key(const uint8_t*) { console_print("hold.key\n"); }
 void act_hide_mouse(const uint8_t*) { console_print("hide.mouse\n"); }
-void act_allow_menu(const uint8_t*) { console_print("allow.menu\n"); }
 void act_show_mouse(const uint8_t*) { console_print("show.mouse\n"); }
 void act_fence_mouse(const uint8_t*) { console_print("fence.mouse\n"); }
 void act_release_key(const uint8_t*) { console_print("release.key\n"); }

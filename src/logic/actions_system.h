@@ -19,7 +19,6 @@ void act_push_script(const uint8_t* args);
 void act_pop_script(const uint8_t* args);
 void act_hold_key(const uint8_t* args);
 void act_hide_mouse(const uint8_t* args);
-void act_allow_menu(const uint8_t* args);
 void act_show_mouse(const uint8_t* args);
 void act_fence_mouse(const uint8_t* args);
 void act_mouse_posn(const uint8_t* args);

@@ -5,11 +5,12 @@
 #include <string>
 
 #include "console/console.h"
+#include "core/game_state.h"
+#include "core/options.h"
 #include "driver/cycle.h"
-#include "driver/game_state.h"
-#include "driver/options.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
+#include "input/input_line.h"
 #include "logic/executor.h"
 #include "objects/objects.h"
 #include "resources/dictionary.h"
@@ -156,7 +157,7 @@ void act_word_to_string(const uint8_t* a) {
 void act_parse(const uint8_t* a) {
     if (!string_exists("parse", a[0])) return;
     const auto& s = state.strings[a[0]];
-    std::string text = format_text(std::string_view(s.data(), strnlen(s.data(), s.size())));
+    std::string text = blank_punctuation(format_text(std::string_view(s.data(), strnlen(s.data(), s.size()))));
     parse_input(text.data());
 }
 
@@ -170,6 +171,6 @@ void act_echo_line(const uint8_t*) {
     state.input_line_drawn = 0;
 }
 
-void act_cancel_line(const uint8_t*) { console_print("cancel.line\n"); }
+void act_cancel_line(const uint8_t*) { cancel_input_line(); }
 
 }  // namespace korvel

@@ -1,6 +1,6 @@
 #include "logic/actions_view.h"
 
-#include "driver/game_state.h"
+#include "core/game_state.h"
 #include "objects/sprites.h"
 
 namespace korvel {

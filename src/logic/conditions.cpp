@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "core/game_state.h"
 #include "driver/cycle.h"
-#include "driver/game_state.h"
 #include "logic/command_table.h"
 #include "logic/executor.h"
 #include "logic/trace.h"

@@ -1,10 +1,13 @@
 #include "logic/executor.h"
 
 #include <array>
+#include <cstdio>
+#include <string>
 
 #include "console/console.h"
+#include "core/game_state.h"
+#include "core/ticks.h"
 #include "driver/cycle.h"
-#include "driver/game_state.h"
 #include "driver/program.h"
 #include "graphics/gfx_driver.h"
 #include "logic/actions.h"
@@ -12,6 +15,7 @@
 #include "logic/conditions.h"
 #include "logic/trace.h"
 #include "objects/objects.h"
+#include "sound/sound.h"
 
 namespace korvel {
 
@@ -36,6 +40,43 @@ void keep_window_alive() {
     if (++jumps_since_events < JUMPS_BETWEEN_EVENTS) return;
     jumps_since_events = 0;
     if (gfx_installed()) gfx().key_ready();
+}
+
+// A logic that never lets a tick pass would hang the game: the window would
+// stop moving and a headless run would never reach its --ticks. So the
+// statements run since the last tick are counted over every run, call and
+// room change, and the logic running the RUNAWAY_STATEMENTS-th is stopped
+// together with its callers. Only the driver's tick starts the count again.
+struct runaway_watch {
+    uint64_t tick = 0;       // the tick the count belongs to
+    int32_t statements = 0;  // run since that tick
+    std::string report;      // the logic stopped in that tick, or ""
+};
+
+runaway_watch watch;
+
+void catch_up_with_the_clock() {
+    if (ticks_counted() != watch.tick) watch = runaway_watch{ticks_counted(), 0, ""};
+}
+
+// Counts the statement at offset at, whose first byte is b; false (with a
+// console line) when the logic runs without end. Games poll for the end
+// flag of a playing sound without a tick, which time sets, so while one
+// plays the count restarts.
+bool count_statement(int n, int32_t at, int b) {
+    catch_up_with_the_clock();
+    const bool room_change = b == ACTION_NEW_ROOM || b == ACTION_NEW_ROOM_V;
+    watch.statements += room_change ? ROOM_CHANGE_STATEMENTS : 1;
+    if (watch.statements < RUNAWAY_STATEMENTS) return true;
+    if (sound_playing()) {
+        watch.statements = 0;
+        return true;
+    }
+    char line[64];
+    std::snprintf(line, sizeof line, "logic %d at offset %04x runs without end", n, unsigned(at));
+    watch.report = line;
+    console_print("%s\n", line);
+    return false;
 }
 
 // Traces the next instruction while steps are left; with none left, waits
@@ -138,6 +179,11 @@ const char* current_message_for(const char* command, int m) {
     return text;
 }
 
+const std::string& runaway_report() {
+    catch_up_with_the_clock();
+    return watch.report;
+}
+
 void report_bad_code(int n, int32_t offset, const char* what) {
     console_print("Logic %d: %s at offset %04x; logic stopped\n", n, what, unsigned(offset));
 }
@@ -161,10 +207,12 @@ int run_logic(int n) {
     for (;;) {
         if (debugger.debug_mode) debug_hook(n);
         const int b = int(code_view(logic).u8(size_t(logic.ip)));
+        if (!count_statement(n, logic.ip, b)) return 0;
         ++logic.ip;
         if (b == CODE_RETURN) return 1;
         if (!run_statement(n, logic, b)) return 0;
         if (state.new_room_pending != 0) return 0;
+        if (!watch.report.empty()) return 0;  // stopped in a called logic
         if (logic.ip >= logic.code_end) return 0;
         if (state.quit_request != 0) return 0;
     }
@@ -201,6 +249,7 @@ void reset_executor_state() {
     clock_tests = 0;
     call_depth = 0;
     jumps_since_events = 0;
+    watch = runaway_watch{};
     reset_unavailable_reports();
     reset_command_table();
 }

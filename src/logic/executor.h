@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "logic/logic.h"
 
@@ -19,7 +20,8 @@ extern agi_logic* cur_logic;
 extern int clock_tests;
 
 // Runs logic n from its scan start: 1 when it ended with a return byte, 0
-// otherwise (end of code, new room, quit or restart, bad code, not loadable).
+// otherwise (end of code, new room, quit or restart, bad code, not loadable,
+// run without end).
 int run_logic(int n);
 // Message m of the running logic, or null when it has none.
 const char* current_message(int m);
@@ -33,6 +35,18 @@ void call_action(int code, const uint8_t* args);
 void call_logic(int n);
 // A nested call deeper than this stops the innermost call.
 constexpr int MAX_CALL_DEPTH = 255;
+
+// A logic that runs this many statements (actions, IFs, jumps and returns,
+// counted over its runs, calls and room changes) without a tick passing
+// never waits for anything: it is stopped, and with it its callers.
+constexpr int32_t RUNAWAY_STATEMENTS = 1'000'000;
+// A new.room or new.room.v counts as this many: it resets every object and
+// runs logic 0 again, so rooms that send each other back are stopped after
+// about a hundred changes rather than many seconds of them.
+constexpr int32_t ROOM_CHANGE_STATEMENTS = 10'000;
+// "logic N at offset X runs without end" for the logic stopped so since the
+// last tick, or "" when none was.
+const std::string& runaway_report();
 
 // The console line for bytecode the executor can't go on with.
 void report_bad_code(int n, int32_t offset, const char* what);

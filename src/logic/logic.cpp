@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "console/console.h"
-#include "driver/bytes.h"
-#include "driver/game_state.h"
-#include "driver/status.h"
+#include "core/bytes.h"
+#include "core/game_state.h"
+#include "core/status.h"
 
 namespace korvel {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "driver/bytes.h"
+#include "core/bytes.h"
 #include "resources/resource_loader.h"
 
 namespace korvel {

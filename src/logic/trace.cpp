@@ -1,7 +1,7 @@
 #include "logic/trace.h"
 
 #include "console/console.h"
-#include "driver/game_state.h"
+#include "core/game_state.h"
 #include "logic/command_table.h"
 #include "logic/executor.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "driver/game_state.h"
+#include "core/game_state.h"
 #include "objects/objects.h"
 #include "objects/update.h"
 

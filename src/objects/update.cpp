@@ -1,7 +1,7 @@
 #include "objects/update.h"
 
 #include "console/console.h"
-#include "driver/game_state.h"
+#include "core/game_state.h"
 #include "driver/program.h"
 #include "graphics/screen.h"
 #include "graphics/view.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "driver/options.h"
-#include "driver/status.h"
+#include "core/options.h"
+#include "core/status.h"
 #include "graphics/gfx_driver.h"
 #include "platform/headless/headless_display.h"
 #include "platform/headless/script.h"

@@ -9,7 +9,7 @@ constexpr int TICK_MS = 55;
 
 // Installs the driver chosen by launch.headless. Returns 0, or the status
 // the run must end with when the headless script cannot be used
-// (STATUS_FILE: unreadable; STATUS_NO_GAME: a bad line, reported).
+// (STATUS_NO_GAME: unreadable or a bad line, reported).
 int init_platform();
 void close_platform();
 

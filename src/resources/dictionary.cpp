@@ -1,12 +1,12 @@
 #include "resources/dictionary.h"
 
+#include <algorithm>
 #include <cstring>
-#include <string_view>
 
 #include "console/console.h"
-#include "driver/bytes.h"
-#include "driver/game_state.h"
-#include "driver/status.h"
+#include "core/bytes.h"
+#include "core/game_state.h"
+#include "core/status.h"
 #include "resources/file_lookup.h"
 #include "resources/resource_loader.h"
 
@@ -20,7 +20,14 @@ constexpr int UNKNOWN_WORD_VAR = 9;
 constexpr int INPUT_FLAG = 2;
 constexpr int SAID_FLAG = 4;
 
+constexpr std::string_view TYPED_PUNCTUATION = ".,;:!?\"'";
+
 std::vector<dict_entry> dict_words;
+
+bool some_word_contains(char c) {
+    return std::any_of(dict_words.begin(), dict_words.end(),
+                       [c](const dict_entry& word) { return word.text.find(c) != std::string::npos; });
+}
 
 // The first non-zero offset of the letter index, or 0 when it has none.
 size_t first_word_offset(const byte_view& image) {
@@ -66,7 +73,13 @@ int load_dictionary(const std::string& file_name) {
     const std::string path = find_game_file(false, file_name);
     console_print("Loading dictionary: %s\n", path.c_str());
     resource_buffer buffer;
-    if (!read_whole_file(path, buffer)) return STATUS_FILE;
+    std::string problem;
+    if (const int status = read_whole_file(path, buffer, problem); status != STATUS_OK) {
+        // A game runs without its dictionary, so this ends nothing.
+        console_print("Warning: %s: %s; no typed word is known\n", game_file_label(path, file_name).c_str(),
+                      problem.c_str());
+        return status;
+    }
     return build_dictionary(buffer.data(), buffer.size() - RESOURCE_PADDING);
 }
 
@@ -108,6 +121,15 @@ int find_word(const char* text_chars) {
         }
     }
     return kept;
+}
+
+std::string blank_punctuation(std::string_view text) {
+    std::string out(text);
+    for (const char c : TYPED_PUNCTUATION) {
+        if (out.find(c) == std::string::npos || some_word_contains(c)) continue;
+        std::replace(out.begin(), out.end(), c, ' ');
+    }
+    return out;
 }
 
 void clear_parsed_words() {

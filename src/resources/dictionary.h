@@ -3,13 +3,12 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korvel {
 
 constexpr uint16_t WORD_FILLER = 0;
-constexpr uint16_t WORD_ANY = 1;
-constexpr uint16_t WORD_REST = 9999;
 constexpr uint16_t WORD_UNKNOWN = 19999;
 constexpr uint16_t WORD_EMPTY = 65535;
 
@@ -24,6 +23,10 @@ void free_dictionary();
 int find_word(const char* text);
 const std::vector<dict_entry>& dictionary_words();
 
+// The text with the punctuation players type around their words
+// (. , ; : ! ? " and ') made blanks, except the characters some word of
+// the dictionary contains.
+std::string blank_punctuation(std::string_view text);
 // Fills parsed_words from the text (modified in place: pass a work copy).
 void parse_input(char* text);
 void clear_parsed_words();

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "driver/game_state.h"
+#include "core/game_state.h"
 
 namespace korvel {
 
@@ -79,6 +79,14 @@ std::string find_game_file(bool use_prefix, const std::string& name) {
     if (!path.empty() && path.back() == '.') path.pop_back();
     if (auto found = match_dir_entry(path, true)) return *found;
     return match_dir_entry(path + "s", true).value_or("");
+}
+
+std::string game_file_label(const std::string& path, const std::string& name) {
+    if (!path.empty()) return path;
+    std::string label = state.game_dir;
+    if (!label.empty() && label.back() != '/') label += '/';
+    for (const char c : name) label += (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+    return label;
 }
 
 int has_words_tok(const std::string& folder) {

@@ -17,6 +17,11 @@ std::string find_game_file(bool use_prefix, const std::string& name);
 // name alone.
 std::optional<std::string> match_dir_entry(const std::string& path, bool want_path);
 
+// How messages name a game file: the path find_game_file gave for it, or,
+// when it gave none, the path it would have in game_dir with the name in
+// capitals ("games/kq1/OBJECT"), as the games' own files are named.
+std::string game_file_label(const std::string& path, const std::string& name);
+
 bool file_present(const std::string& path);
 std::string found_name(const std::string& path);
 

@@ -4,10 +4,10 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
+
+#include "core/file_read.h"
 
 namespace korvel {
 
@@ -18,13 +18,18 @@ public:
 
     bool is_open() const { return file_ != nullptr; }
     uint64_t size() const { return size_; }
+    // Why the file cannot be opened or the last read failed ("missing", "is a
+    // folder", ...), for messages; "" while all is well.
+    const std::string& problem() const { return problem_; }
     // Reads up to count bytes at offset; out holds what was there. False when
     // the file is not open or the read fails.
     bool read_at(uint64_t offset, size_t count, std::vector<uint8_t>& out);
 
 private:
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_;
+    // In this order: opening the file fills in the other two.
+    std::string problem_;
     uint64_t size_ = 0;
+    file_handle file_;
 };
 
 }  // namespace korvel

@@ -1,11 +1,18 @@
+#include <sys/stat.h>
+
 #include <array>
+#include <cerrno>
+#include <cstdio>
+#include <new>
 #include <string>
 
 #include "console/console.h"
-#include "driver/bytes.h"
-#include "driver/game_state.h"
+#include "core/bytes.h"
+#include "core/failure.h"
+#include "core/file_read.h"
+#include "core/game_state.h"
+#include "core/status.h"
 #include "driver/identify.h"
-#include "driver/status.h"
 #include "graphics/picture.h"
 #include "graphics/view.h"
 #include "logic/logic.h"
@@ -34,7 +41,14 @@ int read_directory(directory& entries, const char* name) {
     const std::string path = find_game_file(false, name);
     console_print("Loading directory: %s\n", path.c_str());
     resource_buffer buffer;
-    if (!read_whole_file(path, buffer)) return STATUS_FILE;
+    std::string problem;
+    if (const int status = read_whole_file(path, buffer, problem); status != STATUS_OK) {
+        // Without all four directories the game cannot be loaded.
+        const std::string cause = game_file_label(path, name) + ": " + problem;
+        console_print("Error: %s\n", cause.c_str());
+        note_failure(cause);
+        return status;
+    }
     const byte_view file(buffer.data(), buffer.size() - RESOURCE_PADDING);
     for (dir_entry& entry : entries) {
         entry.volume = 255;
@@ -55,56 +69,71 @@ int read_directory(directory& entries, const char* name) {
     return STATUS_OK;
 }
 
+// The names messages give the resource types, by type number.
+constexpr const char* type_names[] = {"resource", "logic", "sound", "view", "picture"};
+
+std::string resource_label(int type, int number) {
+    const bool known = type >= RES_LOGIC && type <= RES_PICTURE;
+    return std::string(type_names[known ? type : 0]) + " " + std::to_string(number);
+}
+
+std::string hex(uint32_t value, int digits) {
+    char text[12];
+    std::snprintf(text, sizeof text, "%0*x", digits, value);
+    return text;
+}
+
 // Marks an entry absent after its volume failed, so later loads fail at once.
-bool drop_entry(dir_entry& entry) {
+std::string drop_entry(dir_entry& entry, std::string problem) {
     entry.vol_offset = NO_RESOURCE_OFFSET;
-    return false;
+    return problem;
 }
 
 // Reads the resource an entry points at into a buffer of its data and 32
 // zero bytes. A header or data cut short by the end of the volume fails
 // rather than handing over a half-filled buffer. The entry is a present one.
-bool read_volume_v2(dir_entry& entry, resource_buffer& out) {
-    const std::string path = find_game_file(false, "vol." + std::to_string(entry.volume));
+// Returns "" or what went wrong, naming the volume.
+std::string read_volume_v2(dir_entry& entry, resource_buffer& out) {
+    const std::string name = "vol." + std::to_string(entry.volume);
+    const std::string path = find_game_file(false, name);
+    const std::string label = game_file_label(path, name);
+    const std::string at = " at offset " + hex(entry.vol_offset, 5);
     game_file volume(path);
-    if (!volume.is_open()) {
-        console_print("Error: can't open volume file vol.%d for the resource at offset %05x\n", entry.volume,
-                      entry.vol_offset);
-        return drop_entry(entry);
-    }
+    if (!volume.is_open()) return drop_entry(entry, label + ": " + volume.problem());
     std::vector<uint8_t> header;
     if (entry.vol_offset >= volume.size() || !volume.read_at(entry.vol_offset, VOL_HEADER_SIZE, header)) {
-        console_print("Error: offset %05x lies past the end of %s\n", entry.vol_offset, path.c_str());
-        return drop_entry(entry);
+        if (!volume.problem().empty()) return drop_entry(entry, label + ": " + volume.problem());
+        return drop_entry(entry, "missing from the volume (offset " + hex(entry.vol_offset, 5) +
+                                     " lies past the end of " + label + ")");
     }
     const byte_view head(header);
-    if (header.size() < VOL_HEADER_SIZE) {
-        console_print("Error: %s ends inside the resource header at offset %05x\n", path.c_str(), entry.vol_offset);
-        return false;
-    }
+    if (header.size() < VOL_HEADER_SIZE) return label + " ends inside the resource header" + at;
     if (head.be16(0) != VOL_SIGNATURE) {
-        console_print("Error: bad signature %04x\n", head.be16(0));
-        return false;
+        // The short line is the one game authors know; the next names the place.
+        console_print("Error: bad signature %04x\n", unsigned(head.be16(0)));
+        return "bad signature " + hex(head.be16(0), 4) + at + " of " + label;
     }
     const uint32_t length = head.le16(3);
     if (!volume.read_at(uint64_t(entry.vol_offset) + VOL_HEADER_SIZE, length, out) || out.size() != length) {
-        console_print("Error: %s ends inside the resource at offset %05x (%u bytes wanted)\n", path.c_str(),
-                      entry.vol_offset, length);
         out.clear();
-        return false;
+        if (!volume.problem().empty()) return label + ": " + volume.problem();
+        return label + " ends inside the resource" + at + " (" + std::to_string(length) + " bytes wanted)";
     }
     entry.length = length;
     out.resize(length + RESOURCE_PADDING, 0);
-    return true;
+    return "";
 }
 
+// The loader keeps why the read failed, so a run that ends for want of the
+// resource can say so.
 bool read_resource(int type, int number, resource_buffer& out) {
     dir_entry& entry = *directory_entry(type, number);
-    if (entry.vol_offset == NO_RESOURCE_OFFSET) {
-        console_print("Error: resource %d of type %d is not in the game\n", number, type);
-        return false;
-    }
-    return read_volume_v2(entry, out);
+    const std::string problem = entry.vol_offset == NO_RESOURCE_OFFSET ? "not in the game's directory"
+                                                                       : read_volume_v2(entry, out);
+    if (problem.empty()) return true;
+    v2_loader().failure = resource_label(type, number) + ": " + problem;
+    console_print("Error: %s\n", v2_loader().failure.c_str());
+    return false;
 }
 
 int load_logic(int n) {
@@ -138,6 +167,24 @@ int load_data(int type, int n, resource_buffer& slot) {
     return STATUS_OK;
 }
 
+// Why a game folder cannot be looked in, or "".
+std::string folder_problem(const std::string& folder) {
+    struct stat info {};
+    if (stat(folder.c_str(), &info) != 0) return errno == ENOENT ? "missing" : read_problem(errno);
+    return S_ISDIR(info.st_mode) ? "" : "is not a folder";
+}
+
+// "A is missing", "A and B are missing", "A, B and C are missing", with the
+// folder left out of each name.
+std::string missing_list(const std::vector<std::string>& labels) {
+    std::string list;
+    for (size_t i = 0; i < labels.size(); ++i) {
+        if (i > 0) list += i + 1 == labels.size() ? " and " : ", ";
+        list += labels[i].substr(labels[i].rfind('/') + 1);
+    }
+    return list + (labels.size() == 1 ? " is missing" : " are missing");
+}
+
 struct v2_resource_loader final : resource_loader {
     v2_resource_loader() { format = 2; }
 
@@ -152,21 +199,41 @@ struct v2_resource_loader final : resource_loader {
 
     int detect(const std::string& folder) override {
         state.game_dir = folder;
-        for (const char* name : {"logdir", "picdir", "snddir", "viewdir"}) {
-            if (!file_present(find_game_file(false, name))) return STATUS_NO_GAME;
+        if (const std::string problem = folder_problem(folder); !problem.empty()) {
+            failure = folder + ": " + problem;
+            return STATUS_NO_GAME;
+        }
+        std::vector<std::string> missing;
+        for (const char* name : {"logdir", "picdir", "viewdir", "snddir"}) {
+            if (!file_present(find_game_file(false, name))) missing.push_back(game_file_label("", name));
+        }
+        if (!missing.empty()) {
+            failure = folder + ": no AGI game here (" + missing_list(missing) + ")";
+            return STATUS_NO_GAME;
         }
         version = VERSION_UNLISTED;
-        return identify_v2();
+        const int status = identify_v2();
+        if (status == STATUS_VERSION)
+            failure = folder + ": the configuration list sets interpreter version " + version_text(version) +
+                      ", which Korvel cannot emulate";
+        return status;
     }
 
     int load(int type, int number) override {
         if (number < 0 || number > 255) return STATUS_RESOURCE;
-        switch (type) {
-            case RES_LOGIC: return load_logic(number);
-            case RES_PICTURE: return load_data(type, number, state.pictures[number].data);
-            case RES_SOUND: return load_data(type, number, state.sounds[number].data);
-            case RES_VIEW: return load_data(type, number, state.views[number].resource);
-            default: return STATUS_RESOURCE;
+        // Memory running out here ends the run; the message says what was
+        // being loaded.
+        try {
+            switch (type) {
+                case RES_LOGIC: return load_logic(number);
+                case RES_PICTURE: return load_data(type, number, state.pictures[number].data);
+                case RES_SOUND: return load_data(type, number, state.sounds[number].data);
+                case RES_VIEW: return load_data(type, number, state.views[number].resource);
+                default: return STATUS_RESOURCE;
+            }
+        } catch (const std::bad_alloc&) {
+            note_failure("out of memory loading " + resource_label(type, number));
+            throw;
         }
     }
 

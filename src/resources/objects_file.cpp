@@ -3,9 +3,11 @@
 #include <cstdio>
 
 #include "console/console.h"
-#include "driver/bytes.h"
-#include "driver/game_state.h"
-#include "driver/status.h"
+#include "core/bytes.h"
+#include "core/failure.h"
+#include "core/game_state.h"
+#include "core/status.h"
+#include "graphics/text.h"
 #include "resources/file_lookup.h"
 #include "resources/resource_loader.h"
 
@@ -15,6 +17,10 @@ namespace {
 
 constexpr int32_t AMIGA_PADDED_GAME = 2;  // game_flags bit
 constexpr size_t MAX_ITEMS = 255;
+// Nothing shows more of a name than a message holds, so a longer name is
+// cut there: 255 items whose names run on through a large file would
+// otherwise each keep a copy of the rest of it.
+constexpr size_t MAX_NAME_LENGTH = MAX_LEN - 1;
 
 std::vector<inv_item> inv_items;
 
@@ -28,7 +34,7 @@ bool item_exists(int i) {
 // there, as it would at the zero bytes behind a loaded file.
 std::string read_name(const byte_view& image, size_t pos) {
     std::string name;
-    while (image.has(pos) && image.u8(pos) != 0) name += char(image.u8(pos++));
+    while (name.size() < MAX_NAME_LENGTH && image.has(pos) && image.u8(pos) != 0) name += char(image.u8(pos++));
     return name;
 }
 
@@ -46,7 +52,14 @@ int load_objects(const std::string& file_name) {
     const std::string path = find_game_file(false, file_name);
     console_print("Loading objects: %s\n", path.c_str());
     resource_buffer buffer;
-    if (!read_whole_file(path, buffer)) return STATUS_FILE;
+    std::string problem;
+    if (const int status = read_whole_file(path, buffer, problem); status != STATUS_OK) {
+        // The game is not loaded without its object file.
+        const std::string cause = game_file_label(path, file_name) + ": " + problem;
+        console_print("Error: %s\n", cause.c_str());
+        note_failure(cause);
+        return status;
+    }
     decode_objects(buffer.data(), buffer.size() - RESOURCE_PADDING);
     return STATUS_OK;
 }

@@ -40,6 +40,10 @@ struct resource_loader {
     virtual ~resource_loader() = default;
     int format = 0;   // 2 or 3
     int version = 0;  // emulated interpreter version, 0xMNNN; 0 until detected
+    // Why the last detect or load failed, naming the folder, resource or
+    // file ("logic 0: games/kq1/VOL.1: missing"); the driver says it when the
+    // failure ends the run.
+    std::string failure;
 
     virtual int init() = 0;
     virtual int deinit() = 0;
@@ -56,8 +60,8 @@ resource_loader& v2_loader();
 // The directory of a resource type, or null for an unknown type.
 dir_entry* directory_entry(int type, int number);
 
-// Reads a whole file into a resource buffer (data + 32 zero bytes).
-// Returns false when the file cannot be opened or read.
-bool read_whole_file(const std::string& path, resource_buffer& out);
+// Reads a whole file into a resource buffer (data + 32 zero bytes). Returns
+// 0, STATUS_FILE or STATUS_NO_MEMORY, with problem saying why (file_read.h).
+int read_whole_file(const std::string& path, resource_buffer& out, std::string& problem);
 
 }  // namespace korvel

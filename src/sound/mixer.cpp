@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "driver/game_state.h"
+#include "core/game_state.h"
 #include "sound/synth.h"
 
 namespace korvel {

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "console/console.h"
-#include "driver/bytes.h"
-#include "driver/game_state.h"
-#include "driver/options.h"
-#include "driver/status.h"
+#include "core/bytes.h"
+#include "core/game_state.h"
+#include "core/options.h"
+#include "core/status.h"
 #include "sound/synth.h"
 
 namespace korvel {
@@ -166,7 +166,7 @@ void start_sound(int n, int flag) {
     stop_sound();
     agi_sound& sound = state.sounds[size_t(n)];
     if (sound.data.empty()) {
-        console_print("sound %d is not loaded; it does not play\n", n);
+        console_print("sound: sound %d is not loaded; it does not play\n", n);
         return;
     }
     const int kind = int(sound_data(n).le16(0));
@@ -199,6 +199,8 @@ void stop_sound() {
     state.sounds[size_t(synth.playing_sound)].sound_flags &= uint8_t(~SOUND_PLAYING);
     synth.playing_sound = -1;
 }
+
+bool sound_playing() { return synth.playing_sound != -1; }
 
 void sound_tick() {
     if (synth.sound_end_flag == -1) return;

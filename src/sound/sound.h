@@ -22,10 +22,12 @@ struct agi_sound {
 
 // Opens the output the run asked for (the SDL audio device, the headless
 // WAV capture, or the silent driver) and logs which. Returns the driver's
-// open status; on failure the silent driver takes over and no_sound is set.
+// open status (STATUS_FILE when the WAV capture cannot create its file);
+// on failure the silent driver takes over and no_sound is set.
 int init_sound();
-// Closes the output; the WAV capture writes its file here.
-void close_sound();
+// Closes the output and returns the driver's close status; the WAV capture
+// completes its file here (STATUS_FILE when it cannot).
+int close_sound();
 // Called by the display drivers inside wait_tick and key_ready: lets the
 // output render what it needs. virtual_ms is the game time the call has
 // advanced on a virtual clock (the headless tick); real devices ignore it
@@ -40,6 +42,8 @@ void unload_sound(int n);
 void start_sound(int n, int flag);
 // Stops the playing sound without setting its flag.
 void stop_sound();
+// Whether a sound plays, its end flag still to be set.
+bool sound_playing();
 
 // Closes the output and forgets every sound setting.
 void reset_sound_state();

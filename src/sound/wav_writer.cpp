@@ -46,30 +46,22 @@ std::vector<char> wav_header(int rate, uint32_t data_bytes) {
 }  // namespace
 
 bool wav_writer::open(const std::string& path, int sample_rate) {
-    file.open(path, std::ios::binary | std::ios::trunc);
     rate = sample_rate;
     written = 0;
     const std::vector<char> header = wav_header(rate, 0);
-    file.write(header.data(), std::streamsize(header.size()));
-    return bool(file);
+    return file.open(path) && file.write({header.data(), header.size()});
 }
 
 void wav_writer::append(const int16_t* samples, size_t count) {
     std::vector<char> bytes;
     bytes.reserve(count * BYTES_PER_SAMPLE);
     for (size_t i = 0; i < count; ++i) put_le16(bytes, uint16_t(samples[i]));
-    file.write(bytes.data(), std::streamsize(bytes.size()));
-    written += count;
+    if (file.write({bytes.data(), bytes.size()})) written += count;
 }
 
 bool wav_writer::finish() {
-    if (!file.is_open()) return false;
     const std::vector<char> header = wav_header(rate, uint32_t(written * BYTES_PER_SAMPLE));
-    file.seekp(0);
-    file.write(header.data(), std::streamsize(header.size()));
-    const bool ok = bool(file);
-    file.close();
-    return ok;
+    return file.write_at(0, {header.data(), header.size()}) && file.commit();
 }
 
 }  // namespace korvel

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/game_state.h"
 #include "driver/cycle.h"
-#include "driver/game_state.h"
 #include "driver/program.h"
 #include "objects/anim_object.h"
 

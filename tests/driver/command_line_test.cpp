@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "core/options.h"
 #include "driver/command_line.h"
-#include "driver/options.h"
 
 namespace korvel {
 namespace {
@@ -56,6 +56,47 @@ TEST(CommandLine, RefusesWhatItCannotUse) {
         EXPECT_EQ(result.action, command_line_action::error) << args[0];
         EXPECT_FALSE(result.error.empty());
     }
+}
+
+// What a bad command line is told, word for word.
+TEST(CommandLine, SaysWhatIsWrong) {
+    const struct {
+        std::vector<const char*> args;
+        const char* error;
+    } cases[] = {
+        {{"--log", "--ticks", "5", "game"}, "--log needs a file name, not --ticks"},
+        {{"--headless", "--keys", "--ticks", "5"}, "--keys needs script commands, not --ticks"},
+        {{"--log"}, "--log needs a file name"},
+        {{"--headless", "--shot", ""}, "--shot needs a file name"},
+        {{"--state", "s.json", "game"}, "--state works only with --headless"},
+        {{"--out", "p.png", "game"}, "--out works only with --render-picture"},
+        {{""}, "no game folder given (the folder argument is empty)"},
+        {{"--headless", "game", ""}, "no game folder given (the folder argument is empty)"},
+        {{"--ticks", "many", "--headless"}, "--ticks needs a number of ticks"},
+    };
+    for (const auto& c : cases) {
+        const auto result = parse(c.args);
+        EXPECT_EQ(result.action, command_line_action::error) << c.error;
+        EXPECT_EQ(result.error, c.error);
+    }
+}
+
+// The harness's options do nothing in the window, so they are refused there;
+// the window's own options work in both.
+TEST(CommandLine, HeadlessOptionsNeedHeadless) {
+    const std::vector<std::vector<const char*>> headless_only = {
+        {"--script", "walk.txt"}, {"--keys", "key Enter"}, {"--ticks", "5"}, {"--shot", "a.png"},
+        {"--state", "s.json"},    {"--wav", "a.wav"},      {"--realtime"},
+    };
+    for (const auto& option : headless_only) {
+        std::vector<const char*> args = option;
+        args.push_back("game");
+        EXPECT_EQ(parse(args).error, std::string(option[0]) + " works only with --headless");
+        args.insert(args.begin(), "--headless");
+        EXPECT_EQ(parse(args).action, command_line_action::run) << option[0];
+    }
+    EXPECT_EQ(parse({"--log", "run.log", "--seed", "3", "--scale", "1", "--fullscreen", "--no-sound", "game"}).action,
+              command_line_action::run);
 }
 
 TEST(CommandLine, HelpListsEveryOption) {

@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "core/game_state.h"
+#include "core/status.h"
 #include "driver/cycle.h"
-#include "driver/game_state.h"
 #include "driver/program.h"
-#include "driver/status.h"
 #include "logic/executor.h"
 #include "resources/objects_file.h"
 #include "support/game_folder.h"
@@ -30,6 +30,7 @@ public:
     }
     int key_ready() override { return 0; }
     int read_key() override { return 0; }
+    int read_button() override { return 0; }
 
     int ticks_left;
     std::vector<int> seen;  // variable 200 before each tick

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -243,6 +245,25 @@ TEST_F(Settings, ValuesThatCannotBeStoredAreRefused) {
     EXPECT_FALSE(write_setting("LastFolder", "/two\nlines"));
     EXPECT_FALSE(fs::exists(settings_path()));
     EXPECT_TRUE(console_has_line("LastFolder cannot be stored"));
+}
+
+TEST_F(Settings, AreReadableByThePlayerAlone) {
+    test::scoped_env config{"XDG_CONFIG_HOME", home.str()};
+    ASSERT_TRUE(write_setting("LastFolder", "/games/one"));
+    const mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(fs::status(settings_path()).permissions(), fs::perms(0600 & ~mask));
+}
+
+TEST_F(Settings, AFileThatCannotBeReplacedLeavesNothingBeside) {
+    test::scoped_env config{"XDG_CONFIG_HOME", home.str()};
+    fs::create_directories(home.path() / "korvel/settings/inside");
+    EXPECT_FALSE(write_setting("LastFolder", "/games/one"));
+    EXPECT_TRUE(console_has_line("settings: " + settings_path() + ": cannot be written: Is a directory"))
+        << console_history();
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(home.path() / "korvel")) names.push_back(entry.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"settings"});
 }
 
 // Nobody could answer a chooser in a headless run.

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "driver/game_state.h"
-#include "driver/options.h"
+#include "core/game_state.h"
+#include "core/options.h"
 
 namespace korvel {
 namespace {

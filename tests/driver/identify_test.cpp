@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
-#include "driver/game_state.h"
+#include "core/game_state.h"
+#include "core/options.h"
+#include "core/status.h"
 #include "driver/identify.h"
-#include "driver/options.h"
 #include "driver/program.h"
-#include "driver/status.h"
 #include "resources/resource_loader.h"
 #include "support/temp_dir.h"
 

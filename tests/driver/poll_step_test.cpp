@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
+#include "core/game_state.h"
 #include "driver/cycle.h"
-#include "driver/game_state.h"
 #include "driver/program.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "core/game_state.h"
 #include "driver/cycle.h"
-#include "driver/game_state.h"
 #include "driver/program.h"
 #include "graphics/text.h"
 #include "input/keys.h"
@@ -77,6 +77,23 @@ TEST(RealGameMenuHeadless, EscOpensOriginsMenuAndAboutPrintsTheCredits) {
     std::string keys = "wait 40; key Space; wait 10";
     for (int page = 0; page < 7; ++page) keys += "; key Enter; wait 10";
     keys += "; wait 20; key Esc; wait 10; key Left; wait 5; key Enter; wait 20";
+    const auto result = test::run_korvel(
+        {"--headless", "--keys", keys, "--state", state_file, folder}, home.str());
+    ASSERT_EQ(result.status, 0) << result.output;
+    const std::string json = test::read_file(state_file);
+    EXPECT_NE(json.find(ABOUT_TEXT), std::string::npos) << json;
+}
+
+// Two scripted clicks, each pressed and let go within a tick: one on the
+// Help title (text column 27), one on its first item, About.
+TEST(RealGameMenuHeadless, QuickClicksOnHelpAndAboutPrintTheCredits) {
+    const std::string folder = test::shared_game("origin");
+    if (folder.empty()) GTEST_SKIP() << "../shared/games/origin is not there";
+    test::temp_dir home;
+    const std::string state_file = home.str() + "/state.json";
+    std::string keys = "wait 40; key Space; wait 10";
+    for (int page = 0; page < 7; ++page) keys += "; key Enter; wait 10";
+    keys += "; wait 20; click 220 2; wait 5; click 220 20; wait 20";
     const auto result = test::run_korvel(
         {"--headless", "--keys", keys, "--state", state_file, folder}, home.str());
     ASSERT_EQ(result.status, 0) << result.output;

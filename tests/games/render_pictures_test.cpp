@@ -5,9 +5,9 @@
 #include <string>
 
 #include "console/console.h"
-#include "driver/game_state.h"
+#include "core/game_state.h"
+#include "core/status.h"
 #include "driver/program.h"
-#include "driver/status.h"
 #include "graphics/render_tool.h"
 #include "support/run_korvel.h"
 

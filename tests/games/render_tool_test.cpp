@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "driver/game_state.h"
+#include "core/game_state.h"
+#include "core/status.h"
 #include "driver/program.h"
-#include "driver/status.h"
 #include "graphics/render_tool.h"
 #include "graphics/screen.h"
-#include "support/png_reader.h"
 #include "support/game_folder.h"
+#include "support/png_reader.h"
 #include "support/run_korvel.h"
 #include "support/temp_dir.h"
 
@@ -99,11 +99,61 @@ TEST_F(RenderTool, MissingPictureGivesStatusSix) {
     EXPECT_FALSE(std::filesystem::exists(home.str() + "/p.png"));
 }
 
+TEST_F(RenderTool, UnreadablePictureNamesItsVolume) {
+    game.remove_file("vol.0");
+    const auto result = render({"3", "--out", home.str() + "/p.png"});
+    EXPECT_EQ(result.status, STATUS_RESOURCE);
+    EXPECT_EQ(result.errors, "korvel: picture 3: " + game.path() + "/VOL.0: missing\n") << result.output;
+}
+
+TEST_F(RenderTool, OutputFolderThatCannotBeMadeGivesStatusFour) {
+    const std::string taken = home.write("taken", "a file, not a folder");
+    const auto result = render({"all", "--out", taken});
+    EXPECT_EQ(result.status, STATUS_FILE);
+    EXPECT_EQ(result.errors, "korvel: " + taken + ": the folder cannot be created (Not a directory)\n");
+}
+
 TEST_F(RenderTool, FolderWithoutAGameGivesStatusThree) {
     const auto result = test::run_korvel({"--render-picture", "1", "--out", home.str() + "/p.png", home.str()},
                                          home.str());
     EXPECT_EQ(result.status, STATUS_NO_GAME);
     EXPECT_NE(result.output.find(home.str()), std::string::npos) << result.output;
+}
+
+TEST_F(RenderTool, AFileThatCannotBeWrittenGivesStatusFour) {
+    struct write_case {
+        const char* what;
+        std::vector<std::string> options;
+        test::run_limits limits;
+        std::string named, reason;
+        bool picture_written;
+    };
+    const std::string out = home.str() + "/out/p.png";
+    std::filesystem::create_directory(home.path() / "out");
+    const write_case cases[] = {
+        {"missing folder", {"3", "--out", home.str() + "/none/p.png"}, {}, home.str() + "/none/p.png",
+         std::strerror(ENOENT), false},
+        {"full device", {"3", "--out", "/dev/full"}, {}, "/dev/full", std::strerror(ENOSPC), false},
+        {"full disk", {"3", "--out", out}, {512}, out, std::strerror(EFBIG), false},
+        {"log on a full device", {"3", "--out", out, "--log", "/dev/full"}, {}, "/dev/full", std::strerror(ENOSPC),
+         true},
+    };
+    ASSERT_TRUE(test::full_device_present()) << "/dev/full is not the full device here";
+    for (const write_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = c.options;
+        args.insert(args.begin(), "--render-picture");
+        args.push_back(game.path());
+        const auto result = test::run_korvel(args, home.str(), c.limits);
+        EXPECT_EQ(result.status, STATUS_FILE) << result.output;
+        EXPECT_NE(result.output.find("korvel: " + c.named + ": cannot be written: " + c.reason), std::string::npos)
+            << result.output;
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(home.path() / "out"))
+            names.push_back(entry.path().filename());
+        EXPECT_EQ(names, c.picture_written ? std::vector<std::string>{"p.png"} : std::vector<std::string>{});
+        std::filesystem::remove(out);
+    }
 }
 
 struct golden_case {

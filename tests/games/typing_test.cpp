@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <regex>
 #include <string>
+#include <vector>
 
+#include "support/png_reader.h"
 #include "support/run_korvel.h"
 #include "support/temp_dir.h"
 
@@ -26,7 +30,8 @@ std::string messages_of(const std::string& json) {
 class DemoQuestTyping : public ::testing::TestWithParam<const char*> {};
 
 // After the title (a key) the bedroom answers "examine", and "look", a word
-// of the same group, with its first message.
+// of the same group, with its first message; punctuation around the word
+// changes nothing.
 TEST_P(DemoQuestTyping, TheRoomAnswersATypedCommand) {
     const std::string folder = test::shared_game("demoquest");
     if (folder.empty()) GTEST_SKIP() << "../shared/games/demoquest is not there";
@@ -42,7 +47,59 @@ TEST_P(DemoQuestTyping, TheRoomAnswersATypedCommand) {
     EXPECT_EQ(messages_of(json), "[\"" + expected + "\"]") << json;
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, DemoQuestTyping, ::testing::Values("look", "  EXAMINE  "));
+INSTANTIATE_TEST_SUITE_P(Commands, DemoQuestTyping, ::testing::Values("look", "  EXAMINE  ", "look.", "Look!", "\"examine?\""));
+
+// Country of Origin shakes the screen and loops in logic 90 until its sound
+// has ended before it answers a paradigm shift; with --wav the sound has to
+// play out while the loop polls, without it the sound ends at once.
+TEST(OriginTyping, AParadigmShiftWaitsForItsSoundAndAnswers) {
+    const std::string folder = test::shared_game("origin");
+    if (folder.empty()) GTEST_SKIP() << "../shared/games/origin is not there";
+    std::smatch answer;
+    const std::string source = test::read_file(folder + "/src/logic90.txt");
+    ASSERT_TRUE(std::regex_search(source, answer, std::regex(R"re(paradigm=4;\s*print\("([^"]*)"\))re"))) << source;
+
+    test::temp_dir home;
+    const std::string state_file = home.str() + "/state.json";
+    std::string keys = "wait 40; key Space; wait 10";
+    for (int page = 0; page < 7; ++page) keys += "; key Enter; wait 10";
+    keys += "; wait 20; type shift paradigm romanticist; key Enter; wait 30";
+    const auto run = test::run_korvel(
+        {"--headless", "--wav", home.str() + "/out.wav", "--keys", keys, "--state", state_file, folder}, home.str());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string messages = messages_of(test::read_file(state_file));
+    EXPECT_NE(messages.find("\"" + answer[1].str() + "\""), std::string::npos) << messages;
+}
+
+// The pixels of text row `row` in a 320x200 screenshot; empty when unreadable.
+std::vector<uint8_t> text_row(const std::string& png, int row) {
+    int width = 0, height = 0;
+    const std::vector<uint8_t> rgb = test::read_rgb(png, width, height);
+    if (width != 320 || height != 200) return {};
+    const auto first = rgb.begin() + 8 * row * width * 3;
+    return std::vector<uint8_t>(first, first + 8 * width * 3);
+}
+
+// Country of Origin binds Ctrl-C to "Clear input line" (cancel.line): after
+// the intro, a typed line is gone and the input row (22) looks as it did
+// before anything was typed.
+TEST(OriginTyping, CtrlCClearsTheTypedLine) {
+    const std::string folder = test::shared_game("origin");
+    if (folder.empty()) GTEST_SKIP() << "../shared/games/origin is not there";
+    test::temp_dir home;
+    const std::string empty = home.file("empty.png"), typed = home.file("typed.png"), cleared = home.file("cleared.png");
+    std::string keys = "wait 40; key Space; wait 10";
+    for (int page = 0; page < 7; ++page) keys += "; key Enter; wait 10";
+    keys += "; wait 20; shot " + empty + "; type look around; wait 5; shot " + typed + "; key Ctrl+C; wait 5; shot " +
+            cleared;
+    const auto run = test::run_korvel({"--headless", "--keys", keys, folder}, home.str());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::vector<uint8_t> before = text_row(empty, 22);
+    ASSERT_FALSE(before.empty());
+    EXPECT_NE(std::count(before.begin(), before.end(), 0), std::ptrdiff_t(before.size())) << "no prompt shown";
+    EXPECT_NE(text_row(typed, 22), before) << "the typed text is not on the input row";
+    EXPECT_EQ(text_row(cleared, 22), before);
+}
 
 }  // namespace
 }  // namespace korvel

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/options.h"
+#include "core/options.h"
 #include "graphics/gfx_driver.h"
 #include "graphics/picture.h"
 #include "graphics/screen.h"
@@ -39,6 +39,7 @@ public:
         keys.erase(keys.begin());
         return key;
     }
+    int read_button() override { return 0; }
 
     std::multimap<int, int> arrivals;  // tick -> key
     std::vector<int> keys;
@@ -169,7 +170,7 @@ TEST_F(logic_test, DrawPicOfAPictureNotLoadedSaysSo) {
     state.pic_buffer.fill(0x12);
     run_script(1, "assignn 30 9 draw.pic 30 return");
     EXPECT_EQ(state.pic_buffer[0], 0x12);
-    EXPECT_TRUE(console_has("picture 9 is not loaded")) << console_history();
+    EXPECT_TRUE(console_has("draw_picture: picture 9 is not loaded\n")) << console_history();
 }
 
 }  // namespace

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "console/console.h"
-#include "driver/game_state.h"
+#include "core/game_state.h"
+#include "core/status.h"
 #include "driver/program.h"
-#include "driver/status.h"
 #include "graphics/picture.h"
 #include "savegame/replay_list.h"
 
@@ -116,12 +116,17 @@ TEST_F(picture_test, HiresSlantedLineIsSteppedAtDoubleWidth) {
     EXPECT_EQ(changed(true), (point_set{{0, 0}, {1, 0}, {1, 1}, {2, 1}, {3, 1}, {2, 2}, {3, 2}}));
 }
 
+// The last game pixel, (159, 167), is mended like any other: its right
+// half is the last byte of hires_buffer.
 TEST_F(picture_test, LoneStartPointFillsItsHiresPairThroughTheFix) {
-    ASSERT_EQ(draw({0xF0, 0x04, 0xF6, 30, 40, 0xFF}), STATUS_OK);
-    EXPECT_EQ(lores(30, 40), 0x44);
-    EXPECT_EQ(hires(60, 40), 0x44);
-    EXPECT_EQ(hires(61, 40), 0x44);
-    EXPECT_EQ(changed(true).size(), 2u);
+    const std::pair<int, int> points[] = {{30, 40}, {0, 0}, {159, 0}, {159, 167}};
+    for (const auto& [x, y] : points) {
+        ASSERT_EQ(draw({0xF0, 0x04, 0xF6, uint8_t(x), uint8_t(y), 0xFF}), STATUS_OK);
+        EXPECT_EQ(lores(x, y), 0x44) << x << "," << y;
+        EXPECT_EQ(hires(2 * x, y), 0x44) << x << "," << y;
+        EXPECT_EQ(hires(2 * x + 1, y), 0x44) << x << "," << y;
+        EXPECT_EQ(changed(true).size(), 2u) << x << "," << y;
+    }
 }
 
 // A closed box from (10, 10) to (20, 20) in colour 1, filled from inside.
@@ -170,7 +175,8 @@ INSTANTIATE_TEST_SUITE_P(Fills, FillOfNothing,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Only priorities change. The pixel pairs' right halves get their priority
-// from fix_hires_picture, which never visits the very last byte.
+// from fix_hires_picture; the very last one keeps priority 4, as its next
+// game pixel, beyond the picture, counts as cleared.
 TEST_F(picture_test, PriorityFillOnClearedPictureKeepsTheColours) {
     ASSERT_EQ(draw({0xF2, 0x03, 0xF8, 80, 80, 0xFF}), STATUS_OK);
     EXPECT_TRUE(std::all_of(state.pic_buffer.begin(), state.pic_buffer.end(), [](uint8_t b) { return b == 0x3F; }));
@@ -291,8 +297,30 @@ TEST_F(picture_test, FixHiresLooksNoFurtherThanTheLastGamePixel) {
     state.pic_buffer.fill(0x71);
     fix_hires_picture();
     EXPECT_EQ(state.hires_buffer[state.hires_buffer.size() - 3], 0x71);
-    EXPECT_EQ(state.hires_buffer[state.hires_buffer.size() - 2], 0x41);  // its next game pixel is missing
-    EXPECT_EQ(state.hires_buffer.back(), 0x41);                           // never visited
+    // The last game pixel's next one is missing and counts as cleared.
+    EXPECT_EQ(state.hires_buffer[state.hires_buffer.size() - 2], 0x41);
+    EXPECT_EQ(state.hires_buffer.back(), 0x41);
+}
+
+// The last byte has no next hi-res byte: a white one takes the game pixel.
+TEST_F(picture_test, FixHiresMendsTheLastByte) {
+    struct last_case {
+        uint8_t h, l, expected;
+    };
+    const last_case cases[] = {
+        {0x4F, 0x53, 0x53},  // white over a coloured game pixel: takes it whole
+        {0x3F, 0x53, 0x53},  // the same with a priority of its own
+        {0x4F, 0x4F, 0x4F},  // the game pixel is white too
+        {0x42, 0x53, 0x42},  // coloured; the missing next game pixel counts as priority 4
+    };
+    for (const last_case& c : cases) {
+        state.hires_buffer.fill(CLEARED);
+        state.pic_buffer.fill(CLEARED);
+        state.hires_buffer.back() = c.h;
+        state.pic_buffer.back() = c.l;
+        fix_hires_picture();
+        EXPECT_EQ(state.hires_buffer.back(), c.expected) << int(c.h) << " over " << int(c.l);
+    }
 }
 
 TEST_F(picture_test, UnpackExpandsNibbleColours) {
@@ -376,7 +404,7 @@ TEST_F(picture_test, PictureNotLoadedDrawsNothing) {
     EXPECT_EQ(draw_picture(7, 1), STATUS_RESOURCE);
     EXPECT_EQ(state.pic_buffer[0], 0x12);
     EXPECT_TRUE(replay_list().empty());
-    EXPECT_TRUE(console_has("picture 7 is not loaded")) << console_history();
+    EXPECT_TRUE(console_has("draw_picture: picture 7 is not loaded\n")) << console_history();
 }
 
 TEST_F(picture_test, UnloadReleasesOnlyALoadedPicture) {

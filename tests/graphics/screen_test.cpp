@@ -5,8 +5,11 @@
 #include <functional>
 #include <vector>
 
-#include "driver/game_state.h"
-#include "driver/options.h"
+#include "console/console.h"
+#include "core/game_state.h"
+#include "core/options.h"
+#include "core/status.h"
+#include "driver/program.h"
 #include "graphics/font.h"
 #include "graphics/screen.h"
 #include "support/recording_driver.h"
@@ -54,6 +57,13 @@ TEST_F(Screen, InitGraphicsDimsThePaletteAndOpensTheDisplay) {
 TEST_F(Screen, InitGraphicsReportsAFailedOpen) {
     driver->open_result = 3;
     EXPECT_EQ(init_graphics(), 3);
+}
+
+TEST_F(Screen, InitGraphicsWithoutADriverCannotOpenTheDisplay) {
+    reset_process_state();  // no driver installed
+    EXPECT_EQ(init_graphics(), STATUS_DISPLAY);
+    EXPECT_NE(console_history().find("init_graphics: no display driver to open\n"), std::string::npos)
+        << console_history();
 }
 
 struct merge_case {
@@ -320,14 +330,14 @@ TEST_F(Screen, ResetRestoresTheStartValues) {
     console_layer.fill(3);
     show_priority = 1;
     console_height = 150;
-    mouse_x = mouse_y = button_down = 5;
+    mouse_x = mouse_y = 5;
     refresh_rect(0, 0, 1, 1);
     reset_screen_state();
     EXPECT_EQ(std::count(frame_buffer.begin(), frame_buffer.end(), 0), FRAME_WIDTH * FRAME_HEIGHT);
     EXPECT_EQ(std::count(console_layer.begin(), console_layer.end(), 0), FRAME_WIDTH * FRAME_HEIGHT);
     EXPECT_EQ(palette[21].r, 0);
     EXPECT_EQ(palette[5].r, 47);
-    EXPECT_EQ(show_priority + console_height + mouse_x + mouse_y + button_down, 0);
+    EXPECT_EQ(show_priority + console_height + mouse_x + mouse_y, 0);
     flush_screen();
     EXPECT_TRUE(driver->shown.empty());
 }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "driver/game_state.h"
+#include "core/game_state.h"
 #include "driver/program.h"
 #include "graphics/text.h"
 #include "logic/logic_fixture.h"

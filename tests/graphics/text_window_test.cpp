@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <vector>
 
+#include "core/game_state.h"
 #include "driver/cycle.h"
-#include "driver/game_state.h"
 #include "graphics/text.h"
 #include "graphics/text_cells.h"
 #include "input/keys.h"
@@ -151,7 +152,7 @@ TEST_F(Text, ANewWindowClosesTheOldOneAndEveryWindowIsRecorded) {
     open_window("first", 0, 0, 0);
     open_window("second %v0", 2, 2, 10);
     EXPECT_EQ(state.dialogue_open, 0);
-    EXPECT_EQ(message_history(), (std::vector<std::string>{"first", "second 0"}));
+    EXPECT_EQ(message_history(), (std::deque<std::string>{"first", "second 0"}));
     close_window();
     EXPECT_EQ(message_history().size(), 2u);
 }

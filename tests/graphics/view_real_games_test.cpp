@@ -5,10 +5,10 @@
 #include <filesystem>
 
 #include "console/console.h"
-#include "driver/game_state.h"
-#include "driver/options.h"
+#include "core/game_state.h"
+#include "core/options.h"
+#include "core/status.h"
 #include "driver/program.h"
-#include "driver/status.h"
 #include "graphics/view.h"
 #include "objects/sprites.h"
 #include "resources/resource_loader.h"

@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "console/console.h"
-#include "driver/game_state.h"
+#include "core/game_state.h"
+#include "core/status.h"
 #include "driver/program.h"
-#include "driver/status.h"
 #include "graphics/view.h"
+#include "resources/resource_loader.h"
+#include "support/game_folder.h"
 #include "support/view_builder.h"
 
 namespace korvel {
@@ -143,6 +145,160 @@ INSTANTIATE_TEST_SUITE_P(
         bad_view_case{"DescriptionOutside", {0, 0, 1, 0xFF, 0, 7, 0, 0}, "description at offset 255", 1, 0, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A bad view names its first faults; the rest would only repeat them.
+TEST_F(Views, ReportsAFewFaultsOfAView) {
+    // one loop claiming 255 cels with no cel table at all
+    EXPECT_EQ(test::install_view(6, {0, 0, 1, 0, 0, 7, 0, 255}), STATUS_OK);
+    EXPECT_EQ(view(6).loops[0].cel_count, 255);
+    size_t lines = 0;
+    for (size_t at = console_history().find("view 6:"); at != std::string::npos;
+         at = console_history().find("view 6:", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 9u) << console_history();
+    EXPECT_TRUE(console_has("view 6: loop 0: the cel table ends before cel 7 at offset 22"));
+    EXPECT_TRUE(console_has("view 6: further faults of this view are not reported"));
+}
+
+// Views loaded from a game folder, as load.view loads them.
+class LoadedViews : public Views {
+protected:
+    int load(const bytes& data) {
+        game.add_resource(RES_VIEW, 5, data);
+        state.game_dir = game.path();
+        EXPECT_EQ(v2_loader().init(), STATUS_OK);
+        return v2_loader().load(RES_VIEW, 5);
+    }
+    test::game_folder game;
+};
+
+// size rows of size pixels; only the first pixel of each row is drawn, so
+// a flipped copy shows.
+cel_plan marked_cel(uint8_t header, size_t size = 255) {
+    return test::pixel_cel(std::vector<std::string>(size, "1" + std::string(size - 1, '.')), header);
+}
+
+// 284 bytes: 255 loops at offset 2, whose loop count doubles as their cel
+// count and whose loop table doubles as their cel table.
+bytes overlapping_tables() {
+    bytes data(284, 0);
+    data[2] = 255;
+    for (size_t i = 5; i + 1 < data.size(); i += 2) data[i] = 2;
+    return data;
+}
+
+// One loop of 255 cels at successive offsets of a run of 0xFF bytes: each a
+// different 255x255 cel whose rows never end.
+bytes overlapping_cels() {
+    bytes data = {0, 0, 1, 0, 0, 7, 0, 255};
+    for (int j = 0; j < 255; ++j) {
+        const int offset = 511 + j;  // from the loop at 7 to byte 518 + j
+        data.push_back(uint8_t(offset & 0xFF));
+        data.push_back(uint8_t(offset >> 8));
+    }
+    data.resize(data.size() + 600, 0xFF);
+    return data;
+}
+
+struct refused_case {
+    const char* name;
+    bytes data;
+};
+
+class RefusedViews : public LoadedViews, public ::testing::WithParamInterface<refused_case> {};
+
+// The game goes on without the view, as without any view that is not loaded.
+TEST_P(RefusedViews, AreNotLoadedWithOneConsoleLine) {
+    EXPECT_EQ(load(GetParam().data), STATUS_RESOURCE);
+    EXPECT_TRUE(console_has("view 5: expands past the memory budget; not loaded\n")) << console_history();
+    EXPECT_EQ(loaded_view(5), nullptr);
+    EXPECT_TRUE(view(5).loops.empty());
+    EXPECT_TRUE(view(5).cel_store.empty());
+    EXPECT_TRUE(view(5).pixel_store.empty());
+    anim_object& object = state.anim_objects[2];
+    object.number = 2;
+    set_view(object, 5);
+    EXPECT_EQ(object.view_data, nullptr);
+    EXPECT_TRUE(console_has("set.view: view 5 is not loaded for object 2\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedViews,
+    ::testing::Values(
+        // 1284 bytes whose 65025 cels all show one 255x255 cel
+        refused_case{"OneCelEverywhere", test::one_cel_everywhere(255, 255, {255, 255, 0x80, bytes(255, 0)})},
+        refused_case{"OverlappingTables", overlapping_tables()},
+        refused_case{"OverlappingCels", overlapping_cels()}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct shared_case {
+    const char* name;
+    bytes data;
+    size_t pixel_bytes;  // of the view's distinct cels
+};
+
+class SharedCels : public LoadedViews, public ::testing::WithParamInterface<shared_case> {};
+
+TEST_P(SharedCels, AreExpandedOnce) {
+    ASSERT_EQ(load(GetParam().data), STATUS_OK) << console_history();
+    ASSERT_NE(loaded_view(5), nullptr);
+    EXPECT_EQ(view(5).pixel_store.size(), GetParam().pixel_bytes);
+}
+
+view_plan two_cels_in_three_loops() {
+    return {{test::pixel_cel({"12", "3."}, 0), test::pixel_cel({"456"}, 0)}, {{0, 1}, {1, 0, 1}, {0}}, ""};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SharedCels,
+    ::testing::Values(
+        // 51 KB of tables for 25500 cels, which all show one cel, flipped in 99 loops
+        shared_case{"OneMirroredCelIn100Loops",
+                    test::build_view({{marked_cel(test::mirrored_for(1))},
+                                      std::vector<std::vector<int>>(100, std::vector<int>(255, 0)), ""}),
+                    2 * 255 * 255},
+        shared_case{"TwoCelsInThreeLoops", test::build_view(two_cels_in_three_loops()), 4 + 3},
+        // the allowance holds one large cel of a small view
+        shared_case{"OneLargeCel", test::one_cel_everywhere(1, 1, marked_cel(0)), 255 * 255}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LoadedViews, LoopsShareTheStoredCelTheWayRoundTheyShowIt) {
+    view_plan plan{{marked_cel(test::mirrored_for(1), 40)}, {{0, 0}, {0, 0}, {0}}, ""};
+    ASSERT_EQ(load(test::build_view(plan)), STATUS_OK);
+    const agi_view& v = view(5);
+    const view_cel& stored = v.loops[1].cels[0];
+    const view_cel& flipped = v.loops[0].cels[0];
+    EXPECT_EQ(stored.pixels[0], 1);
+    EXPECT_EQ(stored.pixels[39], 0);
+    EXPECT_EQ(flipped.pixels[0], 0);
+    EXPECT_EQ(flipped.pixels[39], 1);
+    EXPECT_EQ(v.pixel_store.size(), 2u * 40 * 40);
+    EXPECT_EQ(v.loops[1].cels[1].pixels.data(), stored.pixels.data());
+    EXPECT_EQ(v.loops[0].cels[1].pixels.data(), flipped.pixels.data());
+    EXPECT_EQ(v.loops[2].cels[0].pixels.data(), flipped.pixels.data());
+    EXPECT_NE(stored.pixels.data(), flipped.pixels.data());
+}
+
+// Each pointer of an object is checked against the view being unloaded
+// alone: pointers into other views stay.
+TEST_F(Views, UnloadDetachesOnlyWhatPointsIntoThatView) {
+    test::install_view(5, test::build_view(two_cels_in_three_loops()));
+    test::install_view(6, test::build_view(two_cels_in_three_loops()));
+    anim_object& shows_5 = state.anim_objects[1];
+    anim_object& shows_6 = state.anim_objects[2];
+    set_view(shows_5, 5);
+    set_view(shows_6, 6);
+    shows_5.prev_cel_data = &state.views[6].loops[2].cels[0];
+    shows_6.prev_cel_data = &state.views[5].loops[1].cels[2];
+    view_cel* const cel_6 = shows_6.cel_data;
+    unload_view(5);
+    EXPECT_EQ(shows_5.loop_data, nullptr);
+    EXPECT_EQ(shows_5.cel_data, nullptr);
+    EXPECT_EQ(shows_5.prev_cel_data, &state.views[6].loops[2].cels[0]);
+    EXPECT_EQ(shows_6.loop_data, &state.views[6].loops[0]);
+    EXPECT_EQ(shows_6.cel_data, cel_6);
+    EXPECT_EQ(shows_6.prev_cel_data, nullptr);
+}
+
 class ObjectViews : public Views {
 protected:
     void SetUp() override {
@@ -223,11 +379,11 @@ TEST_F(ObjectViews, MissingViewsLoopsAndCelsLeaveTheObjectAlone) {
     set_cel(object, 1);
     const anim_object before = object;
     set_view(object, 9);
-    EXPECT_TRUE(console_has("set.view of object 3: view 9 is not loaded")) << console_history();
+    EXPECT_TRUE(console_has("set.view: view 9 is not loaded for object 3\n")) << console_history();
     set_loop(object, 2);
-    EXPECT_TRUE(console_has("view 1 has no loop 2"));
+    EXPECT_TRUE(console_has("set.loop: view 1 has no loop 2 for object 3\n"));
     set_cel(object, 4);
-    EXPECT_TRUE(console_has("loop 0 of view 1 has no cel 4"));
+    EXPECT_TRUE(console_has("set.cel: loop 0 of view 1 has no cel 4 for object 3\n"));
     EXPECT_EQ(object.view_number, before.view_number);
     EXPECT_EQ(object.loop_data, before.loop_data);
     EXPECT_EQ(object.cel_data, before.cel_data);
@@ -235,8 +391,8 @@ TEST_F(ObjectViews, MissingViewsLoopsAndCelsLeaveTheObjectAlone) {
     anim_object bare;
     set_loop(bare, 0);
     set_cel(bare, 0);
-    EXPECT_TRUE(console_has("set.loop of object 0, whose view is not loaded"));
-    EXPECT_TRUE(console_has("set.cel of object 0, which has no loop"));
+    EXPECT_TRUE(console_has("set.loop: object 0 has no view loaded\n"));
+    EXPECT_TRUE(console_has("set.cel: object 0 has no loop\n"));
     EXPECT_EQ(bare.cel_data, nullptr);
 }
 

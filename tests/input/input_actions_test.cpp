@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "core/game_state.h"
 #include "driver/cycle.h"
-#include "driver/game_state.h"
 #include "graphics/text.h"
 #include "graphics/text_cells.h"
 #include "input/keys.h"

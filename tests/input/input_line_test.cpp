@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "core/game_state.h"
 #include "driver/cycle.h"
-#include "driver/game_state.h"
 #include "driver/program.h"
 #include "graphics/screen.h"
 #include "graphics/text_cells.h"
@@ -62,6 +62,29 @@ TEST_F(InputLine, EnterParsesTheLineInLowerCaseWithSingleBlanks) {
         EXPECT_TRUE(cell_is(8 * column, 8 * ROW, BG)) << column;
         EXPECT_TRUE(cell_is(8 * column, 8 * (ROW + 1), BG)) << column;
     }
+}
+
+// Punctuation counts as blanks; the line the player typed is kept as typed.
+TEST_F(InputLine, EnterReadsPunctuationAsBlanks) {
+    for (const std::string line : {"Look at door.", "\"look,door!\"", ". look : door ?", "look!!! door..."}) {
+        type(line);
+        edit_input_line(KEY_ENTER);
+        EXPECT_EQ(state.last_input, line);
+        ASSERT_EQ(state.parsed_count, 2) << line;
+        EXPECT_EQ(state.parsed_words[0].word_number, 20) << line;
+        EXPECT_EQ(state.parsed_words[1].word_number, 31) << line;
+        EXPECT_EQ(state.parsed_words[1].text, "door") << line;
+        EXPECT_EQ(get_var(9), 0) << line;
+    }
+}
+
+TEST_F(InputLine, PunctuationAloneIsAnEmptyLine) {
+    std::strcpy(state.last_input, "look");
+    type(" ?! ");
+    edit_input_line(KEY_ENTER);
+    EXPECT_STREQ(state.last_input, "look");
+    EXPECT_EQ(state.parsed_count, 0);
+    EXPECT_EQ(get_flag(2), 0);
 }
 
 TEST_F(InputLine, AnUnknownWordIsCountedInVariable9) {

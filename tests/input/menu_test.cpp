@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "core/game_state.h"
 #include "driver/cycle.h"
-#include "driver/game_state.h"
 #include "graphics/screen.h"
+#include "graphics/text_cells.h"
 #include "input/keys.h"
 #include "logic/logic_fixture.h"
-#include "graphics/text_cells.h"
 
 namespace korvel {
 namespace {
@@ -188,15 +188,27 @@ TEST_F(Menu, SubmitDropsEmptyMenusAndKeepsTheRestReachable) {
     EXPECT_EQ(current_menu(), 0);
 }
 
-// The pointer as the driver reports it, then one poll of the menu.
-void pointer(int x, int y, int down) {
-    mouse_x = x;
-    mouse_y = y;
-    button_down = down;
-    menu_key(0);
-}
+class MenuPointer : public Menu {
+protected:
+    // The button held (down) or let go at (x, y), then one poll of the menu.
+    void pointer(int x, int y, int down) {
+        mouse_x = x;
+        mouse_y = y;
+        if (down) driver->button.press();
+        else driver->button.release();
+        menu_key(0);
+    }
+    // Pressed and let go at (x, y) between two polls, then one poll.
+    void quick_click(int x, int y) {
+        mouse_x = x;
+        mouse_y = y;
+        driver->button.press();
+        driver->button.release();
+        menu_key(0);
+    }
+};
 
-TEST_F(Menu, DraggingToAnItemAndReleasingChoosesIt) {
+TEST_F(MenuPointer, DraggingToAnItemAndReleasingChoosesIt) {
     build_three_menus();
     set_input_mode(input_menu);
     pointer(8 * 11 + 4, 2, 1);  // press on "Help"
@@ -209,7 +221,7 @@ TEST_F(Menu, DraggingToAnItemAndReleasingChoosesIt) {
     EXPECT_FALSE(menu_is_shown());
 }
 
-TEST_F(Menu, ReleasingOnTheBarKeepsTheMenuOpen) {
+TEST_F(MenuPointer, ReleasingOnTheBarKeepsTheMenuOpen) {
     build_three_menus();
     set_input_mode(input_menu);
     pointer(8 * 6 + 4, 2, 1);  // press on "Edit"
@@ -219,7 +231,7 @@ TEST_F(Menu, ReleasingOnTheBarKeepsTheMenuOpen) {
     EXPECT_EQ(current_item(), 0);
 }
 
-TEST_F(Menu, ReleasingOutsideTheItemsClosesWithoutAChoice) {
+TEST_F(MenuPointer, ReleasingOutsideTheItemsClosesWithoutAChoice) {
     build_three_menus();
     set_item_enabled(1, 0);
     set_input_mode(input_menu);
@@ -231,6 +243,67 @@ TEST_F(Menu, ReleasingOutsideTheItemsClosesWithoutAChoice) {
     pointer(12, 17, 0);  // on "Open", which is disabled
     EXPECT_FALSE(menu_is_shown());
     for (const auto& entry : state.key_map_scan) EXPECT_EQ(entry.fired, 0);
+}
+
+struct click_case {
+    const char* name;
+    int x, y;            // where the quick click lands
+    int menu, item;      // where the menu is after the next poll
+    bool open;           // whether it is still open then
+    int fired;           // the controller chosen, or 0
+};
+
+class MenuQuickClick : public MenuPointer, public ::testing::WithParamInterface<click_case> {};
+
+// The menu is open on File; one quick click, then a poll with nothing new.
+TEST_P(MenuQuickClick, ActsAsAPressAndARelease) {
+    const click_case& c = GetParam();
+    build_three_menus();
+    open_and_press({});
+    quick_click(c.x, c.y);
+    menu_key(0);
+    EXPECT_EQ(current_menu(), c.menu) << c.name;
+    EXPECT_EQ(current_item(), c.item) << c.name;
+    EXPECT_EQ(menu_is_shown(), c.open) << c.name;
+    for (int n = 1; n <= 6; ++n) EXPECT_EQ(state.key_map_scan[size_t(n)].fired, n == c.fired ? 1 : 0) << c.name << n;
+}
+
+INSTANTIATE_TEST_SUITE_P(Clicks, MenuQuickClick,
+                         ::testing::Values(click_case{"OnATitleOpensThatMenu", 8 * 11 + 4, 2, 2, 0, true, 0},
+                                           click_case{"OnAnItemChoosesIt", 12, 27, 0, 1, false, 2},
+                                           click_case{"BesideTheItemsCloses", 250, 120, 0, 0, false, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MenuPointer, AQuickClickOnTheBarThenOnAnItemChoosesIt) {
+    build_three_menus();
+    mouse_x = 8 * 6 + 4;  // on "Edit"
+    mouse_y = 2;
+    driver->keys_at_ticks = {KEY_MOUSE_LEFT};
+    poll_step();  // the click reaches the game: the menu takes the input
+    EXPECT_EQ(state.input_mode, input_menu);
+    poll_step();
+    EXPECT_TRUE(menu_is_shown());
+    EXPECT_EQ(current_menu(), 1);
+    mouse_y = 36;  // on "Paste"
+    driver->keys_at_ticks = {KEY_MOUSE_LEFT};
+    poll_step();
+    poll_step();
+    EXPECT_EQ(state.key_map_scan[5].fired, 1);
+    EXPECT_FALSE(menu_is_shown());
+    EXPECT_EQ(state.input_mode, input_normal);
+}
+
+TEST_F(MenuPointer, AnOldClickInTheRoomDoesNotReachAMenuOpenedLater) {
+    build_three_menus();
+    mouse_x = 12;
+    mouse_y = 27;  // where "Save" will be
+    driver->keys_at_ticks = {KEY_MOUSE_LEFT, 0, 0};
+    for (int i = 0; i < 3; ++i) poll_step();
+    set_input_mode(input_menu);
+    poll_step();
+    poll_step();
+    EXPECT_TRUE(menu_is_shown());
+    EXPECT_EQ(state.key_map_scan[2].fired, 0);
 }
 
 TEST_F(Menu, TheClockStandsWhileTheMenuIsOpen) {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "driver/game_state.h"
+#include "core/game_state.h"
 #include "input/keyboard.h"
 #include "input/keys.h"
 #include "logic/actions_objects.h"
@@ -174,8 +174,8 @@ TEST_F(ObjectActions, DrawWithoutACelDoesNothing) {
 TEST_F(ObjectActions, ObjectsPastTheTableAreReported) {
     act_set_dir(args{64, 10}.data());
     act_animate_obj(args{200}.data());
-    EXPECT_NE(console_history().find("Error: object 64 does not exist"), std::string::npos);
-    EXPECT_NE(console_history().find("Error: object 200 does not exist"), std::string::npos);
+    EXPECT_NE(console_history().find("set.dir: object 64 does not exist"), std::string::npos);
+    EXPECT_NE(console_history().find("animate.obj: object 200 does not exist"), std::string::npos);
 }
 
 TEST_F(ObjectActions, StopAndStartMotionOfEgo) {

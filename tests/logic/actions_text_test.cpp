@@ -2,9 +2,10 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "core/options.h"
 #include "driver/cycle.h"
-#include "driver/options.h"
 #include "driver/program.h"
 #include "graphics/text.h"
 #include "graphics/text_cells.h"
@@ -157,15 +158,31 @@ TEST_F(TextActions, StringsFromMessagesAndWords) {
 }
 
 TEST_F(TextActions, ParseReadsTheFormattedString) {
-    const test::bytes words = test::encode_words({{"look", 20}, {"door", 31}});
+    const test::bytes words = test::encode_words({{"look", 20}, {"door", 31}, {"o'door", 32}});
     build_dictionary(words.data(), words.size());
-    std::strcpy(state.strings[0].data(), "look %s1");
-    std::strcpy(state.strings[1].data(), "door");
-    run("parse 0");
-    EXPECT_EQ(state.parsed_count, 2);
-    EXPECT_EQ(state.parsed_words[1].word_number, 31);
-    EXPECT_EQ(get_flag(2), 1);
-    EXPECT_STREQ(state.strings[0].data(), "look %s1");  // the string is left alone
+    struct parse_case {
+        const char* string1;
+        std::vector<int> numbers;
+    };
+    // Punctuation counts as blanks, except ' which a word of this dictionary holds.
+    const parse_case cases[] = {
+        {"door", {20, 31}},
+        {"door.", {20, 31}},
+        {"door!?", {20, 31}},
+        {"o'door", {20, 32}},
+        {"'door'", {20, WORD_UNKNOWN}},
+    };
+    for (const parse_case& c : cases) {
+        std::strcpy(state.strings[0].data(), "look, %s1");
+        std::strcpy(state.strings[1].data(), c.string1);
+        run("parse 0");
+        std::vector<int> numbers;
+        for (int i = 0; i < state.parsed_count; ++i) numbers.push_back(state.parsed_words[i].word_number);
+        EXPECT_EQ(numbers, c.numbers) << c.string1;
+        EXPECT_EQ(get_flag(2), 1);
+        EXPECT_STREQ(state.strings[0].data(), "look, %s1");  // the string is left alone
+        set_var(9, 0);
+    }
 }
 
 TEST_F(TextActions, InputModeAndEchoLine) {
@@ -175,11 +192,13 @@ TEST_F(TextActions, InputModeAndEchoLine) {
     EXPECT_EQ(state.input_mode, input_none);
     std::strcpy(state.last_input, "open door");
     state.input_line_drawn = 1;
-    run("echo.line cancel.line");
+    run("echo.line");
     EXPECT_STREQ(state.input_text, "open door");
     EXPECT_EQ(state.input_len, 9);
     EXPECT_EQ(state.input_line_drawn, 0);
-    EXPECT_TRUE(console_has("cancel.line\n"));
+    run("cancel.line");
+    EXPECT_STREQ(state.input_text, "");
+    EXPECT_EQ(state.input_len, 0);
 }
 
 TEST_F(TextActions, ToggleMonitorInvertsHiresMode) {
@@ -254,9 +273,9 @@ TEST_F(TextActions, VersionAndShowMemShowMessageBoxes) {
 
 TEST_F(TextActions, CommandsThatOnlyNameThemselves) {
     run("obj.status.v 1 set.simple 1 pop.script hold.key release.key hide.mouse show.mouse "
-        "fence.mouse 1 2 3 4 allow.menu 1 init.joy init.disk");
+        "fence.mouse 1 2 3 4 init.joy init.disk");
     EXPECT_EQ(console_history(), "obj.status.f\nset.simple\npop.script\nhold.key\nrelease.key\nhide.mouse\n"
-                                 "show.mouse\nfence.mouse\nallow.menu\n");
+                                 "show.mouse\nfence.mouse\n");
 }
 
 struct mouse_case {
@@ -281,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(Table, MousePosn,
 TEST_F(TextActions, PushScriptHandsThePointerToTheScriptsWithAgiMouse) {
     mouse_x = 101;
     mouse_y = 190;
-    button_down = 1;
+    driver->button.press();
     run("push.script");
     EXPECT_TRUE(console_has("push.script\n"));
     EXPECT_EQ(get_var(28), 0);
@@ -290,6 +309,9 @@ TEST_F(TextActions, PushScriptHandsThePointerToTheScriptsWithAgiMouse) {
     EXPECT_EQ(get_var(27), 1);
     EXPECT_EQ(get_var(28), 50);
     EXPECT_EQ(get_var(29), 190);
+    driver->button.release();
+    run("push.script");
+    EXPECT_EQ(get_var(27), 0);
 }
 
 }  // namespace

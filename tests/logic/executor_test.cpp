@@ -155,7 +155,7 @@ struct tick_counter : gfx_driver {
     void write_row(int, int, int, const uint8_t*) override {}
     int wait_tick() override { return ++*ticks; }
     int key_ready() override { return 0; }
-    int read_key() override { return 0; }
+    int read_key() override { return 0; }    int read_button() override { return 0; }
 };
 
 struct clock_case {
@@ -207,7 +207,7 @@ struct closing_window : gfx_driver {
         state.quit_request = 1;
         return 0;
     }
-    int read_key() override { return 0; }
+    int read_key() override { return 0; }    int read_button() override { return 0; }
 };
 
 TEST_F(logic_test, EndlessLoopStillHandsTheWindowItsEvents) {

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "console/console.h"
-#include "driver/game_state.h"
+#include "core/game_state.h"
 #include "driver/program.h"
 #include "logic/executor.h"
-#include "support/recording_driver.h"
 #include "support/logic_assembler.h"
+#include "support/recording_driver.h"
 
 namespace korvel {
 

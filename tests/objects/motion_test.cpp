@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "driver/game_state.h"
+#include "core/game_state.h"
 #include "objects/motion.h"
 #include "objects/objects.h"
-#include "objects/update.h"
 #include "objects/objects_fixture.h"
+#include "objects/update.h"
 
 namespace korvel {
 namespace {

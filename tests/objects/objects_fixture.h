@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "driver/game_state.h"
+#include "core/game_state.h"
 #include "driver/program.h"
 #include "graphics/screen.h"
 #include "graphics/view.h"

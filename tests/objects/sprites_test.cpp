@@ -1,22 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
+#include "core/game_state.h"
+#include "core/options.h"
 #include "driver/cycle.h"
-#include "driver/game_state.h"
-#include "driver/options.h"
 #include "driver/program.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
 #include "graphics/view.h"
 #include "input/keys.h"
 #include "logic/executor.h"
+#include "logic/logic_fixture.h"
 #include "objects/objects.h"
 #include "objects/sprites.h"
 #include "savegame/replay_list.h"
-#include "logic/logic_fixture.h"
 #include "support/recording_driver.h"
 #include "support/view_builder.h"
 
@@ -35,7 +37,10 @@ void put_both(int x, int y, uint8_t byte) {
     hires(2 * x, y) = hires(2 * x + 1, y) = byte;
 }
 
-view_cel one_pixel(uint8_t colour) { return view_cel{1, 1, 0, 0, 0, {colour}}; }
+// One pixel of each colour, for cels made by hand.
+constexpr std::array<uint8_t, 16> COLOURS = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+
+view_cel one_pixel(uint8_t colour) { return view_cel{1, 1, 0, 0, 0, std::span(COLOURS).subspan(colour, 1)}; }
 
 class Sprites : public ::testing::Test {
 protected:
@@ -112,8 +117,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ControlLineDepth,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Sprites, DrawCelSkipsTransparentPixelsAndStopsAtTheEdges) {
-    const view_cel cel{1, 4, 0, 0, 0, {3, 0, 3, 3}};  // 4 wide, 1 high: "3033"
-    const view_cel wide{1, 4, 0, 0, 0, {3, 3, 3, 3}};
+    const std::array<uint8_t, 4> pixels = {3, 0, 3, 3}, wide_pixels = {3, 3, 3, 3};
+    const view_cel cel{1, 4, 0, 0, 0, pixels};  // 4 wide, 1 high: "3033"
+    const view_cel wide{1, 4, 0, 0, 0, wide_pixels};
     EXPECT_FALSE(draw_cel(10, 20, 15, &cel));
     EXPECT_EQ(pic(10, 20), 0xF3);
     EXPECT_EQ(pic(11, 20), 0x4F);

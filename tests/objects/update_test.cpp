@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "console/console.h"
-#include "driver/game_state.h"
+#include "core/game_state.h"
 #include "driver/program.h"
 #include "objects/objects.h"
-#include "objects/update.h"
 #include "objects/objects_fixture.h"
+#include "objects/update.h"
 
 namespace korvel {
 namespace {

@@ -5,15 +5,22 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <vector>
 
-#include "driver/game_state.h"
-#include "driver/options.h"
+#include "core/game_state.h"
+#include "core/options.h"
+#include "driver/program.h"
 #include "graphics/screen.h"
 #include "platform/headless/headless_display.h"
-#include "support/temp_dir.h"
+#include "platform/headless/wav_capture.h"
+#include "sound/sound.h"
+#include "sound/synth.h"
 #include "support/png_reader.h"
+#include "support/sound_fixture.h"
+#include "support/temp_dir.h"
 
 namespace korvel {
 namespace {
@@ -43,7 +50,7 @@ class HeadlessDisplay : public testing::Test {
 protected:
     void SetUp() override {
         reset_game_state();
-        mouse_x = mouse_y = button_down = 0;
+        mouse_x = mouse_y = 0;
         for (int i = 0; i < 32; ++i) palette[size_t(i)] = {uint8_t(i), uint8_t(63 - i), uint8_t(i * 2 % 64)};
     }
     void TearDown() override { launch = launch_settings(); }
@@ -71,19 +78,26 @@ TEST_F(HeadlessDisplay, ScriptKeysReachTheGameInOrder) {
     EXPECT_EQ(display.ticks_passed(), 7);
 }
 
-TEST_F(HeadlessDisplay, AClickPointsPressesAndLetsGoNextTick) {
-    headless_display display = with_script("move 30 40;click 100 150 right;wait 1");
+TEST_F(HeadlessDisplay, AClickPointsAndIsReadAsOnePress) {
+    headless_display display = with_script("move 30 40;wait 1;click 100 150 right;click 5 6;wait 3");
     display.wait_tick();
     EXPECT_EQ(mouse_x, 30);
     EXPECT_EQ(mouse_y, 40);
     EXPECT_FALSE(display.key_ready());
+    EXPECT_EQ(display.read_button(), 0);
     display.wait_tick();
     EXPECT_EQ(mouse_x, 100);
     EXPECT_EQ(mouse_y, 150);
-    EXPECT_EQ(button_down, 1);
     EXPECT_EQ(display.read_key(), 0xF202);
+    // Pressed and let go within the tick: down once, then up.
+    EXPECT_EQ(display.read_button(), 1);
+    EXPECT_EQ(display.read_button(), 0);
+    // A click nobody reads is gone two ticks later.
     display.wait_tick();
-    EXPECT_EQ(button_down, 0);
+    display.wait_tick();
+    display.wait_tick();
+    EXPECT_EQ(display.read_key(), 0xF101);
+    EXPECT_EQ(display.read_button(), 0);
 }
 
 TEST_F(HeadlessDisplay, AFullQueueDropsTheSixteenthKey) {
@@ -126,6 +140,103 @@ TEST_F(HeadlessDisplay, CloseWritesTheShotAndStateOnce) {
     std::filesystem::remove(launch.shot_file);
     display.close_display();
     EXPECT_FALSE(std::filesystem::exists(launch.shot_file));
+}
+
+// A tone sound of 37 ticks plays into the WAV capture; how fast it ends
+// depends only on the time the driver lets pass.
+class HeadlessSoundTime : public testing::Test {
+protected:
+    static constexpr int DONE = 70;
+    using step_fn = std::function<void(headless_display&)>;
+    void SetUp() override {
+        reset_process_state();
+        set_flag(9, 1);
+        test::install_sound(2, test::tone_sound({{{37, 100, 0}}}));
+    }
+    void TearDown() override { close_sound(); }
+
+    // The steps until the sound's flag is set, -1 when not within 1000.
+    int steps_to_end(const char* script, const step_fn& step) {
+        close_sound();
+        EXPECT_EQ(init_sound_with(std::make_unique<wav_capture_driver>(folder.file("out.wav"))), 0);
+        headless_display display(parse_script(script, ';').commands, false);
+        start_sound(2, DONE);
+        for (int n = 1; n <= 1000; ++n) {
+            step(display);
+            if (get_flag(DONE)) return n;
+        }
+        return -1;
+    }
+    int ticks_to_end() {
+        return steps_to_end("", [](headless_display& d) { d.wait_tick(); });
+    }
+    test::temp_dir folder;
+};
+
+// Without a tick, each poll beyond the tick's own two renders one buffer,
+// and the file holds the same sound as when ticks pass.
+TEST_F(HeadlessSoundTime, PollsWithinOneTickPlayTheSoundAsTicksDo) {
+    ASSERT_GT(ticks_to_end(), 0);
+    close_sound();
+    const test::wav_file by_ticks = test::read_wav(folder.file("out.wav"));
+    int64_t ticks_while_polling = -1;
+    const int polls = steps_to_end("", [&](headless_display& d) {
+        d.key_ready();
+        ticks_while_polling = d.ticks_passed();
+    });
+    close_sound();
+    const test::wav_file by_polls = test::read_wav(folder.file("out.wav"));
+    ASSERT_TRUE(by_polls.valid);
+    EXPECT_EQ(ticks_while_polling, 0);
+    EXPECT_EQ(long(by_polls.samples.size()), long(polls - 2) * BUFFER_SAMPLES);
+    EXPECT_EQ(by_polls.samples, by_ticks.samples);
+    EXPECT_GE(test::last_sound(by_polls.samples), 37 * MIX_BLOCK_SAMPLES - 1);
+}
+
+// A tick's poll step and a wait that drains the queue as it begins let no
+// more sound time pass than the tick; a third poll that takes no key does.
+TEST_F(HeadlessSoundTime, ATicksOwnPollsPassNoSoundTime) {
+    struct poll_case {
+        const char* what;
+        const char* script;  // one key each tick, or none
+        step_fn step;
+        bool sooner;
+    };
+    const std::string keys = "type " + std::string(200, 'a');
+    const poll_case cases[] = {
+        {"no key, a wait begins", "",
+         [](headless_display& d) {
+             d.key_ready();
+             d.key_ready();
+         },
+         false},
+        {"the poll step takes the key, a wait begins", keys.c_str(),
+         [](headless_display& d) {
+             if (d.key_ready()) d.read_key();
+             while (d.key_ready()) d.read_key();
+         },
+         false},
+        {"the wait drains the key", keys.c_str(),
+         [](headless_display& d) {
+             d.key_ready();
+             while (d.key_ready()) d.read_key();
+         },
+         false},
+        {"three polls", "",
+         [](headless_display& d) {
+             for (int i = 0; i < 3; ++i) d.key_ready();
+         },
+         true},
+    };
+    const int ticks = ticks_to_end();
+    for (const poll_case& c : cases) {
+        const int busy_ticks = steps_to_end(c.script, [&c](headless_display& d) {
+            d.wait_tick();
+            c.step(d);
+        });
+        if (c.sooner) EXPECT_LT(busy_ticks, ticks) << c.what;
+        else EXPECT_EQ(busy_ticks, ticks) << c.what;
+    }
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "driver/options.h"
+#include "core/options.h"
+#include "core/status.h"
 #include "driver/program.h"
-#include "driver/status.h"
 #include "graphics/gfx_driver.h"
 #include "platform/headless/headless_display.h"
 #include "platform/platform.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "driver/program.h"
 #include "graphics/png_writer.h"
 #include "graphics/screen.h"
 #include "support/temp_dir.h"
@@ -16,7 +17,7 @@ namespace {
 class PngWriter : public testing::Test {
 protected:
     void SetUp() override {
-        reset_console_state();
+        reset_process_state();
         for (int i = 0; i < 32; ++i) palette[size_t(i)] = {uint8_t(63 - i), uint8_t(i), uint8_t(i + 16)};
     }
     test::temp_dir folder;

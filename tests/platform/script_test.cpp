@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
+#include <sstream>
 
 #include "console/console.h"
-#include "driver/options.h"
-#include "driver/status.h"
+#include "core/options.h"
+#include "core/status.h"
 #include "platform/headless/script.h"
+#include "resources/resource_loader.h"
+#include "support/game_folder.h"
+#include "support/logic_assembler.h"
+#include "support/run_korvel.h"
 #include "support/temp_dir.h"
 
 namespace korvel {
@@ -140,11 +146,20 @@ TEST_F(ScriptLoading, NamesTheSourceAndLineOfABadCommand) {
         << console_history();
 }
 
-TEST_F(ScriptLoading, AMissingFileIsAFileError) {
-    launch.script_file = folder.file("absent.txt");
-    std::vector<script_command> commands;
-    EXPECT_EQ(load_script(commands), STATUS_FILE);
-    EXPECT_NE(console_history().find("absent.txt"), std::string::npos);
+// A script that cannot be read stops the start as a bad command line does,
+// and the console says which file and why.
+TEST_F(ScriptLoading, AnUnreadableFileIsABadCommandLine) {
+    const struct {
+        std::string path;
+        const char* problem;
+    } cases[] = {{folder.file("absent.txt"), "missing"}, {folder.str(), "is a folder"}};
+    for (const auto& c : cases) {
+        reset_console_state();
+        launch.script_file = c.path;
+        std::vector<script_command> commands;
+        EXPECT_EQ(load_script(commands), STATUS_NO_GAME) << c.path;
+        EXPECT_NE(console_history().find(c.path + ": " + c.problem), std::string::npos) << console_history();
+    }
 }
 
 // Writes down what the script asks for, one entry per action.
@@ -162,24 +177,73 @@ struct recorded_actions : script_actions {
     void quit() override { log.push_back("quit"); }
 };
 
-TEST(ScriptRunner, TakesOneStepATick) {
-    script_runner runner(
-        parse_script("type ab;wait 0;wait 2;key Esc;click 3 4 right;move 5 6;shot a.png;state b.json;quit", ';')
-            .commands);
-    recorded_actions actions;
-    int ticks = 0;
-    while (!runner.done()) {
-        actions.log.push_back("tick " + std::to_string(++ticks));
-        runner.step(actions);
-    }
-    const std::vector<std::string> expected = {
-        "tick 1", "key 97",  "tick 2", "key 98",          "tick 3",     "tick 4",
-        "tick 5", "key 27",  "tick 6", "press 3 4 61954", "tick 7",     "move 5 6",
-        "tick 8", "shot a.png", "tick 9", "state b.json", "tick 10",    "quit",
+TEST(ScriptRunner, OnlyKeysClicksTypingAndWaitsTakeTicks) {
+    struct runner_case {
+        const char* script;
+        std::vector<std::string> log;  // the actions, after the tick they run in
     };
-    EXPECT_EQ(actions.log, expected);
-    runner.step(actions);
-    EXPECT_EQ(actions.log.size(), expected.size());
+    const runner_case cases[] = {
+        {"type ab;wait 0;wait 2;key Esc;click 3 4 right;move 5 6;shot a.png;state b.json;quit",
+         {"tick 1", "key 97", "tick 2", "key 98", "tick 3", "tick 4", "tick 5", "key 27", "tick 6",
+          "press 3 4 61954", "tick 7", "move 5 6", "shot a.png", "state b.json", "quit"}},
+        {"state a.json;state b.json;shot c.png;key Enter;state d.json",
+         {"tick 1", "state a.json", "state b.json", "shot c.png", "key 13", "tick 2", "state d.json"}},
+        {"move 1 2;click 3 4;click 5 6;wait 1;shot a.png",
+         {"tick 1", "move 1 2", "press 3 4 61697", "tick 2", "press 5 6 61697", "tick 3", "tick 4", "shot a.png"}},
+        {"wait 0;shot a.png", {"tick 1", "shot a.png"}},
+    };
+    for (const runner_case& c : cases) {
+        script_runner runner(parse_script(c.script, ';').commands);
+        recorded_actions actions;
+        int ticks = 0;
+        while (!runner.done()) {
+            actions.log.push_back("tick " + std::to_string(++ticks));
+            runner.step(actions);
+        }
+        EXPECT_EQ(actions.log, c.log) << c.script;
+        runner.step(actions);
+        EXPECT_EQ(actions.log.size(), c.log.size()) << c.script;
+    }
+}
+
+// Variable n of a state file.
+int var_in_state(const std::string& json, int n) {
+    std::smatch vars;
+    if (!std::regex_search(json, vars, std::regex(R"("vars": \[([^\]]*)\])"))) return -1;
+    std::stringstream list(vars[1].str());
+    std::string value;
+    for (int i = 0; i <= n; ++i) std::getline(list, value, ',');
+    return std::stoi(value);
+}
+
+// At the fastest speed the game counts its cycles in variable 200, one a
+// tick: state files written one after another show the same count, and
+// only waits, keys and typing move it on.
+TEST(ScriptRun, LinesWithoutATickDescribeTheSameMoment) {
+    test::game_folder game;
+    game.add_resource(RES_LOGIC, 0, assemble_logic("assignn 10 0\nincrement 200\nreturn"));
+    game.add_objects({{"key", 1}});
+    test::temp_dir home;
+    const auto at = [&home](const char* name) { return home.file(name); };
+    const std::string script = home.write("run.txt", "wait 5\n"
+                                                     "state " + at("a.json") + "\n"
+                                                     "# a comment between them\n"
+                                                     "shot " + at("a.png") + "\n"
+                                                     "move 10 10\n"
+                                                     "state " + at("b.json") + "\n"
+                                                     "key Tab\n"
+                                                     "state " + at("c.json") + "\n"
+                                                     "type xy\n"
+                                                     "wait 3\n"
+                                                     "state " + at("d.json") + "\n");
+    const auto result = test::run_korvel({"--headless", "--script", script, game.path()}, home.str());
+    ASSERT_EQ(result.status, 0) << result.output;
+    const std::string a = test::read_file(home.file("a.json"));
+    ASSERT_FALSE(a.empty()) << result.output;
+    EXPECT_EQ(test::read_file(home.file("b.json")), a);
+    const int at_a = var_in_state(a, 200);
+    EXPECT_EQ(var_in_state(test::read_file(home.file("c.json")), 200), at_a + 1);
+    EXPECT_EQ(var_in_state(test::read_file(home.file("d.json")), 200), at_a + 1 + 2 + 3);
 }
 
 }  // namespace

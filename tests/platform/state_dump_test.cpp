@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
-#include "driver/game_state.h"
+#include "console/console.h"
+#include "core/game_state.h"
 #include "driver/program.h"
+#include "graphics/gfx_driver.h"
+#include "graphics/text.h"
 #include "platform/headless/state_dump.h"
 
 namespace korvel {
@@ -49,7 +53,8 @@ TEST(StateDump, WritesTheKnownState) {
                                  "  \"game_id\": \"SQ2\",\n"
                                  "  \"status_line\": null,\n"
                                  "  \"window\": null,\n"
-                                 "  \"messages\": []\n"
+                                 "  \"messages\": [],\n"
+                                 "  \"messages_dropped\": 0\n"
                                  "}\n";
     EXPECT_EQ(state_json(), expected);
 }
@@ -67,6 +72,43 @@ TEST(StateDump, AnIdFillingItsFieldStopsAtTheField) {
     reset_game_state();
     std::memset(state.game_id, 'X', sizeof state.game_id);
     EXPECT_NE(state_json().find("\"game_id\": \"XXXXXXXXX\""), std::string::npos);
+}
+
+// Shows nothing, so thousands of windows cost little.
+struct blank_display final : gfx_driver {
+    int open_display() override { return 0; }
+    int close_display() override { return 0; }
+    int show_rect(int, int, int, int) override { return 0; }
+    void write_row(int, int, int, const uint8_t*) override {}
+    int wait_tick() override { return 0; }
+    int key_ready() override { return 0; }
+    int read_key() override { return 0; }
+    int read_button() override { return 0; }
+};
+
+// A game that opens a window every cycle for hours: the state keeps the
+// newest texts and the number dropped, and the console says so once.
+TEST(StateDump, MessagesKeepTheNewestWindows) {
+    reset_process_state();
+    install_gfx_driver(std::make_unique<blank_display>());
+    register_console_commands();
+    const int dropped = 1000;
+    const int opened = int(MESSAGE_HISTORY_ENTRIES) + dropped;
+    for (int i = 0; i < opened; ++i) open_window("message " + std::to_string(i), 0, 0, 0);
+    const auto& kept = message_history();
+    ASSERT_EQ(kept.size(), MESSAGE_HISTORY_ENTRIES);
+    EXPECT_EQ(kept.front(), "message " + std::to_string(dropped));
+    EXPECT_EQ(kept.back(), "message " + std::to_string(opened - 1));
+
+    const std::string json = state_json();
+    EXPECT_NE(json.find("\"messages\": [\"message 1000\", \"message 1001\", "), std::string::npos);
+    EXPECT_NE(json.find("\"message " + std::to_string(opened - 1) + "\"],\n"), std::string::npos);
+    EXPECT_NE(json.find("\"messages_dropped\": 1000\n"), std::string::npos);
+    const std::string notice = "open_window: message history full, oldest messages dropped\n";
+    const std::string& console = console_history();
+    EXPECT_NE(console.find(notice), std::string::npos) << console;
+    EXPECT_EQ(console.find(notice), console.rfind(notice));
+    reset_process_state();
 }
 
 }  // namespace

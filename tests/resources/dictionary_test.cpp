@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "console/console.h"
-#include "driver/game_state.h"
-#include "driver/status.h"
+#include "core/game_state.h"
+#include "core/status.h"
 #include "resources/dictionary.h"
 #include "support/game_folder.h"
 
@@ -116,6 +116,36 @@ TEST_F(Dictionary, ClearParsedWordsEmptiesEverySlot) {
         EXPECT_EQ(slot.word_number, WORD_EMPTY);
         EXPECT_TRUE(slot.text.empty());
     }
+}
+
+TEST(BlankPunctuation, MakesTypedPunctuationBlanksUnlessAWordHoldsIt) {
+    struct punctuation_case {
+        const char* text;
+        const char* plain;        // with a dictionary without punctuation
+        const char* with_words;   // with "don't" and "mr." in the dictionary
+    };
+    const punctuation_case cases[] = {
+        {"look.", "look ", "look."},
+        {"look!", "look ", "look "},
+        {"look, door; lamp: a?", "look  door  lamp  a ", "look  door  lamp  a "},
+        {"\"don't\"", " don t ", " don't "},
+        {"mr. o'hara's", "mr  o hara s", "mr. o'hara's"},
+        {".,;:!?\"'", "        ", ".      '"},
+        {"look-at (door) #3 & more", "look-at (door) #3 & more", "look-at (door) #3 & more"},
+        {"", "", ""},
+    };
+    const bytes plain = encode_words(WORDS);
+    word_list with_words = WORDS;
+    with_words.push_back({"don't", 80});
+    with_words.push_back({"mr.", 81});
+    const bytes punctuated = encode_words(with_words);
+    for (const punctuation_case& c : cases) {
+        ASSERT_EQ(build_dictionary(plain.data(), plain.size()), STATUS_OK);
+        EXPECT_EQ(blank_punctuation(c.text), c.plain) << c.text;
+        ASSERT_EQ(build_dictionary(punctuated.data(), punctuated.size()), STATUS_OK);
+        EXPECT_EQ(blank_punctuation(c.text), c.with_words) << c.text;
+    }
+    free_dictionary();
 }
 
 TEST(FindWord, EarlierOfTwoEqualLengthMatchesWins) {

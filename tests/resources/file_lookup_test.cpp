@@ -5,7 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "driver/game_state.h"
+#include "core/game_state.h"
 #include "resources/file_lookup.h"
 #include "support/game_folder.h"
 

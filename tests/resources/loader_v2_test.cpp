@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
-#include "driver/game_state.h"
-#include "driver/status.h"
+#include "core/game_state.h"
+#include "core/status.h"
 #include "resources/resource_loader.h"
 #include "support/game_folder.h"
 
@@ -164,8 +164,13 @@ struct bad_load_case {
     int type;
     int number;
     bool marked_absent;  // later loads fail at once
-    const char* log;     // expected in the console
+    const char* failure;  // why, as the loader tells it and the console shows it; {} is the game folder
 };
+
+std::string with_folder(std::string text, const std::string& folder) {
+    if (const size_t at = text.find("{}"); at != std::string::npos) text.replace(at, 2, folder);
+    return text;
+}
 
 class BadLoad : public LoaderV2, public ::testing::WithParamInterface<bad_load_case> {};
 
@@ -182,8 +187,16 @@ TEST_P(BadLoad, FailsWithStatus6AndALogLine) {
                              0x00, 0x00, 0x0D, 0xFF, 0xFF, 0xFF});
     use(game);
     reset_console_state();
+    v2_loader().failure.clear();
     EXPECT_EQ(v2_loader().load(c.type, c.number), STATUS_RESOURCE);
-    EXPECT_NE(console_history().find(c.log), std::string::npos) << console_history();
+    const std::string failure = with_folder(c.failure, game.path());
+    EXPECT_EQ(v2_loader().failure, failure);
+    if (!failure.empty()) {
+        EXPECT_NE(console_history().find("Error: " + failure + "\n"), std::string::npos) << console_history();
+    }
+    if (std::string(c.failure).find("bad signature") != std::string::npos) {
+        EXPECT_NE(console_history().find("Error: bad signature 3412\n"), std::string::npos) << console_history();
+    }
     if (c.type != RES_PICTURE || c.number > 255) return;
     EXPECT_TRUE(state.pictures[c.number].data.empty());
     EXPECT_FALSE(state.dir_pic[c.number].entry_flags & ENTRY_LOADED);
@@ -192,14 +205,19 @@ TEST_P(BadLoad, FailsWithStatus6AndALogLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadLoad,
-    ::testing::Values(bad_load_case{"MissingVolume", RES_PICTURE, 0, true, "vol.1"},
-                      bad_load_case{"BadSignature", RES_PICTURE, 1, false, "Error: bad signature 3412\n"},
-                      bad_load_case{"DataCutShort", RES_PICTURE, 2, false, "vol.0 ends inside the resource at offset 00006"},
-                      bad_load_case{"OffsetPastTheEnd", RES_PICTURE, 3, true, "offset 00100 lies past the end"},
-                      bad_load_case{"HeaderCutShort", RES_PICTURE, 4, false, "ends inside the resource header at offset 0000d"},
-                      bad_load_case{"NotInDirectory", RES_PICTURE, 5, true, "resource 5 of type 4"},
-                      bad_load_case{"NumberAbove255", RES_PICTURE, 256, true, ""},
-                      bad_load_case{"UnknownType", 5, 0, true, ""}),
+    ::testing::Values(
+        bad_load_case{"MissingVolume", RES_PICTURE, 0, true, "picture 0: {}/VOL.1: missing"},
+        bad_load_case{"BadSignature", RES_PICTURE, 1, false,
+                      "picture 1: bad signature 3412 at offset 00000 of {}/vol.0"},
+        bad_load_case{"DataCutShort", RES_PICTURE, 2, false,
+                      "picture 2: {}/vol.0 ends inside the resource at offset 00006 (10 bytes wanted)"},
+        bad_load_case{"OffsetPastTheEnd", RES_PICTURE, 3, true,
+                      "picture 3: missing from the volume (offset 00100 lies past the end of {}/vol.0)"},
+        bad_load_case{"HeaderCutShort", RES_PICTURE, 4, false,
+                      "picture 4: {}/vol.0 ends inside the resource header at offset 0000d"},
+        bad_load_case{"NotInDirectory", RES_PICTURE, 5, true, "picture 5: not in the game's directory"},
+        bad_load_case{"NumberAbove255", RES_PICTURE, 256, true, ""},
+        bad_load_case{"UnknownType", 5, 0, true, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LoaderV2, DirectoryEntryCoversTheFourTypes) {

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
-#include "driver/game_state.h"
-#include "driver/status.h"
+#include "core/game_state.h"
+#include "core/status.h"
+#include "graphics/text.h"
 #include "resources/objects_file.h"
 #include "support/game_folder.h"
 
@@ -89,6 +90,8 @@ TEST_F(ObjectsFile, BrokenFilesGiveDefinedResults) {
         {"table past the end", {0x06, 0x00, 0x00, 0x03, 0x00, 0x01}, {{"", 1}}, "1 items kept"},
         {"more than 255 items", many, {}, "more than 255"},
         {"unterminated name", unterminated, {{"key", 4}}, "1 objects read"},
+        {"name longer than a message", encode_objects({{std::string(2000, 'n'), 3}}),
+         {{std::string(MAX_LEN - 1, 'n'), 3}}, "1 objects read"},
     };
     for (const auto& c : cases) {
         reset_console_state();

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "console/console.h"
-#include "driver/game_state.h"
-#include "driver/status.h"
+#include "core/game_state.h"
+#include "core/status.h"
 #include "resources/dictionary.h"
 #include "resources/objects_file.h"
 #include "resources/resource_loader.h"

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "driver/bytes.h"
-#include "driver/status.h"
+#include "core/bytes.h"
+#include "core/status.h"
 #include "platform/headless/wav_capture.h"
 #include "sound/sound_driver.h"
 #include "sound/sound_test_support.h"

@@ -1,8 +1,9 @@
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "driver/status.h"
+#include "core/status.h"
 #include "logic/logic_fixture.h"
 #include "sound/synth.h"
 #include "support/game_folder.h"
@@ -79,6 +80,58 @@ TEST(HeadlessSound, WavCaptureHearsTheGameAndTheSilentRunFlagsAtOnce) {
         EXPECT_TRUE(flag_in_state(test::read_file(silent), 60)) << test::read_file(silent);
         EXPECT_TRUE(flag_in_state(test::read_file(silent), 50));
     }
+}
+
+// Variable n of a state file.
+int var_in_state(const std::string& json, int n) {
+    std::smatch vars;
+    if (!std::regex_search(json, vars, std::regex(R"("vars": \[([^\]]*)\])"))) return -1;
+    std::stringstream list(vars[1].str());
+    std::string value;
+    for (int i = 0; i <= n; ++i) std::getline(list, value, ',');
+    return std::stoi(value);
+}
+
+// The first cycle plays a sound of 20 ticks and loops until its flag is
+// set, as games that wait for their music do; variable 201 notes the cycle
+// in which the loop ended.
+TEST(HeadlessSound, ALogicWaitingForItsSoundGoesOnWithAndWithoutWav) {
+    test::game_folder game;
+    game.add_resource(RES_SOUND, 0, test::tone_sound({{{20, 120, 0}}}));
+    game.add_resource(RES_LOGIC, 0, assemble_logic(R"(
+        increment 200
+        if !isset 50 {
+            load.sound 0
+            sound 0 60
+            label waiting
+            if !isset 60 { goto waiting }
+            set 50
+            assignv 201 200
+        }
+        return
+    )"));
+    game.add_objects({{"key", 3}});
+    test::temp_dir home;
+    const std::string wav = home.file("out.wav");
+    std::vector<std::string> jsons;
+    for (const bool capture : {true, false}) {
+        SCOPED_TRACE(capture ? "--wav" : "without --wav");
+        const std::string state_file = home.file(capture ? "captured.json" : "silent.json");
+        std::vector<std::string> args = {"--headless", "--ticks", "10", "--state", state_file, game.path()};
+        if (capture) args.insert(args.begin() + 1, {"--wav", wav});
+        const auto result = test::run_korvel(args, home.str());
+        ASSERT_EQ(result.status, 0) << result.output;
+        jsons.push_back(test::read_file(state_file));
+        EXPECT_EQ(var_in_state(jsons.back(), 201), 1) << jsons.back();
+        EXPECT_TRUE(flag_in_state(jsons.back(), 60));
+    }
+    EXPECT_EQ(jsons[0], jsons[1]);
+    // The sound played out in the loop: its 20 blocks are all in the file,
+    // beyond the ten ticks of the run.
+    const test::wav_file out = test::read_wav(wav);
+    ASSERT_TRUE(out.valid);
+    EXPECT_NEAR(double(test::last_sound(out.samples) + 1) / MIX_BLOCK_SAMPLES, 20, 1.0);
+    EXPECT_GT(long(out.samples.size()), 10L * 55 * 22050 / 1000 + 20 * MIX_BLOCK_SAMPLES - 4100);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/game_state.h"
+#include "core/game_state.h"
 #include "driver/program.h"
 #include "sound/sound.h"
 #include "sound/synth.h"

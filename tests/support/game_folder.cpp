@@ -7,7 +7,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "driver/game_state.h"
+#include "core/game_state.h"
 #include "resources/resource_loader.h"
 
 namespace korvel::test {

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "driver/game_state.h"
+#include "core/game_state.h"
 #include "logic/command_table.h"
 
 namespace korvel {

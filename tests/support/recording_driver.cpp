@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include "core/ticks.h"
+#include "input/keys.h"
+
 namespace korvel {
 
 int recording_driver::open_display() {
@@ -36,9 +39,16 @@ int recording_driver::wait_tick() {
         std::fprintf(stderr, "recording_driver: still waiting after %d ticks\n", MAX_TICKS);
         std::abort();
     }
+    count_tick();
+    button.tick();
     if (!keys_at_ticks.empty()) {
-        if (keys_at_ticks.front() != 0) keys.push_back(keys_at_ticks.front());
+        const int key = keys_at_ticks.front();
         keys_at_ticks.pop_front();
+        if (key == KEY_MOUSE_LEFT || key == KEY_MOUSE_RIGHT) {
+            button.press();
+            button.release();
+        }
+        if (key != 0) keys.push_back(key);
     }
     return 0;
 }

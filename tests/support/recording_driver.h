@@ -1,7 +1,8 @@
 // A display driver for tests: it keeps what write_row received in a 320x200
 // back buffer, records every show_rect with the image it made visible, plays
 // keys from a queue (and keys that arrive one a tick, for waits that throw
-// queued keys away) and counts ticks.
+// queued keys away), reports the pointer button a test presses and releases,
+// and counts ticks.
 #pragma once
 
 #include <array>
@@ -11,6 +12,7 @@
 
 #include "graphics/gfx_driver.h"
 #include "graphics/screen.h"
+#include "platform/pointer_button.h"
 
 namespace korvel {
 
@@ -33,6 +35,7 @@ public:
     int key_ready() override;
     // The next queued key; with none queued, one tick and 0.
     int read_key() override;
+    int read_button() override { return button.read(); }
 
     uint8_t pixel(int x, int y) const { return back_buffer[size_t(y) * FRAME_WIDTH + size_t(x)]; }
 
@@ -47,8 +50,10 @@ public:
     std::vector<shown_rect> shown;
     std::deque<int> keys;
     // One entry per tick, moved into keys as the tick passes; 0 is a tick
-    // without a key.
+    // without a key. A pointer key arriving so is a quick click: the button
+    // is pressed and let go with it.
     std::deque<int> keys_at_ticks;
+    pointer_button button;
     int ticks = 0;
     static constexpr int MAX_TICKS = 10000;
 };

@@ -2,19 +2,49 @@
 // it left behind.
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace korvel::test {
 
 struct run_result {
     int status = -1;      // exit status, or -1 when it did not exit normally
-    std::string output;   // standard output and standard error together
+                          // (a run still going after two minutes is killed)
+    std::string output;   // standard output, then standard error
+    std::string errors;   // standard error alone
+};
+
+// A disk that fills up: no file of the run (its captured output included)
+// may grow past file_size bytes; writes past it fail with EFBIG, SIGXFSZ
+// being ignored, so the program sees the error as it would see ENOSPC.
+struct run_limits {
+    long file_size = -1;  // -1: no limit
 };
 
 // Runs the korvel binary with the arguments; HOME and XDG_CONFIG_HOME point
 // at home so no real settings are read or written.
-run_result run_korvel(const std::vector<std::string>& args, const std::string& home);
+run_result run_korvel(const std::vector<std::string>& args, const std::string& home, run_limits limits = {});
+
+// The same run started in the background, with more environment variables.
+struct korvel_process {
+    int pid = -1;
+    std::string output_file;
+    std::string error_file;
+};
+korvel_process start_korvel(const std::vector<std::string>& args, const std::string& home,
+                            const std::vector<std::pair<std::string, std::string>>& environment = {},
+                            run_limits limits = {});
+// Waits for the run to end. A run still going after the limit is killed:
+// it hangs, and its status is -1.
+run_result wait_korvel(const korvel_process& run, std::optional<std::chrono::milliseconds> limit = std::nullopt);
+
+// Whether /dev/full is the device that refuses every write. Tests check
+// before they aim a write at it: as root, a broken writer that replaces its
+// target would put a plain file in its place.
+bool full_device_present();
 
 std::string read_file(const std::string& path);
 

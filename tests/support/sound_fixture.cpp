@@ -1,6 +1,6 @@
 #include "support/sound_fixture.h"
 
-#include "driver/game_state.h"
+#include "core/game_state.h"
 #include "support/run_korvel.h"
 
 namespace korvel::test {

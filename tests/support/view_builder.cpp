@@ -1,6 +1,6 @@
 #include "support/view_builder.h"
 
-#include "driver/game_state.h"
+#include "core/game_state.h"
 #include "graphics/view.h"
 
 namespace korvel::test {
@@ -58,6 +58,18 @@ bytes build_view(const view_plan& plan) {
         out.insert(out.end(), plan.description.begin(), plan.description.end());
         out.push_back(0);
     }
+    return out;
+}
+
+bytes one_cel_everywhere(int loops, int cels, const cel_plan& cel) {
+    const size_t loop_at = 5 + 2 * size_t(loops), cel_at = loop_at + 1 + 2 * size_t(cels);
+    bytes out(cel_at, 0);
+    out[2] = uint8_t(loops);
+    for (int i = 0; i < loops; ++i) put_le16(out, 5 + 2 * size_t(i), loop_at);
+    out[loop_at] = uint8_t(cels);
+    for (int j = 0; j < cels; ++j) put_le16(out, loop_at + 1 + 2 * size_t(j), cel_at - loop_at);
+    out.insert(out.end(), {cel.width, cel.height, cel.header});
+    out.insert(out.end(), cel.runs.begin(), cel.runs.end());
     return out;
 }
 

@@ -40,6 +40,9 @@ constexpr uint8_t mirrored_for(int owner) { return uint8_t(0x80 | (owner << 4));
 // (the header's low nibble). Trailing transparent pixels get no run.
 cel_plan pixel_cel(const std::vector<std::string>& rows, uint8_t header);
 bytes build_view(const view_plan& plan);
+// A crafted layout: the loop table holds `loops` entries that all point at
+// one loop, whose `cels` entries all point at one stored cel.
+bytes one_cel_everywhere(int loops, int cels, const cel_plan& cel);
 // Stores the bytes as view n's loaded resource and decodes it; returns
 // what decode_view returned.
 int install_view(int n, bytes data);

@@ -4,15 +4,32 @@
 #include <thread>
 
 #include "console/console.h"
-#include "driver/options.h"
+#include "core/options.h"
+#include "core/status.h"
+#include "core/ticks.h"
 #include "driver/program.h"
-#include "driver/status.h"
 #include "graphics/png_writer.h"
 #include "platform/headless/state_dump.h"
 #include "platform/platform.h"
 #include "sound/sound.h"
+#include "sound/synth.h"
 
 namespace korvel {
+
+namespace {
+
+// A tick polls the keys in its poll step, and a wait polls once more as it
+// begins by draining the queue; a poll answered by taking a key does not
+// count. A logic that polls more often than that within one tick loops
+// until something changes, as a game that waits for the end of its sound
+// does: in the window real time passes meanwhile and the sound plays on.
+// Here each further poll lets the time of one output buffer pass, so the
+// output renders one more buffer, as a device that had played one would
+// ask for, and the sound ends after its length in polls.
+constexpr int IDLE_POLLS_PER_TICK = 2;
+constexpr int POLL_SLICE_MS = (BUFFER_SAMPLES * 1000 + SAMPLE_RATE - 1) / SAMPLE_RATE;
+
+}  // namespace
 
 bool run_should_end(int64_t ticks_passed, int64_t tick_limit, bool script_given, bool script_done,
                     bool keys_waiting) {
@@ -27,11 +44,13 @@ headless_display::headless_display(std::vector<script_command> commands, bool sc
 int headless_display::open_display() { return STATUS_OK; }
 
 int headless_display::close_display() {
-    if (end_files_written) return STATUS_OK;
+    if (end_files_written) return end_files_status;
     end_files_written = true;
-    if (!launch.shot_file.empty()) write_shot(launch.shot_file);
-    if (!launch.state_file.empty()) write_state(launch.state_file);
-    return STATUS_OK;
+    bool written = true;
+    if (!launch.shot_file.empty()) written = write_screen(launch.shot_file) && written;
+    if (!launch.state_file.empty()) written = write_state_file(launch.state_file) && written;
+    end_files_status = written ? STATUS_OK : STATUS_FILE;
+    return end_files_status;
 }
 
 // Nothing is shown: the frame is already complete in frame_pixels.
@@ -48,24 +67,26 @@ int headless_display::wait_tick() {
         end_program(STATUS_OK);
     if (launch.realtime) pace_tick();
     ++ticks;
+    idle_polls = 0;
+    count_tick();
     service_sound(TICK_MS);
-    if (release_button) {
-        button_down = 0;
-        release_button = false;
-    }
+    button.tick();
     script.step(*this);
     return STATUS_OK;
 }
 
 int headless_display::key_ready() {
-    service_sound(0);
+    service_sound(++idle_polls > IDLE_POLLS_PER_TICK ? POLL_SLICE_MS : 0);
     return !keys.empty();
 }
 
 int headless_display::read_key() {
-    while (!key_ready()) wait_tick();
+    while (keys.empty()) wait_tick();
+    if (idle_polls > 0) --idle_polls;  // the poll that found this key
     return keys.pop();
 }
+
+int headless_display::read_button() { return button.read(); }
 
 void headless_display::pace_tick() {
     const auto due = last_tick + std::chrono::milliseconds(TICK_MS);
@@ -78,9 +99,10 @@ void headless_display::queue_key(int key) {
 }
 
 void headless_display::press_button(int x, int y, int key) {
+    // A scripted click is a quick one: pressed and let go within the tick.
     move_pointer(x, y);
-    button_down = 1;
-    release_button = true;
+    button.press();
+    button.release();
     queue_key(key);
 }
 
@@ -89,11 +111,19 @@ void headless_display::move_pointer(int x, int y) {
     mouse_y = y;
 }
 
-void headless_display::write_shot(const std::string& file) {
-    write_png(file, FRAME_WIDTH, FRAME_HEIGHT, frame_pixels);
+bool headless_display::write_screen(const std::string& file) const {
+    return write_png(file, FRAME_WIDTH, FRAME_HEIGHT, frame_pixels);
 }
 
-void headless_display::write_state(const std::string& file) { write_state_file(file); }
+// A file the script asked for that cannot be written ends the run: the
+// commands after it were written to be checked against it.
+void headless_display::write_shot(const std::string& file) {
+    if (!write_screen(file)) end_program(STATUS_FILE);
+}
+
+void headless_display::write_state(const std::string& file) {
+    if (!write_state_file(file)) end_program(STATUS_FILE);
+}
 
 void headless_display::quit() { end_program(STATUS_OK); }
 

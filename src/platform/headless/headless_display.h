@@ -11,6 +11,7 @@
 #include "graphics/screen.h"
 #include "platform/headless/script.h"
 #include "platform/key_queue.h"
+#include "platform/pointer_button.h"
 
 namespace korvel {
 
@@ -25,15 +26,19 @@ public:
     headless_display(std::vector<script_command> commands, bool script_given);
 
     int open_display() override;
-    // Writes --shot and --state, once, however often it is called.
+    // Writes --shot and --state, once, however often it is called;
+    // STATUS_FILE when one of them cannot be written.
     int close_display() override;
     int show_rect(int x1, int y1, int x2, int y2) override;
     void write_row(int x, int y, int len, const uint8_t* pixels) override;
     // Advances the clock by one tick (waiting 55 ms only with --realtime)
     // and runs the script's step for it; ends the run when it is over.
     int wait_tick() override;
+    // Beyond the polls a tick makes anyway, each poll lets the sound output
+    // render one more buffer (see headless_display.cpp).
     int key_ready() override;
     int read_key() override;
+    int read_button() override;
 
     int64_t ticks_passed() const { return ticks; }
 
@@ -45,14 +50,17 @@ private:
     void write_state(const std::string& file) override;
     void quit() override;
     void pace_tick();
+    bool write_screen(const std::string& file) const;
 
     std::array<uint8_t, FRAME_WIDTH * FRAME_HEIGHT> frame_pixels = {};
     key_queue keys;
     script_runner script;
     bool script_given;
     int64_t ticks = 0;
-    bool release_button = false;  // a scripted click lets go at the next tick
+    int idle_polls = 0;  // polls in this tick that took no key
+    pointer_button button;
     bool end_files_written = false;
+    int end_files_status = 0;  // STATUS_FILE when one of them failed
     std::chrono::steady_clock::time_point last_tick;
 };
 

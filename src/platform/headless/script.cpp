@@ -2,14 +2,13 @@
 
 #include <cctype>
 #include <charconv>
-#include <fstream>
-#include <iostream>
-#include <iterator>
 #include <optional>
 
 #include "console/console.h"
-#include "driver/options.h"
-#include "driver/status.h"
+#include "core/failure.h"
+#include "core/file_read.h"
+#include "core/options.h"
+#include "core/status.h"
 #include "graphics/screen.h"
 #include "input/keys.h"
 
@@ -194,22 +193,15 @@ void parse_line(const std::string& raw, int line, parsed_script& script) {
     else script.errors.push_back({line, error});
 }
 
-bool read_script_text(const std::string& path, std::string& text) {
-    if (path == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        return !std::cin.bad();
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad();
-}
-
-// Appends the good commands; reports each bad one. False when any was bad.
+// Appends the good commands; reports each bad one, and the first as the
+// cause of the run's end. False when any was bad.
 bool take_commands(parsed_script script, const std::string& source, const char* unit,
                    std::vector<script_command>& commands) {
-    for (const script_error& error : script.errors)
-        console_print("%s, %s %d: %s\n", source.c_str(), unit, error.line, error.message.c_str());
+    for (const script_error& error : script.errors) {
+        const std::string text = source + ", " + unit + " " + std::to_string(error.line) + ": " + error.message;
+        console_print("%s\n", text.c_str());
+        note_failure(text);
+    }
     for (script_command& command : script.commands) commands.push_back(std::move(command));
     return script.errors.empty();
 }
@@ -247,12 +239,16 @@ int load_script(std::vector<script_command>& commands) {
     if (!launch.script_file.empty()) {
         const std::string& path = launch.script_file;
         const std::string source = path == "-" ? "standard input" : path;
-        std::string text;
-        if (!read_script_text(path, text)) {
-            console_print("headless: cannot read the script %s\n", source.c_str());
-            return STATUS_FILE;
+        std::vector<uint8_t> bytes;
+        std::string problem;
+        if (const int status = read_file(path, bytes, problem); status != STATUS_OK) {
+            const std::string cause = source + ": " + problem;
+            console_print("headless: the script %s\n", cause.c_str());
+            note_failure(cause);
+            // A script that cannot be read is a bad command line.
+            return status == STATUS_NO_MEMORY ? status : STATUS_NO_GAME;
         }
-        good = take_commands(parse_script(text, '\n'), source, "line", commands);
+        good = take_commands(parse_script(std::string(bytes.begin(), bytes.end()), '\n'), source, "line", commands);
     }
     if (!launch.inline_keys.empty())
         good = take_commands(parse_script(launch.inline_keys, ';'), "--keys", "command", commands) && good;
@@ -265,6 +261,8 @@ void script_runner::advance() {
     progress = 0;
 }
 
+// Commands that take no tick run on into the next one, so lines written one
+// after another describe the same moment.
 void script_runner::step(script_actions& actions) {
     while (!done()) {
         const script_command& command = commands[next];
@@ -280,15 +278,20 @@ void script_runner::step(script_actions& actions) {
             actions.queue_key((unsigned char)command.text[size_t(progress)]);
             if (++progress == int64_t(command.text.size())) advance();
             return;
-        case script_op::key: actions.queue_key(command.key); break;
-        case script_op::click: actions.press_button(command.x, command.y, command.key); break;
+        case script_op::key:
+            actions.queue_key(command.key);
+            advance();
+            return;
+        case script_op::click:
+            actions.press_button(command.x, command.y, command.key);
+            advance();
+            return;
         case script_op::move: actions.move_pointer(command.x, command.y); break;
         case script_op::shot: actions.write_shot(command.text); break;
         case script_op::state: actions.write_state(command.text); break;
         case script_op::quit: actions.quit(); break;
         }
         advance();
-        return;
     }
 }
 

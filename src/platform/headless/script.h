@@ -39,8 +39,9 @@ int key_code_by_name(const std::string& name);
 
 // Reads --script and --keys from launch into commands (the file's first).
 // Every bad line is reported on the console with its source and number.
-// Returns 0, STATUS_FILE when the script file cannot be read, or
-// STATUS_NO_GAME when a line is bad.
+// Returns 0, or STATUS_NO_GAME when the script file cannot be read or a line
+// is bad (STATUS_NO_MEMORY when it is too big to be read), with the cause
+// noted.
 int load_script(std::vector<script_command>& commands);
 
 // What the commands do to the program; the headless driver implements it.
@@ -54,9 +55,9 @@ struct script_actions {
     virtual void quit() = 0;
 };
 
-// Plays the commands in order: each tick runs one step, which is one key,
-// one typed character, one click, move, shot, state or quit, or one tick of
-// a wait (wait 0 takes no tick).
+// Plays the commands in order, one step each tick. A step runs the commands
+// that take no tick (move, shot, state, quit, wait 0) up to the next one that
+// takes one: a key, a click, one typed character or one tick of a wait.
 class script_runner {
 public:
     explicit script_runner(std::vector<script_command> commands) : commands(std::move(commands)) {}

@@ -2,12 +2,14 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <deque>
 #include <optional>
 #include <vector>
 
 #include "console/console.h"
-#include "driver/game_state.h"
+#include "core/atomic_file.h"
+#include "core/failure.h"
+#include "core/game_state.h"
 #include "graphics/text.h"
 
 namespace korvel {
@@ -51,7 +53,7 @@ public:
     void add(const char* name, const std::optional<std::string>& value) {
         field(name, value ? json_string(*value) : "null");
     }
-    void add(const char* name, const std::vector<std::string>& values) {
+    void add(const char* name, const std::deque<std::string>& values) {
         std::string list = "[";
         for (size_t i = 0; i < values.size(); ++i) list += (i ? ", " : "") + json_string(values[i]);
         field(name, list + "]");
@@ -117,18 +119,16 @@ std::string state_json() {
     object.add("status_line", status_line_text());
     object.add("window", window_text());
     object.add("messages", message_history());
+    object.add_json("messages_dropped", std::to_string(messages_dropped()));
     return object.text();
 }
 
 bool write_state_file(const std::string& path) {
-    std::ofstream file(path, std::ios::binary);
-    file << state_json();
-    file.flush();
-    if (!file) {
-        console_print("headless: cannot write state file %s\n", path.c_str());
-        return false;
-    }
-    return true;
+    std::string error;
+    if (write_file_atomically(path, state_json(), {}, error)) return true;
+    console_print("headless: %s\n", error.c_str());
+    note_failure(error);
+    return false;
 }
 
 }  // namespace korvel

@@ -9,7 +9,8 @@ namespace korvel {
 // ego, the animated objects, input mode, game id), ending with a newline.
 std::string state_json();
 
-// Writes state_json() to path; false, with a console line, on failure.
+// Writes state_json() to path, whole or not at all; false, with a console
+// line and the cause noted for the run's end, on failure.
 bool write_state_file(const std::string& path);
 
 }  // namespace korvel

@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "console/console.h"
+#include "core/failure.h"
+#include "core/status.h"
 
 namespace korvel {
 
@@ -12,25 +14,27 @@ wav_capture_driver::~wav_capture_driver() { close(); }
 
 int wav_capture_driver::open(const int16_t* mix_buffer) {
     if (!writer.open(path, SAMPLE_RATE)) {
-        console_print("sound_wav: cannot write %s\n", path.c_str());
-        return -1;
+        console_print("sound_wav: %s\n", writer.error().c_str());
+        note_failure(writer.error());
+        return STATUS_FILE;
     }
     console_print("sound_wav: writing the sound output to %s\n", path.c_str());
     mix = mix_buffer;
     writing = true;
     virtual_ms_passed = 0;
     samples_rendered = 0;
-    return 0;
+    return STATUS_OK;
 }
 
 int wav_capture_driver::close() {
-    if (!writing) return 0;
+    if (!writing) return STATUS_OK;
     writing = false;
     if (!writer.finish()) {
-        console_print("sound_wav: writing %s failed\n", path.c_str());
-        return -1;
+        console_print("sound_wav: %s\n", writer.error().c_str());
+        note_failure(writer.error());
+        return STATUS_FILE;
     }
-    return 0;
+    return STATUS_OK;
 }
 
 // The samples due are counted from the whole virtual time, so the quarter

@@ -21,9 +21,11 @@ public:
     ~wav_capture_driver() override;
 
     const char* description() const override { return "WAV file capture"; }
-    // Creates the file; -1 with a console line when it cannot.
+    // Starts the file; STATUS_FILE, with a console line and the cause
+    // noted, when it cannot.
     int open(const int16_t* mix_buffer) override;
-    // Completes the file.
+    // Completes the file; STATUS_FILE, with the cause noted, when a write
+    // failed, and then no file is left.
     int close() override;
     // Renders the buffers the virtual clock has reached.
     void service(int virtual_ms) override;

@@ -3,12 +3,15 @@
 #include <algorithm>
 
 #include "console/console.h"
+#include "core/failure.h"
+#include "core/status.h"
+#include "core/ticks.h"
 #include "driver/program.h"
-#include "driver/status.h"
 #include "graphics/screen.h"
 #include "input/keys.h"
 #include "platform/platform.h"
 #include "platform/sdl/geometry.h"
+#include "platform/sdl/lost_display.h"
 #include "platform/sdl/sdl_keys.h"
 #include "sound/sound.h"
 
@@ -22,6 +25,8 @@ sdl_display::~sdl_display() { close_display(); }
 
 int sdl_display::fail(const char* call) {
     console_print("sdl: open_display(): %s failed: %s\n", call, SDL_GetError());
+    // Without a display the run cannot go on.
+    note_failure(std::string("the display cannot be opened: ") + call + " failed: " + SDL_GetError());
     close_display();
     return STATUS_DISPLAY;
 }
@@ -29,6 +34,7 @@ int sdl_display::fail(const char* call) {
 int sdl_display::open_display() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("SDL_InitSubSystem");
     video_started = true;
+    end_run_on_lost_display();
     const uint32_t flags = fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
     window.reset(SDL_CreateWindow("Korvel ", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                   width, height, flags));
@@ -113,6 +119,8 @@ int sdl_display::wait_tick() {
         SDL_Delay(uint32_t(TICK_MS) - passed);
     }
     last_tick = SDL_GetTicks();
+    count_tick();
+    button.tick();
     pump_events();
     service_sound(0);
     return STATUS_OK;
@@ -128,6 +136,8 @@ int sdl_display::read_key() {
     while (!key_ready()) wait_tick();
     return keys.pop();
 }
+
+int sdl_display::read_button() { return button.read(); }
 
 void sdl_display::pump_events() {
     if (!window) return;
@@ -171,15 +181,15 @@ void sdl_display::handle_text(const char* text) {
     for (const int code : text_keys(text)) keys.push(code);
 }
 
-void sdl_display::handle_button(const SDL_MouseButtonEvent& button) {
-    if (button.button != SDL_BUTTON_LEFT && button.button != SDL_BUTTON_RIGHT) return;
-    if (button.type == SDL_MOUSEBUTTONUP) {
-        button_down = 0;
+void sdl_display::handle_button(const SDL_MouseButtonEvent& event) {
+    if (event.button != SDL_BUTTON_LEFT && event.button != SDL_BUTTON_RIGHT) return;
+    if (event.type == SDL_MOUSEBUTTONUP) {
+        button.release();
         return;
     }
-    button_down = 1;
-    set_pointer(button.x, button.y);
-    keys.push(button.button == SDL_BUTTON_LEFT ? KEY_MOUSE_LEFT : KEY_MOUSE_RIGHT);
+    button.press();
+    set_pointer(event.x, event.y);
+    keys.push(event.button == SDL_BUTTON_LEFT ? KEY_MOUSE_LEFT : KEY_MOUSE_RIGHT);
 }
 
 // SDL reports the pointer in the logical (unletterboxed) size already.

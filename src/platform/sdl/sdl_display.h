@@ -11,6 +11,7 @@
 
 #include "graphics/gfx_driver.h"
 #include "platform/key_queue.h"
+#include "platform/pointer_button.h"
 
 namespace korvel {
 
@@ -27,6 +28,7 @@ public:
     int wait_tick() override;
     int key_ready() override;
     int read_key() override;
+    int read_button() override;
 
     // The window-sized back buffer, one ARGB8888 word a pixel.
     const std::vector<uint32_t>& back_buffer() const { return pixels; }
@@ -46,7 +48,7 @@ private:
     void handle_event(const SDL_Event& event);
     void handle_key(const SDL_KeyboardEvent& key);
     void handle_text(const char* text);
-    void handle_button(const SDL_MouseButtonEvent& button);
+    void handle_button(const SDL_MouseButtonEvent& event);
     void set_pointer(int px, int py);
     void toggle_fullscreen();
 
@@ -60,6 +62,7 @@ private:
     std::vector<uint32_t> pixels;
     std::array<uint32_t, 256> colours = {};
     key_queue keys;
+    pointer_button button;
     uint32_t last_tick = 0;
     bool key_claimed_text = false;  // the last event was a key whose text is dropped
 };

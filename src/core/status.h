@@ -5,6 +5,7 @@
 namespace korvel {
 
 enum status_code : int {
+    STATUS_NO_SOUND_DEVICE = -1, // no sound device opens; the run plays silently (never an exit status)
     STATUS_OK = 0,               // success; the game ended by quit
     STATUS_NO_CHOOSER = 1,       // the folder chooser cannot start
     STATUS_NO_GAME = 3,          // the folder holds no game of this layout
@@ -14,7 +15,7 @@ enum status_code : int {
     STATUS_VERSION = 7,          // the interpreter version is not supported
     STATUS_RESTART = 8,          // the game asked to restart (never an exit status)
     STATUS_NO_LOOPS = 9,         // a view resource has no loops
-    STATUS_DISPLAY = 127,        // the display cannot be opened
+    STATUS_DISPLAY = 127,        // the display cannot be opened, or was lost
     STATUS_WINDOW_CLOSED = 255,  // the player closed the window
 };
 

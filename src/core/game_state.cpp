@@ -1,8 +1,8 @@
-#include "driver/game_state.h"
+#include "core/game_state.h"
 
 #include <ctime>
 
-#include "driver/options.h"
+#include "core/options.h"
 
 namespace korvel {
 

@@ -1,0 +1,139 @@
+#include "core/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <random>
+
+namespace korvel {
+
+namespace {
+
+// Tries with fresh names when one is taken; only a folder full of our own
+// leftovers, or someone racing us on purpose, runs out of them.
+constexpr int NAME_ATTEMPTS = 32;
+constexpr int NAME_RANDOM_CHARS = 8;
+// Keeps ".NAME.XXXXXXXX" within the 255 bytes a file name may have.
+constexpr size_t NAME_KEPT = 200;
+
+// ".NAME.XXXXXXXX" in the target's folder, so the rename stays on one file
+// system, and hidden, so a half-written file does not look like an output.
+std::string temporary_name(const std::string& path) {
+    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const size_t slash = path.rfind('/');
+    const size_t name_at = slash == std::string::npos ? 0 : slash + 1;
+    std::string name = path.substr(0, name_at) + "." + path.substr(name_at, NAME_KEPT) + ".";
+    std::random_device random;
+    for (int i = 0; i < NAME_RANDOM_CHARS; ++i) name += letters[random() % (sizeof letters - 1)];
+    return name;
+}
+
+// A plain file or nothing at all (the creation of the temporary file then
+// tells why, when its folder is missing).
+bool is_replaceable(const std::string& path) {
+    struct stat info;
+    return lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode);
+}
+
+}  // namespace
+
+int create_exclusive(const std::string& path, unsigned mode) {
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode_t(mode));
+}
+
+atomic_file::~atomic_file() { discard(); }
+
+bool atomic_file::open(const std::string& path, file_options chosen) {
+    discard();
+    failure.clear();
+    target = path;
+    options = chosen;
+    if (!is_replaceable(path)) {
+        fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+        return fd >= 0 || fail(errno);
+    }
+    for (int attempt = 0; attempt < NAME_ATTEMPTS; ++attempt) {
+        const std::string name = temporary_name(path);
+        fd = create_exclusive(name, options.mode);
+        if (fd >= 0) {
+            temporary = name;
+            return true;
+        }
+        if (errno != EEXIST) break;
+    }
+    return fail(errno);
+}
+
+bool atomic_file::open_in_place(const std::string& path, unsigned mode) {
+    discard();
+    failure.clear();
+    target = path;
+    options = file_options{mode, false};
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, mode_t(mode));
+    return fd >= 0 || fail(errno);
+}
+
+bool atomic_file::write(std::string_view bytes) { return write_all(bytes, -1); }
+
+bool atomic_file::write_at(uint64_t offset, std::string_view bytes) { return write_all(bytes, int64_t(offset)); }
+
+// Short writes go on where they stopped; a write that makes no progress is
+// a failure, so a full disk cannot loop forever.
+bool atomic_file::write_all(std::string_view bytes, int64_t offset) {
+    if (fd < 0) return false;
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const char* from = bytes.data() + done;
+        const size_t left = bytes.size() - done;
+        const ssize_t n = offset < 0 ? ::write(fd, from, left) : ::pwrite(fd, from, left, off_t(offset) + off_t(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return fail(n < 0 ? errno : EIO);
+        done += size_t(n);
+    }
+    return true;
+}
+
+// The close reports errors a write did not (delayed allocation, network
+// file systems), so it counts as much as the writes.
+bool atomic_file::commit() {
+    if (fd < 0) return false;
+    if (!temporary.empty() && options.sync && fsync(fd) != 0) return fail(errno);
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) return fail(errno);
+    if (temporary.empty()) return true;
+    if (std::rename(temporary.c_str(), target.c_str()) != 0) return fail(errno);
+    temporary.clear();
+    return true;
+}
+
+void atomic_file::discard() {
+    close_fd();
+    if (!temporary.empty()) unlink(temporary.c_str());
+    temporary.clear();
+}
+
+bool atomic_file::fail(int error_number) {
+    if (failure.empty()) failure = target + ": cannot be written: " + std::strerror(error_number);
+    discard();
+    return false;
+}
+
+void atomic_file::close_fd() {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+}
+
+bool write_file_atomically(const std::string& path, std::string_view bytes, file_options options,
+                           std::string& error) {
+    atomic_file file;
+    const bool written = file.open(path, options) && file.write(bytes) && file.commit();
+    error = file.error();
+    return written;
+}
+
+}  // namespace korvel

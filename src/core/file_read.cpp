@@ -1,0 +1,75 @@
+#include "core/file_read.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+#include "core/status.h"
+
+namespace korvel {
+
+namespace {
+
+constexpr size_t STREAM_PIECE = 8192;
+
+// Reads what is left of a stream whose size is not known beforehand.
+bool read_stream(std::FILE* file, std::vector<uint8_t>& out) {
+    size_t got = 0;
+    do {
+        out.resize(out.size() + STREAM_PIECE);
+        got = std::fread(out.data() + out.size() - STREAM_PIECE, 1, STREAM_PIECE, file);
+        out.resize(out.size() - STREAM_PIECE + got);
+    } while (got == STREAM_PIECE);
+    return !std::ferror(file);
+}
+
+}  // namespace
+
+std::string read_problem(int error) { return std::string("cannot be read (") + std::strerror(error) + ")"; }
+
+file_handle open_for_reading(const std::string& path, uint64_t& size, std::string& problem) {
+    file_handle file(nullptr, std::fclose);
+    size = 0;
+    struct stat info {};
+    if (path.empty()) problem = "missing";
+    else if (stat(path.c_str(), &info) != 0) problem = errno == ENOENT ? "missing" : read_problem(errno);
+    else if (S_ISDIR(info.st_mode)) problem = "is a folder";
+    else if (!S_ISREG(info.st_mode)) problem = "is not a regular file";
+    else {
+        file.reset(std::fopen(path.c_str(), "rb"));
+        if (file) size = uint64_t(info.st_size);
+        else problem = read_problem(errno);
+    }
+    return file;
+}
+
+int read_file(const std::string& path, std::vector<uint8_t>& out, std::string& problem) {
+    out.clear();
+    try {
+        if (path == "-") {
+            if (read_stream(stdin, out)) return STATUS_OK;
+            problem = read_problem(errno);
+            return STATUS_FILE;
+        }
+        uint64_t size = 0;
+        const file_handle file = open_for_reading(path, size, problem);
+        if (!file) return STATUS_FILE;
+        out.resize(size_t(size));
+        const size_t got = std::fread(out.data(), 1, out.size(), file.get());
+        if (std::ferror(file.get())) {
+            problem = read_problem(errno);
+            return STATUS_FILE;
+        }
+        // A file that shrank while it was read is taken as it now is.
+        out.resize(got);
+        return STATUS_OK;
+    } catch (const std::bad_alloc&) {
+        out = {};
+        problem = "out of memory";
+        return STATUS_NO_MEMORY;
+    }
+}
+
+}  // namespace korvel

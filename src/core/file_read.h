@@ -1,0 +1,27 @@
+// Opening and reading whole files, with the reason in words when it fails,
+// so every message about an unusable file says the same thing the same way.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace korvel {
+
+using file_handle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+// Opens a regular file for reading and tells its size. On failure the handle
+// is empty and problem says why: "missing" (also for an empty path), "is a
+// folder", "is not a regular file" or "cannot be read (REASON)".
+file_handle open_for_reading(const std::string& path, uint64_t& size, std::string& problem);
+
+// "cannot be read (REASON)" for the errno of a failed call.
+std::string read_problem(int error);
+
+// Reads a whole file ("-" is standard input). Returns 0, STATUS_FILE or
+// STATUS_NO_MEMORY ("out of memory"), with problem saying why.
+int read_file(const std::string& path, std::vector<uint8_t>& out, std::string& problem);
+
+}  // namespace korvel

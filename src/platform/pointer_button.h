@@ -1,0 +1,36 @@
+// The pointer button as both display drivers report it. A press is latched
+// until it is read, so a click that was let go again before the game looked
+// still counts once; a press that nobody reads by the end of the tick after
+// it is forgotten, so a click in the room does not reach a menu opened later.
+#pragma once
+
+namespace korvel {
+
+class pointer_button {
+public:
+    void press() {
+        held = true;
+        latched = true;
+        ticks_latched = 0;
+    }
+    void release() { held = false; }
+
+    // A display tick begins.
+    void tick() {
+        if (latched && ++ticks_latched > 1) latched = false;
+    }
+
+    // 1 while the button is held or after a press not read yet, else 0.
+    int read() {
+        const bool down = held || latched;
+        latched = false;
+        return down ? 1 : 0;
+    }
+
+private:
+    bool held = false;
+    bool latched = false;
+    int ticks_latched = 0;
+};
+
+}  // namespace korvel
