@@ -8,7 +8,7 @@
 #include <string>
 
 #include "common/fuzz_common.h"
-#include "driver/game_state.h"
+#include "core/game_state.h"
 #include "resources/dictionary.h"
 
 using namespace korvel;

@@ -12,11 +12,12 @@
 #include <vector>
 
 #include "common/fuzz_common.h"
+#include "core/game_state.h"
+#include "core/options.h"
+#include "core/status.h"
+#include "core/ticks.h"
 #include "driver/cycle.h"
-#include "driver/game_state.h"
-#include "driver/options.h"
 #include "driver/program.h"
-#include "driver/status.h"
 #include "graphics/gfx_driver.h"
 #include "graphics/picture.h"
 #include "graphics/screen.h"
@@ -33,13 +34,12 @@ using namespace korvel;
 namespace {
 
 // A run has this many ticks; waiting commands and cycles both spend them.
+// A logic that never lets a tick pass is the executor's to stop: it ends
+// a headless run after a million statements.
 constexpr int TICKS = 60;
-// The executor lets the display handle its events every 65536 jumps; a
-// script that jumps this many times that often without a tick is looping.
-constexpr int POLLS_WITHOUT_TICK = 16;
 
-// Thrown from the display when the run has used its time: every wait and
-// every loop of the interpreter goes through the display sooner or later.
+// Thrown from the display when the run has used its ticks: every wait of
+// the interpreter goes through the display.
 struct budget_spent {};
 
 // The key of each tick, 0 for none: a typed command, the menu, a walk,
@@ -59,14 +59,11 @@ public:
     void write_row(int, int, int, const uint8_t*) override {}
     int wait_tick() override {
         if (++ticks > TICKS) throw budget_spent{};
-        polls = 0;
+        count_tick();
         pending = KEYS[size_t(ticks) % KEYS.size()];
         return 0;
     }
-    int key_ready() override {
-        if (++polls > POLLS_WITHOUT_TICK) throw budget_spent{};
-        return pending != 0;
-    }
+    int key_ready() override { return pending != 0; }
     int read_key() override {
         if (pending == 0) {
             wait_tick();
@@ -76,10 +73,10 @@ public:
         pending = 0;
         return key;
     }
+    int read_button() override { return 0; }
 
 private:
     int ticks = 0;
-    int polls = 0;
     int pending = 0;
 };
 

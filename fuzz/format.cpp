@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/fuzz_common.h"
-#include "driver/game_state.h"
+#include "core/game_state.h"
 #include "graphics/text.h"
 #include "logic/logic.h"
 #include "resources/objects_file.h"

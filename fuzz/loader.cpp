@@ -13,8 +13,8 @@
 #include <string>
 
 #include "common/fuzz_common.h"
-#include "driver/game_state.h"
-#include "driver/status.h"
+#include "core/game_state.h"
+#include "core/status.h"
 #include "resources/resource_loader.h"
 #include "support/temp_dir.h"
 

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "common/fuzz_common.h"
-#include "driver/game_state.h"
+#include "core/game_state.h"
 #include "graphics/text.h"
 #include "logic/logic.h"
 

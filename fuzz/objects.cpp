@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "common/fuzz_common.h"
-#include "driver/game_state.h"
-#include "driver/options.h"
+#include "core/game_state.h"
+#include "core/options.h"
 #include "resources/objects_file.h"
 
 using namespace korvel;

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "common/fuzz_common.h"
-#include "driver/game_state.h"
+#include "core/game_state.h"
 #include "graphics/picture.h"
 
 using namespace korvel;

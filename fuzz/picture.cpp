@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "common/fuzz_common.h"
-#include "driver/game_state.h"
+#include "core/game_state.h"
 #include "graphics/picture.h"
 
 using namespace korvel;

@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "common/fuzz_common.h"
-#include "driver/game_state.h"
+#include "core/game_state.h"
 #include "sound/sound.h"
 #include "sound/synth.h"
 

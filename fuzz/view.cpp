@@ -7,9 +7,9 @@
 #include <cstdlib>
 
 #include "common/fuzz_common.h"
-#include "driver/game_state.h"
-#include "driver/options.h"
-#include "driver/status.h"
+#include "core/game_state.h"
+#include "core/options.h"
+#include "core/status.h"
 #include "graphics/view.h"
 #include "objects/objects.h"
 #include "objects/sprites.h"

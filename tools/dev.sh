@@ -49,44 +49,29 @@ build_fuzz() {
         -DKORVEL_TESTS=OFF -DKORVEL_FUZZ=ON
 }
 
-# Targets whose timeouts come from a known fault still being mended: a
-# logic that loops without ever waiting for a tick runs on for ever. Such a
-# target starts again after each timeout, keeps the reproducer, and passes.
-declare -A fuzz_timeouts_known=([executor]=1)
-
 # Runs one target on its corpus (kept in build/fuzz/corpus between runs) and
 # its fresh seeds; what it found goes to build/fuzz/crashes/NAME/.
 fuzz_one() {
     local name=$1 seconds=$2
     local corpus="$fuzz_dir/corpus/$name" artifacts="$fuzz_dir/crashes/$name/" log="$fuzz_dir/logs/$name.log"
-    local status timeouts=0 end=$((SECONDS + seconds)) timeout=10
-    [ -n "${fuzz_timeouts_known[$name]:-}" ] && timeout=5
+    local status=0
     mkdir -p "$corpus" "$artifacts"
-    : >"$log"
-    while [ "$SECONDS" -lt "$end" ]; do
-        status=0
-        "$fuzz_dir/fuzz_$name" "$corpus" "$fuzz_dir/seeds/$name" -max_total_time=$((end - SECONDS)) \
-            -max_len="${fuzz_max_len[$name]:-4096}" -timeout="$timeout" -rss_limit_mb=2048 -close_fd_mask=1 \
-            -artifact_prefix="$artifacts" >>"$log" 2>&1 || status=$?
-        [ "$status" = 70 ] && [ -n "${fuzz_timeouts_known[$name]:-}" ] || break
-        timeouts=$((timeouts + 1))
-        status=0
-    done
-    echo "$status $timeouts" >"$fuzz_dir/logs/$name.status"
+    "$fuzz_dir/fuzz_$name" "$corpus" "$fuzz_dir/seeds/$name" -max_total_time="$seconds" \
+        -max_len="${fuzz_max_len[$name]:-4096}" -timeout=10 -rss_limit_mb=2048 -close_fd_mask=1 \
+        -artifact_prefix="$artifacts" >"$log" 2>&1 || status=$?
+    echo "$status" >"$fuzz_dir/logs/$name.status"
 }
 
 # One line per target; a failing one names its fault, its reproducer and
 # its log. Returns non-zero when any target failed.
 fuzz_report() {
-    local failed=0 name log status timeouts
+    local failed=0 name log status
     for name in "$@"; do
         log="$fuzz_dir/logs/$name.log"
-        read -r status timeouts <"$fuzz_dir/logs/$name.status"
+        read -r status <"$fuzz_dir/logs/$name.status"
         if [ "$status" = 0 ]; then
-            printf 'fuzz %-15s ok   %s runs, %s' "$name" "$(grep -oE '^#[0-9]+' "$log" | tail -1 | tr -d '#')" \
+            printf 'fuzz %-15s ok   %s runs, %s\n' "$name" "$(grep -oE '^#[0-9]+' "$log" | tail -1 | tr -d '#')" \
                 "$(grep -o 'cov: [0-9]*' "$log" | tail -1)"
-            [ "$timeouts" = 0 ] || printf ', %s known timeouts kept in %s' "$timeouts" "$fuzz_dir/crashes/$name/"
-            printf '\n'
             continue
         fi
         failed=1

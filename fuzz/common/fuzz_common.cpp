@@ -1,7 +1,7 @@
 #include "common/fuzz_common.h"
 
 #include "console/console.h"
-#include "driver/options.h"
+#include "core/options.h"
 #include "driver/program.h"
 
 namespace korvel::fuzz {

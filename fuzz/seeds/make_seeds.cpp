@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "console/console.h"
-#include "driver/game_state.h"
-#include "driver/options.h"
+#include "core/game_state.h"
+#include "core/options.h"
+#include "core/status.h"
 #include "driver/program.h"
-#include "driver/status.h"
 #include "logic/logic.h"
 #include "resources/file_lookup.h"
 #include "support/game_folder.h"
