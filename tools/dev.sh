@@ -43,6 +43,12 @@ declare -A fuzz_max_len=(
     [sound]=8192 [executor]=4096 [dictionary]=4096 [objects]=2048 [format]=1024
 )
 
+# The longest one input may run, in seconds (10 when not listed). A logic
+# that never lets a tick pass runs a million statements before the executor
+# stops it: with every statement printing a console line or drawing text,
+# that takes the sanitized build 20 s on a busy machine.
+declare -A fuzz_timeout=([executor]=60)
+
 build_fuzz() {
     configure_and_build "$fuzz_dir" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" \
@@ -57,8 +63,8 @@ fuzz_one() {
     local status=0
     mkdir -p "$corpus" "$artifacts"
     "$fuzz_dir/fuzz_$name" "$corpus" "$fuzz_dir/seeds/$name" -max_total_time="$seconds" \
-        -max_len="${fuzz_max_len[$name]:-4096}" -timeout=10 -rss_limit_mb=2048 -close_fd_mask=1 \
-        -artifact_prefix="$artifacts" >"$log" 2>&1 || status=$?
+        -max_len="${fuzz_max_len[$name]:-4096}" -timeout="${fuzz_timeout[$name]:-10}" -rss_limit_mb=2048 \
+        -close_fd_mask=1 -artifact_prefix="$artifacts" >"$log" 2>&1 || status=$?
     echo "$status" >"$fuzz_dir/logs/$name.status"
 }
 
