@@ -9,6 +9,7 @@
 #include "core/failure.h"
 #include "core/game_state.h"
 #include "core/options.h"
+#include "core/reserved.h"
 #include "core/status.h"
 #include "core/ticks.h"
 #include "driver/command_line.h"
@@ -84,10 +85,10 @@ int run_loop() {
             state.run_state = 2;
         }
         if (status == STATUS_OK) {
-            set_var(20, 0);
-            set_var(22, 1);
-            set_var(24, 38);
-            set_var(26, 3);
+            set_var(VAR_COMPUTER, 0);
+            set_var(VAR_SOUND_KIND, 1);
+            set_var(VAR_INPUT_LENGTH, 38);
+            set_var(VAR_MONITOR, 3);
             state.horizon = 36;
             state.player_control = 0;
             status = run_game();

@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "core/game_state.h"
+#include "core/reserved.h"
 #include "driver/cycle.h"
 #include "graphics/gfx_driver.h"
 #include "graphics/screen.h"
@@ -20,7 +21,6 @@ constexpr int TEXT_FG = 0;
 constexpr int TEXT_BG = 7;
 constexpr int BAR_COLUMNS = 40;
 constexpr int LAST_TITLE_Y = 8;  // a pointer at or above this row is on the bar
-constexpr int MENU_FLAG = 14;
 
 std::vector<menu> menu_list;
 int menu_next_number = 0;
@@ -85,7 +85,7 @@ void close_menu() {
     menu_dragging = false;
     show_game_area();
     draw_status_line();
-    set_var(19, 0);
+    set_var(VAR_KEY, 0);
     state.pending_key = 0;
     state.clock_on = saved_clock_on;
     restore_input_mode();
@@ -254,7 +254,7 @@ void set_item_enabled(int controller, int on) {
 
 void allow_menu(int on) { menu_allowed = on != 0; }
 
-bool menu_enabled() { return menu_allowed && get_flag(MENU_FLAG); }
+bool menu_enabled() { return menu_allowed && get_flag(FLAG_MENU_ALLOWED); }
 
 void menu_key(int key) {
     // With the menu shut (or nothing to show) it does not open, and the

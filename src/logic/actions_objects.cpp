@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "core/game_state.h"
+#include "core/reserved.h"
 #include "driver/program.h"
 #include "graphics/view.h"
 #include "objects/motion.h"
@@ -280,7 +281,7 @@ void act_stop_motion(const uint8_t* a) {
     o->direction = 0;
     o->motion = MOTION_NORMAL;
     if (a[0] != 0) return;
-    set_var(6, 0);
+    set_var(VAR_EGO_DIRECTION, 0);
     state.player_control = 0;
 }
 
@@ -289,7 +290,7 @@ void act_start_motion(const uint8_t* a) {
     if (!o) return;
     o->motion = MOTION_NORMAL;
     if (a[0] != 0) return;
-    set_var(6, 0);
+    set_var(VAR_EGO_DIRECTION, 0);
     state.player_control = 1;
 }
 

@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "core/game_state.h"
+#include "core/reserved.h"
 #include "driver/cycle.h"
 #include "logic/command_table.h"
 #include "logic/executor.h"
@@ -17,16 +18,14 @@ namespace {
 
 using test_handler = int (*)(const uint8_t* args);
 
-// The seconds variable, which a waiting script tests again and again.
-constexpr int CLOCK_VAR = 11;
-
+// Counts the tests of the seconds variable, which a waiting script makes again and again.
 void count_clock(int v) {
-    if (v == CLOCK_VAR) ++clock_tests;
+    if (v == VAR_SECONDS) ++clock_tests;
 }
 
 // A comparison of two variables counts once, whichever of them is the clock.
 void count_clock(int v, int w) {
-    if (v == CLOCK_VAR || w == CLOCK_VAR) ++clock_tests;
+    if (v == VAR_SECONDS || w == VAR_SECONDS) ++clock_tests;
 }
 
 int test_equaln(const uint8_t* a) {
@@ -123,7 +122,7 @@ int test_have_key(const uint8_t*) {
 
 // a[0] is the number of pattern words, little-endian word numbers follow.
 int test_said(const uint8_t* a) {
-    if (get_flag(4) || !get_flag(2)) return 0;
+    if (get_flag(FLAG_SAID_MATCHED) || !get_flag(FLAG_INPUT_PARSED)) return 0;
     const int m = a[0];
     auto pattern = [a](int k) { return uint16_t(a[1 + 2 * k] | (a[2 + 2 * k] << 8)); };
     int parsed = state.parsed_count < MAX_PARSED_WORDS ? state.parsed_count : MAX_PARSED_WORDS;
@@ -141,7 +140,7 @@ int test_said(const uint8_t* a) {
     }
     if (parsed > 0 && last != SAID_REST_OF_LINE) return 0;
     if (left > 0 && pattern(m - left) != SAID_REST_OF_LINE) return 0;
-    set_flag(4, 1);
+    set_flag(FLAG_SAID_MATCHED, 1);
     return 1;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/game_state.h"
+#include "core/reserved.h"
 #include "objects/objects.h"
 #include "objects/update.h"
 
@@ -63,7 +64,7 @@ void end_motion(int number) {
 
 void move_to_step(anim_object& o) {
     o.direction = uint8_t(direction_to(o.x, o.y, o.param_a, o.param_b, o.step_size));
-    if (is_ego(o)) set_var(6, o.direction);
+    if (is_ego(o)) set_var(VAR_EGO_DIRECTION, o.direction);
     if (o.direction == 0) end_motion(o.number);
 }
 
@@ -78,7 +79,7 @@ void block_test(anim_object& o) {
     }
     o.flags |= OBJ_BLOCKED;
     o.direction = 0;
-    if (is_ego(o)) set_var(6, 0);
+    if (is_ego(o)) set_var(VAR_EGO_DIRECTION, 0);
 }
 
 void wander_step(anim_object& o) {
@@ -87,7 +88,7 @@ void wander_step(anim_object& o) {
     if (n != 0 && !(o.flags & OBJ_STILL)) return;
     o.direction = uint8_t(random_below(9));
     if (!is_ego(o)) return;
-    set_var(6, o.direction);
+    set_var(VAR_EGO_DIRECTION, o.direction);
     while (o.param_a <= 5) o.param_a = uint8_t(random_below(51));
 }
 

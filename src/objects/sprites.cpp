@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "core/game_state.h"
 #include "core/options.h"
+#include "core/reserved.h"
 #include "driver/program.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
@@ -174,7 +175,7 @@ void draw_sprite_list(std::vector<sprite_node>& list) {
         save_background(node);
         const anim_object& object = *node.object;
         const bool hidden = draw_cel(node.x, node.y, object.priority, object.cel_data);
-        if (object.number == 0) set_flag(1, hidden);
+        if (object.number == 0) set_flag(FLAG_EGO_HIDDEN, hidden);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "core/game_state.h"
+#include "core/reserved.h"
 #include "driver/program.h"
 #include "graphics/screen.h"
 #include "graphics/view.h"
@@ -78,10 +79,10 @@ int clamp_to_borders(const anim_object& o, int& nx, int& ny) {
 
 void report_edge(anim_object& o, int edge) {
     if (o.number == 0) {
-        set_var(2, edge);
+        set_var(VAR_EGO_EDGE, edge);
     } else {
-        set_var(4, o.number);
-        set_var(5, edge);
+        set_var(VAR_EDGE_OBJECT, o.number);
+        set_var(VAR_OBJECT_EDGE, edge);
     }
     if (o.motion == MOTION_MOVE_TO) end_motion(o.number);
 }
@@ -173,9 +174,9 @@ void advance_cel(anim_object& o) {
 }
 
 void move_objects() {
-    set_var(2, 0);
-    set_var(4, 0);
-    set_var(5, 0);
+    set_var(VAR_EGO_EDGE, 0);
+    set_var(VAR_EDGE_OBJECT, 0);
+    set_var(VAR_OBJECT_EDGE, 0);
     for (anim_object& o : state.anim_objects)
         if (is_active(o)) move_object(o);
 }
@@ -227,8 +228,8 @@ bool check_ground(anim_object& o) {
         if (walked && water && (o.flags & OBJ_LAND_ONLY)) result = false;
     }
     if (o.number == 0) {
-        set_flag(3, signal);
-        set_flag(0, water);
+        set_flag(FLAG_EGO_ON_SIGNAL, signal);
+        set_flag(FLAG_EGO_ON_WATER, water);
     }
     return result;
 }

@@ -10,6 +10,7 @@
 #include "core/atomic_file.h"
 #include "core/failure.h"
 #include "core/game_state.h"
+#include "core/reserved.h"
 #include "graphics/text.h"
 
 namespace korvel {
@@ -108,8 +109,8 @@ std::string animated_objects_json() {
 
 std::string state_json() {
     json_object object;
-    object.add("room", get_var(0));
-    object.add("score", get_var(3));
+    object.add("room", get_var(VAR_ROOM));
+    object.add("score", get_var(VAR_SCORE));
     object.add("vars", all_vars());
     object.add("flags", set_flags());
     object.add_json("ego", object_json(state.anim_objects[0], -1));
