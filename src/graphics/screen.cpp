@@ -312,7 +312,7 @@ void put_hires_row(int x, int y, int len, const uint8_t* source) {
 
 void show_game_area() {
     // A play area starting below text row 4 hangs off the frame: its lower rows are dropped.
-    const int top = GLYPH_SIZE * std::clamp(state.play_area_row, 0, FRAME_HEIGHT / GLYPH_SIZE);
+    const int top = play_area_top();
     for (int row = 0; row < GAME_HEIGHT; ++row) {
         if (options.hires_mode)
             put_hires_row(0, top + row, HIRES_WIDTH, &state.hires_buffer[size_t(row) * HIRES_WIDTH]);
@@ -321,5 +321,7 @@ void show_game_area() {
     }
     refresh_screen();
 }
+
+int play_area_top() { return GLYPH_SIZE * std::clamp(state.play_area_row, 0, FRAME_HEIGHT / GLYPH_SIZE); }
 
 }  // namespace korvel

@@ -20,7 +20,6 @@ constexpr int CELL = 8;
 constexpr int TEXT_FG = 0;
 constexpr int TEXT_BG = 7;
 constexpr int BAR_COLUMNS = 40;
-constexpr int LAST_TITLE_Y = 8;  // a pointer at or above this row is on the bar
 
 std::vector<menu> menu_list;
 int menu_next_number = 0;
@@ -114,7 +113,7 @@ int item_under_pointer(const menu& m, bool enabled_only) {
 
 void drag() {
     menu_dragging = true;
-    if (mouse_y <= LAST_TITLE_Y) {
+    if (mouse_y <= MENU_BAR_LAST_ROW) {
         const int hit = title_under_pointer();
         if (hit < 0) return;
         if (hit != menu_cur) {
@@ -138,7 +137,7 @@ bool release() {
     menu_dragging = false;
     if (item_cur < 0) item_cur = 0;
     frame_item(cur(), item_cur);
-    if (mouse_y <= LAST_TITLE_Y) return false;
+    if (mouse_y <= MENU_BAR_LAST_ROW) return false;
     const int hit = item_under_pointer(cur(), true);
     if (hit >= 0) choose(cur().items[size_t(hit)]);
     else close_menu();

@@ -16,6 +16,8 @@ namespace korvel {
 constexpr int MAX_MENUS = 12;
 // An item text longer than this is laid out as if it had this length.
 constexpr int MAX_ITEM_WIDTH = 38;
+// A pointer at or above this frame row is on the menu bar.
+constexpr int MENU_BAR_LAST_ROW = 8;
 
 struct menu_item {
     int enabled = 1;

@@ -37,9 +37,6 @@ constexpr int PREVIEW_TOP = 120;
 std::vector<sprite_node> updating_nodes;
 std::vector<sprite_node> static_nodes;
 
-// Frame row of play-area row 0; a play area below text row 25 is off the frame.
-int game_top() { return 8 * std::clamp(state.play_area_row, 0, FRAME_HEIGHT / 8); }
-
 int priority_of(uint8_t byte) { return byte >> 4; }
 
 // The depth behind a control line: the first real priority below it in its column.
@@ -164,7 +161,7 @@ void restore_background(const sprite_node& node) {
     for (int i = 0; i < r.height; ++i) {
         std::copy_n(&node.saved[size_t(i) * size_t(r.width)], r.width, pic_at(r.x, r.y + i));
         std::copy_n(&node.saved_hires[size_t(i) * 2 * size_t(r.width)], 2 * r.width, hires_at(2 * r.x, r.y + i));
-        const int frame_row = game_top() + r.y + i;
+        const int frame_row = play_area_top() + r.y + i;
         put_game_row(r.x, frame_row, r.width, pic_at(r.x, r.y + i));
         if (options.hires_mode) put_hires_row(r.x, frame_row, 2 * r.width, hires_at(2 * r.x, r.y + i));
     }
@@ -303,7 +300,7 @@ void show_play_rect(int x1, int y1, int x2, int y2) {
     y1 = std::clamp(y1, 0, GAME_HEIGHT - 1);
     y2 = std::clamp(y2, 0, GAME_HEIGHT - 1);
     if (x1 > x2 || y1 > y2) return;
-    const int top = game_top();
+    const int top = play_area_top();
     for (int row = y1; row <= y2; ++row) {
         put_game_row(x1, top + row, x2 - x1 + 1, pic_at(x1, row));
         if (options.hires_mode) put_hires_row(x1, top + row, 2 * (x2 - x1 + 1), hires_at(2 * x1, row));
