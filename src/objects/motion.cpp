@@ -11,7 +11,6 @@ namespace korvel {
 
 namespace {
 
-constexpr uint16_t ACTIVE_BITS = OBJ_ANIMATED | OBJ_UPDATING | OBJ_DRAWN;
 // A follower's escape count before its first step.
 constexpr uint8_t FOLLOW_FIRST_STEP = 255;
 
@@ -119,7 +118,7 @@ void follow_step(anim_object& o) {
 
 void motion_pass() {
     for (anim_object& o : state.anim_objects) {
-        if ((o.flags & ACTIVE_BITS) != ACTIVE_BITS || o.step_count != 1) continue;
+        if (!is_active(o) || o.step_count != 1) continue;
         switch (o.motion) {
         case MOTION_WANDER: wander_step(o); break;
         case MOTION_FOLLOW: follow_step(o); break;

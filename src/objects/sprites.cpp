@@ -17,9 +17,8 @@ namespace korvel {
 
 namespace {
 
-// The flag bits that decide the list of an object, and their two values.
-constexpr uint16_t LIST_MASK = OBJ_ANIMATED | OBJ_UPDATING | OBJ_DRAWN;
-constexpr uint16_t UPDATING_BITS = OBJ_ANIMATED | OBJ_UPDATING | OBJ_DRAWN;
+// An object's ACTIVE_BITS decide its list: all of them put it on the
+// updating list, all but OBJ_UPDATING on the static one.
 constexpr uint16_t STATIC_BITS = OBJ_ANIMATED | OBJ_DRAWN;
 
 // Priority nibbles below this are control lines, not depths.
@@ -108,7 +107,7 @@ void build_sprite_list(std::vector<sprite_node>& list, uint16_t bits) {
     std::vector<noted_object> noted;
     for (int i = 0; i < MAX_OBJECTS; ++i) {
         const anim_object& object = state.anim_objects[size_t(i)];
-        if ((object.flags & LIST_MASK) == bits) noted.push_back({sort_key(object), i});
+        if ((object.flags & ACTIVE_BITS) == bits) noted.push_back({sort_key(object), i});
     }
     std::sort(noted.begin(), noted.end(), [](const noted_object& a, const noted_object& b) {
         return a.key != b.key ? a.key < b.key : a.index > b.index;
@@ -262,7 +261,7 @@ void draw_control_box(int left, int right, int bottom, int margin) {
 
 void erase_updating() { erase_sprite_list(updating_nodes); }
 void erase_static() { erase_sprite_list(static_nodes); }
-void draw_updating() { draw_list(updating_nodes, UPDATING_BITS); }
+void draw_updating() { draw_list(updating_nodes, ACTIVE_BITS); }
 void draw_static() { draw_list(static_nodes, STATIC_BITS); }
 void show_updating() { show_sprite_list(updating_nodes); }
 void show_static() { show_sprite_list(static_nodes); }

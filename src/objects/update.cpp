@@ -21,15 +21,12 @@ const int loop_for_dir_large[9] = {4, 3, 0, 0, 0, 2, 1, 1, 1};
 
 namespace {
 
-constexpr uint16_t ACTIVE_BITS = OBJ_ANIMATED | OBJ_UPDATING | OBJ_DRAWN;
 constexpr int MAX_X = GAME_WIDTH;
 constexpr int MAX_Y = GAME_HEIGHT - 1;
 // The version whose views of five or more loops still turn with the direction.
 constexpr int VERSION_TURNS_ANY_VIEW = 0x3086;
 
 enum edge_code { EDGE_NONE = 0, EDGE_TOP = 1, EDGE_RIGHT = 2, EDGE_BOTTOM = 3, EDGE_LEFT = 4 };
-
-bool is_active(const anim_object& o) { return (o.flags & ACTIVE_BITS) == ACTIVE_BITS; }
 
 int emulated_version() { return current_loader ? current_loader->version : 0; }
 
