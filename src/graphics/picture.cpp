@@ -638,7 +638,7 @@ int draw_picture(int n, int clear) {
         state.hires_buffer.fill(CLEARED_BYTE);
     }
     picture_decoder decoder;
-    decode_picture(decoder, n, byte_view(data.data(), data.size() - RESOURCE_PADDING));
+    decode_picture(decoder, n, resource_data(data));
     fix_hires_picture();
     if (clear) free_replay_list();
     add_replay_record(REPLAY_PICTURE, {int16_t(n), int16_t(clear), 0, 0, 0, 0, 0});

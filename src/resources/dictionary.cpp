@@ -78,7 +78,8 @@ int load_dictionary(const std::string& file_name) {
                       problem.c_str());
         return status;
     }
-    return build_dictionary(buffer.data(), buffer.size() - RESOURCE_PADDING);
+    const byte_view data = resource_data(buffer);
+    return build_dictionary(data.data(), data.size());
 }
 
 int build_dictionary(const uint8_t* image_data, size_t length) {
