@@ -195,40 +195,65 @@ bool hits_object(const anim_object& o) {
     return false;
 }
 
+namespace {
+
+// The control lines of the priority screen, as the ground under a baseline.
+// Any other value is plain land.
+enum ground_kind : int { GROUND_NONE = 0, GROUND_BLOCK = 1, GROUND_SIGNAL = 2, GROUND_WATER = 3 };
+// An object drawn at this priority walks anywhere: the ground is not read.
+constexpr uint8_t FREE_PRIORITY = 15;
+
+// What the baseline stands on, read from the left up to the first column
+// that stops the object.
+struct ground_scan {
+    bool stopped = false;  // a column without ground, or a block the object heeds
+    bool water = true;     // every column read is water
+    bool signal = false;   // a column read is a signal line
+};
+
+int ground_at(int column, int row) {
+    // Outside the play area there is no ground to stand on.
+    if (column < 0 || column >= MAX_X || row < 0 || row > MAX_Y) return GROUND_NONE;
+    return state.pic_buffer[size_t(row) * GAME_WIDTH + size_t(column)] >> 4;
+}
+
+ground_scan scan_ground(const anim_object& o) {
+    ground_scan scan;
+    for (int column = o.x; column < o.x + o.width; ++column) {
+        const int ground = ground_at(column, o.y);
+        if (ground == GROUND_WATER) continue;
+        if (ground == GROUND_NONE) {
+            scan.stopped = true;
+            break;
+        }
+        scan.water = false;
+        if (ground == GROUND_BLOCK && !(o.flags & OBJ_IGNORE_BLOCKS)) {
+            scan.stopped = true;
+            break;
+        }
+        if (ground == GROUND_SIGNAL) scan.signal = true;
+    }
+    return scan;
+}
+
+// Whether the object may stand on what the scan found: not where it was
+// stopped, and not on land (or water) when it keeps to water (or land).
+bool ground_allows(const anim_object& o, const ground_scan& scan) {
+    if (scan.stopped) return false;
+    return !(o.flags & (scan.water ? OBJ_LAND_ONLY : OBJ_WATER_ONLY));
+}
+
+}  // namespace
+
 bool check_ground(anim_object& o) {
     if (!(o.flags & OBJ_FIXED_PRIORITY) && o.y >= 0 && o.y <= MAX_Y) o.priority = state.priority_table[size_t(o.y)];
-    bool signal = false, water = false, result = true;
-    if (o.priority != 15) {
-        water = true;
-        bool walked = true;
-        for (int column = o.x; column < o.x + o.width; ++column) {
-            // Outside the play area there is no ground to stand on.
-            if (column < 0 || column >= MAX_X || o.y < 0 || o.y > MAX_Y) {
-                result = false;
-                walked = false;
-                break;
-            }
-            const int control = state.pic_buffer[size_t(o.y) * GAME_WIDTH + size_t(column)] >> 4;
-            if (control == 0) {
-                result = walked = false;
-                break;
-            }
-            if (control == 3) continue;
-            water = false;
-            if (control == 1 && !(o.flags & OBJ_IGNORE_BLOCKS)) {
-                result = walked = false;
-                break;
-            }
-            if (control == 2) signal = true;
-        }
-        if (walked && !water && (o.flags & OBJ_WATER_ONLY)) result = false;
-        if (walked && water && (o.flags & OBJ_LAND_ONLY)) result = false;
-    }
+    const bool walks_anywhere = o.priority == FREE_PRIORITY;
+    const ground_scan scan = walks_anywhere ? ground_scan{false, false, false} : scan_ground(o);
     if (o.number == 0) {
-        set_flag(FLAG_EGO_ON_SIGNAL, signal);
-        set_flag(FLAG_EGO_ON_WATER, water);
+        set_flag(FLAG_EGO_ON_SIGNAL, scan.signal);
+        set_flag(FLAG_EGO_ON_WATER, scan.water);
     }
-    return result;
+    return walks_anywhere || ground_allows(o, scan);
 }
 
 void fix_position(int number) {
