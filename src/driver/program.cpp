@@ -16,6 +16,7 @@
 #include "driver/cycle.h"
 #include "driver/folder_chooser.h"
 #include "driver/identify.h"
+#include "graphics/colours.h"
 #include "graphics/gfx_driver.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
@@ -199,8 +200,8 @@ int run_program() {
     if (detected != STATUS_OK && !may_choose) return detected;
 
     if (const int platform = init_platform(); platform != STATUS_OK) return platform;
-    state.text_fg = 15;
-    state.text_bg = 0;
+    state.text_fg = WHITE;
+    state.text_bg = BLACK;
     if (init_graphics() != STATUS_OK) {
         note_failure("the display cannot be opened");
         close_platform();

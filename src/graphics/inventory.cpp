@@ -7,6 +7,7 @@
 
 #include "core/game_state.h"
 #include "core/reserved.h"
+#include "graphics/colours.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
 #include "input/keyboard.h"
@@ -21,8 +22,6 @@ constexpr int CELL = 8;
 constexpr int COLUMNS = 40;
 constexpr int LAST_ROW = 24;
 constexpr int MAX_NAME = COLUMNS - 1;
-constexpr int BLACK = 0;
-constexpr int WHITE = 15;
 constexpr int NOTHING_CHOSEN = 255;
 
 // Slot i holds the number of the i-th carried item; the spare zeroed slots
@@ -109,7 +108,7 @@ void inventory_screen() {
     if (choosing) choose_item(count);
     item_list.clear();
     if (!choosing) wait_any_key();
-    clear_screen(0);
+    clear_screen(BLACK);
     draw_status_line();
     show_game_area();
     state.text_fg = saved_fg;

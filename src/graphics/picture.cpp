@@ -11,6 +11,7 @@
 #include "core/bytes.h"
 #include "core/game_state.h"
 #include "core/status.h"
+#include "graphics/colours.h"
 #include "savegame/replay_list.h"
 
 namespace korvel {
@@ -23,7 +24,6 @@ constexpr uint8_t LAST_COMMAND = 0xFA;
 // What the reader hands out past the end of the data: the end code, so an
 // argument list stops there and no further command is read.
 constexpr uint8_t END_CODE = 0xFF;
-constexpr uint8_t WHITE = 15;
 constexpr uint8_t FILLABLE_PRIORITY = 4;
 
 constexpr uint8_t PEN_SIZE_BITS = 0x07;

@@ -9,6 +9,7 @@
 #include "core/game_state.h"
 #include "core/reserved.h"
 #include "driver/cycle.h"
+#include "graphics/colours.h"
 #include "graphics/gfx_driver.h"
 #include "graphics/screen.h"
 #include "input/keyboard.h"
@@ -138,7 +139,7 @@ void print_status(const char* format, ...) {
     std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
     status_text = line;
-    put_text_at(line, 0, 0, state.status_row, STATUS_LENGTH, 0, 15);
+    put_text_at(line, 0, 0, state.status_row, STATUS_LENGTH, BLACK, WHITE);
 }
 
 void draw_status_line() {
@@ -149,7 +150,7 @@ void draw_status_line() {
                      mouse_x / 2, my);
     } else if (!state.status_line_on) {
         // Row 0 whatever the status row is, as the games expect.
-        clear_lines(0, 0, 0);
+        clear_lines(0, 0, BLACK);
         refresh_lines(0, 0);
         status_text.reset();
     } else {

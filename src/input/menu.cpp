@@ -7,6 +7,7 @@
 #include "core/game_state.h"
 #include "core/reserved.h"
 #include "driver/cycle.h"
+#include "graphics/colours.h"
 #include "graphics/gfx_driver.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
@@ -17,8 +18,8 @@ namespace korvel {
 namespace {
 
 constexpr int CELL = 8;
-constexpr int TEXT_FG = 0;
-constexpr int TEXT_BG = 7;
+constexpr int TEXT_FG = BLACK;
+constexpr int TEXT_BG = LIGHT_GREY;
 constexpr int BAR_COLUMNS = 40;
 
 // The menus as the game defined them, and where set.menu puts the next.
