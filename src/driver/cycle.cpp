@@ -33,7 +33,7 @@ constexpr char UNRECOGNISED_GAME_WARNING[] =
     "version. Please check the configuration file; if this game is not listed, please "
     "contact the authors.";
 
-anim_object& ego() { return state.anim_objects[0]; }
+anim_object& ego() { return state.anim_objects[EGO]; }
 
 // A player confirms the warning in a message box. A headless run has nobody
 // to confirm it, so there it goes to the console log and the game goes on.
@@ -60,7 +60,7 @@ void steer_to_mouse_target() {
     anim_object& e = ego();
     if (!state.player_control || !(e.flags & OBJ_MOUSE_TARGET)) return;
     e.direction = uint8_t(direction_to(e.x, e.y, e.param_a, e.param_b, e.step_size));
-    if (e.direction == 0) end_motion(0);
+    if (e.direction == 0) end_motion(EGO);
 }
 
 // Hands the key to whatever has the input; returns 0 while the menu has it.
@@ -280,7 +280,7 @@ void draw_input_line() {
     if (state.input_mode != input_normal) return;
     const int row = state.input_row;
     const std::string_view typed(state.input_text, strnlen(state.input_text, sizeof state.input_text));
-    put_text_at(state.strings[0].data(), 0, 0, row, 1, state.text_fg, state.text_bg);
+    put_text_at(state.strings[STRING_PROMPT].data(), 0, 0, row, 1, state.text_fg, state.text_bg);
     put_text_at(typed, 0, 1, row, INPUT_LENGTH - 1, state.text_fg, state.text_bg);
     put_text_at(std::string(1, char(state.cursor_char)), 0, state.input_len + 1, row, 1, state.text_fg,
                 state.text_bg);

@@ -144,7 +144,7 @@ void print_status(const char* format, ...) {
 
 void draw_status_line() {
     if (show_position) {
-        const anim_object& ego = state.anim_objects[0];
+        const anim_object& ego = state.anim_objects[EGO];
         const int my = mouse_y >= 8 && mouse_y <= 175 ? mouse_y - 8 : 999;
         print_status("%3d(%03d) %3d,%3d(%3d,%3d)               ", get_var(VAR_ROOM), get_var(VAR_PREVIOUS_ROOM), ego.x, ego.y,
                      mouse_x / 2, my);

@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "core/game_state.h"
 #include "core/options.h"
+#include "core/reserved.h"
 #include "driver/cycle.h"
 #include "graphics/gfx_driver.h"
 #include "graphics/screen.h"
@@ -107,7 +108,7 @@ int handle_key_event(int key) {
         return 1;
     }
     if (!state.player_control) return 0;
-    anim_object& ego = state.anim_objects[0];
+    anim_object& ego = state.anim_objects[EGO];
     if (!options.agi_mouse && key == KEY_MOUSE_LEFT) {
         start_mouse_walk(ego);
         return 1;

@@ -27,7 +27,7 @@ bool in_block(int px, int py) {
     return state.block_x1 < px && px < state.block_x2 && state.block_y1 < py && py < state.block_y2;
 }
 
-bool is_ego(const anim_object& o) { return o.number == 0; }
+bool is_ego(const anim_object& o) { return o.number == EGO; }
 
 // A random escape from an obstacle: a non-zero direction for a random distance.
 void start_escape(anim_object& o, int ego_column, int ego_row, int column) {
@@ -58,7 +58,7 @@ void end_motion(int number) {
         set_flag(o.param_d, 1);
     }
     o.motion = MOTION_NORMAL;
-    if (number == 0) state.player_control = 1;
+    if (number == EGO) state.player_control = 1;
 }
 
 void move_to_step(anim_object& o) {
@@ -92,7 +92,7 @@ void wander_step(anim_object& o) {
 }
 
 void follow_step(anim_object& o) {
-    const anim_object& ego = state.anim_objects[0];
+    const anim_object& ego = state.anim_objects[EGO];
     const int ego_column = ego.x + ego.width / 2;
     const int column = o.x + o.width / 2;
     const int d = direction_to(column, o.y, ego_column, ego.y, o.param_a);

@@ -171,7 +171,7 @@ void draw_sprite_list(std::vector<sprite_node>& list) {
         save_background(node);
         const anim_object& object = *node.object;
         const bool hidden = draw_cel(node.x, node.y, object.priority, object.cel_data);
-        if (object.number == 0) set_flag(FLAG_EGO_HIDDEN, hidden);
+        if (object.number == EGO) set_flag(FLAG_EGO_HIDDEN, hidden);
     }
 }
 

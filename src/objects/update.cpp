@@ -55,7 +55,7 @@ int clamp_to_borders(const anim_object& o, int& nx, int& ny) {
     if (nx < 0) {
         nx = 0;
         edge = EDGE_LEFT;
-    } else if (o.number == 0 && nx == 0 && (o.flags & OBJ_MOUSE_TARGET)) {
+    } else if (o.number == EGO && nx == 0 && (o.flags & OBJ_MOUSE_TARGET)) {
         edge = EDGE_LEFT;  // so a click at the left border leaves the room
     } else if (nx + o.width > MAX_X) {
         nx = MAX_X - o.width;
@@ -75,7 +75,7 @@ int clamp_to_borders(const anim_object& o, int& nx, int& ny) {
 }
 
 void report_edge(anim_object& o, int edge) {
-    if (o.number == 0) {
+    if (o.number == EGO) {
         set_var(VAR_EGO_EDGE, edge);
     } else {
         set_var(VAR_EDGE_OBJECT, o.number);
@@ -138,7 +138,7 @@ void update_objects() {
         show_updating();
     }
     // Water and land restrictions hold ego for one cycle only.
-    state.anim_objects[0].flags &= uint16_t(~(OBJ_WATER_ONLY | OBJ_LAND_ONLY));
+    state.anim_objects[EGO].flags &= uint16_t(~(OBJ_WATER_ONLY | OBJ_LAND_ONLY));
 }
 
 void advance_cel(anim_object& o) {
@@ -249,7 +249,7 @@ bool check_ground(anim_object& o) {
     if (!(o.flags & OBJ_FIXED_PRIORITY) && o.y >= 0 && o.y <= MAX_Y) o.priority = state.priority_table[size_t(o.y)];
     const bool walks_anywhere = o.priority == FREE_PRIORITY;
     const ground_scan scan = walks_anywhere ? ground_scan{false, false, false} : scan_ground(o);
-    if (o.number == 0) {
+    if (o.number == EGO) {
         set_flag(FLAG_EGO_ON_SIGNAL, scan.signal);
         set_flag(FLAG_EGO_ON_WATER, scan.water);
     }
