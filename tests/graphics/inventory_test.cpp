@@ -67,7 +67,7 @@ TEST_F(Inventory, ListsCarriedItemsInTwoColumnsUntilAKey) {
     EXPECT_EQ(state.text_fg, 3);
     EXPECT_EQ(state.text_bg, 4);
     EXPECT_EQ(state.input_line_drawn, 0);
-    EXPECT_EQ(frame_pixel(0, 100), 0);  // the game screen is back
+    EXPECT_EQ(test::frame_pixel(0, 100), 0);  // the game screen is back
 }
 
 TEST_F(Inventory, ChoosingHighlightsTheSlotAndShowsItsFooter) {

@@ -15,6 +15,7 @@
 #include "logic/logic_fixture.h"
 #include "savegame/replay_list.h"
 #include "support/game_folder.h"
+#include "support/pixels.h"
 
 namespace korvel {
 namespace {
@@ -60,8 +61,6 @@ void install_picture(int n, std::vector<uint8_t> data) {
     state.dir_pic[size_t(n)].entry_flags |= ENTRY_LOADED;
 }
 
-uint8_t lores(int x, int y) { return state.pic_buffer[size_t(y * GAME_WIDTH + x)]; }
-
 // Picture 5: a line in colour 1 along row 0; picture 6: one in colour 2 along row 1.
 class picture_command_test : public logic_test {
 protected:
@@ -78,9 +77,9 @@ TEST_F(picture_command_test, DrawPicClearsFirst) {
     state.pic_buffer.fill(0x12);
     state.picture_shown = 1;
     run_script(1, "draw.pic 30 return");
-    EXPECT_EQ(lores(3, 0), 0x41);
-    EXPECT_EQ(lores(4, 0), 0x4F);
-    EXPECT_EQ(lores(0, 1), 0x4F);
+    EXPECT_EQ(test::pic_pixel(3, 0), 0x41);
+    EXPECT_EQ(test::pic_pixel(4, 0), 0x4F);
+    EXPECT_EQ(test::pic_pixel(0, 1), 0x4F);
     EXPECT_EQ(state.picture_shown, 0);
     ASSERT_EQ(replay_list().size(), 1u);
     EXPECT_EQ(replay_list()[0].values[0], 5);
@@ -90,8 +89,8 @@ TEST_F(picture_command_test, DrawPicClearsFirst) {
 TEST_F(picture_command_test, OverlayPicDrawsOverWhatIsThere) {
     state.picture_shown = 1;
     run_script(1, "draw.pic 30 overlay.pic 31 return");
-    EXPECT_EQ(lores(3, 0), 0x41);
-    EXPECT_EQ(lores(3, 1), 0x42);
+    EXPECT_EQ(test::pic_pixel(3, 0), 0x41);
+    EXPECT_EQ(test::pic_pixel(3, 1), 0x42);
     EXPECT_EQ(state.picture_shown, 0);
     ASSERT_EQ(replay_list().size(), 2u);
     EXPECT_EQ(replay_list()[1].values[0], 6);
