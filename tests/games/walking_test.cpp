@@ -32,9 +32,11 @@ struct walk_run {
 // Runs the keys; "state BEFORE" and "state AFTER" in them name the two dumps.
 walk_run walk(const std::string& game, std::string keys) {
     test::temp_dir home;
-    for (const std::string name : {"BEFORE", "AFTER"})
-        for (size_t at = keys.find(name); at != std::string::npos; at = keys.find(name, at))
-            keys.replace(at, name.size(), home.file(name + ".json"));
+    for (const std::string name : {"BEFORE", "AFTER"}) {
+        const std::string file = home.file(name + ".json");
+        for (size_t at = keys.find(name); at != std::string::npos; at = keys.find(name, at + file.size()))
+            keys.replace(at, name.size(), file);
+    }
     const auto result = test::run_korvel({"--headless", "--seed", "1", "--keys", keys, game}, home.str());
     if (result.status != 0) return {result.status, {}, {}, result.output};
     return {result.status, read_ego(home.file("BEFORE.json")), read_ego(home.file("AFTER.json")), result.output};
