@@ -29,7 +29,7 @@ protected:
         const test::bytes file = test::encode_objects(items);
         ASSERT_EQ(decode_objects(file.data(), file.size()), 0);
     }
-    void TearDown() override { free_objects(); }
+    void TearDown() override { reset_process_state(); }
 
     // The last picture shown while the inventory screen was up.
     const recording_driver::image& inventory_picture() {

@@ -28,12 +28,11 @@ bool same_rect(const screen_rect& a, const screen_rect& b) {
 class Screen : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_game_state();
-        reset_screen_state();
+        reset_process_state();
         state.listed_version = -1;  // the shake's polls show no warning box
         driver = &install_recording_driver();
     }
-    void TearDown() override { install_gfx_driver(nullptr); }
+    void TearDown() override { reset_process_state(); }
 
     recording_driver* driver = nullptr;
 };

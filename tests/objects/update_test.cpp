@@ -31,7 +31,7 @@ TEST_P(LoopChoice, FollowsTheTableForTheLoopCount) {
     o.num_loops = uint8_t(c.num_loops);
     o.direction = uint8_t(c.direction);
     EXPECT_EQ(chosen_loop(o), c.expected);
-    current_loader = nullptr;
+    reset_process_state();
 }
 
 INSTANTIATE_TEST_SUITE_P(Objects, LoopChoice,

@@ -49,11 +49,10 @@ TEST(HeadlessRunEnd, EndsWhenTheTicksPassOrTheScriptIsSpent) {
 class HeadlessDisplay : public testing::Test {
 protected:
     void SetUp() override {
-        reset_game_state();
-        mouse_x = mouse_y = 0;
+        reset_process_state();
         for (int i = 0; i < 32; ++i) palette[size_t(i)] = {uint8_t(i), uint8_t(63 - i), uint8_t(i * 2 % 64)};
     }
-    void TearDown() override { launch = launch_settings(); }
+    void TearDown() override { reset_process_state(); }
 
     static headless_display with_script(const char* keys) {
         return headless_display(parse_script(keys, ';').commands, true);

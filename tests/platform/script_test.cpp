@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "core/options.h"
 #include "core/status.h"
+#include "driver/program.h"
 #include "platform/headless/script.h"
 #include "resources/resource_loader.h"
 #include "support/game_folder.h"
@@ -115,8 +116,8 @@ TEST(ScriptParser, ReportsEveryBadLineWithItsNumber) {
 
 class ScriptLoading : public testing::Test {
 protected:
-    void SetUp() override { reset_console_state(); }
-    void TearDown() override { launch = launch_settings(); }
+    void SetUp() override { reset_process_state(); }
+    void TearDown() override { reset_process_state(); }
     test::temp_dir folder;
 };
 
@@ -153,7 +154,7 @@ TEST_F(ScriptLoading, AnUnreadableFileIsABadCommandLine) {
         const char* problem;
     } cases[] = {{folder.file("absent.txt"), "missing"}, {folder.str(), "is a folder"}};
     for (const auto& c : cases) {
-        reset_console_state();
+        reset_process_state();
         launch.script_file = c.path;
         std::vector<script_command> commands;
         EXPECT_EQ(load_script(commands), STATUS_NO_GAME) << c.path;
