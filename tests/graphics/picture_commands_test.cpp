@@ -45,7 +45,7 @@ public:
     std::multimap<int, int> arrivals;  // tick -> key
     std::vector<int> keys;
     int ticks = 0;
-    std::array<uint8_t, FRAME_WIDTH * FRAME_HEIGHT> frame_at_first_tick = {};
+    test::frame_plane frame_at_first_tick = {};
 };
 
 timed_key_driver& install_timed_key_driver() {
@@ -127,11 +127,11 @@ TEST_F(picture_command_test, ShowPriScreenShowsPrioritiesUntilConfirmed) {
     keys.arrivals = {{1, 'a'}, {3, KEY_ENTER}};
     run_script(2, "show.pri.screen return");
     EXPECT_EQ(keys.ticks, 3);
-    EXPECT_EQ(keys.frame_at_first_tick[0], 9);
-    EXPECT_EQ(keys.frame_at_first_tick[FRAME_WIDTH * 1], 4);
+    EXPECT_EQ(test::pixel_at(keys.frame_at_first_tick, 0, 0), 9);
+    EXPECT_EQ(test::pixel_at(keys.frame_at_first_tick, 0, 1), 4);
     EXPECT_EQ(show_priority, 0);
-    EXPECT_EQ(frame_buffer[0], 1);
-    EXPECT_EQ(frame_buffer[FRAME_WIDTH * 1], 15);
+    EXPECT_EQ(test::frame_pixel(0, 0), 1);
+    EXPECT_EQ(test::frame_pixel(0, 1), 15);
 }
 
 struct confirm_case {

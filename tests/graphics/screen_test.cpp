@@ -436,7 +436,7 @@ TEST_F(Screen, SaveAndRestoreClipKeepTheBufferLayout) {
 
 TEST_F(Screen, PlayAreaBelowRowFourDropsTheRowsOffTheFrame) {
     for (int row = 0; row < GAME_HEIGHT; ++row)
-        std::fill_n(&state.pic_buffer[size_t(row) * GAME_WIDTH], GAME_WIDTH, uint8_t(row % 15 + 1));
+        std::fill_n(&test::pic_pixel(0, row), GAME_WIDTH, uint8_t(row % 15 + 1));
     state.play_area_row = 5;
     show_game_area();
     EXPECT_EQ(frame_pixel(0, 39), 0);

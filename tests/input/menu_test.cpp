@@ -27,7 +27,6 @@ class Menu : public logic_test {
 protected:
     void SetUp() override {
         logic_test::SetUp();
-        reset_menus();
         set_flag(14, 1);
         state.clock_on = 1;
         state.input_mode = input_normal;
