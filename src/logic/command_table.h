@@ -24,6 +24,8 @@ constexpr uint8_t CODE_IF = 0xFF;
 constexpr uint8_t TEST_SAID = 14;
 constexpr uint8_t ACTION_NEW_ROOM = 18;
 constexpr uint8_t ACTION_NEW_ROOM_V = 19;
+constexpr uint8_t ACTION_DRAW_PIC = 25;
+constexpr uint8_t ACTION_OVERLAY_PIC = 28;
 
 // Rows by code; a code outside the table reads as a row with an empty name
 // and no arguments.

@@ -107,6 +107,20 @@ TEST_F(logic_test, CallersOfALogicThatRunsWithoutEndStopToo) {
     EXPECT_EQ(failure_cause(), "");  // not headless: the game goes on
 }
 
+// Each drawing of a picture costs as much as many plain statements, so a
+// logic that draws and overlays without end is stopped after a few of them
+// (and soon: counted as one statement each, it took minutes).
+TEST_F(logic_test, PicturesDrawnWithoutATickAreStoppedSooner) {
+    state.pictures[1].data.assign(1 + RESOURCE_PADDING, 0);
+    state.pictures[1].data[0] = 0xFF;  // the end of the picture
+    state.dir_pic[1].entry_flags |= ENTRY_LOADED;
+    EXPECT_EQ(run_script(1, "assignn 40 1 label top draw.pic 40 overlay.pic 40 increment 30 goto top"), 0);
+    EXPECT_EQ(runaway_report().find("logic 1 at offset"), 0u) << runaway_report();
+    const int drawn = 2 * get_var(30);
+    EXPECT_GT(drawn, 0);
+    EXPECT_LE(drawn, RUNAWAY_STATEMENTS / PICTURE_STATEMENTS);
+}
+
 // Counts its ticks and can end the game in one of them. Whenever the
 // executor hands it the events, the sequencer runs a tick, as time passes
 // for a sound device while a logic loops.
