@@ -37,9 +37,13 @@ namespace {
 // A logic that never lets a tick pass is the executor's to stop: it ends
 // a headless run after a million statements.
 constexpr int TICKS = 60;
+// And it draws at most this many rows, five hundred screens: a logic may
+// redraw the whole screen in every statement (show.pic, toggle.monitor),
+// and a million of those take the sanitized build minutes.
+constexpr int ROWS = 500 * 200;
 
-// Thrown from the display when the run has used its ticks: every wait of
-// the interpreter goes through the display.
+// Thrown from the display when the run has used its ticks or its rows:
+// every wait and every drawing of the interpreter goes through the display.
 struct budget_spent {};
 
 // The key of each tick, 0 for none: a typed command, the menu, a walk,
@@ -56,7 +60,9 @@ public:
     int open_display() override { return 0; }
     int close_display() override { return 0; }
     int show_rect(int, int, int, int) override { return 0; }
-    void write_row(int, int, int, const uint8_t*) override {}
+    void write_row(int, int, int, const uint8_t*) override {
+        if (++rows > ROWS) throw budget_spent{};
+    }
     int wait_tick() override {
         if (++ticks > TICKS) throw budget_spent{};
         count_tick();
@@ -77,6 +83,7 @@ public:
 
 private:
     int ticks = 0;
+    int rows = 0;
     int pending = 0;
 };
 
