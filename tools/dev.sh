@@ -45,8 +45,8 @@ declare -A fuzz_max_len=(
 
 # The longest one input may run, in seconds (10 when not listed). A logic
 # that never lets a tick pass runs a million statements before the executor
-# stops it: with every statement printing a console line or drawing text,
-# that takes the sanitized build 20 s on a busy machine.
+# stops it: with every statement printing a console line, that takes the
+# sanitized build 20 s.
 declare -A fuzz_timeout=([executor]=60)
 
 build_fuzz() {
