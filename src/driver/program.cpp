@@ -14,7 +14,7 @@
 #include "driver/command_line.h"
 #include "driver/cycle.h"
 #include "driver/folder_chooser.h"
-#include "driver/identify.h"
+#include "resources/identify.h"
 #include "graphics/gfx_driver.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
@@ -114,10 +114,17 @@ int shut_down(int status) {
 
 }  // namespace
 
+// A folder without a version 2 game is looked at as a version 3 one; when it
+// holds neither, the version 2 loader says what the folder lacks.
 int detect_game(const std::string* folder) {
     const std::string where = folder ? *folder : std::string(".");
     current_loader = &v2_loader();
-    return current_loader->detect(where);
+    const int status = current_loader->detect(where);
+    if (status != STATUS_NO_GAME) return status;
+    const int v3_status = v3_loader().detect(where);
+    if (v3_status == STATUS_NO_GAME) return status;
+    current_loader = &v3_loader();
+    return v3_status;
 }
 
 int load_game() {
@@ -245,6 +252,7 @@ void reset_process_state() {
     free_dictionary();
     free_replay_list();
     v2_loader().version = 0;
+    v3_loader().version = 0;
     current_loader = nullptr;
     install_gfx_driver(nullptr);
     launch = launch_settings{};

@@ -4,7 +4,7 @@
 #include "core/game_state.h"
 #include "core/options.h"
 #include "core/status.h"
-#include "driver/identify.h"
+#include "resources/identify.h"
 #include "driver/program.h"
 #include "resources/resource_loader.h"
 #include "support/temp_dir.h"

@@ -1,0 +1,46 @@
+// What the two file layouts share once they know how to read a resource's
+// bytes from a volume: the loaded records, their decoders, the unloads, the
+// object file and the dictionary.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "resources/resource_loader.h"
+
+namespace korvel {
+
+// How messages name a resource: "logic 5", "view 12".
+std::string resource_label(int type, int number);
+
+// value as digits hexadecimal digits, for offsets and signatures in messages.
+std::string hex_text(uint32_t value, int digits);
+
+// Marks an entry absent after its volume failed, so later loads fail at
+// once; returns the problem.
+std::string drop_entry(dir_entry& entry, std::string problem);
+
+// Why a game folder cannot be looked in ("missing", "is not a folder"), or "".
+std::string folder_problem(const std::string& folder);
+
+struct volume_loader : resource_loader {
+    int load(int type, int number) final;
+    int unload(int type, int number) final;
+    int load_objects(const std::string& file_name) final;
+    int load_words(const std::string& file_name) final;
+
+protected:
+    // The end of a detect once the layout is found: the identification's
+    // status, with the failure said when the version cannot be emulated.
+    int identified(const std::string& folder, int status);
+    // Reads the present resource the entry points at into out: its data and
+    // the 32 zero bytes. Returns "" or what went wrong, naming the volume.
+    virtual std::string read_volume(dir_entry& entry, int type, int number, resource_buffer& out) = 0;
+
+private:
+    bool read_resource(int type, int number, resource_buffer& out);
+    int load_logic(int n);
+    int load_data(int type, int n, resource_buffer& slot);
+};
+
+}  // namespace korvel
