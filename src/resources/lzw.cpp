@@ -103,14 +103,14 @@ bool expand_code(lzw_state& s) {
         write_string(s, s.previous);
         write_byte(s, s.first_byte);
     }
-    const int width = lzw_width_after(s.next_code, s.width);
-    if (width == LZW_MAX_WIDTH && s.next_code > (1 << LZW_MAX_WIDTH) - 2 && s.outcome.warning.empty())
-        s.outcome.warning = "the code table fills without a reset; the codes stay at 11 bits";
-    s.width = width;
+    s.width = lzw_width_after(s.next_code, s.width);
     if (s.next_code <= LZW_LAST_ENTRY) {
         s.prefix[size_t(s.next_code)] = uint16_t(s.previous);
         s.suffix[size_t(s.next_code)] = s.first_byte;
         ++s.next_code;
+    } else if (s.outcome.warning.empty()) {
+        // No 11-bit code can name a later entry, so none is kept.
+        s.outcome.warning = "the code table is full and the data go on without a reset";
     }
     s.previous = code;
     return true;
@@ -133,6 +133,15 @@ lzw_outcome lzw_expand(const byte_view& stored, size_t length, resource_buffer& 
     while (s.written < length && expand_code(s)) {
     }
     if (s.outcome.error.empty() && s.written < length) fail(s, ends_early(s, "the end code comes"));
+    // A stream that reaches its length stops there; one whose next code is
+    // not the end code held more than its header says.
+    if (s.outcome.error.empty() && s.written == length && s.outcome.warning.empty()) {
+        const size_t at = s.bit_pos;
+        const int next = read_code(s);
+        if (next >= 0 && next != LZW_END)
+            s.outcome.warning = "the data go on past the expanded length of " + std::to_string(length) +
+                                " bytes (bit " + std::to_string(at) + ")";
+    }
     return s.outcome;
 }
 
