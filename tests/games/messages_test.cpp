@@ -31,8 +31,7 @@ std::string field(const std::string& json, const char* name) {
 }
 
 // DemoQuest's title waits for a key; room 2, the bedroom, turns the status
-// line on. A headless run logs the unrecognised-game warning instead of
-// waiting for somebody to confirm it.
+// line on. The list shipped with Korvel knows the game by its sum.
 TEST(RealGameMessages, DemoQuestReachesItsFirstRoomWithTheStatusLine) {
     const std::string folder = test::shared_game("demoquest");
     if (folder.empty()) GTEST_SKIP() << "../shared/games/demoquest is not there";
@@ -41,7 +40,8 @@ TEST(RealGameMessages, DemoQuestReachesItsFirstRoomWithTheStatusLine) {
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.json.find("\"room\": 2,"), std::string::npos) << run.json;
     EXPECT_EQ(field(run.json, "window"), "null");
-    EXPECT_NE(run.output.find("Korvel didn't recognize this game"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("AGI game detected: DemoQuest\n"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("Korvel didn't recognize this game"), std::string::npos) << run.output;
     const std::string status = field(run.json, "status_line");
     EXPECT_TRUE(std::regex_match(status, std::regex(R"(" Score:0 of \d+ +Sound:on  ")"))) << status;
     EXPECT_EQ(status.size(), 42u) << status;  // 40 characters in quotes
