@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <regex>
 #include <string>
 
 #include "console/console.h"
@@ -18,6 +19,7 @@
 #include "resources/resource_loader.h"
 #include "support/game_folder.h"
 #include "support/logic_assembler.h"
+#include "support/run_korvel.h"
 #include "support/v3_folder.h"
 #include "support/view_builder.h"
 
@@ -226,6 +228,33 @@ TEST_F(LoaderV3, BrokenResourcesFailAlone) {
         EXPECT_EQ(load_resource(RES_LOGIC, 0), STATUS_OK) << c.name;
         EXPECT_STREQ(logic_message(state.logics[0], 1), LONG_TEXT.c_str()) << c.name;
     }
+}
+
+// The game is played on when a view it loads cannot be expanded; the log
+// names the view.
+TEST_F(LoaderV3, AFlippedByteInACompressedViewIsNamedAndTheGameGoesOn) {
+    game_folder v2;
+    v2.add_resource(RES_LOGIC, 0, assemble_logic("load.view 0\nassignn 30 7\nreturn"));
+    v2.add_resource(RES_VIEW, 0, compressible_view());
+    v2.add_objects({{"key", 1}});
+    v3_folder game(v2, prefixed("abc"));
+    use(game.path());
+    bytes volume = game.read("abcvol.0");
+    const size_t at = state.dir_view[0].vol_offset;
+    ASSERT_NE(volume[at + 5] | volume[at + 6] << 8, volume[at + 3] | volume[at + 4] << 8);  // compressed
+    volume[at + VOL_HEADER_SIZE_V3] ^= 0xFF;
+    game.write("abcvol.0", volume);
+    const std::string log = home.file("run.log"), json = home.file("state.json");
+    const auto run = test::run_korvel({"--headless", "--ticks", "5", "--log", log, "--state", json, game.path()},
+                                      home.str());
+    EXPECT_EQ(run.status, STATUS_OK) << run.output;
+    EXPECT_NE(test::read_file(log).find("Error: view 0: the compressed data at offset"), std::string::npos)
+        << test::read_file(log);
+    // Variable 30 was set after the load.
+    std::smatch vars;
+    const std::string dump = test::read_file(json);
+    ASSERT_TRUE(std::regex_search(dump, vars, std::regex(R"("vars": \[((\d+, ){30})(\d+))"))) << dump;
+    EXPECT_EQ(vars[3].str(), "7");
 }
 
 }  // namespace
