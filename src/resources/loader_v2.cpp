@@ -22,7 +22,6 @@ using directory = std::array<dir_entry, 256>;
 
 constexpr size_t DIR_ENTRY_SIZE = 3;
 constexpr size_t VOL_HEADER_SIZE = 5;
-constexpr uint32_t VOL_SIGNATURE = 0x1234;
 constexpr int VERSION_UNLISTED = 0x2917;
 
 // Fills the 256 entries from a version 2 directory file: 3 bytes per entry,
@@ -65,30 +64,18 @@ int read_directory(directory& entries, const char* name) {
 // rather than handing over a half-filled buffer. The entry is a present one.
 // Returns "" or what went wrong, naming the volume.
 std::string read_volume_v2(dir_entry& entry, resource_buffer& out) {
-    const std::string name = "vol." + std::to_string(entry.volume);
-    const std::string path = find_game_file(false, name);
-    const std::string label = game_file_label(path, name);
-    const std::string at = " at offset " + hex_text(entry.vol_offset, 5);
-    game_file volume(path);
-    if (!volume.is_open()) return drop_entry(entry, label + ": " + volume.problem());
-    std::vector<uint8_t> header;
-    if (entry.vol_offset >= volume.size() || !volume.read_at(entry.vol_offset, VOL_HEADER_SIZE, header)) {
-        if (!volume.problem().empty()) return drop_entry(entry, label + ": " + volume.problem());
-        return drop_entry(entry, "missing from the volume (offset " + hex_text(entry.vol_offset, 5) +
-                                     " lies past the end of " + label + ")");
-    }
-    const byte_view head(header);
-    if (header.size() < VOL_HEADER_SIZE) return label + " ends inside the resource header" + at;
-    if (head.be16(0) != VOL_SIGNATURE) {
+    volume_place place(entry, false);
+    if (std::string problem = place.read_header(VOL_HEADER_SIZE); !problem.empty()) {
         // The short line is the one game authors know; the next names the place.
-        console_print("Error: bad signature %04x\n", unsigned(head.be16(0)));
-        return "bad signature " + hex_text(head.be16(0), 4) + at + " of " + label;
+        if (place.signature) console_print("Error: bad signature %04x\n", unsigned(place.signature));
+        return problem;
     }
-    const uint32_t length = head.le16(3);
-    if (!volume.read_at(uint64_t(entry.vol_offset) + VOL_HEADER_SIZE, length, out) || out.size() != length) {
+    const uint32_t length = byte_view(place.header).le16(3);
+    if (!place.volume.read_at(uint64_t(entry.vol_offset) + VOL_HEADER_SIZE, length, out) || out.size() != length) {
         out.clear();
-        if (!volume.problem().empty()) return label + ": " + volume.problem();
-        return label + " ends inside the resource" + at + " (" + std::to_string(length) + " bytes wanted)";
+        if (!place.volume.problem().empty()) return place.label + ": " + place.volume.problem();
+        return place.label + " ends inside the resource" + place.at + " (" + std::to_string(length) +
+               " bytes wanted)";
     }
     entry.length = length;
     out.resize(length + RESOURCE_PADDING, 0);

@@ -26,7 +26,6 @@ namespace korvel {
 namespace {
 
 constexpr size_t DIR_ENTRY_SIZE = 3;
-constexpr size_t VOL_SIGNATURE = 0x1234;
 constexpr int VERSION_UNLISTED = 0x3149;
 constexpr size_t PREFIX_MAX = 8;
 
@@ -84,24 +83,15 @@ void read_parts(const byte_view& file, const std::string& label) {
 // as stored (a nibble-packed picture), and so do two equal lengths.
 // nibble_packed tells whether bit 7 was set.
 std::string read_volume_v3(dir_entry& entry, int type, int number, resource_buffer& out, bool& nibble_packed) {
-    const std::string name = "vol." + std::to_string(entry.volume);
-    const std::string path = find_game_file(true, name);
-    const std::string label = game_file_label(path, std::string(state.file_prefix) + name);
-    const std::string at = " at offset " + hex_text(entry.vol_offset, 5);
-    game_file volume(path);
-    if (!volume.is_open()) return drop_entry(entry, label + ": " + volume.problem());
-    std::vector<uint8_t> header;
-    if (entry.vol_offset >= volume.size() || !volume.read_at(entry.vol_offset, VOL_HEADER_SIZE_V3, header)) {
-        if (!volume.problem().empty()) return drop_entry(entry, label + ": " + volume.problem());
-        return drop_entry(entry, "missing from the volume (offset " + hex_text(entry.vol_offset, 5) +
-                                     " lies past the end of " + label + ")");
+    volume_place place(entry, true);
+    if (std::string problem = place.read_header(VOL_HEADER_SIZE_V3); !problem.empty()) {
+        if (place.signature) console_print("ACK! BAD RESOURCE!!!\n");
+        return problem;
     }
-    const byte_view head(header);
-    if (header.size() < VOL_HEADER_SIZE_V3) return label + " ends inside the resource header" + at;
-    if (head.be16(0) != VOL_SIGNATURE) {
-        console_print("ACK! BAD RESOURCE!!!\n");
-        return "bad signature " + hex_text(head.be16(0), 4) + at + " of " + label;
-    }
+    const byte_view head(place.header);
+    const std::string& label = place.label;
+    const std::string& at = place.at;
+    game_file& volume = place.volume;
     const uint32_t length = head.le16(3);
     const uint32_t packed_length = head.le16(5);
     nibble_packed = (head.u8(2) & VOL_NOT_COMPRESSED) != 0;

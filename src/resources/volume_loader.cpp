@@ -15,6 +15,7 @@
 #include "graphics/view.h"
 #include "logic/logic.h"
 #include "resources/dictionary.h"
+#include "resources/file_lookup.h"
 #include "resources/identify.h"
 #include "resources/objects_file.h"
 #include "sound/sound.h"
@@ -42,6 +43,40 @@ std::string hex_text(uint32_t value, int digits) {
 std::string drop_entry(dir_entry& entry, std::string problem) {
     entry.vol_offset = NO_RESOURCE_OFFSET;
     return problem;
+}
+
+namespace {
+
+constexpr uint32_t VOL_SIGNATURE = 0x1234;
+
+std::string volume_path(const dir_entry& entry, bool use_prefix) {
+    return find_game_file(use_prefix, "vol." + std::to_string(entry.volume));
+}
+
+std::string volume_name(const dir_entry& entry, bool use_prefix) {
+    return (use_prefix ? std::string(state.file_prefix) : "") + "vol." + std::to_string(entry.volume);
+}
+
+}  // namespace
+
+volume_place::volume_place(dir_entry& e, bool use_prefix)
+    : entry(e),
+      label(game_file_label(volume_path(e, use_prefix), volume_name(e, use_prefix))),
+      at(" at offset " + hex_text(e.vol_offset, 5)),
+      volume(volume_path(e, use_prefix)) {}
+
+std::string volume_place::read_header(size_t header_size) {
+    if (!volume.is_open()) return drop_entry(entry, label + ": " + volume.problem());
+    if (entry.vol_offset >= volume.size() || !volume.read_at(entry.vol_offset, header_size, header)) {
+        if (!volume.problem().empty()) return drop_entry(entry, label + ": " + volume.problem());
+        return drop_entry(entry, "missing from the volume (offset " + hex_text(entry.vol_offset, 5) +
+                                     " lies past the end of " + label + ")");
+    }
+    if (header.size() < header_size) return label + " ends inside the resource header" + at;
+    const byte_view head(header);
+    if (head.be16(0) == VOL_SIGNATURE) return "";
+    signature = head.be16(0);
+    return "bad signature " + hex_text(signature, 4) + at + " of " + label;
 }
 
 std::string folder_problem(const std::string& folder) {

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "resources/game_file.h"
 #include "resources/resource_loader.h"
 
 namespace korvel {
@@ -19,6 +21,25 @@ std::string hex_text(uint32_t value, int digits);
 // Marks an entry absent after its volume failed, so later loads fail at
 // once; returns the problem.
 std::string drop_entry(dir_entry& entry, std::string problem);
+
+// A resource's volume, opened, and the header read at the entry's offset.
+struct volume_place {
+    // The volume "vol.N" of the entry, with file_prefix in front when
+    // use_prefix is set.
+    volume_place(dir_entry& entry, bool use_prefix);
+
+    // Reads header_size bytes and checks the signature; "" or what went
+    // wrong, naming the volume. A volume that is missing or ends before the
+    // offset drops the entry.
+    std::string read_header(size_t header_size);
+
+    dir_entry& entry;
+    std::string label;  // the volume as messages name it
+    std::string at;     // " at offset 0xxxxx"
+    game_file volume;
+    std::vector<uint8_t> header;
+    uint32_t signature = 0;  // what the header held, when it was not 12 34
+};
 
 // Why a game folder cannot be looked in ("missing", "is not a folder"), or "".
 std::string folder_problem(const std::string& folder);
