@@ -40,10 +40,6 @@ int read_directory(directory& entries, const char* name) {
         return status;
     }
     const byte_view file(buffer.data(), buffer.size() - RESOURCE_PADDING);
-    for (dir_entry& entry : entries) {
-        entry.volume = 255;
-        entry.vol_offset = NO_RESOURCE_OFFSET;
-    }
     const size_t groups = file.size() / DIR_ENTRY_SIZE;
     if (file.size() % DIR_ENTRY_SIZE != 0)
         console_print("Warning: %s ends inside an entry at offset %zu; the entry is ignored\n", path.c_str(),
@@ -51,11 +47,7 @@ int read_directory(directory& entries, const char* name) {
     if (groups > entries.size())
         console_print("Warning: %s holds %zu entries; those from offset %zu on are ignored\n", path.c_str(), groups,
                       entries.size() * DIR_ENTRY_SIZE);
-    for (size_t k = 0; k < groups && k < entries.size(); ++k) {
-        const uint32_t bytes = file.be24(k * DIR_ENTRY_SIZE);
-        entries[k].volume = uint8_t(bytes >> 20);
-        entries[k].vol_offset = bytes & 0xFFFFF;
-    }
+    read_dir_part(entries, file, 0, file.size());
     return STATUS_OK;
 }
 

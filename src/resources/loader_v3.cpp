@@ -25,7 +25,6 @@ namespace korvel {
 
 namespace {
 
-constexpr size_t DIR_ENTRY_SIZE = 3;
 constexpr int VERSION_UNLISTED = 0x3149;
 constexpr size_t PREFIX_MAX = 8;
 
@@ -40,13 +39,6 @@ constexpr dir_part DIR_PARTS[] = {
     {"view", &game_state::dir_view},
     {"sound", &game_state::dir_sound},
 };
-
-void clear_directory(std::array<dir_entry, 256>& entries) {
-    for (dir_entry& entry : entries) {
-        entry.volume = 255;
-        entry.vol_offset = NO_RESOURCE_OFFSET;
-    }
-}
 
 std::string combined_dir_label() {
     return game_file_label(find_game_file(true, "dir"), std::string(state.file_prefix) + "dir");
@@ -192,17 +184,6 @@ protected:
 };
 
 }  // namespace
-
-void read_dir_part(std::array<dir_entry, 256>& entries, const byte_view& file, size_t offset, size_t length) {
-    clear_directory(entries);
-    const size_t groups = std::min(length / DIR_ENTRY_SIZE, entries.size());
-    for (size_t k = 0; k < groups; ++k) {
-        if (!file.has(offset + k * DIR_ENTRY_SIZE, DIR_ENTRY_SIZE)) break;
-        const uint32_t bytes = file.be24(offset + k * DIR_ENTRY_SIZE);
-        entries[k].volume = uint8_t(bytes >> 20);
-        entries[k].vol_offset = bytes & 0xFFFFF;
-    }
-}
 
 resource_loader& v3_loader() {
     static v3_resource_loader loader;

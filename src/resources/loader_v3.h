@@ -1,15 +1,12 @@
 // The version 3 file layout: the combined directory and the volumes with
 // their 7-byte resource headers. The loader itself is v3_loader()
 // (resource_loader.h); these are its formats, for the tools and tests that
-// write such files.
+// write such files. Each part of the directory is read by read_dir_part
+// (volume_loader.h).
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
-
-#include "core/bytes.h"
-#include "resources/resource_loader.h"
 
 namespace korvel {
 
@@ -27,9 +24,5 @@ constexpr size_t VOL_HEADER_SIZE_V3 = 7;
 // Set in the volume byte: the data are not LZW-compressed but stored as
 // they are, which for a picture means nibble-packed.
 constexpr uint8_t VOL_NOT_COMPRESSED = 0x80;
-
-// Fills the 256 entries from length bytes of the file at offset; entries the
-// part does not reach, or that lie past the end of the file, are absent.
-void read_dir_part(std::array<dir_entry, 256>& entries, const byte_view& file, size_t offset, size_t length);
 
 }  // namespace korvel

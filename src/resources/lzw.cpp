@@ -134,11 +134,12 @@ lzw_outcome lzw_expand(const byte_view& stored, size_t length, resource_buffer& 
     }
     if (s.outcome.error.empty() && s.written < length) fail(s, ends_early(s, "the end code comes"));
     // A stream that reaches its length stops there; one whose next code is
-    // not the end code held more than its header says.
+    // not the end code held more than its header says, or lost its end.
     if (s.outcome.error.empty() && s.written == length && s.outcome.warning.empty()) {
         const size_t at = s.bit_pos;
         const int next = read_code(s);
-        if (next >= 0 && next != LZW_END)
+        if (next < 0) s.outcome.warning = "the data reach their expanded length without the end code";
+        else if (next != LZW_END)
             s.outcome.warning = "the data go on past the expanded length of " + std::to_string(length) +
                                 " bytes (bit " + std::to_string(at) + ")";
     }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdio>
 #include <new>
 
@@ -48,6 +49,7 @@ std::string drop_entry(dir_entry& entry, std::string problem) {
 namespace {
 
 constexpr uint32_t VOL_SIGNATURE = 0x1234;
+constexpr size_t DIR_ENTRY_SIZE = 3;
 
 std::string volume_path(const dir_entry& entry, bool use_prefix) {
     return find_game_file(use_prefix, "vol." + std::to_string(entry.volume));
@@ -77,6 +79,24 @@ std::string volume_place::read_header(size_t header_size) {
     if (head.be16(0) == VOL_SIGNATURE) return "";
     signature = head.be16(0);
     return "bad signature " + hex_text(signature, 4) + at + " of " + label;
+}
+
+void clear_directory(std::array<dir_entry, 256>& entries) {
+    for (dir_entry& entry : entries) {
+        entry.volume = 255;
+        entry.vol_offset = NO_RESOURCE_OFFSET;
+    }
+}
+
+void read_dir_part(std::array<dir_entry, 256>& entries, const byte_view& file, size_t offset, size_t length) {
+    clear_directory(entries);
+    const size_t groups = std::min(length / DIR_ENTRY_SIZE, entries.size());
+    for (size_t k = 0; k < groups; ++k) {
+        if (!file.has(offset + k * DIR_ENTRY_SIZE, DIR_ENTRY_SIZE)) break;
+        const uint32_t bytes = file.be24(offset + k * DIR_ENTRY_SIZE);
+        entries[k].volume = uint8_t(bytes >> 20);
+        entries[k].vol_offset = bytes & 0xFFFFF;
+    }
 }
 
 std::string folder_problem(const std::string& folder) {

@@ -3,10 +3,13 @@
 // object file and the dictionary.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "core/bytes.h"
 #include "resources/game_file.h"
 #include "resources/resource_loader.h"
 
@@ -21,6 +24,15 @@ std::string hex_text(uint32_t value, int digits);
 // Marks an entry absent after its volume failed, so later loads fail at
 // once; returns the problem.
 std::string drop_entry(dir_entry& entry, std::string problem);
+
+// Marks all 256 entries absent.
+void clear_directory(std::array<dir_entry, 256>& entries);
+
+// Fills the 256 entries from the 3-byte entries in length bytes of a
+// directory file at offset (the volume in the high nibble, a 20-bit offset);
+// entries the bytes do not reach, or that lie past the end of the file, are
+// absent.
+void read_dir_part(std::array<dir_entry, 256>& entries, const byte_view& file, size_t offset, size_t length);
 
 // A resource's volume, opened, and the header read at the entry's offset.
 struct volume_place {

@@ -128,6 +128,15 @@ TEST_F(LoaderV3, AFolderWithNeitherLayoutIsNoGame) {
     EXPECT_EQ(current_loader->failure, folder + ": no AGI game here (LOGDIR, PICDIR, VIEWDIR and SNDDIR are missing)");
 }
 
+TEST_F(LoaderV3, AMissingDirectoryFailsTheLoad) {
+    game_folder v2;
+    v3_folder game(sample_game(v2), prefixed("abc"));
+    use(game.path());
+    std::filesystem::remove(game.file("abcdir"));
+    EXPECT_EQ(v3_loader().init(), STATUS_FILE);
+    EXPECT_TRUE(console_has("Failed to open \"" + game.file("ABCDIR") + "\"\n")) << console_history();
+}
+
 struct directory_case {
     const char* name;
     bytes dir;

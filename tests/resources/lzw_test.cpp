@@ -99,6 +99,8 @@ TEST(Lzw, HandMadeStreams) {
          "code 300 names an entry not yet defined", ""},
         {"no end code", {{256, 9}, {'a', 9}, {'b', 9}}, 5, "ab",
          "the data end without the end code after 2 of 5 bytes", ""},
+        {"no end code after the whole length", {{256, 9}, {'a', 9}, {'b', 9}}, 2, "ab", "",
+         "the data reach their expanded length without the end code"},
         {"an end code too early", {{256, 9}, {'a', 9}, {257, 9}}, 3, "a", "the end code comes after 1 of 3 bytes", ""},
         {"an entry right after a reset", {{256, 9}, {'a', 9}, {256, 9}, {258, 9}}, 3, "a",
          "code 258 follows a reset", ""},

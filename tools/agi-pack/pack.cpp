@@ -21,6 +21,7 @@
 #include "resources/file_lookup.h"
 #include "resources/loader_v3.h"
 #include "resources/resource_loader.h"
+#include "resources/volume_loader.h"
 
 namespace korvel::pack {
 
