@@ -49,7 +49,7 @@ void transfer(Io& io, Game& g) {
     io.s16(g.text_bg, 0, LAST_COLOUR, "text_bg");
     io.count(g.item_rooms, MAX_ITEMS, "object_count");
     for (auto& room : g.item_rooms) io.s16(room, 0, LAST_BYTE, "item_room");
-    for (auto& text : g.strings) io.string(text, STRING_LENGTH, "strings");
+    for (auto& text : g.strings) io.string(text, STRING_LENGTH, "a string");
     for (auto& logic : g.logics) {
         io.entry(logic.entry_flags, "logic entry_flags");
         io.s16(logic.scan_start, INT16_MIN, INT16_MAX, "scan_start");

@@ -153,7 +153,7 @@ bool fits_data(const saved_game& g, std::string& problem) {
         if (shows_view(o) && !fits_view(o))
             problem = "gives object " + std::to_string(i) + " loop " + std::to_string(o.loop_number) + ", cel " +
                       std::to_string(o.cel_number) + " of view " + std::to_string(o.view_number) +
-                      ", which the view does not have so";
+                      ", which do not match the view";
     }
     for (const replay_record& r : g.replay) {
         if (!problem.empty()) break;
