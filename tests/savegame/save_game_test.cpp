@@ -2,9 +2,6 @@
 // refused, and that a failed save never costs the player the old one.
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
-
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -17,6 +14,7 @@
 #include "resources/objects_file.h"
 #include "savegame/replay_list.h"
 #include "savegame/saved_game_fixture.h"
+#include "support/file_size_limit.h"
 #include "support/run_korvel.h"
 
 namespace korvel {
@@ -243,33 +241,14 @@ TEST_F(SavedGames, NoSavedGameYetIsAnErrorLoadingGame) {
     EXPECT_TRUE(game_snapshot() == before);
 }
 
-// A write that fails half-way, as on a full disk: no file may grow past a
-// few hundred bytes while the save runs.
-class file_size_limit {
-public:
-    explicit file_size_limit(rlim_t bytes) {
-        old_handler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &old);
-        const rlimit limit = {bytes, old.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~file_size_limit() {
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, old_handler);
-    }
-
-private:
-    rlimit old = {};
-    void (*old_handler)(int) = nullptr;
-};
-
+// A write that fails half-way, as on a full disk.
 TEST_F(SavedGames, ASaveThatFailsHalfWayKeepsTheOldOne) {
     run_logic(1);
     ASSERT_EQ(save(), STATUS_OK);
     const std::string old = test::read_file(save_file());
     run_logic(2);
     {
-        const file_size_limit disk_full(300);
+        const test::file_size_limit disk_full(300);
         EXPECT_EQ(save(), STATUS_FILE);
     }
     EXPECT_EQ(last_message(), "Couldn't save game.");
