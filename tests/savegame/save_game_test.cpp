@@ -206,6 +206,9 @@ const bad_file BAD_FILES[] = {
     {"an added cel the view lacks", record([](saved_game& g) { g.replay[1].values[2] = 5; })},
     {"a picture the game lacks", record([](saved_game& g) { g.replay[0].values[0] = 77; })},
     {"a second cleared picture", record([](saved_game& g) { g.replay.push_back(g.replay[0]); })},
+    {"a clear flag of 2", record([](saved_game& g) { g.replay[0].values[1] = 2; })},
+    {"an added view at column 300", record([](saved_game& g) { g.replay[2].values[3] = 300; })},
+    {"a drawn object without a view", record([](saved_game& g) { g.objects[10].flags = OBJ_DRAWN; })},
     {"a scan start outside the logic", record([](saved_game& g) { g.logics[1].scan_start = 30000; })},
     {"a colour outside the palette", record([](saved_game& g) { g.text_fg = 16; })},
 };
