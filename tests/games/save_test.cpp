@@ -5,14 +5,17 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <regex>
 #include <string>
 #include <thread>
+#include <vector>
 
-#include "support/png_reader.h"
+#include "support/pixels.h"
 #include "support/run_korvel.h"
+#include "support/state_file.h"
 #include "support/temp_dir.h"
 
 namespace korvel {
@@ -26,47 +29,37 @@ constexpr const char* TO_THE_TEMPLE =
 // The multi-slot notice and "Game saved." each wait for Enter.
 constexpr const char* SAVE = "key F5; wait 10; key Enter; wait 10; key Enter; wait 10; ";
 constexpr const char* RESTORE = "key F7; wait 10; key Enter; wait 10; ";
-constexpr size_t PLAY_AREA_TOP = 8, PLAY_AREA_ROWS = 168, WIDTH = 320;
+constexpr int PLAY_AREA_TOP = 8, PLAY_AREA_ROWS = 168;
 // The master walks about right of frame column 220; ego and the rest of the
 // temple stand still left of it.
-constexpr size_t STILL_COLUMNS = 220;
+constexpr int STILL_COLUMNS = 220;
 
 struct snapshot {
     int room = -1, score = -1, x = -1, y = -1;
-    std::string vars;
-    std::string messages;
+    nlohmann::json vars;
+    std::vector<std::string> messages;
 };
 
-int number_after(const std::string& json, const std::string& pattern) {
-    std::smatch m;
-    return std::regex_search(json, m, std::regex(pattern + R"((-?\d+))")) ? std::stoi(m[1].str()) : -1;
+snapshot read_snapshot(const std::string& path) {
+    const nlohmann::json dumped = test::read_state(path);
+    if (dumped.empty()) return {};
+    return {dumped.at("room").get<int>(), dumped.at("score").get<int>(), dumped.at("ego").at("x").get<int>(),
+            dumped.at("ego").at("y").get<int>(), dumped.at("vars"), test::state_messages(dumped)};
 }
 
-std::string list_after(const std::string& json, const std::string& name) {
-    std::smatch m;
-    return std::regex_search(json, m, std::regex("\"" + name + R"(": (\[[^\]]*\]))")) ? m[1].str() : "";
-}
-
-snapshot read_state(const std::string& path) {
-    const std::string json = test::read_file(path);
-    return {number_after(json, R"("room": )"), number_after(json, R"("score": )"),
-            number_after(json, R"("ego": \{"x": )"), number_after(json, R"("ego": \{"x": -?\d+, "y": )"),
-            list_after(json, "vars"), list_after(json, "messages")};
+bool holds(const std::vector<std::string>& messages, const std::string& text) {
+    return std::find(messages.begin(), messages.end(), text) != messages.end();
 }
 
 // The share of play-area pixels left of the master that differ between two
 // shots.
 double play_area_difference(const std::string& a, const std::string& b) {
-    int wa = 0, ha = 0, wb = 0, hb = 0;
-    const auto pa = test::read_rgb(a, wa, ha);
-    const auto pb = test::read_rgb(b, wb, hb);
-    if (pa.empty() || pa.size() != pb.size()) return 1;
-    size_t differing = 0;
-    for (size_t y = PLAY_AREA_TOP; y < PLAY_AREA_TOP + PLAY_AREA_ROWS; ++y)
-        for (size_t x = 0; x < STILL_COLUMNS; ++x) {
-            const size_t at = 3 * (y * WIDTH + x);
-            differing += pa[at] != pb[at] || pa[at + 1] != pb[at + 1] || pa[at + 2] != pb[at + 2];
-        }
+    const test::rgb_image pa = test::read_png(a);
+    const test::rgb_image pb = test::read_png(b);
+    if (pa.rgb.empty() || pa.width != pb.width || pa.height != pb.height) return 1;
+    int differing = 0;
+    for (int y = PLAY_AREA_TOP; y < PLAY_AREA_TOP + PLAY_AREA_ROWS; ++y)
+        for (int x = 0; x < STILL_COLUMNS; ++x) differing += pa.pixel(x, y) != pb.pixel(x, y);
     return double(differing) / double(PLAY_AREA_ROWS * STILL_COLUMNS);
 }
 
@@ -94,16 +87,16 @@ TEST_F(RealGameSaving, RestoreTakesEgoBackToTheRoomAndPlaceOfTheSave) {
                           "state @saved.json; shot @saved.png; " + SAVE + "key Down; wait 200; " +
                           "state @away.json; shot @away.png; " + RESTORE + "state @restored.json; shot @restored.png");
     ASSERT_EQ(run.status, 0) << run.output;
-    const snapshot saved = read_state(at("saved.json"));
-    const snapshot away = read_state(at("away.json"));
-    const snapshot restored = read_state(at("restored.json"));
+    const snapshot saved = read_snapshot(at("saved.json"));
+    const snapshot away = read_snapshot(at("away.json"));
+    const snapshot restored = read_snapshot(at("restored.json"));
     ASSERT_EQ(saved.room, 4);
     ASSERT_EQ(away.room, 2);
     EXPECT_EQ(restored.room, saved.room);
     EXPECT_EQ(restored.x, saved.x);
     EXPECT_EQ(restored.y, saved.y);
     EXPECT_EQ(restored.score, saved.score);
-    EXPECT_NE(restored.messages.find("\"Game loaded.\""), std::string::npos) << restored.messages;
+    EXPECT_TRUE(holds(restored.messages, "Game loaded."));
     // The room, with ego in it, looks exactly as it did.
     EXPECT_GT(play_area_difference(at("saved.png"), at("away.png")), 0.3);
     EXPECT_EQ(play_area_difference(at("saved.png"), at("restored.png")), 0.0);
@@ -120,13 +113,13 @@ TEST_F(RealGameSaving, AFileCutInHalfIsRefusedAndTheGameGoesOn) {
     const auto run = play(std::string(TO_THE_TEMPLE) + "key Down; wait 200; state @before.json; " + RESTORE +
                           "state @after.json");
     ASSERT_EQ(run.status, 0) << run.output;
-    const snapshot before = read_state(at("before.json"));
-    const snapshot after = read_state(at("after.json"));
+    const snapshot before = read_snapshot(at("before.json"));
+    const snapshot after = read_snapshot(at("after.json"));
     EXPECT_EQ(after.room, before.room);
     EXPECT_EQ(after.x, before.x);
     EXPECT_EQ(after.y, before.y);
     EXPECT_EQ(after.vars, before.vars);
-    EXPECT_NE(after.messages.find("\"Error loading game.\""), std::string::npos) << after.messages;
+    EXPECT_TRUE(holds(after.messages, "Error loading game."));
     EXPECT_EQ(test::read_file(save_file()), bytes);  // a refused file is left alone
 }
 
