@@ -310,5 +310,18 @@ TEST_F(SavedGames, ALogicGoesOnFromItsSaveGame) {
     EXPECT_EQ(last_message(), "Game loaded.");
 }
 
+// A logic the saved game had not loaded is unloaded by the restore it runs:
+// it stops there, and the restored game goes on.
+TEST_F(SavedGames, ALogicUnloadedByItsOwnRestoreStops) {
+    run_logic(1);
+    ASSERT_EQ(save(), STATUS_OK);
+    confirm(1);
+    run_logic(5);
+    EXPECT_EQ(last_message(), "Game loaded.");
+    EXPECT_FALSE(is_loaded(RES_LOGIC, 5));
+    EXPECT_NE(get_var(33), 1);
+    EXPECT_EQ(get_var(30), 7);
+}
+
 }  // namespace
 }  // namespace korvel

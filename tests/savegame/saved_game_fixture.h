@@ -33,7 +33,7 @@ namespace korvel {
 // on view 1 and view 2, and a picture decorated with two added views. Logic
 // 2 changes all of it and paints another picture. Logic 3 saves when flag
 // 210 is set and restores when flag 211 is, as a game's Save and Restore
-// keys do; logic 4 is only loaded and unloaded.
+// keys do; logic 4 is only loaded and unloaded; logic 5 restores at once.
 constexpr char SETUP_LOGIC[] = R"(
     set.game.id 2
     assignn 0 4  assignn 30 7  assignn 31 250  set 200  set 9
@@ -102,6 +102,7 @@ protected:
         game.add_resource(RES_LOGIC, 2, assemble_logic(CHANGE_LOGIC));
         game.add_resource(RES_LOGIC, 3, assemble_logic(SAVE_RESTORE_LOGIC));
         game.add_resource(RES_LOGIC, 4, assemble_logic("return"));
+        game.add_resource(RES_LOGIC, 5, assemble_logic("restore.game assignn 33 1 return"));
         game.add_resource(RES_PICTURE, 1, filled_picture(1));
         game.add_resource(RES_PICTURE, 2, filled_picture(2));
         game.add_resource(RES_VIEW, 1, test::build_view({{dot, bar}, {{1, 0}, {1, 0}}, ""}));
