@@ -164,37 +164,44 @@ bool fits_data(const saved_game& g, std::string& problem) {
     return problem.empty();
 }
 
+// The numbers the game state and the file share, copied either way (the
+// file keeps 16 bits of each; every value a game can hold fits).
+template <typename To, typename From>
+void copy_numbers(To& to, const From& from) {
+    to.run_state = from.run_state;
+    to.flags = from.flags;
+    to.vars = from.vars;
+    to.horizon = from.horizon;
+    to.status_row = from.status_row;
+    to.input_row = from.input_row;
+    to.play_area_row = from.play_area_row;
+    to.input_mode = from.input_mode;
+    to.current_logic = from.current_logic;
+    to.player_control = from.player_control;
+    to.quit_request = from.quit_request;
+    to.status_line_on = from.status_line_on;
+    to.clock_on = from.clock_on;
+    to.new_room_pending = from.new_room_pending;
+    to.picture_shown = from.picture_shown;
+    to.input_line_drawn = from.input_line_drawn;
+    to.game_flags = from.game_flags;
+    to.priority_base_set = from.priority_base_set;
+    to.priority_table = from.priority_table;
+    to.graphics_mode = from.graphics_mode;
+    to.cursor_char = from.cursor_char;
+    to.text_fg = from.text_fg;
+    to.text_bg = from.text_bg;
+}
+
 void restore_values(const saved_game& g) {
-    state.run_state = g.run_state;
-    state.flags = g.flags;
-    state.vars = g.vars;
-    state.horizon = g.horizon;
-    state.status_row = g.status_row;
-    state.input_row = g.input_row;
-    state.play_area_row = g.play_area_row;
+    copy_numbers(state, g);
     // Nothing typed before the restore belongs to the restored game.
     state.input_len = 0;
     std::memset(state.input_text, 0, sizeof state.input_text);
     std::memset(state.last_input, 0, sizeof state.last_input);
     state.pending_key = 0;
-    state.input_mode = g.input_mode;
-    state.current_logic = g.current_logic;
-    state.player_control = g.player_control;
-    state.quit_request = g.quit_request;
-    state.status_line_on = g.status_line_on;
-    state.clock_on = g.clock_on;
-    state.new_room_pending = g.new_room_pending;
-    state.picture_shown = g.picture_shown;
-    state.input_line_drawn = g.input_line_drawn;
-    state.game_flags = g.game_flags;
-    state.priority_base_set = g.priority_base_set;
-    state.priority_table = g.priority_table;
     state.message_timer = 0;
     state.block_on = 0;
-    state.graphics_mode = g.graphics_mode;
-    state.cursor_char = g.cursor_char;
-    state.text_fg = g.text_fg;
-    state.text_bg = g.text_bg;
     state.object_count = int32_t(g.item_rooms.size());
     for (size_t i = 0; i < g.item_rooms.size(); ++i) set_item_room(int(i), g.item_rooms[i]);
     reset_controllers();
@@ -255,30 +262,8 @@ void repaint(const std::vector<replay_record>& records) {
 
 saved_game capture_saved_game() {
     saved_game g;
-    g.run_state = int16_t(state.run_state);
+    copy_numbers(g, state);
     g.game_id = running_game_id();
-    g.flags = state.flags;
-    g.vars = state.vars;
-    g.horizon = int16_t(state.horizon);
-    g.status_row = int16_t(state.status_row);
-    g.input_row = int16_t(state.input_row);
-    g.play_area_row = int16_t(state.play_area_row);
-    g.input_mode = int16_t(state.input_mode);
-    g.current_logic = int16_t(state.current_logic);
-    g.player_control = int16_t(state.player_control);
-    g.quit_request = int16_t(state.quit_request);
-    g.status_line_on = int16_t(state.status_line_on);
-    g.clock_on = int16_t(state.clock_on);
-    g.new_room_pending = int16_t(state.new_room_pending);
-    g.picture_shown = int16_t(state.picture_shown);
-    g.input_line_drawn = int16_t(state.input_line_drawn);
-    g.game_flags = int16_t(state.game_flags);
-    g.priority_base_set = int16_t(state.priority_base_set);
-    g.priority_table = state.priority_table;
-    g.graphics_mode = int16_t(state.graphics_mode);
-    g.cursor_char = state.cursor_char;
-    g.text_fg = int16_t(state.text_fg);
-    g.text_bg = int16_t(state.text_bg);
     for (const inv_item& item : inventory_items()) g.item_rooms.push_back(int16_t(item.item_room));
     for (size_t s = 0; s < g.strings.size(); ++s)
         g.strings[s] = std::string(state.strings[s].data(), strnlen(state.strings[s].data(), STRING_LENGTH));
