@@ -44,6 +44,13 @@ bool home_folder(const char* command, std::string& home) {
     return false;
 }
 
+// A folder that cannot be made is told on the console; the file's creation
+// or opening then fails and decides.
+void make_folders(const char* command, const std::string& home) {
+    if (const std::string problem = make_save_folders(home); !problem.empty())
+        console_print("%s: %s\n", command, problem.c_str());
+}
+
 }  // namespace
 
 int write_save_file(const std::string& path, const std::string& description) {
@@ -80,7 +87,7 @@ int save_game() {
         return STATUS_FILE;
     }
     message_box(MULTI_SLOT_TEXT);
-    make_save_folders(home);
+    make_folders("save.game", home);
     if (write_save_file(save_file_path(home), SAVE_DESCRIPTION) != STATUS_OK) {
         message_box(SAVE_FAILED_TEXT);
         return STATUS_FILE;
@@ -95,7 +102,7 @@ int restore_game() {
         message_box(LOAD_FAILED_TEXT);
         return STATUS_FILE;
     }
-    make_save_folders(home);
+    make_folders("restore.game", home);
     const int status = read_save_file(save_file_path(home));
     message_box(status == STATUS_OK ? LOADED_TEXT : LOAD_FAILED_TEXT);
     return status;

@@ -2,8 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "core/environment.h"
 #include "core/game_state.h"
@@ -58,9 +60,13 @@ std::string save_file_path(const std::string& home) {
     return game_save_folder(home) + file;
 }
 
-void make_save_folders(const std::string& home) {
-    mkdir(save_folder(home).c_str(), SAVE_FOLDER_MODE);
-    mkdir(game_save_folder(home).c_str(), GAME_FOLDER_MODE);
+std::string make_save_folders(const std::string& home) {
+    std::string problem;
+    for (const auto& [folder, mode] : {std::pair{save_folder(home), SAVE_FOLDER_MODE},
+                                       std::pair{game_save_folder(home), GAME_FOLDER_MODE}})
+        if (mkdir(folder.c_str(), mode) != 0 && errno != EEXIST && problem.empty())
+            problem = folder + ": cannot be made: " + std::strerror(errno);
+    return problem;
 }
 
 }  // namespace korvel

@@ -23,9 +23,10 @@ std::string running_game_id();
 // HOME/.korvel/FOLDER/00000000.sav for the running game's id.
 std::string save_file_path(const std::string& home);
 
-// Creates HOME/.korvel (0755) and the game's folder in it (0711). Failures,
-// such as a folder that is already there, are left to the file's own
-// creation to report.
-void make_save_folders(const std::string& home);
+// Creates HOME/.korvel (0755) and the game's folder in it (0711), where
+// they are missing. Returns "" or, for a folder that cannot be made,
+// "PATH: cannot be made: REASON"; the caller goes on, and the file's own
+// creation or opening then fails too.
+std::string make_save_folders(const std::string& home);
 
 }  // namespace korvel

@@ -2,12 +2,14 @@
 // refused, and that a failed save never costs the player the old one.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "console/console.h"
 #include "core/reserved.h"
 #include "graphics/screen.h"
 #include "logic/executor.h"
@@ -282,6 +284,19 @@ TEST_F(SavedGames, WithoutAHomeFolderNothingIsSaved) {
     EXPECT_EQ(restore_game(), STATUS_FILE);
     EXPECT_EQ(last_message(), "Error loading game.");
     EXPECT_FALSE(fs::exists(home.str() + "/.korvel"));
+}
+
+// HOME names a file, so no folder can be made in it: the console says
+// which folder and why, and the player is told the game was not saved.
+TEST_F(SavedGames, AFolderThatCannotBeMadeIsNamed) {
+    const std::string not_a_folder = home.write("plain-file", "x");
+    const test::scoped_env file_home("HOME", not_a_folder);
+    run_logic(1);
+    EXPECT_EQ(save(), STATUS_FILE);
+    EXPECT_EQ(last_message(), "Couldn't save game.");
+    const std::string expected =
+        "save.game: " + not_a_folder + "/.korvel: cannot be made: " + std::strerror(ENOTDIR) + "\n";
+    EXPECT_NE(console_history().find(expected), std::string::npos) << console_history();
 }
 
 TEST_F(SavedGames, KorvelStandsInForAMissingHome) {
