@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "graphics/colours.h"
 #include "resources/resource_loader.h"
 
 namespace korvel {
@@ -11,7 +12,7 @@ namespace {
 
 constexpr size_t MAX_ID = 8;
 constexpr int MAX_ITEMS = 255;
-constexpr int LAST_COLOUR = 15;
+constexpr int LAST_COLOUR = WHITE;
 constexpr int LAST_PRIORITY = 15;
 constexpr int LAST_BYTE = 255;
 constexpr uint8_t KNOWN_ENTRY_FLAGS = ENTRY_LOADED | ENTRY_KEEP | ENTRY_EXPANDED;

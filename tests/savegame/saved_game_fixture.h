@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/game_state.h"
+#include "graphics/colours.h"
 #include "graphics/screen.h"
 #include "core/status.h"
 #include "driver/program.h"
@@ -112,7 +113,7 @@ protected:
         ASSERT_EQ(detect_game(&game.path()), STATUS_OK);
         ASSERT_EQ(load_game(), STATUS_OK);
         state.listed_version = -1;  // no warning box about an unknown game
-        state.text_fg = 15;
+        state.text_fg = WHITE;
         driver = &install_recording_driver();
     }
     void TearDown() override { unload_game(); }
