@@ -118,11 +118,6 @@ void set_input_mode(int mode) {
 
 void restore_input_mode() { state.input_mode = saved_input_mode; }
 
-void reset_controllers() {
-    for (auto& entry : state.key_map_ascii) entry.fired = 0;
-    for (auto& entry : state.key_map_scan) entry.fired = 0;
-}
-
 void advance_clock() {
     if (!state.clock_on) return;
     if (++tick_count <= 20) return;

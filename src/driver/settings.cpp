@@ -1,24 +1,18 @@
 #include "driver/settings.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 
 #include "console/console.h"
 #include "core/atomic_file.h"
+#include "core/environment.h"
 
 namespace korvel {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string absolute_env(const char* name) {
-    const char* value = std::getenv(name);
-    if (value == nullptr || value[0] != '/') return "";
-    return value;
-}
 
 // Lines without "=" are skipped, so a damaged file loses only those lines.
 std::map<std::string, std::string> read_all(const std::string& path) {
