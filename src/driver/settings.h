@@ -7,7 +7,8 @@
 
 namespace korvel {
 
-// The settings file, or "" when neither XDG_CONFIG_HOME nor HOME names a folder.
+// The settings live in config_folder() (core/environment.h).
+// The settings file, or "" when there is no config_folder.
 std::string settings_path();
 // The value stored for the key; "" when the file, the key or the value is missing.
 std::string read_setting(const std::string& key);

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "console/console.h"
+#include "core/environment.h"
 #include "core/game_state.h"
 #include "core/options.h"
 #include "core/status.h"
@@ -131,11 +132,8 @@ long lookup_in(const std::string& path, uint32_t sum) {
 }  // namespace
 
 std::string configuration_path() {
-    std::string config_home;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) config_home = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home) config_home = std::string(home) + "/.config";
-    if (!config_home.empty()) {
-        const std::string user_file = config_home + "/korvel/korvel.conf";
+    if (const std::string folder = config_folder(); !folder.empty()) {
+        const std::string user_file = folder + "/korvel.conf";
         if (std::ifstream(user_file).good()) return user_file;
     }
     return "/etc/korvel.conf";

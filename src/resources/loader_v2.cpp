@@ -39,7 +39,7 @@ int read_directory(directory& entries, const char* name) {
         note_failure(cause);
         return status;
     }
-    const byte_view file(buffer.data(), buffer.size() - RESOURCE_PADDING);
+    const byte_view file = resource_data(buffer);
     const size_t groups = file.size() / DIR_ENTRY_SIZE;
     if (file.size() % DIR_ENTRY_SIZE != 0)
         console_print("Warning: %s ends inside an entry at offset %zu; the entry is ignored\n", path.c_str(),

@@ -133,7 +133,7 @@ struct v3_resource_loader final : volume_loader {
             note_failure(cause);
             return status;
         }
-        const byte_view file(buffer.data(), buffer.size() - RESOURCE_PADDING);
+        const byte_view file = resource_data(buffer);
         if (file.size() < COMBINED_DIR_HEADER_SIZE) {
             // Nothing can be found through it; the game then lacks logic 0.
             console_print("Error: %s: %zu bytes, too short for the directory's %zu-byte header\n", label.c_str(),

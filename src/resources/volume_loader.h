@@ -15,9 +15,6 @@
 
 namespace korvel {
 
-// How messages name a resource: "logic 5", "view 12".
-std::string resource_label(int type, int number);
-
 // value as digits hexadecimal digits, for offsets and signatures in messages.
 std::string hex_text(uint32_t value, int digits);
 

@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "support/run_korvel.h"
+#include "support/state_file.h"
 #include "support/temp_dir.h"
 
 namespace korvel {
@@ -123,13 +123,13 @@ TEST_P(RealGameVersion3, PlaysFrameForFrameAsTheOriginal) {
     const std::vector<std::string> frames = file_names(work.file("v2/frames"));
     ASSERT_GE(frames.size(), size_t(TICKS + 1 + TICKS / STATE_EVERY));
     EXPECT_EQ(file_names(work.file("v3/frames")), frames);
-    std::set<std::string> rooms;
+    std::set<int> rooms;
     for (const std::string& name : frames) {
-        const std::string v2 = test::read_file(work.file("v2/frames/" + name));
-        ASSERT_FALSE(v2.empty()) << name;
-        ASSERT_TRUE(v2 == test::read_file(work.file("v3/frames/" + name))) << GetParam().game << ": " << name;
-        std::smatch room;
-        if (std::regex_search(v2, room, std::regex(R"("room": (\d+))"))) rooms.insert(room[1]);
+        const std::string v2 = work.file("v2/frames/" + name);
+        const std::string bytes = test::read_file(v2);
+        ASSERT_FALSE(bytes.empty()) << name;
+        ASSERT_TRUE(bytes == test::read_file(work.file("v3/frames/" + name))) << GetParam().game << ": " << name;
+        if (name.ends_with(".json")) rooms.insert(test::read_state(v2).at("room").get<int>());
     }
     EXPECT_GE(rooms.size(), 2u) << "the script never leaves the first room";
 }

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <regex>
 #include <string>
 
 #include "console/console.h"
@@ -20,6 +19,7 @@
 #include "support/game_folder.h"
 #include "support/logic_assembler.h"
 #include "support/run_korvel.h"
+#include "support/state_file.h"
 #include "support/v3_folder.h"
 #include "support/view_builder.h"
 
@@ -259,11 +259,7 @@ TEST_F(LoaderV3, AFlippedByteInACompressedViewIsNamedAndTheGameGoesOn) {
     EXPECT_EQ(run.status, STATUS_OK) << run.output;
     EXPECT_NE(test::read_file(log).find("Error: view 0: the compressed data at offset"), std::string::npos)
         << test::read_file(log);
-    // Variable 30 was set after the load.
-    std::smatch vars;
-    const std::string dump = test::read_file(json);
-    ASSERT_TRUE(std::regex_search(dump, vars, std::regex(R"("vars": \[((\d+, ){30})(\d+))"))) << dump;
-    EXPECT_EQ(vars[3].str(), "7");
+    EXPECT_EQ(test::read_state(json).at("vars").at(30), 7);  // set after the load
 }
 
 }  // namespace

@@ -59,9 +59,9 @@ std::optional<std::vector<uint8_t>> nibble_pack(const byte_view& picture, size_t
     for (size_t k = 0; k < nibbles->size(); k += 2) packed.push_back(uint8_t((*nibbles)[k] << 4 | (*nibbles)[k + 1]));
     // The reader is the judge: anything it would read differently stays unpacked.
     std::string problem;
-    resource_buffer unpacked = unpack_picture(packed, packed.size(), problem);
-    unpacked.resize(unpacked.size() - RESOURCE_PADDING);
-    if (unpacked.size() != end || !std::equal(unpacked.begin(), unpacked.end(), picture.data())) {
+    const resource_buffer unpacked = unpack_picture(packed, packed.size(), problem);
+    const byte_view data = resource_data(unpacked);
+    if (data.size() != end || !std::equal(data.data(), data.data() + data.size(), picture.data())) {
         why = problem.empty() ? "it does not unpack to the same bytes" : problem;
         return std::nullopt;
     }
