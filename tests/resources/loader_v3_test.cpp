@@ -219,6 +219,10 @@ TEST_F(LoaderV3, BrokenResourcesFailAlone) {
          STATUS_RESOURCE, "cannot be expanded: the end code comes after"},
         {"a code that no entry has yet", RES_VIEW, [](bytes& v, size_t at) { v[at + 7] = 0xFF; }, STATUS_RESOURCE,
          "cannot be expanded: the data begin with code 511"},
+        // The view decoder then reads the LZW bytes, whose first (the low
+        // byte of the reset code) says the view has no loops.
+        {"a compressed view marked as stored", RES_VIEW, [](bytes& v, size_t at) { v[at + 2] |= 0x80; },
+         STATUS_NO_LOOPS, "bytes stored as they are, but the header says"},
         {"a nibble-packed picture cut short", RES_PICTURE, [](bytes& v, size_t at) { v[at + 5] = 3; v[at + 6] = 0; },
          STATUS_OK, "Warning: picture 0: the packed picture ends at offset 3 without its end code"},
     };
