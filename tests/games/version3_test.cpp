@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -149,6 +150,36 @@ TEST_P(RealGameVersion3, RendersTheSamePictures) {
                     test::read_file(work.file("pictures-v3/" + name)))
             << GetParam().game << ": " << name;
     }
+}
+
+// A saved game of the version 3 copy restores as one of the original does:
+// Buddhies saves with F5 in its temple (room 4) and restores with F7 after
+// ego walked back down.
+TEST(RealGameVersion3Saving, RestoresAsTheOriginal) {
+    const std::string original = test::shared_game("buddhies");
+    if (original.empty()) GTEST_SKIP() << "../shared/games/buddhies is not there";
+    test::temp_dir work;
+    const std::string packed = work.file("packed");
+    ASSERT_EQ(test::run_agi_pack({"--prefix", "bud", original, packed}, work.str()).status, 0);
+    const std::string keys =
+        "wait 5; key Enter; wait 60; key Up; wait 400; key Enter; wait 30; key Enter; wait 30; key Enter; wait 30; "
+        "key Enter; wait 30; key Enter; wait 30; key F5; wait 10; key Enter; wait 10; key Enter; wait 10; "
+        "key Down; wait 300; state @walked.json; key F7; wait 10; key Enter; wait 30; state @restored.json";
+    nlohmann::json walked[2], restored[2];
+    for (int k = 0; k < 2; ++k) {
+        const std::string home = work.file(k == 0 ? "v2" : "v3");
+        std::filesystem::create_directories(home);
+        const std::string script = std::regex_replace(keys, std::regex("@"), home + "/");
+        const auto run = test::run_korvel({"--headless", "--seed", "1", "--keys", script, k == 0 ? original : packed},
+                                          home);
+        ASSERT_EQ(run.status, 0) << run.output;
+        walked[k] = test::read_state(home + "/walked.json");
+        restored[k] = test::read_state(home + "/restored.json");
+    }
+    EXPECT_EQ(walked[1].at("room"), 2);
+    EXPECT_EQ(restored[1].at("room"), 4);
+    EXPECT_EQ(walked[1], walked[0]);
+    EXPECT_EQ(restored[1], restored[0]);
 }
 
 INSTANTIATE_TEST_SUITE_P(SharedGames, RealGameVersion3, ::testing::ValuesIn(SCRIPTS),
