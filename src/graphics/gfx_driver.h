@@ -27,6 +27,7 @@ struct gfx_driver {
 };
 
 void install_gfx_driver(std::unique_ptr<gfx_driver> driver);
+// The installed driver; std::logic_error when there is none.
 gfx_driver& gfx();
 bool gfx_installed();
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "console/console.h"
 #include "core/game_state.h"
 #include "driver/cycle.h"
@@ -84,6 +86,15 @@ TEST_F(PollStep, TimedMessageCountsDown) {
 
 namespace korvel {
 namespace {
+
+// Every wait needs the display; without one it fails in words instead of
+// following a null pointer.
+TEST(KeyWaits, WithoutADisplayEveryWaitFailsClearly) {
+    reset_process_state();
+    EXPECT_THROW(poll_step(), std::logic_error);
+    EXPECT_THROW(poll_key(), std::logic_error);
+    EXPECT_THROW(wait_any_key(), std::logic_error);
+}
 
 TEST(KeyWaits, ConfirmTakesOnlyEnterEscOrAClickAndDropsOldKeys) {
     const struct { std::vector<int> later; int expected; } cases[] = {
