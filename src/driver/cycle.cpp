@@ -8,7 +8,6 @@
 #include "core/game_state.h"
 #include "core/options.h"
 #include "core/status.h"
-#include "driver/program.h"
 #include "graphics/gfx_driver.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
@@ -17,6 +16,7 @@
 #include "input/menu.h"
 #include "logic/executor.h"
 #include "objects/objects.h"
+#include "resources/resource_access.h"
 #include "sound/sound.h"
 
 namespace korvel {

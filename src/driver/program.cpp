@@ -25,13 +25,12 @@
 #include "objects/sprites.h"
 #include "platform/platform.h"
 #include "resources/dictionary.h"
+#include "resources/resource_access.h"
 #include "resources/objects_file.h"
 #include "savegame/replay_list.h"
 #include "sound/sound.h"
 
 namespace korvel {
-
-resource_loader* current_loader = nullptr;
 
 namespace {
 
@@ -63,8 +62,8 @@ int find_game() {
     if (launch.folder_given) {
         const int status = detect_game(&launch.game_folder);
         if (status != STATUS_OK) {
-            console_print("Error: %s\n", current_loader->failure.c_str());
-            note_failure(current_loader->failure);
+            console_print("Error: %s\n", current_loader()->failure.c_str());
+            note_failure(current_loader()->failure);
         }
         return status;
     }
@@ -116,8 +115,8 @@ int shut_down(int status) {
 
 int detect_game(const std::string* folder) {
     const std::string where = folder ? *folder : std::string(".");
-    current_loader = &v2_loader();
-    return current_loader->detect(where);
+    set_current_loader(&v2_loader());
+    return current_loader()->detect(where);
 }
 
 int load_game() {
@@ -130,19 +129,19 @@ int load_game() {
     set_default_priority_table();
     for (auto& s : state.strings) s.fill(0);
 
-    log_emulated_version(current_loader->version);
+    log_emulated_version(current_loader()->version);
     state.game_flags = 0;
     if (options.amiga_padded) state.game_flags |= 2;
     if (options.agds_mode) state.game_flags |= 1;
     if (state.game_flags & 2) console_print("Amiga padded game detected.\n");
     if (state.game_flags & 1) console_print("AGDS mode enabled.\n");
 
-    int status = current_loader->init();
-    if (status == STATUS_OK) status = current_loader->load_objects("object");
+    int status = current_loader()->init();
+    if (status == STATUS_OK) status = current_loader()->load_objects("object");
     if (status == STATUS_OK) {
-        current_loader->load_words("words.tok");
+        current_loader()->load_words("words.tok");
         status = load_resource(RES_LOGIC, 0);
-        if (status != STATUS_OK) note_failure(current_loader->failure);
+        if (status != STATUS_OK) note_failure(current_loader()->failure);
         state.dir_logic[0].entry_flags |= ENTRY_KEEP;
     }
     return status;
@@ -152,7 +151,7 @@ int unload_game() {
     clear_parsed_words();
     free_menus();
     unload_all_resources();
-    const int status = current_loader ? current_loader->deinit() : STATUS_OK;
+    const int status = current_loader() ? current_loader()->deinit() : STATUS_OK;
     free_objects();
     free_dictionary();
     free_replay_list();
@@ -170,16 +169,6 @@ void unload_all_resources() {
         state.dir_sound[n].entry_flags &= uint8_t(~ENTRY_KEEP);
         unload_resource(RES_SOUND, n);
     }
-}
-
-int load_resource(int type, int number) {
-    if (!current_loader) return STATUS_RESOURCE;
-    return current_loader->load(type, number);
-}
-
-int unload_resource(int type, int number) {
-    if (!current_loader) return STATUS_OK;
-    return current_loader->unload(type, number);
 }
 
 int run_program() {
@@ -245,7 +234,7 @@ void reset_process_state() {
     free_dictionary();
     free_replay_list();
     v2_loader().version = 0;
-    current_loader = nullptr;
+    set_current_loader(nullptr);
     install_gfx_driver(nullptr);
     launch = launch_settings{};
 }

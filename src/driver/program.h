@@ -3,11 +3,7 @@
 
 #include <string>
 
-#include "resources/resource_loader.h"
-
 namespace korvel {
-
-extern resource_loader* current_loader;
 
 // Runs the whole program as the command line asked; returns the exit status.
 int run_program();
@@ -19,8 +15,6 @@ int detect_game(const std::string* folder);
 int load_game();
 int unload_game();
 void unload_all_resources();
-int load_resource(int type, int number);
-int unload_resource(int type, int number);
 
 // Ends the process now with the status, shutting down sound and display
 // first (the player closed the window, or a headless run reached its end).

@@ -16,6 +16,7 @@
 #include "graphics/png_writer.h"
 #include "graphics/screen.h"
 #include "platform/headless/headless_display.h"
+#include "resources/resource_access.h"
 
 namespace korvel {
 
@@ -31,8 +32,8 @@ std::string folder_name() { return launch.folder_given ? launch.game_folder : st
 int open_game() {
     const std::string folder = folder_name();
     int status = detect_game(&folder);
-    if (status != STATUS_OK) note_failure(current_loader->failure);
-    if (status == STATUS_OK) status = current_loader->init();
+    if (status != STATUS_OK) note_failure(current_loader()->failure);
+    if (status == STATUS_OK) status = current_loader()->init();
     if (status != STATUS_OK) {
         note_failure(folder + ": no AGI game can be read here");
         return status;
@@ -44,10 +45,10 @@ int open_game() {
 
 // Renders picture n and writes it; returns the exit status.
 int write_picture(int n, const std::string& path) {
-    current_loader->failure.clear();
+    current_loader()->failure.clear();
     if (render_picture(n) != STATUS_OK) {
         // The loader says why when the picture could not be read.
-        const std::string& why = current_loader->failure;
+        const std::string& why = current_loader()->failure;
         note_failure(why.empty() ? "picture " + std::to_string(n) + " of " + folder_name() + " cannot be drawn"
                                  : why);
         return STATUS_RESOURCE;

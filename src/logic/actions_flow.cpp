@@ -5,8 +5,8 @@
 #include "console/console.h"
 #include "core/game_state.h"
 #include "driver/cycle.h"
-#include "driver/program.h"
 #include "logic/executor.h"
+#include "resources/resource_access.h"
 
 namespace korvel {
 

@@ -1,12 +1,12 @@
 #include "logic/actions_picture.h"
 
 #include "core/game_state.h"
-#include "driver/program.h"
 #include "graphics/picture.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
 #include "input/keyboard.h"
 #include "objects/objects.h"
+#include "resources/resource_access.h"
 
 namespace korvel {
 

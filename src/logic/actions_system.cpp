@@ -6,10 +6,10 @@
 #include "console/console.h"
 #include "core/game_state.h"
 #include "core/options.h"
-#include "driver/program.h"
 #include "graphics/gfx_driver.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
+#include "resources/resource_access.h"
 #include "sound/sound.h"
 
 namespace korvel {
@@ -68,7 +68,7 @@ void act_pause(const uint8_t*) {
 }
 
 void act_version(const uint8_t*) {
-    message_box(version_text(current_loader != nullptr ? current_loader->version : 0));
+    message_box(version_text(current_loader() != nullptr ? current_loader()->version : 0));
 }
 
 void act_show_mem(const uint8_t*) { message_box("Enough memory"); }

@@ -8,13 +8,13 @@
 #include "core/game_state.h"
 #include "core/ticks.h"
 #include "driver/cycle.h"
-#include "driver/program.h"
 #include "graphics/gfx_driver.h"
 #include "logic/actions.h"
 #include "logic/command_table.h"
 #include "logic/conditions.h"
 #include "logic/trace.h"
 #include "objects/objects.h"
+#include "resources/resource_access.h"
 #include "sound/sound.h"
 
 namespace korvel {

@@ -5,11 +5,11 @@
 #include "console/console.h"
 #include "core/game_state.h"
 #include "core/options.h"
-#include "driver/program.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
 #include "graphics/view.h"
 #include "objects/objects.h"
+#include "resources/resource_access.h"
 #include "savegame/replay_list.h"
 
 namespace korvel {

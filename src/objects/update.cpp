@@ -2,12 +2,12 @@
 
 #include "console/console.h"
 #include "core/game_state.h"
-#include "driver/program.h"
 #include "graphics/screen.h"
 #include "graphics/view.h"
 #include "objects/motion.h"
 #include "objects/objects.h"
 #include "objects/sprites.h"
+#include "resources/resource_access.h"
 
 namespace korvel {
 
@@ -30,7 +30,7 @@ enum edge_code { EDGE_NONE = 0, EDGE_TOP = 1, EDGE_RIGHT = 2, EDGE_BOTTOM = 3, E
 
 bool is_active(const anim_object& o) { return (o.flags & ACTIVE_BITS) == ACTIVE_BITS; }
 
-int emulated_version() { return current_loader ? current_loader->version : 0; }
+int emulated_version() { return current_loader() ? current_loader()->version : 0; }
 
 void choose_loop(anim_object& o) {
     const int loop = chosen_loop(o);

@@ -17,6 +17,7 @@
 #include "driver/program.h"
 #include "graphics/render_tool.h"
 #include "graphics/screen.h"
+#include "resources/resource_access.h"
 #include "support/game_folder.h"
 #include "support/png_reader.h"
 #include "support/run_korvel.h"
@@ -186,7 +187,7 @@ TEST_P(GoldenPicture, RendersAsBefore) {
     const std::vector<uint8_t> expected = test::read_rgb(golden, width, height);
     ASSERT_FALSE(expected.empty()) << golden;
     ASSERT_EQ(detect_game(&folder), STATUS_OK);
-    ASSERT_EQ(current_loader->init(), STATUS_OK);
+    ASSERT_EQ(current_loader()->init(), STATUS_OK);
     ASSERT_EQ(render_picture(GetParam().picture), STATUS_OK);
     const std::string mode = GetParam().mode;
     const std::vector<uint8_t> image = game_area_image(mode == "hires", mode == "priority");

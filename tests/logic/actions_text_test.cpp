@@ -12,6 +12,7 @@
 #include "input/keys.h"
 #include "logic_fixture.h"
 #include "resources/dictionary.h"
+#include "resources/resource_access.h"
 #include "support/game_folder.h"
 
 namespace korvel {
@@ -258,7 +259,7 @@ TEST_F(TextActions, PauseStopsTheClockWhileItWaits) {
 }
 
 TEST_F(TextActions, VersionAndShowMemShowMessageBoxes) {
-    current_loader = &v2_loader();
+    set_current_loader(&v2_loader());
     v2_loader().version = 0x2917;
     driver->keys_at_ticks = {KEY_ENTER, 0, KEY_ENTER, 0, KEY_ESCAPE};
     run("version show.mem");

@@ -8,6 +8,7 @@
 #include "objects/objects.h"
 #include "objects/objects_fixture.h"
 #include "objects/update.h"
+#include "resources/resource_access.h"
 
 namespace korvel {
 namespace {
@@ -25,12 +26,12 @@ TEST_P(LoopChoice, FollowsTheTableForTheLoopCount) {
     reset_process_state();
     const loop_case c = GetParam();
     v2_loader().version = c.version;
-    current_loader = &v2_loader();
+    set_current_loader(&v2_loader());
     anim_object o;
     o.num_loops = uint8_t(c.num_loops);
     o.direction = uint8_t(c.direction);
     EXPECT_EQ(chosen_loop(o), c.expected);
-    current_loader = nullptr;
+    set_current_loader(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Objects, LoopChoice,
