@@ -14,7 +14,6 @@
 #include "driver/command_line.h"
 #include "driver/cycle.h"
 #include "driver/folder_chooser.h"
-#include "driver/identify.h"
 #include "graphics/gfx_driver.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
@@ -25,8 +24,9 @@
 #include "objects/sprites.h"
 #include "platform/platform.h"
 #include "resources/dictionary.h"
-#include "resources/resource_access.h"
+#include "resources/identify.h"
 #include "resources/objects_file.h"
+#include "resources/resource_access.h"
 #include "savegame/replay_list.h"
 #include "sound/sound.h"
 

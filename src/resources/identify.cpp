@@ -1,4 +1,4 @@
-#include "driver/identify.h"
+#include "resources/identify.h"
 
 #include <cstdio>
 #include <cstdlib>

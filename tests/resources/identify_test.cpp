@@ -4,8 +4,8 @@
 #include "core/game_state.h"
 #include "core/options.h"
 #include "core/status.h"
-#include "driver/identify.h"
 #include "driver/program.h"
+#include "resources/identify.h"
 #include "resources/resource_loader.h"
 #include "support/temp_dir.h"
 
