@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "core/failure.h"
+#include "core/game_clock.h"
 #include "core/game_state.h"
 #include "core/options.h"
 #include "core/status.h"
@@ -20,8 +21,6 @@
 #include "sound/sound.h"
 
 namespace korvel {
-
-uint32_t tick_count = 0;
 
 namespace {
 
@@ -43,7 +42,7 @@ void warn_unrecognised_game() {
 
 bool cycle_due() {
     const int speed = get_var(10);
-    return speed == 0 || (tick_count + 1) % uint32_t(speed) == 0;
+    return speed == 0 || (tick_count() + 1) % uint32_t(speed) == 0;
 }
 
 void toggle_priority_view() {
@@ -120,22 +119,6 @@ void restore_input_mode() { state.input_mode = saved_input_mode; }
 void reset_controllers() {
     for (auto& entry : state.key_map_ascii) entry.fired = 0;
     for (auto& entry : state.key_map_scan) entry.fired = 0;
-}
-
-void advance_clock() {
-    if (!state.clock_on) return;
-    if (++tick_count <= 20) return;
-    tick_count -= 20;
-    set_var(11, get_var(11) + 1);
-    if (get_var(11) < 60) return;
-    set_var(11, 0);
-    set_var(12, get_var(12) + 1);
-    if (get_var(12) < 60) return;
-    set_var(12, 0);
-    set_var(13, get_var(13) + 1);
-    if (get_var(13) < 24) return;
-    set_var(13, 0);
-    set_var(14, get_var(14) + 1);
 }
 
 int poll_step() {
@@ -287,7 +270,6 @@ void draw_input_line() {
 }
 
 void reset_cycle_state() {
-    tick_count = 0;
     saved_input_mode = -1;
 }
 

@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "core/failure.h"
+#include "core/game_clock.h"
 #include "core/game_state.h"
 #include "core/options.h"
 #include "core/status.h"
@@ -220,6 +221,7 @@ void reset_process_state() {
     reset_failure_state();
     reset_tick_count();
     state.listed_version = -1;  // no game yet, so nothing to warn about
+    reset_game_clock();
     reset_cycle_state();
     reset_executor_state();
     reset_screen_state();

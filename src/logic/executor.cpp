@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "core/game_clock.h"
 #include "core/game_state.h"
 #include "core/ticks.h"
 #include "driver/cycle.h"

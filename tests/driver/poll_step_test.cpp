@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "console/console.h"
+#include "core/game_clock.h"
 #include "core/game_state.h"
 #include "driver/cycle.h"
 #include "driver/program.h"
@@ -28,7 +29,7 @@ protected:
 TEST_F(PollStep, WaitsOneTickAndAdvancesTheClock) {
     EXPECT_EQ(poll_step(), 1);
     EXPECT_EQ(driver.ticks, 1);
-    EXPECT_EQ(tick_count, 1u);
+    EXPECT_EQ(tick_count(), 1u);
 }
 
 TEST_F(PollStep, WithoutInputAKeyIsKeptForHaveKey) {

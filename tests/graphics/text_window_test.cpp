@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/game_clock.h"
 #include "core/game_state.h"
 #include "driver/cycle.h"
 #include "graphics/text.h"
@@ -174,7 +175,7 @@ TEST_F(Text, WithoutATimeoutItWaitsForConfirmWhileTheClockStands) {
     driver->keys_at_ticks = {'a', KEY_UP, 0, KEY_ESCAPE};
     EXPECT_EQ(print_message("wait", 0, 0, 0), KEY_ESCAPE);
     EXPECT_EQ(driver->ticks, 4);
-    EXPECT_EQ(tick_count, 0u);
+    EXPECT_EQ(tick_count(), 0u);
     EXPECT_EQ(get_var(19), 0);
     EXPECT_EQ(state.window_on, 0);
 }
@@ -193,7 +194,7 @@ TEST_P(Timeout, ClosesAfterTenPollsASecondOrOnEnter) {
     driver->keys_at_ticks = std::deque<int>(GetParam().keys.begin(), GetParam().keys.end());
     EXPECT_EQ(print_message("timed", 0, 0, 0), 0);
     EXPECT_EQ(driver->ticks, GetParam().polls);
-    EXPECT_EQ(tick_count + 20 * uint32_t(get_var(11)), uint32_t(GetParam().polls));  // the polls run the clock
+    EXPECT_EQ(tick_count() + 20 * uint32_t(get_var(11)), uint32_t(GetParam().polls));  // the polls run the clock
     EXPECT_EQ(get_var(21), 0);
     EXPECT_EQ(state.pending_key, 0);
     EXPECT_EQ(state.window_on, 0);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/game_clock.h"
 #include "core/game_state.h"
 #include "driver/cycle.h"
 #include "graphics/screen.h"
@@ -312,17 +313,17 @@ TEST_F(Menu, TheClockStandsWhileTheMenuIsOpen) {
     set_input_mode(input_menu);
     poll_step();  // its tick still counts; then the menu opens and stops the clock
     EXPECT_TRUE(menu_is_shown());
-    const uint32_t opened_at = tick_count;
+    const uint32_t opened_at = tick_count();
     driver->keys_at_ticks = {0, KEY_DOWN};
     for (int i = 0; i < 60; ++i) EXPECT_EQ(poll_step(), 0);
     EXPECT_EQ(get_var(11), 5);
-    EXPECT_EQ(tick_count, opened_at);
+    EXPECT_EQ(tick_count(), opened_at);
     EXPECT_EQ(current_item(), 1);
     driver->keys = {KEY_ESCAPE};
     poll_step();
     EXPECT_EQ(state.clock_on, 1);
     EXPECT_EQ(poll_step(), 1);
-    EXPECT_EQ(tick_count, opened_at + 1);
+    EXPECT_EQ(tick_count(), opened_at + 1);
 }
 
 TEST_F(Menu, WithFlag14ClearTheInputGoesBackAtOnce) {
