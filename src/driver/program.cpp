@@ -10,6 +10,7 @@
 #include "core/game_clock.h"
 #include "core/game_state.h"
 #include "core/options.h"
+#include "core/run_end.h"
 #include "core/status.h"
 #include "core/ticks.h"
 #include "driver/command_line.h"
@@ -112,6 +113,22 @@ int shut_down(int status) {
     return status;
 }
 
+// With the display open: the chooser when no game was found yet, then the
+// sound and the game's runs.
+int run_on_display(int detected) {
+    if (detected != STATUS_OK) {
+        launch.game_folder = run_folder_chooser();
+        launch.folder_given = !launch.game_folder.empty();
+        detected = find_game();
+        if (detected != STATUS_OK) return detected;
+    }
+    state.run_state = 1;
+    // A WAV that cannot be created fails the run now rather than after it.
+    if (init_sound() == STATUS_FILE) return STATUS_FILE;
+    console_print(" \nKorvel %s is ready.\n", KORVEL_VERSION);
+    return run_loop();
+}
+
 }  // namespace
 
 int detect_game(const std::string* folder) {
@@ -195,25 +212,13 @@ int run_program() {
         close_platform();
         return STATUS_DISPLAY;
     }
-    if (detected != STATUS_OK) {
-        launch.game_folder = run_folder_chooser();
-        launch.folder_given = !launch.game_folder.empty();
-        detected = find_game();
-        if (detected != STATUS_OK) return shut_down(detected);
+    int status = STATUS_OK;
+    try {
+        status = run_on_display(detected);
+    } catch (const run_end& end) {
+        status = end.status;
     }
-    state.run_state = 1;
-    // A WAV that cannot be created fails the run now rather than after it.
-    if (init_sound() == STATUS_FILE) return shut_down(STATUS_FILE);
-    console_print(" \nKorvel %s is ready.\n", KORVEL_VERSION);
-
-    return shut_down(run_loop());
-}
-
-void end_program(int status) {
-    status = shut_down(status);
-    report_failure(status);
-    std::fflush(nullptr);
-    std::exit(status);
+    return shut_down(status);
 }
 
 void reset_process_state() {

@@ -12,6 +12,8 @@
 
 #include "core/game_state.h"
 #include "core/options.h"
+#include "core/run_end.h"
+#include "core/status.h"
 #include "driver/program.h"
 #include "graphics/screen.h"
 #include "platform/headless/headless_display.h"
@@ -67,6 +69,36 @@ TEST_F(HeadlessDisplay, TheVirtualClockNeverSleeps) {
     // 100000 real ticks would take 92 minutes.
     for (int i = 0; i < 100000; ++i) display.wait_tick();
     EXPECT_EQ(display.ticks_passed(), 100000);
+}
+
+// The end of the run leaves the tick that found it with the status the
+// program returns, after the ticks that did pass.
+TEST_F(HeadlessDisplay, TheRunsEndLeavesTheTickWithItsStatus) {
+    struct end_case {
+        const char* what;
+        std::string script;
+        int64_t tick_limit;
+        int status;
+        int64_t ticks_passed;
+    };
+    const end_case cases[] = {
+        {"the ticks have passed", "wait 9", 2, STATUS_OK, 2},
+        {"the script quits", "wait 1;quit", -1, STATUS_OK, 2},
+        {"the script is spent", "wait 3", -1, STATUS_OK, 3},
+        {"a shot cannot be written", "shot " + folder.file("missing/now.png"), -1, STATUS_FILE, 1},
+    };
+    for (const end_case& c : cases) {
+        launch.ticks = c.tick_limit;
+        headless_display display = with_script(c.script.c_str());
+        int ended_with = -1;
+        try {
+            for (int i = 0; i < 10; ++i) display.wait_tick();
+        } catch (const run_end& end) {
+            ended_with = end.status;
+        }
+        EXPECT_EQ(ended_with, c.status) << c.what;
+        EXPECT_EQ(display.ticks_passed(), c.ticks_passed) << c.what;
+    }
 }
 
 TEST_F(HeadlessDisplay, ScriptKeysReachTheGameInOrder) {

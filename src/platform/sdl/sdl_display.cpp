@@ -4,9 +4,9 @@
 
 #include "console/console.h"
 #include "core/failure.h"
+#include "core/run_end.h"
 #include "core/status.h"
 #include "core/ticks.h"
-#include "driver/program.h"
 #include "graphics/screen.h"
 #include "input/keys.h"
 #include "platform/platform.h"
@@ -150,7 +150,7 @@ void sdl_display::handle_event(const SDL_Event& event) {
     const bool text_claimed = key_claimed_text;
     key_claimed_text = false;
     switch (event.type) {
-    case SDL_QUIT: end_program(STATUS_WINDOW_CLOSED);
+    case SDL_QUIT: end_run(STATUS_WINDOW_CLOSED);
     case SDL_KEYDOWN: handle_key(event.key); break;
     case SDL_TEXTINPUT:
         if (!text_claimed) handle_text(event.text.text);
