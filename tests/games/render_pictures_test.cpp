@@ -8,7 +8,7 @@
 #include "core/game_state.h"
 #include "core/status.h"
 #include "driver/program.h"
-#include "graphics/render_tool.h"
+#include "driver/render_tool.h"
 #include "resources/resource_access.h"
 #include "support/run_korvel.h"
 

@@ -1,8 +1,7 @@
-#include "graphics/render_tool.h"
+#include "driver/render_tool.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <string>
 
 #include "console/console.h"
@@ -11,11 +10,10 @@
 #include "core/options.h"
 #include "core/status.h"
 #include "driver/program.h"
-#include "graphics/gfx_driver.h"
 #include "graphics/picture.h"
 #include "graphics/png_writer.h"
 #include "graphics/screen.h"
-#include "platform/headless/headless_display.h"
+#include "platform/platform.h"
 #include "resources/resource_access.h"
 
 namespace korvel {
@@ -38,7 +36,7 @@ int open_game() {
         note_failure(folder + ": no AGI game can be read here");
         return status;
     }
-    install_gfx_driver(std::make_unique<headless_display>(std::vector<script_command>{}, false));
+    install_offscreen_display();
     init_graphics();
     return STATUS_OK;
 }
