@@ -1,18 +1,14 @@
-// The interpreter cycle: the poll once per tick, the cycle and the new-room
-// operation.
+// The interpreter cycle: the game's main loop of poll steps, with a cycle
+// of the logic scripts and the animated objects whenever one is due.
 #pragma once
 
 namespace korvel {
 
+// Runs the loaded game until it quits; STATUS_RESTART when it asked to
+// restart, STATUS_RESOURCE when a headless run's logic ran without end.
 int run_game();
-int poll_step();
 void run_cycle();
-void new_room(int n);
-void set_input_mode(int mode);
-void restore_input_mode();
+// Clears every controller's fired mark, as each cycle ends.
 void reset_controllers();
-void draw_input_line();
-
-void reset_cycle_state();
 
 }  // namespace korvel

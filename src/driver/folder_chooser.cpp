@@ -6,11 +6,10 @@
 
 #include "console/console.h"
 #include "driver/settings.h"
-#include "graphics/gfx_driver.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
-#include "input/keyboard.h"
 #include "input/keys.h"
+#include "input/wait.h"
 #include "resources/file_lookup.h"
 
 namespace korvel {
@@ -191,13 +190,16 @@ std::string run_folder_chooser() {
     std::string chosen;
     chooser_result result = CHOOSER_OPEN;
     draw_chooser(chooser);
-    while (result == CHOOSER_OPEN) {
-        gfx().wait_tick();
-        const int key = poll_key();
-        if (key == 0) continue;
-        result = chooser_key(chooser, key, chosen);
-        draw_chooser(chooser);
-    }
+    wait_until_taken({
+        .take_key =
+            [&](int key, bool) {
+                if (key == 0) return false;
+                result = chooser_key(chooser, key, chosen);
+                draw_chooser(chooser);
+                return result != CHOOSER_OPEN;
+            },
+        .with_console = false,
+    });
     write_setting("LastFolder", chosen);
     clear_screen(0);
     flush_screen();

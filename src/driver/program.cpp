@@ -20,6 +20,7 @@
 #include "graphics/screen.h"
 #include "graphics/text.h"
 #include "input/input_line.h"
+#include "input/input_mode.h"
 #include "input/menu.h"
 #include "logic/actions_input.h"
 #include "logic/executor.h"
@@ -227,7 +228,7 @@ void reset_process_state() {
     reset_tick_count();
     state.listed_version = -1;  // no game yet, so nothing to warn about
     reset_game_clock();
-    reset_cycle_state();
+    reset_input_mode_state();
     reset_executor_state();
     reset_screen_state();
     reset_text_state();

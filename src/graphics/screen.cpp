@@ -9,10 +9,10 @@
 #include "core/game_state.h"
 #include "core/options.h"
 #include "core/status.h"
-#include "driver/cycle.h"
 #include "graphics/font.h"
 #include "graphics/gfx_driver.h"
-#include "objects/objects.h"
+#include "input/poll_step.h"
+#include "objects/sprites.h"
 
 namespace korvel {
 

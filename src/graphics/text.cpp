@@ -7,12 +7,12 @@
 
 #include "console/console.h"
 #include "core/game_state.h"
-#include "driver/cycle.h"
-#include "graphics/gfx_driver.h"
 #include "graphics/screen.h"
 #include "input/keyboard.h"
 #include "input/keys.h"
-#include "objects/objects.h"
+#include "input/poll_step.h"
+#include "input/wait.h"
+#include "objects/sprites.h"
 
 namespace korvel {
 
@@ -355,16 +355,26 @@ int button_box(std::string_view text, const std::vector<std::string>& labels) {
     open_window(text, -1, -1, -1);
     const button_row row = layout_buttons(labels);
     draw_all_sprites();
-    while (gfx().key_ready()) gfx().read_key();
-    std::optional<int> result = labels.empty() ? std::optional<int>(-1) : std::nullopt;
-    while (!result) {
+    drop_queued_keys();
+    const auto draw_buttons = [&] {
         for (size_t i = 0; i < labels.size(); ++i)
             draw_button(row.x[i], row.y, labels[i], int(i) == focus, false);
-        gfx().wait_tick();
-        const int key = poll_key();
-        if (!console_key(key)) result = button_choice(key, focus, labels, row);
-        console_tick();
-        flush_screen();
+    };
+    std::optional<int> result = labels.empty() ? std::optional<int>(-1) : std::nullopt;
+    if (!result) {
+        draw_buttons();
+        wait_until_taken({
+            .take_key =
+                [&](int key, bool console_took) {
+                    if (!console_took) result = button_choice(key, focus, labels, row);
+                    return result.has_value();
+                },
+            .end_of_tick =
+                [&] {
+                    flush_screen();
+                    if (!result) draw_buttons();
+                },
+        });
     }
     close_message();
     return *result;

@@ -3,11 +3,12 @@
 #include "console/console.h"
 #include "core/game_state.h"
 #include "core/options.h"
-#include "driver/cycle.h"
 #include "graphics/gfx_driver.h"
 #include "graphics/screen.h"
+#include "input/input_mode.h"
 #include "input/keys.h"
 #include "input/menu.h"
+#include "input/wait.h"
 
 namespace korvel {
 
@@ -54,15 +55,16 @@ void start_mouse_walk(anim_object& ego) {
     ego.param_b = uint8_t(on_play_area ? mouse_y - PLAY_AREA_TOP : MOUSE_ROW_OUTSIDE);
 }
 
-template <typename Accept>
-int wait_for_key(Accept accept) {
-    while (gfx().key_ready()) gfx().read_key();
-    for (;;) {
-        gfx().wait_tick();
-        const int key = poll_key();
-        if (!console_key(key) && key != 0 && accept(key)) return key;
-        console_tick();
-    }
+// Only a key the console did not take can answer.
+int wait_for_key(bool (*accept)(int key)) {
+    drop_queued_keys();
+    int answer = 0;
+    wait_until_taken({.take_key = [&](int key, bool console_took) {
+        if (console_took || key == 0 || !accept(key)) return false;
+        answer = key;
+        return true;
+    }});
+    return answer;
 }
 
 }  // namespace

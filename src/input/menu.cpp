@@ -5,10 +5,10 @@
 
 #include "console/console.h"
 #include "core/game_state.h"
-#include "driver/cycle.h"
 #include "graphics/gfx_driver.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
+#include "input/input_mode.h"
 #include "input/keys.h"
 
 namespace korvel {

@@ -4,8 +4,8 @@
 
 #include "console/console.h"
 #include "core/game_state.h"
-#include "driver/cycle.h"
 #include "logic/executor.h"
+#include "logic/new_room.h"
 #include "resources/resource_access.h"
 
 namespace korvel {

@@ -7,7 +7,6 @@
 #include "core/game_state.h"
 #include "graphics/view.h"
 #include "objects/motion.h"
-#include "objects/objects.h"
 #include "objects/sprites.h"
 #include "objects/update.h"
 #include "resources/objects_file.h"

@@ -5,7 +5,7 @@
 #include "graphics/screen.h"
 #include "graphics/text.h"
 #include "input/keyboard.h"
-#include "objects/objects.h"
+#include "objects/sprites.h"
 #include "resources/resource_access.h"
 
 namespace korvel {

@@ -5,7 +5,7 @@
 
 #include "console/console.h"
 #include "core/game_state.h"
-#include "driver/cycle.h"
+#include "input/poll_step.h"
 #include "logic/command_table.h"
 #include "logic/executor.h"
 #include "logic/trace.h"

@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "core/game_state.h"
-#include "objects/objects.h"
 #include "objects/update.h"
 
 namespace korvel {

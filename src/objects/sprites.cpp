@@ -8,7 +8,6 @@
 #include "graphics/screen.h"
 #include "graphics/text.h"
 #include "graphics/view.h"
-#include "objects/objects.h"
 #include "resources/resource_access.h"
 #include "savegame/replay_list.h"
 

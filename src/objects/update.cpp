@@ -5,7 +5,6 @@
 #include "graphics/screen.h"
 #include "graphics/view.h"
 #include "objects/motion.h"
-#include "objects/objects.h"
 #include "objects/sprites.h"
 #include "resources/resource_access.h"
 

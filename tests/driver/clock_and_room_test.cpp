@@ -2,8 +2,9 @@
 
 #include "core/game_clock.h"
 #include "core/game_state.h"
-#include "driver/cycle.h"
 #include "driver/program.h"
+#include "input/input_mode.h"
+#include "logic/new_room.h"
 #include "objects/anim_object.h"
 
 namespace korvel {

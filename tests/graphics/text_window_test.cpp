@@ -8,9 +8,9 @@
 
 #include "core/game_clock.h"
 #include "core/game_state.h"
-#include "driver/cycle.h"
 #include "graphics/text.h"
 #include "graphics/text_cells.h"
+#include "input/input_line.h"
 #include "input/keys.h"
 #include "logic/logic_fixture.h"
 

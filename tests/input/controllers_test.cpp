@@ -7,6 +7,7 @@
 #include "graphics/screen.h"
 #include "input/keyboard.h"
 #include "input/keys.h"
+#include "input/poll_step.h"
 #include "logic/logic_fixture.h"
 
 namespace korvel {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/cycle.h"
 #include "core/game_state.h"
+#include "driver/cycle.h"
 #include "driver/program.h"
 #include "core/status.h"
 #include "graphics/screen.h"

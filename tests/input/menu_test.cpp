@@ -1,3 +1,4 @@
+#include "input/input_mode.h"
 #include "input/menu.h"
 
 #include <gtest/gtest.h>
@@ -7,10 +8,10 @@
 
 #include "core/game_clock.h"
 #include "core/game_state.h"
-#include "driver/cycle.h"
 #include "graphics/screen.h"
 #include "graphics/text_cells.h"
 #include "input/keys.h"
+#include "input/poll_step.h"
 #include "logic/logic_fixture.h"
 
 namespace korvel {

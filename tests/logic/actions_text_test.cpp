@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/options.h"
-#include "driver/cycle.h"
 #include "driver/program.h"
 #include "graphics/text.h"
 #include "graphics/text_cells.h"

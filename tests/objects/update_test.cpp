@@ -5,7 +5,6 @@
 #include "console/console.h"
 #include "core/game_state.h"
 #include "driver/program.h"
-#include "objects/objects.h"
 #include "objects/objects_fixture.h"
 #include "objects/update.h"
 #include "resources/resource_access.h"
