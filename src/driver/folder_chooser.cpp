@@ -9,6 +9,7 @@
 #include "graphics/screen.h"
 #include "graphics/text.h"
 #include "input/keys.h"
+#include "input/pointer.h"
 #include "input/wait.h"
 #include "resources/file_lookup.h"
 
@@ -84,8 +85,8 @@ chooser_result click(folder_chooser& chooser, std::string& chosen) {
         return CHOOSER_CHOSEN;
     }
     if (button_hit(CANCEL_X, BUTTON_Y, CANCEL_LABEL)) return CHOOSER_CANCELLED;
-    if (mouse_y < LIST_Y || mouse_y >= LIST_Y + CELL * CHOOSER_VISIBLE_ROWS) return CHOOSER_OPEN;
-    const int row = chooser.top + (mouse_y - LIST_Y) / CELL;
+    if (pointer().y < LIST_Y || pointer().y >= LIST_Y + CELL * CHOOSER_VISIBLE_ROWS) return CHOOSER_OPEN;
+    const int row = chooser.top + (pointer().y - LIST_Y) / CELL;
     if (row >= int(chooser.rows.size())) return CHOOSER_OPEN;
     if (row == chooser.selected) return activate(chooser, chosen);
     chooser.selected = row;

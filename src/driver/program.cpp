@@ -22,6 +22,7 @@
 #include "input/input_line.h"
 #include "input/input_mode.h"
 #include "input/menu.h"
+#include "input/pointer.h"
 #include "logic/actions_input.h"
 #include "logic/executor.h"
 #include "objects/sprites.h"
@@ -229,6 +230,7 @@ void reset_process_state() {
     state.listed_version = -1;  // no game yet, so nothing to warn about
     reset_game_clock();
     reset_input_mode_state();
+    reset_pointer_state();
     reset_executor_state();
     reset_screen_state();
     reset_text_state();

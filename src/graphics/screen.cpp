@@ -11,6 +11,7 @@
 #include "core/status.h"
 #include "graphics/font.h"
 #include "graphics/gfx_driver.h"
+#include "input/pointer.h"
 #include "input/poll_step.h"
 #include "objects/sprites.h"
 
@@ -121,7 +122,6 @@ std::array<palette_entry, PALETTE_SIZE> palette = BASE_PALETTE;
 int show_priority = 0;
 int console_height = 0;
 screen_rect dirty_rect = EMPTY_RECT;
-int mouse_x = 0, mouse_y = 0;
 
 int init_graphics() {
     for (int i = 0; i < DIMMED_COLOURS; ++i) {
@@ -144,7 +144,6 @@ void reset_screen_state() {
     show_priority = 0;
     console_height = 0;
     dirty_rect = EMPTY_RECT;
-    mouse_x = mouse_y = 0;
 }
 
 void put_row(int x, int y, int len, const uint8_t* pixels) {
@@ -271,7 +270,7 @@ void draw_button(int x, int y, const std::string& label, bool focused, bool pres
 
 int button_hit(int x, int y, const std::string& label) {
     const int right = x + GLYPH_SIZE * int(label.size()) + 2;
-    return mouse_x >= x - 3 && mouse_x <= right && mouse_y >= y - 3 && mouse_y <= y + 10;
+    return pointer().x >= x - 3 && pointer().x <= right && pointer().y >= y - 3 && pointer().y <= y + 10;
 }
 
 void shake_screen(int count) {

@@ -40,9 +40,6 @@ extern std::array<palette_entry, PALETTE_SIZE> palette;
 extern int show_priority;   // show the game area's priority nibbles
 extern int console_height;  // frame rows covered by the console overlay
 extern screen_rect dirty_rect;
-// Pointer in frame pixels, kept by the driver; its button is read through
-// the driver (read_button).
-extern int mouse_x, mouse_y;
 
 // Computes the dimmed palette, then opens the display: STATUS_OK, the
 // driver's failing status, or STATUS_DISPLAY when no driver is installed.

@@ -10,6 +10,7 @@
 #include "graphics/screen.h"
 #include "input/keyboard.h"
 #include "input/keys.h"
+#include "input/pointer.h"
 #include "input/poll_step.h"
 #include "input/wait.h"
 #include "objects/sprites.h"
@@ -143,9 +144,9 @@ void print_status(const char* format, ...) {
 void draw_status_line() {
     if (show_position) {
         const anim_object& ego = state.anim_objects[0];
-        const int my = mouse_y >= 8 && mouse_y <= 175 ? mouse_y - 8 : 999;
+        const int my = pointer().y >= 8 && pointer().y <= 175 ? pointer().y - 8 : 999;
         print_status("%3d(%03d) %3d,%3d(%3d,%3d)               ", get_var(0), get_var(1), ego.x, ego.y,
-                     mouse_x / 2, my);
+                     pointer().x / 2, my);
     } else if (!state.status_line_on) {
         // Row 0 whatever the status row is, as the games expect.
         clear_lines(0, 0, 0);

@@ -8,6 +8,7 @@
 #include "input/input_mode.h"
 #include "input/keys.h"
 #include "input/menu.h"
+#include "input/pointer.h"
 #include "input/wait.h"
 
 namespace korvel {
@@ -50,9 +51,9 @@ uint8_t key_direction(int key) {
 
 void start_mouse_walk(anim_object& ego) {
     ego.flags |= OBJ_MOUSE_TARGET;
-    ego.param_a = uint8_t(mouse_x / 2);
-    const bool on_play_area = mouse_y >= PLAY_AREA_TOP && mouse_y <= PLAY_AREA_BOTTOM;
-    ego.param_b = uint8_t(on_play_area ? mouse_y - PLAY_AREA_TOP : MOUSE_ROW_OUTSIDE);
+    ego.param_a = uint8_t(pointer().x / 2);
+    const bool on_play_area = pointer().y >= PLAY_AREA_TOP && pointer().y <= PLAY_AREA_BOTTOM;
+    ego.param_b = uint8_t(on_play_area ? pointer().y - PLAY_AREA_TOP : MOUSE_ROW_OUTSIDE);
 }
 
 // Only a key the console did not take can answer.
@@ -105,7 +106,7 @@ bool fire_controller(int key) {
 int handle_key_event(int key) {
     if (key == 0) return 0;
     if (fire_controller(key)) return 1;
-    if (key == KEY_MOUSE_LEFT && menu_enabled() && mouse_y <= PLAY_AREA_TOP) {
+    if (key == KEY_MOUSE_LEFT && menu_enabled() && pointer().y <= PLAY_AREA_TOP) {
         set_input_mode(input_menu);  // a click on the menu bar
         return 1;
     }

@@ -10,6 +10,7 @@
 #include "graphics/text.h"
 #include "input/input_mode.h"
 #include "input/keys.h"
+#include "input/pointer.h"
 
 namespace korvel {
 
@@ -41,8 +42,8 @@ int last_item(const menu& m) { return m.item_count - 1; }
 
 // The pointer lies on the text placed at this text row and column.
 bool menu_hit(int row, int col, const std::string& text) {
-    const int y = mouse_y + 4;
-    return mouse_x >= CELL * col && mouse_x <= CELL * (col + length(text)) && y >= 10 * row && y <= 10 * row + 9;
+    const int y = pointer().y + 4;
+    return pointer().x >= CELL * col && pointer().x <= CELL * (col + length(text)) && y >= 10 * row && y <= 10 * row + 9;
 }
 
 void draw_title(const menu& m) { put_text_px(m.title, 0, CELL * m.title_col, 3, BAR_COLUMNS, TEXT_FG, TEXT_BG); }
@@ -114,7 +115,7 @@ int item_under_pointer(const menu& m, bool enabled_only) {
 
 void drag() {
     menu_dragging = true;
-    if (mouse_y <= LAST_TITLE_Y) {
+    if (pointer().y <= LAST_TITLE_Y) {
         const int hit = title_under_pointer();
         if (hit < 0) return;
         if (hit != menu_cur) {
@@ -138,7 +139,7 @@ bool release() {
     menu_dragging = false;
     if (item_cur < 0) item_cur = 0;
     frame_item(cur(), item_cur);
-    if (mouse_y <= LAST_TITLE_Y) return false;
+    if (pointer().y <= LAST_TITLE_Y) return false;
     const int hit = item_under_pointer(cur(), true);
     if (hit >= 0) choose(cur().items[size_t(hit)]);
     else close_menu();

@@ -11,6 +11,7 @@
 #include "input/keyboard.h"
 #include "input/keys.h"
 #include "input/menu.h"
+#include "input/pointer.h"
 #include "input/wait.h"
 #include "objects/motion.h"
 #include "objects/sprites.h"
@@ -60,8 +61,8 @@ void after_tick() {
 // The debug keys act before the console sees them, wherever the input is.
 int first_look(int key) {
     if (options.agi_mouse) {
-        set_var(VAR_MOUSE_X, mouse_x / 2);
-        set_var(VAR_MOUSE_Y, mouse_y);
+        set_var(VAR_MOUSE_X, pointer().x / 2);
+        set_var(VAR_MOUSE_Y, pointer().y);
     }
     if (key == KEY_PRIORITY_VIEW) {
         toggle_priority_view();

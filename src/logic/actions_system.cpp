@@ -9,6 +9,7 @@
 #include "graphics/gfx_driver.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
+#include "input/pointer.h"
 #include "resources/resource_access.h"
 #include "sound/sound.h"
 
@@ -80,8 +81,8 @@ void act_init_joy(const uint8_t*) {}
 // The mouse.
 
 void act_mouse_posn(const uint8_t* a) {
-    set_var(a[0], mouse_x / 2);
-    set_var(a[1], mouse_y >= PLAY_TOP && mouse_y <= PLAY_BOTTOM ? mouse_y - PLAY_TOP : OUTSIDE_PLAY_ROW);
+    set_var(a[0], pointer().x / 2);
+    set_var(a[1], pointer().y >= PLAY_TOP && pointer().y <= PLAY_BOTTOM ? pointer().y - PLAY_TOP : OUTSIDE_PLAY_ROW);
 }
 
 // With the AGI Mouse protocol, push.script hands the pointer to the scripts.
@@ -91,8 +92,8 @@ void act_push_script(const uint8_t*) {
         return;
     }
     set_var(27, gfx().read_button());
-    set_var(28, mouse_x / 2);
-    set_var(29, mouse_y & 0xFF);
+    set_var(28, pointer().x / 2);
+    set_var(29, pointer().y & 0xFF);
 }
 
 // Commands of other interpreters that this one has no use for: the console

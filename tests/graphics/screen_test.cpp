@@ -12,6 +12,7 @@
 #include "driver/program.h"
 #include "graphics/font.h"
 #include "graphics/screen.h"
+#include "input/pointer.h"
 #include "support/recording_driver.h"
 
 namespace korvel {
@@ -266,8 +267,7 @@ TEST_F(Screen, ButtonHitUsesTheInnerBevel) {
         {97, 47, 1}, {118, 60, 1}, {119, 60, 0}, {96, 47, 0}, {97, 46, 0}, {118, 61, 0},
     };
     for (const button_point& p : points) {
-        mouse_x = p.x;
-        mouse_y = p.y;
+        set_pointer(p.x, p.y);
         EXPECT_EQ(button_hit(100, 50, "OK"), p.hit) << p.x << "," << p.y;
     }
 }
@@ -330,14 +330,13 @@ TEST_F(Screen, ResetRestoresTheStartValues) {
     console_layer.fill(3);
     show_priority = 1;
     console_height = 150;
-    mouse_x = mouse_y = 5;
     refresh_rect(0, 0, 1, 1);
     reset_screen_state();
     EXPECT_EQ(std::count(frame_buffer.begin(), frame_buffer.end(), 0), FRAME_WIDTH * FRAME_HEIGHT);
     EXPECT_EQ(std::count(console_layer.begin(), console_layer.end(), 0), FRAME_WIDTH * FRAME_HEIGHT);
     EXPECT_EQ(palette[21].r, 0);
     EXPECT_EQ(palette[5].r, 47);
-    EXPECT_EQ(show_priority + console_height + mouse_x + mouse_y, 0);
+    EXPECT_EQ(show_priority + console_height, 0);
     flush_screen();
     EXPECT_TRUE(driver->shown.empty());
 }

@@ -12,6 +12,7 @@
 #include "graphics/text_cells.h"
 #include "input/input_line.h"
 #include "input/keys.h"
+#include "input/pointer.h"
 #include "logic/logic_fixture.h"
 
 namespace korvel {
@@ -226,8 +227,7 @@ class ButtonBox : public Text, public ::testing::WithParamInterface<button_case>
 
 TEST_P(ButtonBox, ReturnsTheChosenLabel) {
     const button_case& c = GetParam();
-    mouse_x = c.mouse_x;
-    mouse_y = c.mouse_y;
+    set_pointer(c.mouse_x, c.mouse_y);
     driver->keys = {KEY_ENTER};  // queued before the box: thrown away
     driver->keys_at_ticks = std::deque<int>(c.keys.begin(), c.keys.end());
     EXPECT_EQ(button_box(QUIT_TEXT, QUIT_LABELS), c.expected);
@@ -315,11 +315,10 @@ TEST_F(Text, PositionLineShowsRoomsEgoAndPointer) {
     set_var(1, 3);
     state.anim_objects[0].x = 12;
     state.anim_objects[0].y = 100;
-    mouse_x = 100;
-    mouse_y = 50;
+    set_pointer(100, 50);
     draw_status_line();
     EXPECT_EQ(status_line_text(), "  7(003)  12,100( 50, 42)" + std::string(15, ' '));
-    mouse_y = 180;
+    set_pointer(pointer().x, 180);
     draw_status_line();
     EXPECT_EQ(status_line_text()->substr(0, 25), "  7(003)  12,100( 50,999)");
 }

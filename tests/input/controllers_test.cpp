@@ -7,6 +7,7 @@
 #include "graphics/screen.h"
 #include "input/keyboard.h"
 #include "input/keys.h"
+#include "input/pointer.h"
 #include "input/poll_step.h"
 #include "logic/logic_fixture.h"
 
@@ -67,14 +68,14 @@ TEST_F(Controllers, PointerButtonsNeverMatchAController) {
     bind(0x01, 0, 3);   // the low byte of the left button
     bind(0, 0xF1, 4);   // its high byte
     state.player_control = 0;
-    mouse_y = 100;
+    set_pointer(pointer().x, 100);
     EXPECT_EQ(handle_key_event(KEY_MOUSE_LEFT), 0);
     EXPECT_EQ(state.key_map_ascii[3].fired, 0);
     EXPECT_EQ(state.key_map_scan[4].fired, 0);
 }
 
 TEST_F(Controllers, ClickOnTheTopRowOpensTheMenuOnlyWhenItIsEnabled) {
-    mouse_y = 5;
+    set_pointer(pointer().x, 5);
     set_flag(14, 1);
     EXPECT_EQ(handle_key_event(KEY_MOUSE_LEFT), 1);
     EXPECT_EQ(state.input_mode, input_menu);

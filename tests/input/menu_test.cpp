@@ -11,6 +11,7 @@
 #include "graphics/screen.h"
 #include "graphics/text_cells.h"
 #include "input/keys.h"
+#include "input/pointer.h"
 #include "input/poll_step.h"
 #include "logic/logic_fixture.h"
 
@@ -194,16 +195,14 @@ class MenuPointer : public Menu {
 protected:
     // The button held (down) or let go at (x, y), then one poll of the menu.
     void pointer(int x, int y, int down) {
-        mouse_x = x;
-        mouse_y = y;
+        set_pointer(x, y);
         if (down) driver->button.press();
         else driver->button.release();
         menu_key(0);
     }
     // Pressed and let go at (x, y) between two polls, then one poll.
     void quick_click(int x, int y) {
-        mouse_x = x;
-        mouse_y = y;
+        set_pointer(x, y);
         driver->button.press();
         driver->button.release();
         menu_key(0);
@@ -278,15 +277,14 @@ INSTANTIATE_TEST_SUITE_P(Clicks, MenuQuickClick,
 
 TEST_F(MenuPointer, AQuickClickOnTheBarThenOnAnItemChoosesIt) {
     build_three_menus();
-    mouse_x = 8 * 6 + 4;  // on "Edit"
-    mouse_y = 2;
+    set_pointer(8 * 6 + 4, 2);  // on "Edit"
     driver->keys_at_ticks = {KEY_MOUSE_LEFT};
     poll_step();  // the click reaches the game: the menu takes the input
     EXPECT_EQ(state.input_mode, input_menu);
     poll_step();
     EXPECT_TRUE(menu_is_shown());
     EXPECT_EQ(current_menu(), 1);
-    mouse_y = 36;  // on "Paste"
+    set_pointer(8 * 6 + 4, 36);  // on "Paste"
     driver->keys_at_ticks = {KEY_MOUSE_LEFT};
     poll_step();
     poll_step();
@@ -297,8 +295,7 @@ TEST_F(MenuPointer, AQuickClickOnTheBarThenOnAnItemChoosesIt) {
 
 TEST_F(MenuPointer, AnOldClickInTheRoomDoesNotReachAMenuOpenedLater) {
     build_three_menus();
-    mouse_x = 12;
-    mouse_y = 27;  // where "Save" will be
+    set_pointer(12, 27);  // where "Save" will be
     driver->keys_at_ticks = {KEY_MOUSE_LEFT, 0, 0};
     for (int i = 0; i < 3; ++i) poll_step();
     set_input_mode(input_menu);

@@ -9,6 +9,7 @@
 #include "graphics/text.h"
 #include "graphics/text_cells.h"
 #include "input/keys.h"
+#include "input/pointer.h"
 #include "logic_fixture.h"
 #include "resources/dictionary.h"
 #include "resources/resource_access.h"
@@ -286,8 +287,7 @@ struct mouse_case {
 class MousePosn : public TextActions, public ::testing::WithParamInterface<mouse_case> {};
 
 TEST_P(MousePosn, GivesTheGamePixel) {
-    mouse_x = GetParam().x;
-    mouse_y = GetParam().y;
+    set_pointer(GetParam().x, GetParam().y);
     run("mouse.posn 40 41");
     EXPECT_EQ(get_var(40), GetParam().column);
     EXPECT_EQ(get_var(41), GetParam().row);
@@ -298,8 +298,7 @@ INSTANTIATE_TEST_SUITE_P(Table, MousePosn,
                                            mouse_case{319, 175, 159, 167}, mouse_case{100, 176, 50, 231}));
 
 TEST_F(TextActions, PushScriptHandsThePointerToTheScriptsWithAgiMouse) {
-    mouse_x = 101;
-    mouse_y = 190;
+    set_pointer(101, 190);
     driver->button.press();
     run("push.script");
     EXPECT_TRUE(console_has("push.script\n"));

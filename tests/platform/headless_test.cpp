@@ -16,6 +16,7 @@
 #include "core/status.h"
 #include "driver/program.h"
 #include "graphics/screen.h"
+#include "input/pointer.h"
 #include "platform/headless/headless_display.h"
 #include "platform/headless/wav_capture.h"
 #include "sound/sound.h"
@@ -52,7 +53,7 @@ class HeadlessDisplay : public testing::Test {
 protected:
     void SetUp() override {
         reset_game_state();
-        mouse_x = mouse_y = 0;
+        set_pointer(0, 0);
         for (int i = 0; i < 32; ++i) palette[size_t(i)] = {uint8_t(i), uint8_t(63 - i), uint8_t(i * 2 % 64)};
     }
     void TearDown() override { launch = launch_settings(); }
@@ -113,13 +114,13 @@ TEST_F(HeadlessDisplay, ScriptKeysReachTheGameInOrder) {
 TEST_F(HeadlessDisplay, AClickPointsAndIsReadAsOnePress) {
     headless_display display = with_script("move 30 40;wait 1;click 100 150 right;click 5 6;wait 3");
     display.wait_tick();
-    EXPECT_EQ(mouse_x, 30);
-    EXPECT_EQ(mouse_y, 40);
+    EXPECT_EQ(pointer().x, 30);
+    EXPECT_EQ(pointer().y, 40);
     EXPECT_FALSE(display.key_ready());
     EXPECT_EQ(display.read_button(), 0);
     display.wait_tick();
-    EXPECT_EQ(mouse_x, 100);
-    EXPECT_EQ(mouse_y, 150);
+    EXPECT_EQ(pointer().x, 100);
+    EXPECT_EQ(pointer().y, 150);
     EXPECT_EQ(display.read_key(), 0xF202);
     // Pressed and let go within the tick: down once, then up.
     EXPECT_EQ(display.read_button(), 1);

@@ -9,6 +9,7 @@
 #include "core/status.h"
 #include "core/ticks.h"
 #include "graphics/png_writer.h"
+#include "input/pointer.h"
 #include "platform/headless/state_dump.h"
 #include "platform/platform.h"
 #include "sound/sound.h"
@@ -107,8 +108,7 @@ void headless_display::press_button(int x, int y, int key) {
 }
 
 void headless_display::move_pointer(int x, int y) {
-    mouse_x = x;
-    mouse_y = y;
+    set_pointer(x, y);
 }
 
 bool headless_display::write_screen(const std::string& file) const {

@@ -9,6 +9,7 @@
 #include "core/ticks.h"
 #include "graphics/screen.h"
 #include "input/keys.h"
+#include "input/pointer.h"
 #include "platform/platform.h"
 #include "platform/sdl/geometry.h"
 #include "platform/sdl/lost_display.h"
@@ -195,8 +196,7 @@ void sdl_display::handle_button(const SDL_MouseButtonEvent& event) {
 // SDL reports the pointer in the logical (unletterboxed) size already.
 void sdl_display::set_pointer(int px, int py) {
     const frame_point point = window_to_frame(px, py, scale);
-    mouse_x = point.x;
-    mouse_y = point.y;
+    korvel::set_pointer(point.x, point.y);
 }
 
 void sdl_display::toggle_fullscreen() {
