@@ -22,6 +22,10 @@ namespace {
 using plane = std::array<uint8_t, FRAME_WIDTH * FRAME_HEIGHT>;
 
 constexpr screen_rect EMPTY_RECT = {INT_MAX, INT_MAX, 0, 0};
+
+// What the next flush_screen shows.
+screen_rect dirty = EMPTY_RECT;
+
 constexpr int GLYPH_SIZE = 8;
 constexpr int SHAKE_OFFSET = 3;  // the moved image is 3 pixels right and 3 down
 
@@ -89,13 +93,6 @@ void frame_column_fill(int x, int y1, int y2, int colour) {
         frame_buffer[frame_index(x, y)] = uint8_t(colour);
 }
 
-void grow_dirty_rect(const screen_rect& r) {
-    dirty_rect.x1 = std::min(dirty_rect.x1, r.x1);
-    dirty_rect.y1 = std::min(dirty_rect.y1, r.y1);
-    dirty_rect.x2 = std::max(dirty_rect.x2, r.x2);
-    dirty_rect.y2 = std::max(dirty_rect.y2, r.y2);
-}
-
 // Copies the still image into the moved one, SHAKE_OFFSET pixels right and
 // down, over a black background.
 void build_moved_image(const std::vector<uint8_t>& still, std::vector<uint8_t>& moved) {
@@ -121,7 +118,6 @@ plane console_layer;
 std::array<palette_entry, PALETTE_SIZE> palette = BASE_PALETTE;
 int show_priority = 0;
 int console_height = 0;
-screen_rect dirty_rect = EMPTY_RECT;
 
 int init_graphics() {
     for (int i = 0; i < DIMMED_COLOURS; ++i) {
@@ -143,7 +139,7 @@ void reset_screen_state() {
     palette = BASE_PALETTE;
     show_priority = 0;
     console_height = 0;
-    dirty_rect = EMPTY_RECT;
+    dirty = EMPTY_RECT;
 }
 
 void put_row(int x, int y, int len, const uint8_t* pixels) {
@@ -184,10 +180,18 @@ void refresh_game_rect(int x1, int y1, int x2, int y2) {
 
 void refresh_screen() { refresh_rect(0, 0, FRAME_WIDTH - 1, FRAME_HEIGHT - 1); }
 
+void grow_dirty_rect(const screen_rect& r) {
+    dirty.x1 = std::min(dirty.x1, r.x1);
+    dirty.y1 = std::min(dirty.y1, r.y1);
+    dirty.x2 = std::max(dirty.x2, r.x2);
+    dirty.y2 = std::max(dirty.y2, r.y2);
+}
+
+const screen_rect& dirty_rect() { return dirty; }
+
 void flush_screen() {
-    if (!is_empty(dirty_rect) && gfx_installed())
-        gfx().show_rect(dirty_rect.x1, dirty_rect.y1, dirty_rect.x2, dirty_rect.y2);
-    dirty_rect = EMPTY_RECT;
+    if (!is_empty(dirty) && gfx_installed()) gfx().show_rect(dirty.x1, dirty.y1, dirty.x2, dirty.y2);
+    dirty = EMPTY_RECT;
 }
 
 void clear_screen(int colour) {

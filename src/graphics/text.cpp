@@ -98,10 +98,7 @@ void draw_lines(int layer, std::string_view text, int x_offset, int x, int y, in
 }
 
 void show_drawn(const drawn_area& area) {
-    dirty_rect.x1 = std::min(dirty_rect.x1, area.x1);
-    dirty_rect.y1 = std::min(dirty_rect.y1, area.y1);
-    dirty_rect.x2 = std::max(dirty_rect.x2, area.x2);
-    dirty_rect.y2 = std::max(dirty_rect.y2, std::min(area.y2 + FLUSH_MARGIN, FRAME_HEIGHT - 1));
+    grow_dirty_rect({area.x1, area.y1, area.x2, std::min(area.y2 + FLUSH_MARGIN, FRAME_HEIGHT - 1)});
     flush_screen();
 }
 

@@ -130,7 +130,7 @@ TEST_F(Screen, FlushShowsTheUnionOfTheRefreshesOnce) {
 
 TEST_F(Screen, RefreshGameRectDoublesTheColumns) {
     refresh_game_rect(10, 20, 19, 29);
-    EXPECT_TRUE(same_rect(dirty_rect, {20, 20, 39, 29}));
+    EXPECT_TRUE(same_rect(dirty_rect(), {20, 20, 39, 29}));
     EXPECT_EQ(driver->rows_written, 10);
 }
 
@@ -138,7 +138,7 @@ TEST_F(Screen, ClearScreenFillsAndRefreshesEverything) {
     clear_screen(3);
     EXPECT_EQ(std::count(frame_buffer.begin(), frame_buffer.end(), 3), FRAME_WIDTH * FRAME_HEIGHT);
     EXPECT_EQ(driver->back_buffer, frame_buffer);
-    EXPECT_TRUE(same_rect(dirty_rect, {0, 0, 319, 199}));
+    EXPECT_TRUE(same_rect(dirty_rect(), {0, 0, 319, 199}));
 }
 
 TEST_F(Screen, ClearConsoleLayerKeepsTheRowsAbove) {
@@ -178,7 +178,7 @@ TEST_F(Screen, DrawBoxLeavesTheInsetBandAlone) {
     EXPECT_EQ(frame_at(15, 15), 8);    // inner bevel, 3 further in
     EXPECT_EQ(frame_at(95, 55), 15);
     EXPECT_EQ(frame_at(50, 30), 7);    // grey inside
-    EXPECT_TRUE(same_rect(dirty_rect, {12, 12, 98, 58}));
+    EXPECT_TRUE(same_rect(dirty_rect(), {12, 12, 98, 58}));
 }
 
 TEST_F(Screen, PutCellCharDrawsAndRefreshesExactlyItsCell) {
@@ -189,7 +189,7 @@ TEST_F(Screen, PutCellCharDrawsAndRefreshesExactlyItsCell) {
             const bool set = in_cell && (font_8x8['A'][y - 192] & (0x80 >> (x - 312)));
             ASSERT_EQ(frame_at(x, y), in_cell ? (set ? 15 : 1) : 0) << x << "," << y;
         }
-    EXPECT_TRUE(same_rect(dirty_rect, {312, 192, 319, 199}));
+    EXPECT_TRUE(same_rect(dirty_rect(), {312, 192, 319, 199}));
     EXPECT_EQ(driver->rows_written, 8);
     EXPECT_EQ(driver->pixel(313, 192), 15);  // top row of "A" is 0x7C
 }
@@ -200,7 +200,7 @@ TEST_F(Screen, PutCharOnTheConsoleLayerRefreshesTheFrame) {
     EXPECT_EQ(console_at(1, 141), 15);
     EXPECT_EQ(frame_at(1, 141), 0);
     // Console row 141 shows at frame row 141 - 49 = 92, which was not refreshed.
-    EXPECT_TRUE(same_rect(dirty_rect, {0, 141, 7, 148}));
+    EXPECT_TRUE(same_rect(dirty_rect(), {0, 141, 7, 148}));
 }
 
 struct game_area_case {
@@ -224,7 +224,7 @@ TEST_P(GameArea, ShowsColourOrPriorityNibble) {
     EXPECT_EQ(frame_at(319, 175), c.expected);
     EXPECT_EQ(frame_at(0, 7), 0);    // above the play area
     EXPECT_EQ(frame_at(0, 176), 0);  // below it
-    EXPECT_TRUE(same_rect(dirty_rect, {0, 0, 319, 199}));
+    EXPECT_TRUE(same_rect(dirty_rect(), {0, 0, 319, 199}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, GameArea,
@@ -254,7 +254,7 @@ TEST_F(Screen, SaveAndRestoreRectRoundTrip) {
     EXPECT_EQ(frame_at(5, 5), before[5 * 320 + 5]);
     EXPECT_EQ(frame_at(14, 9), before[9 * 320 + 14]);
     EXPECT_EQ(frame_at(15, 9), 0);
-    EXPECT_TRUE(same_rect(dirty_rect, {5, 5, 14, 9}));
+    EXPECT_TRUE(same_rect(dirty_rect(), {5, 5, 14, 9}));
 }
 
 struct button_point {
@@ -290,7 +290,7 @@ TEST_P(Button, BevelsAndLabelFollowTheState) {
     EXPECT_EQ(frame_at(120, 62), c.outer_bottom_right);
     // The first set pixel of "O" (top row 0x7C) is column 1 of its cell.
     EXPECT_EQ(frame_at(101 + c.label_shift, 50 + c.label_shift), 0);
-    EXPECT_TRUE(same_rect(dirty_rect, {95, 45, 120, 62}));
+    EXPECT_TRUE(same_rect(dirty_rect(), {95, 45, 120, 62}));
 }
 
 INSTANTIATE_TEST_SUITE_P(States, Button,
@@ -393,8 +393,8 @@ TEST_P(Clipping, DrawsOnlyInsideTheFrame) {
     const clip_case& c = GetParam();
     c.call();
     EXPECT_EQ(frame_at(c.x, c.y), c.colour);
-    EXPECT_TRUE(same_rect(dirty_rect, c.dirty))
-        << dirty_rect.x1 << "," << dirty_rect.y1 << "," << dirty_rect.x2 << "," << dirty_rect.y2;
+    EXPECT_TRUE(same_rect(dirty_rect(), c.dirty))
+        << dirty_rect().x1 << "," << dirty_rect().y1 << "," << dirty_rect().x2 << "," << dirty_rect().y2;
     EXPECT_EQ(driver->bad_rows, 0);
 }
 
@@ -429,7 +429,7 @@ TEST_F(Screen, SaveAndRestoreClipKeepTheBufferLayout) {
     frame_at(0, 0) = 0;
     restore_rect(-2, -2, 3, 3, saved.data());
     EXPECT_EQ(frame_at(0, 0), 11);
-    EXPECT_TRUE(same_rect(dirty_rect, {0, 0, 3, 3}));
+    EXPECT_TRUE(same_rect(dirty_rect(), {0, 0, 3, 3}));
     EXPECT_EQ(driver->bad_rows, 0);
 }
 

@@ -218,14 +218,14 @@ TEST_F(Sprites, ShowPlayRectCopiesTheRectangleWhenThePictureIsShown) {
     show_play_rect(10, 20, 10, 20);
     EXPECT_EQ(frame(20, 28), 3);
     EXPECT_EQ(frame(21, 28), 5);
-    EXPECT_EQ(dirty_rect.x1, 20);
-    EXPECT_EQ(dirty_rect.y1, 28);
-    EXPECT_EQ(dirty_rect.x2, 21);
-    EXPECT_EQ(dirty_rect.y2, 28);
+    EXPECT_EQ(dirty_rect().x1, 20);
+    EXPECT_EQ(dirty_rect().y1, 28);
+    EXPECT_EQ(dirty_rect().x2, 21);
+    EXPECT_EQ(dirty_rect().y2, 28);
     options.hires_mode = 0;
     show_play_rect(-20, 150, 500, 400);  // clamped to the play area
     EXPECT_EQ(frame(21, 28), 5);
-    EXPECT_EQ(dirty_rect.y2, 8 + 167);
+    EXPECT_EQ(dirty_rect().y2, 8 + 167);
     EXPECT_EQ(driver->bad_rows, 0);
 }
 
@@ -252,8 +252,8 @@ TEST_P(ShowSprites, MarkObjectsThatSteppedWithoutMoving) {
     EXPECT_EQ(o.prev_x, c.prev_follows ? o.x : 30);
     EXPECT_EQ(o.prev_cel_data, o.cel_data);
     // the shown rectangle covers the old and the new place
-    EXPECT_LE(dirty_rect.x1, 60);
-    EXPECT_GE(dirty_rect.x2, 2 * (o.x + 1) + 1);
+    EXPECT_LE(dirty_rect().x1, 60);
+    EXPECT_GE(dirty_rect().x2, 2 * (o.x + 1) + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShowSprites,
