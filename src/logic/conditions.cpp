@@ -17,45 +17,33 @@ namespace {
 
 using test_handler = int (*)(const uint8_t* args);
 
-// The seconds variable, which a waiting script tests again and again.
-constexpr int CLOCK_VAR = 11;
-
-void count_clock(int v) {
-    if (v == CLOCK_VAR) ++clock_tests;
-}
-
-// A comparison of two variables counts once, whichever of them is the clock.
-void count_clock(int v, int w) {
-    if (v == CLOCK_VAR || w == CLOCK_VAR) ++clock_tests;
-}
-
 int test_equaln(const uint8_t* a) {
-    count_clock(a[0]);
+    note_variable_test(a[0]);
     return get_var(a[0]) == a[1];
 }
 
 int test_equalv(const uint8_t* a) {
-    count_clock(a[0], a[1]);
+    note_variable_test(a[0], a[1]);
     return get_var(a[0]) == get_var(a[1]);
 }
 
 int test_lessn(const uint8_t* a) {
-    count_clock(a[0]);
+    note_variable_test(a[0]);
     return get_var(a[0]) < a[1];
 }
 
 int test_lessv(const uint8_t* a) {
-    count_clock(a[0], a[1]);
+    note_variable_test(a[0], a[1]);
     return get_var(a[0]) < get_var(a[1]);
 }
 
 int test_greatern(const uint8_t* a) {
-    count_clock(a[0]);
+    note_variable_test(a[0]);
     return get_var(a[0]) > a[1];
 }
 
 int test_greaterv(const uint8_t* a) {
-    count_clock(a[0], a[1]);
+    note_variable_test(a[0], a[1]);
     return get_var(a[0]) > get_var(a[1]);
 }
 
