@@ -93,7 +93,6 @@ int run_game() {
     state.input_row = 22;
     if (options.agi_mouse) console_print("Using AGI Mouse 1.0 protocol\n");
     console_print("Running AGI script.\n");
-    console_timer = 5;
     console_prompt();
     set_flag(2, 0);
     set_flag(4, 0);

@@ -26,6 +26,9 @@ constexpr screen_rect EMPTY_RECT = {INT_MAX, INT_MAX, 0, 0};
 // What the next flush_screen shows.
 screen_rect dirty = EMPTY_RECT;
 
+int priority_shown = 0;
+int overlay_rows = 0;
+
 constexpr int GLYPH_SIZE = 8;
 constexpr int SHAKE_OFFSET = 3;  // the moved image is 3 pixels right and 3 down
 
@@ -58,7 +61,7 @@ uint8_t dim_component(uint8_t c) { return uint8_t((c + 48) / 4); }
 // dimmed half stays where it is, so the driver never sees an index past 31.
 uint8_t dimmed(uint8_t pixel) { return uint8_t(DIMMED_COLOURS | (pixel & 15)); }
 
-uint8_t game_pixel(uint8_t byte) { return uint8_t(show_priority ? byte >> 4 : byte & 15); }
+uint8_t game_pixel(uint8_t byte) { return uint8_t(priority_shown ? byte >> 4 : byte & 15); }
 
 bool in_frame(int x, int y) { return x >= 0 && x < FRAME_WIDTH && y >= 0 && y < FRAME_HEIGHT; }
 
@@ -116,8 +119,6 @@ void show_shake_image(const std::vector<uint8_t>& image) {
 plane frame_buffer;
 plane console_layer;
 std::array<palette_entry, PALETTE_SIZE> palette = BASE_PALETTE;
-int show_priority = 0;
-int console_height = 0;
 
 int init_graphics() {
     for (int i = 0; i < DIMMED_COLOURS; ++i) {
@@ -137,8 +138,8 @@ void reset_screen_state() {
     frame_buffer.fill(0);
     console_layer.fill(0);
     palette = BASE_PALETTE;
-    show_priority = 0;
-    console_height = 0;
+    priority_shown = 0;
+    overlay_rows = 0;
     dirty = EMPTY_RECT;
 }
 
@@ -152,7 +153,7 @@ void put_row(int x, int y, int len, const uint8_t* pixels) {
     }
     len = std::min(len, FRAME_WIDTH - x);
     // The console's bottom rows cover the top of the screen; row 199 never shows.
-    const int overlay = std::clamp(console_height, 0, FRAME_HEIGHT - 1);
+    const int overlay = std::clamp(overlay_rows, 0, FRAME_HEIGHT - 1);
     if (y >= overlay) {
         gfx().write_row(x, y, len, pixels);
         return;
@@ -188,6 +189,11 @@ void grow_dirty_rect(const screen_rect& r) {
 }
 
 const screen_rect& dirty_rect() { return dirty; }
+
+int show_priority() { return priority_shown; }
+void set_show_priority(int on) { priority_shown = on; }
+int console_height() { return overlay_rows; }
+void set_console_height(int rows) { overlay_rows = rows; }
 
 void flush_screen() {
     if (!is_empty(dirty) && gfx_installed()) gfx().show_rect(dirty.x1, dirty.y1, dirty.x2, dirty.y2);

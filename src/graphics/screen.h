@@ -37,8 +37,12 @@ extern std::array<uint8_t, FRAME_WIDTH * FRAME_HEIGHT> frame_buffer;
 // The console's plane; 0 is transparent.
 extern std::array<uint8_t, FRAME_WIDTH * FRAME_HEIGHT> console_layer;
 extern std::array<palette_entry, PALETTE_SIZE> palette;
-extern int show_priority;   // show the game area's priority nibbles
-extern int console_height;  // frame rows covered by the console overlay
+// Whether the game area shows its priority nibbles instead of its colours.
+int show_priority();
+void set_show_priority(int on);
+// Frame rows covered by the console overlay, from the top.
+int console_height();
+void set_console_height(int rows);
 
 // Computes the dimmed palette, then opens the display: STATUS_OK, the
 // driver's failing status, or STATUS_DISPLAY when no driver is installed.

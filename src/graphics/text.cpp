@@ -17,9 +17,9 @@
 
 namespace korvel {
 
-int show_position = 0;
-
 namespace {
+
+int position_shown = 0;
 
 constexpr int CELL = 8;
 constexpr int SCREEN_COLUMNS = FRAME_WIDTH / CELL;
@@ -139,7 +139,7 @@ void print_status(const char* format, ...) {
 }
 
 void draw_status_line() {
-    if (show_position) {
+    if (position_shown) {
         const anim_object& ego = state.anim_objects[0];
         const int my = pointer().y >= 8 && pointer().y <= 175 ? pointer().y - 8 : 999;
         print_status("%3d(%03d) %3d,%3d(%3d,%3d)               ", get_var(0), get_var(1), ego.x, ego.y,
@@ -378,13 +378,16 @@ int button_box(std::string_view text, const std::vector<std::string>& labels) {
     return *result;
 }
 
+int show_position() { return position_shown; }
+void set_show_position(int on) { position_shown = on; }
+
 std::optional<std::string> status_line_text() { return status_text; }
 std::optional<std::string> window_text() { return window.text; }
 const std::deque<std::string>& message_history() { return window.history; }
 int64_t messages_dropped() { return window.dropped; }
 
 void reset_text_state() {
-    show_position = 0;
+    position_shown = 0;
     status_text.reset();
     window = window_record{};
 }

@@ -36,7 +36,7 @@ void warn_unrecognised_game() {
 
 void toggle_priority_view() {
     erase_all_sprites();
-    show_priority = !show_priority;
+    set_show_priority(!show_priority());
     show_game_area();
     draw_all_sprites();
     show_all_sprites();
@@ -69,7 +69,7 @@ int first_look(int key) {
         key = 0;
     }
     if (key == KEY_POSITION_DISPLAY) {
-        show_position = !show_position;
+        set_show_position(!show_position());
         draw_status_line();
         key = 0;
     }

@@ -60,11 +60,11 @@ void act_show_pic(const uint8_t*) {
 void act_discard_pic(const uint8_t*) {}
 
 void act_show_pri_screen(const uint8_t*) {
-    show_priority = 1;
+    set_show_priority(1);
     show_game_area_bare();
     flush_screen();
     wait_confirm();
-    show_priority = 0;
+    set_show_priority(0);
     show_game_area_bare();
 }
 

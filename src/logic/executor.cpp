@@ -94,7 +94,6 @@ void debug_hook(int n) {
     draw_all_sprites();
     console_prompt();
     while (debugger.debug_steps == 0 && debugger.debug_mode) poll_step();
-    console_waiting = false;
     erase_all_sprites();
 }
 

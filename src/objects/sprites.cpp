@@ -213,7 +213,7 @@ void show_sprite_list(const std::vector<sprite_node>& list) {
             o.flags &= uint16_t(~OBJ_STILL);
         }
     }
-    if (show_position) draw_status_line();
+    if (show_position()) draw_status_line();
 }
 
 // The cel a script names, or null with a console line naming what is missing.

@@ -127,7 +127,7 @@ void update_objects() {
         cycle_cel(o);
     }
     if (active == 0) return;
-    if (console_height > 0) {
+    if (console_height() > 0) {
         erase_all_sprites();
         move_objects();
         draw_all_sprites();

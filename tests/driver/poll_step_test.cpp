@@ -59,7 +59,7 @@ TEST_F(PollStep, PriorityViewKeyTogglesThePriorityScreen) {
     state.input_mode = input_none;
     driver.keys = {KEY_PRIORITY_VIEW};
     poll_step();
-    EXPECT_EQ(show_priority, 1);
+    EXPECT_EQ(show_priority(), 1);
     EXPECT_EQ(state.pending_key, 0);  // the key is used up
 }
 

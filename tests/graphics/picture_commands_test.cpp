@@ -131,7 +131,7 @@ TEST_F(picture_command_test, ShowPriScreenShowsPrioritiesUntilConfirmed) {
     EXPECT_EQ(keys.ticks, 3);
     EXPECT_EQ(keys.frame_at_first_tick[0], 9);
     EXPECT_EQ(keys.frame_at_first_tick[FRAME_WIDTH * 1], 4);
-    EXPECT_EQ(show_priority, 0);
+    EXPECT_EQ(show_priority(), 0);
     EXPECT_EQ(frame_buffer[0], 1);
     EXPECT_EQ(frame_buffer[FRAME_WIDTH * 1], 15);
 }

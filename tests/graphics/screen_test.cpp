@@ -80,7 +80,7 @@ TEST_P(ConsoleMerge, TopRowsShowTheConsolesBottomRows) {
     // One console column carries its row number + 1; the rest is transparent.
     for (int y = 0; y < FRAME_HEIGHT; ++y) console_at(105, y) = uint8_t(y + 1);
     std::fill(frame_buffer.begin(), frame_buffer.end(), uint8_t(7));
-    console_height = c.height;
+    set_console_height(c.height);
     refresh_rect(100, c.frame_row, 109, c.frame_row);
     if (c.console_row < 0) {
         EXPECT_EQ(driver->pixel(105, c.frame_row), 7);
@@ -99,14 +99,14 @@ INSTANTIATE_TEST_SUITE_P(Rows, ConsoleMerge,
 
 TEST_F(Screen, ConsoleRow199IsNeverShown) {
     for (int y = 0; y < FRAME_HEIGHT; ++y) std::fill_n(&console_at(0, y), FRAME_WIDTH, uint8_t(y == 199 ? 99 : 1));
-    console_height = 150;
+    set_console_height(150);
     refresh_screen();
     EXPECT_EQ(std::count(driver->back_buffer.begin(), driver->back_buffer.end(), 99), 0);
 }
 
 TEST_F(Screen, TransparentConsolePixelShowsTheDimmedColour) {
     frame_at(10, 0) = 5;
-    console_height = 150;
+    set_console_height(150);
     refresh_rect(10, 0, 10, 0);
     EXPECT_EQ(driver->pixel(10, 0), 21);
 }
@@ -195,7 +195,7 @@ TEST_F(Screen, PutCellCharDrawsAndRefreshesExactlyItsCell) {
 }
 
 TEST_F(Screen, PutCharOnTheConsoleLayerRefreshesTheFrame) {
-    console_height = 150;
+    set_console_height(150);
     put_char(1, 0, 141, 'A', 15, 0);
     EXPECT_EQ(console_at(1, 141), 15);
     EXPECT_EQ(frame_at(1, 141), 0);
@@ -216,7 +216,7 @@ TEST_P(GameArea, ShowsColourOrPriorityNibble) {
     state.pic_buffer.fill(0x4F);
     state.hires_buffer.fill(0x4F);
     state.play_area_row = 1;
-    show_priority = c.priority;
+    set_show_priority(c.priority);
     options.hires_mode = c.hires;
     show_game_area();
     EXPECT_EQ(frame_at(0, 8), c.expected);
@@ -328,15 +328,15 @@ TEST_F(Screen, ResetRestoresTheStartValues) {
     init_graphics();
     frame_buffer.fill(3);
     console_layer.fill(3);
-    show_priority = 1;
-    console_height = 150;
+    set_show_priority(1);
+    set_console_height(150);
     refresh_rect(0, 0, 1, 1);
     reset_screen_state();
     EXPECT_EQ(std::count(frame_buffer.begin(), frame_buffer.end(), 0), FRAME_WIDTH * FRAME_HEIGHT);
     EXPECT_EQ(std::count(console_layer.begin(), console_layer.end(), 0), FRAME_WIDTH * FRAME_HEIGHT);
     EXPECT_EQ(palette[21].r, 0);
     EXPECT_EQ(palette[5].r, 47);
-    EXPECT_EQ(show_priority + console_height, 0);
+    EXPECT_EQ(show_priority() + console_height(), 0);
     flush_screen();
     EXPECT_TRUE(driver->shown.empty());
 }

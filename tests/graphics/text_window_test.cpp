@@ -310,7 +310,7 @@ TEST_F(Text, StatusLineOffClearsRowZeroWhateverTheStatusRow) {
 }
 
 TEST_F(Text, PositionLineShowsRoomsEgoAndPointer) {
-    show_position = 1;
+    set_show_position(1);
     set_var(0, 7);
     set_var(1, 3);
     state.anim_objects[0].x = 12;

@@ -279,7 +279,7 @@ TEST_F(Sprites, PriorityViewKeyRedrawsTheSpritesInPriorities) {
     draw_all_sprites();
     driver->keys = {KEY_PRIORITY_VIEW};
     poll_step();
-    EXPECT_EQ(show_priority, 1);
+    EXPECT_EQ(show_priority(), 1);
     EXPECT_EQ(order(updating_list()), (std::vector<int>{1}));
     EXPECT_EQ(frame(60, 60), 9);
     EXPECT_EQ(frame(58, 60), 4);
