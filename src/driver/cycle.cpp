@@ -5,6 +5,7 @@
 #include "core/game_clock.h"
 #include "core/game_state.h"
 #include "core/options.h"
+#include "core/reserved.h"
 #include "core/status.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
@@ -19,20 +20,20 @@ namespace korvel {
 
 namespace {
 
-anim_object& ego() { return state.anim_objects[0]; }
+anim_object& ego() { return state.anim_objects[EGO]; }
 
 bool cycle_due() {
-    const int speed = get_var(10);
+    const int speed = get_var(VAR_CYCLE_DELAY);
     return speed == 0 || (tick_count() + 1) % uint32_t(speed) == 0;
 }
 
 void run_logic0_until_settled() {
     int settled = run_logic(0);
     while (settled == 0 && state.quit_request == 0 && state.new_room_pending) {
-        set_var(9, 0);
-        set_var(5, 0);
-        set_var(4, 0);
-        set_flag(2, 0);
+        set_var(VAR_UNKNOWN_WORD, 0);
+        set_var(VAR_OBJECT_EDGE, 0);
+        set_var(VAR_EDGE_OBJECT, 0);
+        set_flag(FLAG_INPUT_PARSED, 0);
         state.new_room_pending = 0;
         reset_controllers();
         settled = run_logic(0);
@@ -56,23 +57,23 @@ void reset_controllers() {
 
 void run_cycle() {
     anim_object& e = ego();
-    if (state.player_control) set_var(6, e.direction);
-    else e.direction = uint8_t(get_var(6));
+    if (state.player_control) set_var(VAR_EGO_DIRECTION, e.direction);
+    else e.direction = uint8_t(get_var(VAR_EGO_DIRECTION));
     motion_pass();
 
-    const int score = get_var(3);
-    const int sound = get_flag(9);
+    const int score = get_var(VAR_SCORE);
+    const int sound = get_flag(FLAG_SOUND_ON);
     state.new_room_pending = 0;
     run_logic0_until_settled();
 
     reset_controllers();
-    e.direction = uint8_t(get_var(6));
-    if (get_var(3) != score || get_flag(9) != sound) draw_status_line();
-    set_var(5, 0);
-    set_var(4, 0);
-    set_flag(5, 0);
-    set_flag(6, 0);
-    set_flag(12, 0);
+    e.direction = uint8_t(get_var(VAR_EGO_DIRECTION));
+    if (get_var(VAR_SCORE) != score || get_flag(FLAG_SOUND_ON) != sound) draw_status_line();
+    set_var(VAR_OBJECT_EDGE, 0);
+    set_var(VAR_EDGE_OBJECT, 0);
+    set_flag(FLAG_NEW_ROOM, 0);
+    set_flag(FLAG_RESTARTED, 0);
+    set_flag(FLAG_RESTORED, 0);
     if (state.graphics_mode) {
         update_objects();
         flush_screen();
@@ -81,11 +82,11 @@ void run_cycle() {
 
 int run_game() {
     stop_sound();
-    set_flag(11, 1);
-    set_flag(5, 1);
-    set_flag(6, 0);
-    set_flag(9, 1);
-    set_var(10, 2);
+    set_flag(FLAG_GAME_STARTED, 1);
+    set_flag(FLAG_NEW_ROOM, 1);
+    set_flag(FLAG_RESTARTED, 0);
+    set_flag(FLAG_SOUND_ON, 1);
+    set_var(VAR_CYCLE_DELAY, 2);
     state.graphics_mode = 1;
     state.quit_request = 0;
     state.clock_on = 1;
@@ -94,8 +95,8 @@ int run_game() {
     if (options.agi_mouse) console_print("Using AGI Mouse 1.0 protocol\n");
     console_print("Running AGI script.\n");
     console_prompt();
-    set_flag(2, 0);
-    set_flag(4, 0);
+    set_flag(FLAG_INPUT_PARSED, 0);
+    set_flag(FLAG_SAID_MATCHED, 0);
 
     int result = STATUS_OK;
     while (state.quit_request == 0) {
@@ -106,8 +107,8 @@ int run_game() {
                     state.input_line_drawn = 1;
                 }
                 run_cycle();
-                set_flag(2, 0);
-                set_flag(4, 0);
+                set_flag(FLAG_INPUT_PARSED, 0);
+                set_flag(FLAG_SAID_MATCHED, 0);
                 if (runaway_fails_the_run()) {
                     result = STATUS_RESOURCE;
                     break;

@@ -20,12 +20,6 @@ std::string absolute_env(const char* name) {
     return value;
 }
 
-std::string settings_folder() {
-    if (const std::string config = absolute_env("XDG_CONFIG_HOME"); !config.empty()) return config + "/korvel";
-    if (const std::string home = absolute_env("HOME"); !home.empty()) return home + "/.config/korvel";
-    return "";
-}
-
 // Lines without "=" are skipped, so a damaged file loses only those lines.
 std::map<std::string, std::string> read_all(const std::string& path) {
     std::map<std::string, std::string> values;
@@ -40,8 +34,14 @@ std::map<std::string, std::string> read_all(const std::string& path) {
 
 }  // namespace
 
+std::string config_folder() {
+    if (const std::string config = absolute_env("XDG_CONFIG_HOME"); !config.empty()) return config + "/korvel";
+    if (const std::string home = absolute_env("HOME"); !home.empty()) return home + "/.config/korvel";
+    return "";
+}
+
 std::string settings_path() {
-    const std::string folder = settings_folder();
+    const std::string folder = config_folder();
     return folder.empty() ? "" : folder + "/settings";
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/game_state.h"
+#include "core/reserved.h"
 #include "input/input_mode.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
@@ -74,7 +75,7 @@ void enter_entry() {
 }  // namespace
 
 void edit_input_line(int key) {
-    set_var(9, 0);
+    set_var(VAR_UNKNOWN_WORD, 0);
     const int row = state.input_row;
     if (key == KEY_ENTER) {
         enter_line();
@@ -86,7 +87,7 @@ void edit_input_line(int key) {
         state.input_text[--state.input_len] = '\0';
         put_line_char(state.input_len + 1, row, state.cursor_char);
     } else if (printable(key)) {
-        if (state.input_len >= get_var(24) || state.input_len >= LINE_CAPACITY) return;
+        if (state.input_len >= get_var(VAR_INPUT_LENGTH) || state.input_len >= LINE_CAPACITY) return;
         state.input_text[state.input_len++] = char(key);
         state.input_text[state.input_len] = '\0';
         put_line_char(state.input_len, row, key);
@@ -142,7 +143,7 @@ void draw_input_line() {
     if (state.input_mode != input_normal) return;
     const int row = state.input_row;
     const std::string_view typed(state.input_text, strnlen(state.input_text, sizeof state.input_text));
-    put_text_at(state.strings[0].data(), 0, 0, row, 1, state.text_fg, state.text_bg);
+    put_text_at(state.strings[STRING_PROMPT].data(), 0, 0, row, 1, state.text_fg, state.text_bg);
     put_text_at(typed, 0, 1, row, INPUT_LENGTH - 1, state.text_fg, state.text_bg);
     put_text_at(std::string(1, char(state.cursor_char)), 0, state.input_len + 1, row, 1, state.text_fg,
                 state.text_bg);

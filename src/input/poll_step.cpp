@@ -25,7 +25,7 @@ constexpr char UNRECOGNISED_GAME_WARNING[] =
     "version. Please check the configuration file; if this game is not listed, please "
     "contact the authors.";
 
-anim_object& ego() { return state.anim_objects[0]; }
+anim_object& ego() { return state.anim_objects[EGO]; }
 
 // A player confirms the warning in a message box. A headless run has nobody
 // to confirm it, so there it goes to the console log and the game goes on.
@@ -47,7 +47,7 @@ void steer_to_mouse_target() {
     anim_object& e = ego();
     if (!state.player_control || !(e.flags & OBJ_MOUSE_TARGET)) return;
     e.direction = uint8_t(direction_to(e.x, e.y, e.param_a, e.param_b, e.step_size));
-    if (e.direction == 0) end_motion(0);
+    if (e.direction == 0) end_motion(EGO);
 }
 
 void after_tick() {

@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "core/game_state.h"
 #include "core/options.h"
+#include "core/reserved.h"
 #include "graphics/gfx_driver.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
@@ -57,7 +58,7 @@ void act_restart_game(const uint8_t*) {
     stop_sound();
     if (button_box(RESTART_TEXT, {"Restart", "Continue"}) != 0) return;
     state.quit_request = 255;
-    set_flag(6, 1);
+    set_flag(FLAG_RESTARTED, 1);
 }
 
 // The game clock stands while the game is paused.
@@ -91,9 +92,9 @@ void act_push_script(const uint8_t*) {
         console_print("push.script\n");
         return;
     }
-    set_var(27, gfx().read_button());
-    set_var(28, pointer().x / 2);
-    set_var(29, pointer().y & 0xFF);
+    set_var(VAR_MOUSE_BUTTON, gfx().read_button());
+    set_var(VAR_MOUSE_X, pointer().x / 2);
+    set_var(VAR_MOUSE_Y, pointer().y & 0xFF);
 }
 
 // Commands of other interpreters that this one has no use for: the console

@@ -25,10 +25,10 @@ void new_room(int n) {
     set_var(VAR_ROOM, n);
     set_var(VAR_EDGE_OBJECT, 0);
     set_var(VAR_OBJECT_EDGE, 0);
-    set_var(VAR_EGO_VIEW, state.anim_objects[0].view_number);
+    set_var(VAR_EGO_VIEW, state.anim_objects[EGO].view_number);
     load_resource(RES_LOGIC, n);
 
-    anim_object& ego = state.anim_objects[0];
+    anim_object& ego = state.anim_objects[EGO];
     switch (get_var(VAR_EGO_EDGE)) {
     case 1: ego.y = 167; break;
     case 2: ego.x = 0; break;

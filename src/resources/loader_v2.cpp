@@ -49,7 +49,7 @@ int read_directory(directory& entries, const char* name) {
         note_failure(cause);
         return status;
     }
-    const byte_view file(buffer.data(), buffer.size() - RESOURCE_PADDING);
+    const byte_view file = resource_data(buffer);
     for (dir_entry& entry : entries) {
         entry.volume = 255;
         entry.vol_offset = NO_RESOURCE_OFFSET;

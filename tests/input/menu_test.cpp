@@ -30,7 +30,6 @@ class Menu : public logic_test {
 protected:
     void SetUp() override {
         logic_test::SetUp();
-        reset_menus();
         set_flag(14, 1);
         state.clock_on = 1;
         state.input_mode = input_normal;
@@ -92,10 +91,10 @@ TEST_F(Menu, OpeningDrawsTheBarTheFramedTitleAndTheBox) {
     const menu& edit = menu_at(1);
     EXPECT_EQ(edit.box_col, 5);
     // Box (42, 12) - (8 * (5 + 5) + 13, 47) with its light top-left and dark bottom-right edge.
-    EXPECT_EQ(frame_pixel(42, 30), 15);
-    EXPECT_EQ(frame_pixel(93, 30), 8);
-    EXPECT_EQ(frame_pixel(60, 47), 8);
-    EXPECT_EQ(frame_pixel(94, 30), 0);
+    EXPECT_EQ(test::frame_pixel(42, 30), 15);
+    EXPECT_EQ(test::frame_pixel(93, 30), 8);
+    EXPECT_EQ(test::frame_pixel(60, 47), 8);
+    EXPECT_EQ(test::frame_pixel(94, 30), 0);
     // Every item in black on grey, the disabled Copy like the others.
     EXPECT_TRUE(text_shown(48, 16, "Cut"));
     EXPECT_TRUE(text_shown(48, 26, "Copy"));
@@ -142,6 +141,23 @@ TEST_F(Menu, EnterFiresTheItemsControllerAndCloses) {
     EXPECT_EQ(state.pending_key, 0);
     EXPECT_EQ(get_var(19), 0);
     // The menu reopens where it was left.
+    open_and_press({});
+    EXPECT_EQ(current_menu(), 1);
+    EXPECT_EQ(current_item(), 1);
+}
+
+// A restart unloads and loads the game: the menus and allow.menu start
+// again, the player's place in the menu does not.
+TEST_F(Menu, ARestartBuildsTheMenusAnewAndKeepsThePlayersPlace) {
+    build_three_menus();
+    open_and_press({KEY_RIGHT, KEY_DOWN, KEY_ESCAPE});
+    allow_menu(0);
+    free_menus();
+    reset_menus();
+    EXPECT_TRUE(menus().empty());
+    EXPECT_TRUE(menu_enabled());
+    build_three_menus();
+    EXPECT_EQ(menu_at(0).title_col, 1);
     open_and_press({});
     EXPECT_EQ(current_menu(), 1);
     EXPECT_EQ(current_item(), 1);

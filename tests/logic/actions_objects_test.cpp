@@ -256,6 +256,7 @@ TEST_F(ObjectActions, SteeringNeedsPlayerControl) {
 }
 
 TEST_F(ObjectActions, ClickStartsAMouseWalk) {
+    state.play_area_row = 1;  // the play area below the menu bar, as the games configure it
     state.player_control = 1;
     set_pointer(100, 58);
     EXPECT_EQ(handle_key_event(KEY_MOUSE_LEFT), 1);
