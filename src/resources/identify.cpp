@@ -6,10 +6,10 @@
 #include <fstream>
 
 #include "console/console.h"
+#include "core/config_folder.h"
 #include "core/game_state.h"
 #include "core/options.h"
 #include "core/status.h"
-#include "driver/settings.h"
 #include "logic/command_table.h"
 #include "resources/file_lookup.h"
 #include "resources/resource_loader.h"
