@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/run_end.h"
+#include "core/status.h"
 #include "graphics/screen.h"
 #include "input/pointer.h"
 #include "platform/sdl/sdl_display.h"
@@ -55,6 +57,23 @@ protected:
 
     sdl_display display{2, false};
 };
+
+// Closing the window ends the run from the poll that sees it, with the
+// closed window's status, after the events before it were taken.
+TEST_F(SdlDisplay, ClosingTheWindowEndsTheRunWithItsStatus) {
+    push_key(SDLK_RETURN, KMOD_NONE);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    int ended_with = -1;
+    try {
+        display.key_ready();
+    } catch (const run_end& end) {
+        ended_with = end.status;
+    }
+    EXPECT_EQ(ended_with, STATUS_WINDOW_CLOSED);
+    EXPECT_EQ(display.read_key(), 13);
+}
 
 TEST_F(SdlDisplay, RowsLandOnTheirWindowRows) {
     ASSERT_EQ(display.back_buffer().size(), 640u * 480u);
