@@ -1,18 +1,8 @@
 #include "core/config_folder.h"
 
-#include <cstdlib>
+#include "core/environment.h"
 
 namespace korvel {
-
-namespace {
-
-std::string absolute_env(const char* name) {
-    const char* value = std::getenv(name);
-    if (value == nullptr || value[0] != '/') return "";
-    return value;
-}
-
-}  // namespace
 
 std::string config_folder() {
     if (const std::string config = absolute_env("XDG_CONFIG_HOME"); !config.empty()) return config + "/korvel";

@@ -10,6 +10,7 @@
 #include "graphics/screen.h"
 #include "graphics/text.h"
 #include "input/input_line.h"
+#include "input/keyboard.h"
 #include "input/poll_step.h"
 #include "logic/executor.h"
 #include "objects/motion.h"
@@ -49,11 +50,6 @@ bool runaway_fails_the_run() {
 }
 
 }  // namespace
-
-void reset_controllers() {
-    for (auto& entry : state.key_map_ascii) entry.fired = 0;
-    for (auto& entry : state.key_map_scan) entry.fired = 0;
-}
 
 void run_cycle() {
     anim_object& e = ego();

@@ -8,7 +8,5 @@ namespace korvel {
 // restart, STATUS_RESOURCE when a headless run's logic ran without end.
 int run_game();
 void run_cycle();
-// Clears every controller's fired mark, as each cycle ends.
-void reset_controllers();
 
 }  // namespace korvel

@@ -70,6 +70,11 @@ int wait_for_key(bool (*accept)(int key)) {
 
 }  // namespace
 
+void reset_controllers() {
+    for (auto& entry : state.key_map_ascii) entry.fired = 0;
+    for (auto& entry : state.key_map_scan) entry.fired = 0;
+}
+
 int wait_confirm() {
     return wait_for_key([](int key) { return key == KEY_ENTER || key == KEY_ESCAPE || key == KEY_MOUSE_LEFT; });
 }

@@ -12,6 +12,7 @@
 #include "graphics/text.h"
 #include "input/pointer.h"
 #include "resources/resource_access.h"
+#include "savegame/save_game.h"
 #include "sound/sound.h"
 
 namespace korvel {
@@ -47,6 +48,9 @@ std::string version_text(int version) {
 }  // namespace
 
 // Game control.
+
+void act_save_game(const uint8_t*) { save_game(); }
+void act_restore_game(const uint8_t*) { restore_game(); }
 
 void act_quit(const uint8_t* a) {
     stop_sound();

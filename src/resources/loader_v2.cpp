@@ -69,6 +69,8 @@ int read_directory(directory& entries, const char* name) {
     return STATUS_OK;
 }
 
+}  // namespace
+
 // The names messages give the resource types, by type number.
 constexpr const char* type_names[] = {"resource", "logic", "sound", "view", "picture"};
 
@@ -76,6 +78,8 @@ std::string resource_label(int type, int number) {
     const bool known = type >= RES_LOGIC && type <= RES_PICTURE;
     return std::string(type_names[known ? type : 0]) + " " + std::to_string(number);
 }
+
+namespace {
 
 std::string hex(uint32_t value, int digits) {
     char text[12];

@@ -68,6 +68,9 @@ resource_loader& v2_loader();
 // The directory of a resource type, or null for an unknown type.
 dir_entry* directory_entry(int type, int number);
 
+// "logic 5", "view 12": how messages name a resource.
+std::string resource_label(int type, int number);
+
 // Reads a whole file into a resource buffer (data + 32 zero bytes). Returns
 // 0, STATUS_FILE or STATUS_NO_MEMORY, with problem saying why (file_read.h).
 int read_whole_file(const std::string& path, resource_buffer& out, std::string& problem);
