@@ -135,10 +135,17 @@ int run_on_display(int detected) {
 
 }  // namespace
 
+// A folder without a version 2 game is looked at as a version 3 one; when it
+// holds neither, the version 2 loader says what the folder lacks.
 int detect_game(const std::string* folder) {
     const std::string where = folder ? *folder : std::string(".");
     set_current_loader(&v2_loader());
-    return current_loader()->detect(where);
+    const int status = current_loader()->detect(where);
+    if (status != STATUS_NO_GAME) return status;
+    const int v3_status = v3_loader().detect(where);
+    if (v3_status == STATUS_NO_GAME) return status;
+    set_current_loader(&v3_loader());
+    return v3_status;
 }
 
 int load_game() {
@@ -246,6 +253,7 @@ void reset_process_state() {
     free_dictionary();
     free_replay_list();
     v2_loader().version = 0;
+    v3_loader().version = 0;
     set_current_loader(nullptr);
     install_gfx_driver(nullptr);
     launch = launch_settings{};

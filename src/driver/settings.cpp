@@ -6,7 +6,7 @@
 
 #include "console/console.h"
 #include "core/atomic_file.h"
-#include "core/config_folder.h"
+#include "core/environment.h"
 
 namespace korvel {
 

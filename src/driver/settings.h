@@ -7,7 +7,8 @@
 
 namespace korvel {
 
-// The settings file, or "" when there is no config_folder (core/config_folder.h).
+// The settings live in config_folder() (core/environment.h).
+// The settings file, or "" when there is no config_folder.
 std::string settings_path();
 // The value stored for the key; "" when the file, the key or the value is missing.
 std::string read_setting(const std::string& key);
