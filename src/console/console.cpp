@@ -13,8 +13,6 @@
 
 namespace korvel {
 
-int console_timer = 0;
-bool console_waiting = false;
 
 namespace {
 
@@ -140,8 +138,6 @@ const std::string& console_history() {
 void reset_console_state() {
     console = console_store{};
     log_file.reset();
-    console_timer = 0;
-    console_waiting = false;
 }
 
 }  // namespace korvel

@@ -23,8 +23,6 @@ bool close_console_log();
 bool console_key(int key);
 void console_tick();
 void console_prompt();
-extern int console_timer;
-extern bool console_waiting;
 
 // The line store, oldest first; the last entry is the current line.
 std::vector<std::string> console_lines();

@@ -7,33 +7,36 @@
 
 #include "console/console.h"
 #include "core/failure.h"
+#include "core/game_clock.h"
 #include "core/game_state.h"
 #include "core/options.h"
 #include "core/reserved.h"
+#include "core/run_end.h"
 #include "core/status.h"
 #include "core/ticks.h"
 #include "driver/command_line.h"
 #include "driver/cycle.h"
 #include "driver/folder_chooser.h"
-#include "driver/identify.h"
 #include "graphics/colours.h"
 #include "graphics/gfx_driver.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
 #include "input/input_line.h"
+#include "input/input_mode.h"
 #include "input/menu.h"
+#include "input/pointer.h"
 #include "logic/actions_input.h"
 #include "logic/executor.h"
 #include "objects/sprites.h"
 #include "platform/platform.h"
 #include "resources/dictionary.h"
+#include "resources/identify.h"
 #include "resources/objects_file.h"
+#include "resources/resource_access.h"
 #include "savegame/replay_list.h"
 #include "sound/sound.h"
 
 namespace korvel {
-
-resource_loader* current_loader = nullptr;
 
 namespace {
 
@@ -65,8 +68,8 @@ int find_game() {
     if (launch.folder_given) {
         const int status = detect_game(&launch.game_folder);
         if (status != STATUS_OK) {
-            console_print("Error: %s\n", current_loader->failure.c_str());
-            note_failure(current_loader->failure);
+            console_print("Error: %s\n", current_loader()->failure.c_str());
+            note_failure(current_loader()->failure);
         }
         return status;
     }
@@ -114,12 +117,35 @@ int shut_down(int status) {
     return status;
 }
 
+// With the display open: the chooser when no game was found yet, then the
+// sound and the game's runs.
+int run_on_display(int detected) {
+    if (detected != STATUS_OK) {
+        launch.game_folder = run_folder_chooser();
+        launch.folder_given = !launch.game_folder.empty();
+        detected = find_game();
+        if (detected != STATUS_OK) return detected;
+    }
+    state.run_state = 1;
+    // A WAV that cannot be created fails the run now rather than after it.
+    if (init_sound() == STATUS_FILE) return STATUS_FILE;
+    console_print(" \nKorvel %s is ready.\n", KORVEL_VERSION);
+    return run_loop();
+}
+
 }  // namespace
 
+// A folder without a version 2 game is looked at as a version 3 one; when it
+// holds neither, the version 2 loader says what the folder lacks.
 int detect_game(const std::string* folder) {
     const std::string where = folder ? *folder : std::string(".");
-    current_loader = &v2_loader();
-    return current_loader->detect(where);
+    set_current_loader(&v2_loader());
+    const int status = current_loader()->detect(where);
+    if (status != STATUS_NO_GAME) return status;
+    const int v3_status = v3_loader().detect(where);
+    if (v3_status == STATUS_NO_GAME) return status;
+    set_current_loader(&v3_loader());
+    return v3_status;
 }
 
 int load_game() {
@@ -132,19 +158,19 @@ int load_game() {
     set_default_priority_table();
     for (auto& s : state.strings) s.fill(0);
 
-    log_emulated_version(current_loader->version);
+    log_emulated_version(current_loader()->version);
     state.game_flags = 0;
     if (options.amiga_padded) state.game_flags |= 2;
     if (options.agds_mode) state.game_flags |= 1;
     if (state.game_flags & 2) console_print("Amiga padded game detected.\n");
     if (state.game_flags & 1) console_print("AGDS mode enabled.\n");
 
-    int status = current_loader->init();
-    if (status == STATUS_OK) status = current_loader->load_objects("object");
+    int status = current_loader()->init();
+    if (status == STATUS_OK) status = current_loader()->load_objects("object");
     if (status == STATUS_OK) {
-        current_loader->load_words("words.tok");
+        current_loader()->load_words("words.tok");
         status = load_resource(RES_LOGIC, 0);
-        if (status != STATUS_OK) note_failure(current_loader->failure);
+        if (status != STATUS_OK) note_failure(current_loader()->failure);
         state.dir_logic[0].entry_flags |= ENTRY_KEEP;
     }
     return status;
@@ -154,7 +180,7 @@ int unload_game() {
     clear_parsed_words();
     free_menus();
     unload_all_resources();
-    const int status = current_loader ? current_loader->deinit() : STATUS_OK;
+    const int status = current_loader() ? current_loader()->deinit() : STATUS_OK;
     free_objects();
     free_dictionary();
     free_replay_list();
@@ -172,16 +198,6 @@ void unload_all_resources() {
         state.dir_sound[n].entry_flags &= uint8_t(~ENTRY_KEEP);
         unload_resource(RES_SOUND, n);
     }
-}
-
-int load_resource(int type, int number) {
-    if (!current_loader) return STATUS_RESOURCE;
-    return current_loader->load(type, number);
-}
-
-int unload_resource(int type, int number) {
-    if (!current_loader) return STATUS_OK;
-    return current_loader->unload(type, number);
 }
 
 int run_program() {
@@ -207,25 +223,13 @@ int run_program() {
         close_platform();
         return STATUS_DISPLAY;
     }
-    if (detected != STATUS_OK) {
-        launch.game_folder = run_folder_chooser();
-        launch.folder_given = !launch.game_folder.empty();
-        detected = find_game();
-        if (detected != STATUS_OK) return shut_down(detected);
+    int status = STATUS_OK;
+    try {
+        status = run_on_display(detected);
+    } catch (const run_end& end) {
+        status = end.status;
     }
-    state.run_state = 1;
-    // A WAV that cannot be created fails the run now rather than after it.
-    if (init_sound() == STATUS_FILE) return shut_down(STATUS_FILE);
-    console_print(" \nKorvel %s is ready.\n", KORVEL_VERSION);
-
-    return shut_down(run_loop());
-}
-
-void end_program(int status) {
-    status = shut_down(status);
-    report_failure(status);
-    std::fflush(nullptr);
-    std::exit(status);
+    return shut_down(status);
 }
 
 void reset_process_state() {
@@ -233,7 +237,9 @@ void reset_process_state() {
     reset_failure_state();
     reset_tick_count();
     state.listed_version = -1;  // no game yet, so nothing to warn about
-    reset_cycle_state();
+    reset_game_clock();
+    reset_input_mode_state();
+    reset_pointer_state();
     reset_executor_state();
     reset_screen_state();
     reset_text_state();
@@ -247,7 +253,8 @@ void reset_process_state() {
     free_dictionary();
     free_replay_list();
     v2_loader().version = 0;
-    current_loader = nullptr;
+    v3_loader().version = 0;
+    set_current_loader(nullptr);
     install_gfx_driver(nullptr);
     launch = launch_settings{};
 }

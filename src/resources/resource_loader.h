@@ -62,11 +62,15 @@ struct resource_loader {
     virtual int load_words(const std::string& file_name) = 0;
 };
 
-// The version 2 loader instance (one for the process).
+// The loader instances of the two layouts (one each for the process).
 resource_loader& v2_loader();
+resource_loader& v3_loader();
 
 // The directory of a resource type, or null for an unknown type.
 dir_entry* directory_entry(int type, int number);
+
+// "logic 5", "view 12": how messages name a resource.
+std::string resource_label(int type, int number);
 
 // Reads a whole file into a resource buffer (data + 32 zero bytes). Returns
 // 0, STATUS_FILE or STATUS_NO_MEMORY, with problem saying why (file_read.h).

@@ -1,17 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
 
 #include "core/atomic_file.h"
+#include "support/file_size_limit.h"
 #include "support/run_korvel.h"
 #include "support/temp_dir.h"
 
@@ -40,26 +39,6 @@ unsigned current_umask() {
 std::string cannot_write(const std::string& path, int error_number) {
     return path + ": cannot be written: " + std::strerror(error_number);
 }
-
-// Files may grow to limit bytes while it lives; writes past it fail with
-// EFBIG instead of raising SIGXFSZ, as on a disk that has filled up.
-class file_size_limit {
-public:
-    explicit file_size_limit(rlim_t limit) {
-        getrlimit(RLIMIT_FSIZE, &old_limit);
-        old_handler = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit small = {limit, old_limit.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~file_size_limit() {
-        setrlimit(RLIMIT_FSIZE, &old_limit);
-        std::signal(SIGXFSZ, old_handler);
-    }
-
-private:
-    rlimit old_limit{};
-    void (*old_handler)(int) = nullptr;
-};
 
 class AtomicFile : public testing::Test {
 protected:
@@ -115,7 +94,7 @@ TEST_F(AtomicFile, AFullDiskKeepsTheOldFileAndRemovesTheNewOne) {
     std::string error;
     bool written = true;
     {
-        const file_size_limit limit(4096);
+        const test::file_size_limit limit(4096);
         written = write_file_atomically(path, big, {}, error);
     }
     EXPECT_FALSE(written);
@@ -180,6 +159,28 @@ TEST_F(AtomicFile, TheExclusiveOpenFollowsNothingAlreadyThere) {
 
 // A link is what the user named: the file it points to is written, and the
 // link stays a link.
+TEST_F(AtomicFile, OnlyOldTemporariesOfTheSameFileAreSwept) {
+    const std::string target = existing("00000000.sav", "saved");
+    const std::string old_one = existing(".00000000.sav.Ab3dEf9h", "left by a killed run");
+    const std::string fresh = existing(".00000000.sav.Zz9yXx8w", "another run writing now");
+    const std::string other = existing(".00000001.sav.Ab3dEf9h", "another file's");
+    const std::string unlike = existing(".00000000.sav.Ab3d-f9h", "not a name we make");
+    const std::string linked = (dir.path() / ".00000000.sav.LinkLink").string();
+    ASSERT_EQ(symlink(target.c_str(), linked.c_str()), 0);
+    for (const std::string& name : {old_one, other, unlike}) {
+        const timespec hour_ago[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, name.c_str(), hour_ago, 0), 0);
+    }
+    const timespec link_hour_ago[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, linked.c_str(), link_hour_ago, AT_SYMLINK_NOFOLLOW), 0);
+
+    EXPECT_EQ(remove_stale_temporaries(target, 60), 1);
+    EXPECT_EQ(names_in(dir.path()),
+              (std::set<std::string>{"00000000.sav", ".00000000.sav.Zz9yXx8w", ".00000001.sav.Ab3dEf9h",
+                                     ".00000000.sav.Ab3d-f9h", ".00000000.sav.LinkLink"}));
+    EXPECT_EQ(test::read_file(target), "saved");
+}
+
 TEST_F(AtomicFile, ALinkedTargetIsWrittenInPlace) {
     const std::string real = existing("real.json", "old contents");
     const std::string link = dir.file("link.json");
