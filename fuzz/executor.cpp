@@ -14,6 +14,7 @@
 #include "common/fuzz_common.h"
 #include "core/game_state.h"
 #include "core/options.h"
+#include "core/run_end.h"
 #include "core/status.h"
 #include "core/ticks.h"
 #include "driver/cycle.h"
@@ -23,6 +24,7 @@
 #include "graphics/screen.h"
 #include "input/keys.h"
 #include "logic/logic.h"
+#include "logic/new_room.h"
 #include "sound/sound_driver.h"
 #include "support/game_folder.h"
 #include "support/logic_assembler.h"
@@ -42,10 +44,6 @@ constexpr int TICKS = 60;
 // and a million of those take the sanitized build minutes.
 constexpr int ROWS = 500 * 200;
 
-// Thrown from the display when the run has used its ticks or its rows:
-// every wait and every drawing of the interpreter goes through the display.
-struct budget_spent {};
-
 // The key of each tick, 0 for none: a typed command, the menu, a walk,
 // answers.
 constexpr std::array<int, 32> KEYS = {
@@ -55,16 +53,19 @@ constexpr std::array<int, 32> KEYS = {
     'k', 'e', 'y', KEY_ENTER,  KEY_TAB,    KEY_ENTER, '3',     KEY_ENTER,
 };
 
+// Ends the run, as the headless display ends one at its last tick, when it
+// has used its ticks or its rows: every wait and every drawing of the
+// interpreter goes through the display.
 class budget_display final : public gfx_driver {
 public:
     int open_display() override { return 0; }
     int close_display() override { return 0; }
     int show_rect(int, int, int, int) override { return 0; }
     void write_row(int, int, int, const uint8_t*) override {
-        if (++rows > ROWS) throw budget_spent{};
+        if (++rows > ROWS) end_run(STATUS_OK);
     }
     int wait_tick() override {
-        if (++ticks > TICKS) throw budget_spent{};
+        if (++ticks > TICKS) end_run(STATUS_OK);
         count_tick();
         pending = KEYS[size_t(ticks) % KEYS.size()];
         return 0;
@@ -206,8 +207,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     state.hires_buffer = room_picture.hires_buffer;
     try {
         run_game();
-    } catch (const budget_spent&) {
-        // The run has had its ticks; the next input starts from a reset.
+    } catch (const run_end&) {
+        // The run has had its ticks or rows; the next input starts from a reset.
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 #include "common/fuzz_common.h"
 #include "core/game_state.h"
@@ -13,7 +14,8 @@ using namespace korvel;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     constexpr int PICTURE = 7;
     fuzz::start_input();
-    resource_buffer unpacked = unpack_picture(resource_buffer(data, data + size), size);
+    std::string problem;
+    resource_buffer unpacked = unpack_picture(resource_buffer(data, data + size), size, problem);
     // Each packed byte gives at most two: the decoders count on the padding
     // behind the data, so it must be there and be zero.
     if (unpacked.size() < RESOURCE_PADDING || unpacked.size() > 2 * size + RESOURCE_PADDING) std::abort();

@@ -11,7 +11,7 @@
 #include "core/options.h"
 #include "core/status.h"
 #include "graphics/view.h"
-#include "objects/objects.h"
+#include "objects/anim_object.h"
 #include "objects/sprites.h"
 
 using namespace korvel;

@@ -21,6 +21,7 @@
 #include "driver/program.h"
 #include "logic/logic.h"
 #include "resources/file_lookup.h"
+#include "resources/resource_access.h"
 #include "support/game_folder.h"
 #include "support/logic_assembler.h"
 #include "support/run_korvel.h"
@@ -355,7 +356,7 @@ void game_seeds(const fs::path& folder) {
     register_console_commands();
     const std::string path = folder.string();
     const std::string game = folder.filename().string();
-    if (detect_game(&path) != STATUS_OK || current_loader->init() != STATUS_OK) return;
+    if (detect_game(&path) != STATUS_OK || current_loader()->init() != STATUS_OK) return;
     // Logic texts stay enciphered, as they are in the volume.
     for (dir_entry& entry : state.dir_logic) entry.entry_flags |= ENTRY_EXPANDED;
     for (int type : {RES_LOGIC, RES_PICTURE, RES_VIEW, RES_SOUND})
