@@ -69,7 +69,11 @@ int32_t statement_weight(int b) {
         return ROOM_CHANGE_STATEMENTS;
     case ACTION_DRAW_PIC:
     case ACTION_OVERLAY_PIC:
-        return PICTURE_STATEMENTS;
+    case ACTION_DRAW:
+    case ACTION_REPOSITION:
+    case ACTION_REPOSITION_TO:
+    case ACTION_REPOSITION_TO_V:
+        return SCREEN_WORK_STATEMENTS;
     default:
         return 1;
     }
