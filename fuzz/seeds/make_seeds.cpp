@@ -14,14 +14,19 @@
 #include <string>
 #include <vector>
 
+#include "common/save_fixture.h"
 #include "console/console.h"
+#include "core/bytes.h"
 #include "core/game_state.h"
 #include "core/options.h"
 #include "core/status.h"
 #include "driver/program.h"
+#include "lzw_compress.h"
 #include "logic/logic.h"
 #include "resources/file_lookup.h"
 #include "resources/resource_access.h"
+#include "savegame/save_format.h"
+#include "savegame/save_state.h"
 #include "support/game_folder.h"
 #include "support/logic_assembler.h"
 #include "support/run_korvel.h"
@@ -225,6 +230,43 @@ void logic_seeds() {
     write_seed("logic", "code_too_long", {0xFF, 0x7F, 0x00, 0x00});
 }
 
+// The lzw target reads [expanded length, 16 bits][stored bytes].
+
+bytes lzw_input(const bytes& plain) {
+    const bytes packed = pack::lzw_compress(byte_view(plain));
+    return with_prefix({uint8_t(plain.size() & 0xFF), uint8_t(plain.size() >> 8)}, packed);
+}
+
+void lzw_seeds() {
+    for (const auto& [name, data] : PICTURES) write_seed("lzw", name, lzw_input(data));
+    for (const auto& [name, script] : SCRIPTS) write_seed("lzw", name, lzw_input(assemble_logic(script)));
+    // Long enough to fill the table and reset it on the way.
+    bytes long_run;
+    for (int i = 0; i < 12000; ++i) long_run.push_back(uint8_t(i * 7 % 251));
+    write_seed("lzw", "table_resets", lzw_input(long_run));
+    const bytes whole = lzw_input(long_run);
+    write_seed("lzw", "cut_short", bytes(whole.begin(), whole.begin() + ptrdiff_t(whole.size() / 2)));
+    bytes longer = lzw_input(PICTURES[0].second);
+    longer[0] = uint8_t(longer[0] + 10);  // the header asks for more than the stream holds
+    write_seed("lzw", "length_too_long", longer);
+}
+
+// Saved games of the fixture game, whole and damaged.
+
+void savegame_seeds() {
+    reset_process_state();
+    register_console_commands();
+    if (!fuzz::start_save_game()) return;
+    const std::string whole = encode_saved_game(capture_saved_game(), SAVE_DESCRIPTION);
+    write_seed("savegame", "setup", text_bytes(whole));
+    write_seed("savegame", "cut_short", text_bytes(whole.substr(0, whole.size() / 2)));
+    std::string other = whole;
+    other[other.find("FUZZSAVE")] = 'X';  // another game's id
+    write_seed("savegame", "other_game", text_bytes(other));
+    reset_process_state();
+    register_console_commands();
+}
+
 // The dictionary target reads [line length][line][words.tok].
 
 const test::word_list WORDS = {{"look", 20}, {"look at", 21}, {"door", 31}, {"get", 40},  {"take", 40},
@@ -385,6 +427,8 @@ int main(int argc, char** argv) {
     loader_seeds();
     sound_seeds();
     format_seeds();
+    lzw_seeds();
+    savegame_seeds();
     if (argc == 3) {
         for (const auto& entry : fs::directory_iterator(argv[2]))
             if (entry.is_directory()) game_seeds(entry.path());
