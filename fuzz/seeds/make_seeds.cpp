@@ -22,6 +22,7 @@
 #include "core/status.h"
 #include "driver/program.h"
 #include "lzw_compress.h"
+#include "pack.h"
 #include "logic/logic.h"
 #include "resources/file_lookup.h"
 #include "resources/resource_access.h"
@@ -31,6 +32,7 @@
 #include "support/logic_assembler.h"
 #include "support/run_korvel.h"
 #include "support/sound_fixture.h"
+#include "support/temp_dir.h"
 #include "support/view_builder.h"
 
 using namespace korvel;
@@ -301,22 +303,42 @@ void objects_seeds() {
     write_seed("objects", "cut_short", with_prefix({0}, cut));
 }
 
-// The loader target reads logdir, picdir, viewdir, snddir and vol.0 each
-// behind a 16-bit length, then vol.1.
+// The loader target reads a layout byte, then logdir, picdir, viewdir,
+// snddir and vol.0 (version 2) or fzdir and fzvol.0 (version 3), each
+// behind a 16-bit length, then the last volume.
 
 bytes file_bytes(const std::string& path) { return text_bytes(test::read_file(path)); }
 
-bytes loader_input(const test::game_folder& game) {
-    bytes out;
-    for (const char* name : {"logdir", "picdir", "viewdir", "snddir", "vol.0"}) {
-        const bytes file = file_bytes(game.file(name));
-        out.push_back(uint8_t(file.size() & 0xFF));
-        out.push_back(uint8_t(file.size() >> 8));
+bytes loader_input(uint8_t layout, const std::string& folder, const std::vector<std::string>& files) {
+    bytes out = {layout};
+    for (size_t f = 0; f < files.size(); ++f) {
+        const bytes file = file_bytes(folder + "/" + files[f]);
+        if (f + 1 < files.size()) {
+            out.push_back(uint8_t(file.size() & 0xFF));
+            out.push_back(uint8_t(file.size() >> 8));
+        }
         out.insert(out.end(), file.begin(), file.end());
     }
-    const bytes vol1 = file_bytes(game.file("vol.1"));
-    out.insert(out.end(), vol1.begin(), vol1.end());
     return out;
+}
+
+bytes loader_input(const test::game_folder& game) {
+    return loader_input(0, game.path(), {"logdir", "picdir", "viewdir", "snddir", "vol.0", "vol.1"});
+}
+
+// The game packed by agi-pack into the version 3 layout.
+void write_packed_seed(const test::game_folder& game, const std::string& name) {
+    test::temp_dir packed;
+    pack::pack_options options;
+    options.input = game.path();
+    options.output = packed.str();
+    options.prefix = "FZ";
+    pack::pack_report report;
+    if (pack::pack_game(options, report) != 0) {
+        std::fprintf(stderr, "korvel_fuzz_seeds: %s not packed: %s\n", name.c_str(), report.error.c_str());
+        return;
+    }
+    write_seed("loader", name, loader_input(1, packed.str(), {"FZDIR", "FZVOL.0", "FZVOL.1"}));
 }
 
 void loader_seeds() {
@@ -327,6 +349,7 @@ void loader_seeds() {
     game.add_resource(RES_SOUND, 2, test::tone_sound({{{2, 100, 0}}}), 1);
     game.add_resource(RES_LOGIC, 3, assemble_logic("return"), 1);
     write_seed("loader", "two_volumes", loader_input(game));
+    write_packed_seed(game, "packed_two_volumes");
     game.add_file("vol.1", {0x12, 0x34, 0x01, 0xFF, 0xFF, 0x00});
     write_seed("loader", "volume_cut_short", loader_input(game));
 }
