@@ -12,6 +12,7 @@
 #include "core/game_state.h"
 #include "core/status.h"
 #include "graphics/colours.h"
+#include "resources/resource_loader.h"
 #include "savegame/replay_list.h"
 
 namespace korvel {

@@ -11,6 +11,7 @@
 #include "core/game_state.h"
 #include "core/status.h"
 #include "objects/sprites.h"
+#include "resources/resource_loader.h"
 
 namespace korvel {
 

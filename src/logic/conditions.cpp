@@ -9,6 +9,7 @@
 #include "input/poll_step.h"
 #include "logic/command_table.h"
 #include "logic/executor.h"
+#include "logic/logic.h"
 #include "logic/trace.h"
 #include "resources/objects_file.h"
 

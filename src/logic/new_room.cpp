@@ -3,6 +3,7 @@
 #include "core/game_state.h"
 #include "core/reserved.h"
 #include "resources/resource_access.h"
+#include "resources/resource_loader.h"
 #include "sound/sound.h"
 
 namespace korvel {

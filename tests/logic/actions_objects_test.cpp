@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "core/game_state.h"
+#include "graphics/view.h"
 #include "input/keyboard.h"
 #include "input/keys.h"
 #include "input/pointer.h"

@@ -15,6 +15,7 @@
 #include "logic/executor.h"
 #include "resources/objects_file.h"
 #include "resources/resource_access.h"
+#include "resources/resource_loader.h"
 #include "savegame/replay_list.h"
 #include "savegame/saved_game_fixture.h"
 #include "support/file_size_limit.h"
