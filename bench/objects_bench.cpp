@@ -14,6 +14,7 @@
 #include "driver/cycle.h"
 #include "driver/program.h"
 #include "graphics/gfx_driver.h"
+#include "logic/new_room.h"
 #include "platform/headless/headless_display.h"
 
 namespace korvel {
