@@ -9,6 +9,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "core/anim_object.h"
 #include "core/game_state.h"
 #include "core/status.h"
 #include "driver/cycle.h"

@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "core/bytes.h"
 #include "core/game_state.h"
+#include "core/screen_size.h"
 #include "core/status.h"
 #include "graphics/colours.h"
 #include "resources/resource_loader.h"

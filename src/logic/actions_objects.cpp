@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "core/game_state.h"
 #include "core/reserved.h"
+#include "core/screen_size.h"
 #include "graphics/view.h"
 #include "objects/motion.h"
 #include "objects/sprites.h"

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "core/anim_object.h"
 #include "core/game_state.h"
 #include "core/reserved.h"
 #include "input/poll_step.h"

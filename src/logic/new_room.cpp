@@ -1,5 +1,6 @@
 #include "logic/new_room.h"
 
+#include "core/anim_object.h"
 #include "core/game_state.h"
 #include "core/reserved.h"
 #include "resources/resource_access.h"

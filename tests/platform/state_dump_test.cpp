@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "core/anim_object.h"
 #include "core/game_state.h"
 #include "driver/program.h"
 #include "graphics/gfx_driver.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "core/anim_object.h"
 #include "core/reserved.h"
 #include "graphics/screen.h"
 #include "logic/executor.h"
