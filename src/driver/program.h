@@ -15,6 +15,10 @@ int run_program();
 // Opens the --log file, when one was given; STATUS_FILE, with the cause
 // noted, when it cannot be written.
 
+// Without a game: the console alone, until its load command has loaded
+// one (run_state 2). Its quit command ends the program.
+void play_from_console();
+
 int detect_game(const std::string* folder);
 int load_game();
 int unload_game();

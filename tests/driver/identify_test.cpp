@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
+#include "console/console_commands.h"
 #include "core/game_state.h"
 #include "core/options.h"
 #include "core/status.h"

@@ -8,6 +8,7 @@
 #include "graphics/text.h"
 #include "input/keyboard.h"
 #include "input/keys.h"
+#include "support/game_console.h"
 #include "support/recording_driver.h"
 
 namespace korvel {
@@ -17,7 +18,7 @@ class PollStep : public ::testing::Test {
 protected:
     // Resets first, so the driver installed below is the one the test sees.
     PollStep() : driver((reset_process_state(), install_recording_driver())) {
-        register_console_commands();
+        test::start_console_closed();
         state.clock_on = 1;
     }
     recording_driver& driver;
