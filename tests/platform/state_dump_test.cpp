@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/console_commands.h"
 #include "core/game_state.h"
 #include "driver/program.h"
 #include "graphics/gfx_driver.h"
@@ -36,6 +37,10 @@ TEST(StateDump, WritesTheKnownState) {
     state.anim_objects[7] = {.x = 10, .y = 50, .view_number = 9, .cel_number = 4, .direction = 1,
                              .flags = OBJ_ANIMATED | OBJ_DRAWN};
     state.anim_objects[8] = {.x = 99, .flags = OBJ_DRAWN};  // not animated: not listed
+    // The console has not started: its 128 lines are empty, and it is open.
+    std::string empty_console = "[\"\"";
+    for (int i = 1; i < 128; ++i) empty_console += ", \"\"";
+    empty_console += "]";
     const std::string expected = "{\n"
                                  "  \"room\": 7,\n"
                                  "  \"score\": 42,\n"
@@ -54,7 +59,9 @@ TEST(StateDump, WritesTheKnownState) {
                                  "  \"status_line\": null,\n"
                                  "  \"window\": null,\n"
                                  "  \"messages\": [],\n"
-                                 "  \"messages_dropped\": 0\n"
+                                 "  \"messages_dropped\": 0,\n"
+                                 "  \"console\": " + empty_console + ",\n"
+                                 "  \"console_open\": true\n"
                                  "}\n";
     EXPECT_EQ(state_json(), expected);
 }
@@ -103,7 +110,7 @@ TEST(StateDump, MessagesKeepTheNewestWindows) {
     const std::string json = state_json();
     EXPECT_NE(json.find("\"messages\": [\"message 1000\", \"message 1001\", "), std::string::npos);
     EXPECT_NE(json.find("\"message " + std::to_string(opened - 1) + "\"],\n"), std::string::npos);
-    EXPECT_NE(json.find("\"messages_dropped\": 1000\n"), std::string::npos);
+    EXPECT_NE(json.find("\"messages_dropped\": 1000,\n"), std::string::npos);
     const std::string notice = "open_window: message history full, oldest messages dropped\n";
     const std::string& console = console_history();
     EXPECT_NE(console.find(notice), std::string::npos) << console;

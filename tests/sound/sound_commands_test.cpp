@@ -92,6 +92,13 @@ int var_in_state(const std::string& json, int n) {
     return std::stoi(value);
 }
 
+// The state without the console's lines, which name the sound output.
+std::string game_part_of_state(std::string json) {
+    const size_t at = json.find("\n  \"console\": ");
+    if (at != std::string::npos) json.erase(at, json.find('\n', at + 1) - at);
+    return json;
+}
+
 // The first cycle plays a sound of 20 ticks and loops until its flag is
 // set, as games that wait for their music do; variable 201 notes the cycle
 // in which the loop ended.
@@ -121,7 +128,7 @@ TEST(HeadlessSound, ALogicWaitingForItsSoundGoesOnWithAndWithoutWav) {
         if (capture) args.insert(args.begin() + 1, {"--wav", wav});
         const auto result = test::run_korvel(args, home.str());
         ASSERT_EQ(result.status, 0) << result.output;
-        jsons.push_back(test::read_file(state_file));
+        jsons.push_back(game_part_of_state(test::read_file(state_file)));
         EXPECT_EQ(var_in_state(jsons.back(), 201), 1) << jsons.back();
         EXPECT_TRUE(flag_in_state(jsons.back(), 60));
     }

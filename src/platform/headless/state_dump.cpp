@@ -120,6 +120,9 @@ std::string state_json() {
     object.add("window", window_text());
     object.add("messages", message_history());
     object.add_json("messages_dropped", std::to_string(messages_dropped()));
+    const std::vector<std::string> lines = console_lines();
+    object.add("console", std::deque<std::string>(lines.begin(), lines.end()));
+    object.add_json("console_open", console_open() ? "true" : "false");
     return object.text();
 }
 
