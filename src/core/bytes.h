@@ -2,9 +2,9 @@
 // signature, the 3-byte directory entries and words.tok; saved games are
 // big-endian throughout.
 //
-// Every decoder reads through byte_view: a read past the end yields 0 and
-// marks the view as overrun, so a truncated or corrupt resource gives a
-// defined result and never reads outside its data.
+// Every decoder reads through byte_view: a read past the end yields 0, so a
+// truncated or corrupt resource gives a defined result and never reads
+// outside its data.
 #pragma once
 
 #include <cstddef>
@@ -12,13 +12,6 @@
 #include <vector>
 
 namespace korvel {
-
-inline uint32_t get_byte(const uint8_t* p) { return p[0]; }
-inline uint32_t get_be16(const uint8_t* p) { return (uint32_t(p[0]) << 8) | p[1]; }
-inline uint32_t get_be24(const uint8_t* p) {
-    return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
-}
-inline uint32_t get_le16(const uint8_t* p) { return p[0] | (uint32_t(p[1]) << 8); }
 
 class byte_view {
 public:
@@ -30,12 +23,8 @@ public:
     const uint8_t* data() const { return data_; }
     // True when n bytes starting at pos lie inside the view.
     bool has(size_t pos, size_t n = 1) const { return pos <= size_ && n <= size_ - pos; }
-    bool overrun() const { return overrun_; }
 
-    uint32_t u8(size_t pos) const {
-        if (!has(pos)) { overrun_ = true; return 0; }
-        return data_[pos];
-    }
+    uint32_t u8(size_t pos) const { return has(pos) ? data_[pos] : 0; }
     uint32_t le16(size_t pos) const { return u8(pos) | (u8(pos + 1) << 8); }
     uint32_t be16(size_t pos) const { return (u8(pos) << 8) | u8(pos + 1); }
     uint32_t be24(size_t pos) const { return (u8(pos) << 16) | (u8(pos + 1) << 8) | u8(pos + 2); }
@@ -44,7 +33,6 @@ public:
 private:
     const uint8_t* data_ = nullptr;
     size_t size_ = 0;
-    mutable bool overrun_ = false;
 };
 
 }  // namespace korvel

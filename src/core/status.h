@@ -5,6 +5,7 @@
 namespace korvel {
 
 enum status_code : int {
+    STATUS_NO_SOUND_DEVICE = -1, // no sound device opens; the run plays silently (never an exit status)
     STATUS_OK = 0,               // success; the game ended by quit
     STATUS_NO_CHOOSER = 1,       // the folder chooser cannot start
     STATUS_NO_GAME = 3,          // the folder holds no game of this layout

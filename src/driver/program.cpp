@@ -230,7 +230,7 @@ int run_program() {
     if (const int platform = init_platform(); platform != STATUS_OK) return platform;
     state.text_fg = 15;
     state.text_bg = 0;
-    if (init_graphics() != 0) {
+    if (init_graphics() != STATUS_OK) {
         note_failure("the display cannot be opened");
         close_platform();
         return STATUS_DISPLAY;

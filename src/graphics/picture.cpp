@@ -630,7 +630,7 @@ int draw_picture(int n, int clear) {
     n &= 255;
     const resource_buffer& data = state.pictures[size_t(n)].data;
     if (!(state.dir_pic[size_t(n)].entry_flags & ENTRY_LOADED) || data.size() < RESOURCE_PADDING) {
-        console_print("Error: picture %d is not loaded\n", n);
+        console_print("draw_picture: picture %d is not loaded\n", n);
         return STATUS_RESOURCE;
     }
     if (clear) {

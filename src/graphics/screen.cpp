@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstddef>
-#include <new>
 #include <vector>
 
 #include "console/console.h"
@@ -130,8 +129,8 @@ int init_graphics() {
         palette[DIMMED_COLOURS + i] = {dim_component(c.r), dim_component(c.g), dim_component(c.b)};
     }
     if (!gfx_installed()) {
-        console_print("Error: no display driver to open.\n");
-        return 1;
+        console_print("init_graphics: no display driver to open\n");
+        return STATUS_DISPLAY;
     }
     return gfx().open_display();
 }
@@ -276,15 +275,9 @@ int button_hit(int x, int y, const std::string& label) {
 }
 
 void shake_screen(int count) {
-    std::vector<uint8_t> still, moved;
-    try {
-        still.resize(frame_buffer.size());
-        moved.resize(frame_buffer.size());
-    } catch (const std::bad_alloc&) {
-        return;  // no memory: no shake
-    }
     show_all_sprites();
-    std::copy(frame_buffer.begin(), frame_buffer.end(), still.begin());
+    const std::vector<uint8_t> still(frame_buffer.begin(), frame_buffer.end());
+    std::vector<uint8_t> moved(frame_buffer.size());
     build_moved_image(still, moved);
     for (int i = 0; i < 2 * count; ++i) {
         show_shake_image(moved);

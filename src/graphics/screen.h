@@ -44,7 +44,8 @@ extern screen_rect dirty_rect;
 // the driver (read_button).
 extern int mouse_x, mouse_y;
 
-// Computes the dimmed palette, then opens the display: its result, 0 on success.
+// Computes the dimmed palette, then opens the display: STATUS_OK, the
+// driver's failing status, or STATUS_DISPLAY when no driver is installed.
 int init_graphics();
 // Closes the display: its result, STATUS_FILE when the headless harness
 // could not write its end-of-run files.

@@ -282,7 +282,7 @@ int decode_view(int n) {
     }
     if (d.over_budget) {
         view.loops = {};
-        console_print("View %d: expands past the memory budget; not loaded\n", n);
+        console_print("view %d: expands past the memory budget; not loaded\n", n);
         return STATUS_RESOURCE;
     }
     fill_view(d, view);
@@ -302,7 +302,7 @@ void unload_view(int n) {
 void set_view(anim_object& object, int n) {
     agi_view* view = loaded_view(n);
     if (!view) {
-        console_print("Error: set.view of object %d: view %d is not loaded\n", object.number, n);
+        console_print("set.view: view %d is not loaded for object %d\n", n, object.number);
         return;
     }
     object.view_data = view;
@@ -314,12 +314,11 @@ void set_view(anim_object& object, int n) {
 void set_loop(anim_object& object, int n) {
     agi_view* view = object.view_data;
     if (!view || view->loop_count == 0) {
-        console_print("Error: set.loop of object %d, whose view is not loaded\n", object.number);
+        console_print("set.loop: object %d has no view loaded\n", object.number);
         return;
     }
     if (n < 0 || n >= view->loop_count) {
-        console_print("Error: set.loop of object %d: view %d has no loop %d\n", object.number, object.view_number,
-                      n);
+        console_print("set.loop: view %d has no loop %d for object %d\n", object.view_number, n, object.number);
         return;
     }
     object.loop_number = uint8_t(n);
@@ -338,12 +337,12 @@ void set_loop(anim_object& object, int n) {
 void set_cel(anim_object& object, int n) {
     view_loop* loop = object.loop_data;
     if (!loop) {
-        console_print("Error: set.cel of object %d, which has no loop\n", object.number);
+        console_print("set.cel: object %d has no loop\n", object.number);
         return;
     }
     if (n < 0 || n >= loop->cel_count) {
-        console_print("Error: set.cel of object %d: loop %d of view %d has no cel %d\n", object.number,
-                      object.loop_number, object.view_number, n);
+        console_print("set.cel: loop %d of view %d has no cel %d for object %d\n", object.loop_number,
+                      object.view_number, n, object.number);
         return;
     }
     object.cel_number = uint8_t(n);

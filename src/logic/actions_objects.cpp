@@ -20,37 +20,38 @@ namespace {
 constexpr int FAR_AWAY = 255;
 constexpr int MAX_DISTANCE = 254;
 
-// The object a script names; numbers past the table are reported and the
-// command is skipped (every handler below returns on null).
-anim_object* object_at(int n) {
+// The object a command names; numbers past the table are reported under the
+// command's name and the command is skipped (every handler below returns on
+// null).
+anim_object* object_at(const char* command, int n) {
     if (n < MAX_OBJECTS) return &state.anim_objects[size_t(n)];
-    console_print("Error: object %d does not exist (the table holds %d)\n", n, MAX_OBJECTS);
+    console_print("%s: object %d does not exist (the table holds %d)\n", command, n, MAX_OBJECTS);
     return nullptr;
 }
 
-void set_bits(int n, uint16_t bits) {
-    if (anim_object* o = object_at(n)) o->flags |= bits;
+void set_bits(const char* command, int n, uint16_t bits) {
+    if (anim_object* o = object_at(command, n)) o->flags |= bits;
 }
 
-void clear_bits(int n, uint16_t bits) {
-    if (anim_object* o = object_at(n)) o->flags &= uint16_t(~bits);
+void clear_bits(const char* command, int n, uint16_t bits) {
+    if (anim_object* o = object_at(command, n)) o->flags &= uint16_t(~bits);
 }
 
-void store(int n, int v, uint8_t anim_object::*field) {
-    if (anim_object* o = object_at(n)) set_var(v, o->*field);
+void store(const char* command, int n, int v, uint8_t anim_object::*field) {
+    if (anim_object* o = object_at(command, n)) set_var(v, o->*field);
 }
 
 void show_object_rect(const anim_object& o) { show_play_rect(o.x, o.y - o.height + 1, o.x + o.width - 1, o.y); }
 
-void place(int n, int x, int y) {
-    anim_object* o = object_at(n);
+void place(const char* command, int n, int x, int y) {
+    anim_object* o = object_at(command, n);
     if (!o) return;
     o->x = o->prev_x = int16_t(x);
     o->y = o->prev_y = int16_t(y);
 }
 
-void reposition_to(int n, int x, int y) {
-    anim_object* o = object_at(n);
+void reposition_to(const char* command, int n, int x, int y) {
+    anim_object* o = object_at(command, n);
     if (!o) return;
     o->x = int16_t(x);
     o->y = int16_t(y);
@@ -61,8 +62,8 @@ void reposition_to(int n, int x, int y) {
 // Moves a coordinate by a signed offset, stopping at 0.
 int16_t offset_by(int16_t value, int delta) { return int16_t(delta < 0 && value < -delta ? 0 : value + delta); }
 
-void move_obj(int n, int x, int y, int step, int flag) {
-    anim_object* o = object_at(n);
+void move_obj(const char* command, int n, int x, int y, int step, int flag) {
+    anim_object* o = object_at(command, n);
     if (!o) return;
     o->motion = MOTION_MOVE_TO;
     o->param_a = uint8_t(x);
@@ -76,30 +77,30 @@ void move_obj(int n, int x, int y, int step, int flag) {
     move_to_step(*o);
 }
 
-void start_loop_cycle(int n, int flag, uint8_t cycle) {
-    anim_object* o = object_at(n);
+void start_loop_cycle(const char* command, int n, int flag, uint8_t cycle) {
+    anim_object* o = object_at(command, n);
     if (!o) return;
     o->flags |= OBJ_SKIP_CEL | OBJ_CYCLING | OBJ_UPDATING;
     o->cycle = cycle;
     o->param_a = uint8_t(flag);
 }
 
-void set_cycle(int n, uint8_t cycle) {
-    anim_object* o = object_at(n);
+void set_cycle(const char* command, int n, uint8_t cycle) {
+    anim_object* o = object_at(command, n);
     if (!o) return;
     o->cycle = cycle;
     o->flags |= OBJ_CYCLING;
 }
 
-void set_object_cel(int n, int cel) {
-    anim_object* o = object_at(n);
+void set_object_cel(const char* command, int n, int cel) {
+    anim_object* o = object_at(command, n);
     if (!o) return;
     set_cel(*o, cel);
     o->flags &= uint16_t(~OBJ_SKIP_CEL);
 }
 
-void set_fixed_priority(int n, int priority) {
-    anim_object* o = object_at(n);
+void set_fixed_priority(const char* command, int n, int priority) {
+    anim_object* o = object_at(command, n);
     if (!o) return;
     o->flags |= OBJ_FIXED_PRIORITY;
     o->priority = uint8_t(priority);
@@ -113,7 +114,7 @@ void act_discard_view(const uint8_t* a) { unload_resource(RES_VIEW, a[0]); }
 void act_discard_view_v(const uint8_t* a) { unload_resource(RES_VIEW, get_var(a[0])); }
 
 void act_animate_obj(const uint8_t* a) {
-    anim_object* o = object_at(a[0]);
+    anim_object* o = object_at("animate.obj", a[0]);
     if (!o || (o->flags & OBJ_ANIMATED)) return;
     o->flags = OBJ_ANIMATED | OBJ_UPDATING | OBJ_CYCLING;
     o->motion = MOTION_NORMAL;
@@ -126,7 +127,7 @@ void act_unanimate_all(const uint8_t*) {
 }
 
 void act_draw(const uint8_t* a) {
-    anim_object* o = object_at(a[0]);
+    anim_object* o = object_at("draw", a[0]);
     if (!o || (o->flags & OBJ_DRAWN) || o->height <= 0 || o->width <= 0) return;
     o->flags |= OBJ_UPDATING;
     fix_position(a[0]);
@@ -141,7 +142,7 @@ void act_draw(const uint8_t* a) {
 }
 
 void act_erase(const uint8_t* a) {
-    anim_object* o = object_at(a[0]);
+    anim_object* o = object_at("erase", a[0]);
     if (!o || !(o->flags & OBJ_DRAWN)) return;
     erase_updating();
     if (o->flags & OBJ_UPDATING) {
@@ -155,18 +156,18 @@ void act_erase(const uint8_t* a) {
     show_object_rect(*o);
 }
 
-void act_position(const uint8_t* a) { place(a[0], a[1], a[2]); }
-void act_position_v(const uint8_t* a) { place(a[0], get_var(a[1]), get_var(a[2])); }
+void act_position(const uint8_t* a) { place("position", a[0], a[1], a[2]); }
+void act_position_v(const uint8_t* a) { place("position.v", a[0], get_var(a[1]), get_var(a[2])); }
 
 void act_get_posn(const uint8_t* a) {
-    anim_object* o = object_at(a[0]);
+    anim_object* o = object_at("get.posn", a[0]);
     if (!o) return;
     set_var(a[1], o->x & 0xFF);
     set_var(a[2], o->y & 0xFF);
 }
 
 void act_reposition(const uint8_t* a) {
-    anim_object* o = object_at(a[0]);
+    anim_object* o = object_at("reposition", a[0]);
     if (!o) return;
     o->flags |= OBJ_REPOSITIONED;
     o->x = offset_by(o->x, int8_t(get_var(a[1])));
@@ -174,49 +175,49 @@ void act_reposition(const uint8_t* a) {
     fix_position(a[0]);
 }
 
-void act_reposition_to(const uint8_t* a) { reposition_to(a[0], a[1], a[2]); }
-void act_reposition_to_v(const uint8_t* a) { reposition_to(a[0], get_var(a[1]), get_var(a[2])); }
+void act_reposition_to(const uint8_t* a) { reposition_to("reposition.to", a[0], a[1], a[2]); }
+void act_reposition_to_v(const uint8_t* a) { reposition_to("reposition.to.v", a[0], get_var(a[1]), get_var(a[2])); }
 
 void act_set_view(const uint8_t* a) {
-    if (anim_object* o = object_at(a[0])) set_view(*o, a[1]);
+    if (anim_object* o = object_at("set.view", a[0])) set_view(*o, a[1]);
 }
 void act_set_view_v(const uint8_t* a) {
-    if (anim_object* o = object_at(a[0])) set_view(*o, get_var(a[1]));
+    if (anim_object* o = object_at("set.view.v", a[0])) set_view(*o, get_var(a[1]));
 }
 void act_set_loop(const uint8_t* a) {
-    if (anim_object* o = object_at(a[0])) set_loop(*o, a[1]);
+    if (anim_object* o = object_at("set.loop", a[0])) set_loop(*o, a[1]);
 }
 void act_set_loop_v(const uint8_t* a) {
-    if (anim_object* o = object_at(a[0])) set_loop(*o, get_var(a[1]));
+    if (anim_object* o = object_at("set.loop.v", a[0])) set_loop(*o, get_var(a[1]));
 }
-void act_set_cel(const uint8_t* a) { set_object_cel(a[0], a[1]); }
-void act_set_cel_v(const uint8_t* a) { set_object_cel(a[0], get_var(a[1])); }
-void act_fix_loop(const uint8_t* a) { set_bits(a[0], OBJ_FIXED_LOOP); }
-void act_release_loop(const uint8_t* a) { clear_bits(a[0], OBJ_FIXED_LOOP); }
+void act_set_cel(const uint8_t* a) { set_object_cel("set.cel", a[0], a[1]); }
+void act_set_cel_v(const uint8_t* a) { set_object_cel("set.cel.v", a[0], get_var(a[1])); }
+void act_fix_loop(const uint8_t* a) { set_bits("fix.loop", a[0], OBJ_FIXED_LOOP); }
+void act_release_loop(const uint8_t* a) { clear_bits("release.loop", a[0], OBJ_FIXED_LOOP); }
 
 // A loop that is not there has no cels: 255, as the subtraction gives in a byte.
 void act_last_cel(const uint8_t* a) {
-    anim_object* o = object_at(a[0]);
+    anim_object* o = object_at("last.cel", a[0]);
     if (!o) return;
     set_var(a[1], (o->loop_data ? o->loop_data->cel_count : 0) - 1);
 }
 
-void act_current_cel(const uint8_t* a) { store(a[0], a[1], &anim_object::cel_number); }
-void act_current_loop(const uint8_t* a) { store(a[0], a[1], &anim_object::loop_number); }
-void act_current_view(const uint8_t* a) { store(a[0], a[1], &anim_object::view_number); }
-void act_number_of_loops(const uint8_t* a) { store(a[0], a[1], &anim_object::num_loops); }
-void act_get_priority(const uint8_t* a) { store(a[0], a[1], &anim_object::priority); }
-void act_get_dir(const uint8_t* a) { store(a[0], a[1], &anim_object::direction); }
+void act_current_cel(const uint8_t* a) { store("current.cel", a[0], a[1], &anim_object::cel_number); }
+void act_current_loop(const uint8_t* a) { store("current.loop", a[0], a[1], &anim_object::loop_number); }
+void act_current_view(const uint8_t* a) { store("current.view", a[0], a[1], &anim_object::view_number); }
+void act_number_of_loops(const uint8_t* a) { store("number.of.loops", a[0], a[1], &anim_object::num_loops); }
+void act_get_priority(const uint8_t* a) { store("get.priority", a[0], a[1], &anim_object::priority); }
+void act_get_dir(const uint8_t* a) { store("get.dir", a[0], a[1], &anim_object::direction); }
 
-void act_set_priority(const uint8_t* a) { set_fixed_priority(a[0], a[1]); }
-void act_set_priority_v(const uint8_t* a) { set_fixed_priority(a[0], get_var(a[1])); }
-void act_release_priority(const uint8_t* a) { clear_bits(a[0], OBJ_FIXED_PRIORITY); }
+void act_set_priority(const uint8_t* a) { set_fixed_priority("set.priority", a[0], a[1]); }
+void act_set_priority_v(const uint8_t* a) { set_fixed_priority("set.priority.v", a[0], get_var(a[1])); }
+void act_release_priority(const uint8_t* a) { clear_bits("release.priority", a[0], OBJ_FIXED_PRIORITY); }
 
 void act_stop_update(const uint8_t* a) {
-    if (anim_object* o = object_at(a[0])) stop_update(*o);
+    if (anim_object* o = object_at("stop.update", a[0])) stop_update(*o);
 }
 void act_start_update(const uint8_t* a) {
-    if (anim_object* o = object_at(a[0])) start_update(*o);
+    if (anim_object* o = object_at("start.update", a[0])) start_update(*o);
 }
 
 void act_force_update(const uint8_t*) {
@@ -225,20 +226,22 @@ void act_force_update(const uint8_t*) {
     show_all_sprites();
 }
 
-void act_ignore_horizon(const uint8_t* a) { set_bits(a[0], OBJ_IGNORE_HORIZON); }
-void act_observe_horizon(const uint8_t* a) { clear_bits(a[0], OBJ_IGNORE_HORIZON); }
+void act_ignore_horizon(const uint8_t* a) { set_bits("ignore.horizon", a[0], OBJ_IGNORE_HORIZON); }
+void act_observe_horizon(const uint8_t* a) { clear_bits("observe.horizon", a[0], OBJ_IGNORE_HORIZON); }
 void act_set_horizon(const uint8_t* a) { state.horizon = a[0]; }
-void act_object_on_water(const uint8_t* a) { set_bits(a[0], OBJ_WATER_ONLY); }
-void act_object_on_land(const uint8_t* a) { set_bits(a[0], OBJ_LAND_ONLY); }
-void act_object_on_anything(const uint8_t* a) { clear_bits(a[0], OBJ_WATER_ONLY | OBJ_LAND_ONLY); }
-void act_ignore_objs(const uint8_t* a) { set_bits(a[0], OBJ_IGNORE_OBJECTS); }
-void act_observe_objs(const uint8_t* a) { clear_bits(a[0], OBJ_IGNORE_OBJECTS); }
-void act_ignore_blocks(const uint8_t* a) { set_bits(a[0], OBJ_IGNORE_BLOCKS); }
-void act_observe_blocks(const uint8_t* a) { clear_bits(a[0], OBJ_IGNORE_BLOCKS); }
+void act_object_on_water(const uint8_t* a) { set_bits("object.on.water", a[0], OBJ_WATER_ONLY); }
+void act_object_on_land(const uint8_t* a) { set_bits("object.on.land", a[0], OBJ_LAND_ONLY); }
+void act_object_on_anything(const uint8_t* a) {
+    clear_bits("object.on.anything", a[0], OBJ_WATER_ONLY | OBJ_LAND_ONLY);
+}
+void act_ignore_objs(const uint8_t* a) { set_bits("ignore.objs", a[0], OBJ_IGNORE_OBJECTS); }
+void act_observe_objs(const uint8_t* a) { clear_bits("observe.objs", a[0], OBJ_IGNORE_OBJECTS); }
+void act_ignore_blocks(const uint8_t* a) { set_bits("ignore.blocks", a[0], OBJ_IGNORE_BLOCKS); }
+void act_observe_blocks(const uint8_t* a) { clear_bits("observe.blocks", a[0], OBJ_IGNORE_BLOCKS); }
 
 void act_distance(const uint8_t* a) {
-    const anim_object* p = object_at(a[0]);
-    const anim_object* q = object_at(a[1]);
+    const anim_object* p = object_at("distance", a[0]);
+    const anim_object* q = object_at("distance", a[1]);
     if (!p || !q || !(p->flags & OBJ_DRAWN) || !(q->flags & OBJ_DRAWN)) {
         set_var(a[2], FAR_AWAY);
         return;
@@ -247,35 +250,35 @@ void act_distance(const uint8_t* a) {
     set_var(a[2], std::min(d, MAX_DISTANCE));
 }
 
-void act_stop_cycling(const uint8_t* a) { clear_bits(a[0], OBJ_CYCLING); }
-void act_start_cycling(const uint8_t* a) { set_bits(a[0], OBJ_CYCLING); }
-void act_normal_cycle(const uint8_t* a) { set_cycle(a[0], CYCLE_NORMAL); }
-void act_reverse_cycle(const uint8_t* a) { set_cycle(a[0], CYCLE_REVERSE); }
-void act_end_of_loop(const uint8_t* a) { start_loop_cycle(a[0], a[1], CYCLE_END_OF_LOOP); }
+void act_stop_cycling(const uint8_t* a) { clear_bits("stop.cycling", a[0], OBJ_CYCLING); }
+void act_start_cycling(const uint8_t* a) { set_bits("start.cycling", a[0], OBJ_CYCLING); }
+void act_normal_cycle(const uint8_t* a) { set_cycle("normal.cycle", a[0], CYCLE_NORMAL); }
+void act_reverse_cycle(const uint8_t* a) { set_cycle("reverse.cycle", a[0], CYCLE_REVERSE); }
+void act_end_of_loop(const uint8_t* a) { start_loop_cycle("end.of.loop", a[0], a[1], CYCLE_END_OF_LOOP); }
 
 void act_reverse_loop(const uint8_t* a) {
-    start_loop_cycle(a[0], a[1], CYCLE_REVERSE_LOOP);
+    start_loop_cycle("reverse.loop", a[0], a[1], CYCLE_REVERSE_LOOP);
     set_flag(a[1], 0);
 }
 
 void act_cycle_time(const uint8_t* a) {
-    if (anim_object* o = object_at(a[0])) o->cycle_time = o->cycle_count = uint8_t(get_var(a[1]));
+    if (anim_object* o = object_at("cycle.time", a[0])) o->cycle_time = o->cycle_count = uint8_t(get_var(a[1]));
 }
 
 void act_step_size(const uint8_t* a) {
-    if (anim_object* o = object_at(a[0])) o->step_size = uint8_t(get_var(a[1]));
+    if (anim_object* o = object_at("step.size", a[0])) o->step_size = uint8_t(get_var(a[1]));
 }
 
 void act_step_time(const uint8_t* a) {
-    if (anim_object* o = object_at(a[0])) o->step_time = o->step_count = uint8_t(get_var(a[1]));
+    if (anim_object* o = object_at("step.time", a[0])) o->step_time = o->step_count = uint8_t(get_var(a[1]));
 }
 
 void act_set_dir(const uint8_t* a) {
-    if (anim_object* o = object_at(a[0])) o->direction = uint8_t(get_var(a[1]));
+    if (anim_object* o = object_at("set.dir", a[0])) o->direction = uint8_t(get_var(a[1]));
 }
 
 void act_stop_motion(const uint8_t* a) {
-    anim_object* o = object_at(a[0]);
+    anim_object* o = object_at("stop.motion", a[0]);
     if (!o) return;
     o->direction = 0;
     o->motion = MOTION_NORMAL;
@@ -285,7 +288,7 @@ void act_stop_motion(const uint8_t* a) {
 }
 
 void act_start_motion(const uint8_t* a) {
-    anim_object* o = object_at(a[0]);
+    anim_object* o = object_at("start.motion", a[0]);
     if (!o) return;
     o->motion = MOTION_NORMAL;
     if (a[0] != 0) return;
@@ -294,11 +297,11 @@ void act_start_motion(const uint8_t* a) {
 }
 
 void act_normal_motion(const uint8_t* a) {
-    if (anim_object* o = object_at(a[0])) o->motion = MOTION_NORMAL;
+    if (anim_object* o = object_at("normal.motion", a[0])) o->motion = MOTION_NORMAL;
 }
 
 void act_wander(const uint8_t* a) {
-    anim_object* o = object_at(a[0]);
+    anim_object* o = object_at("wander", a[0]);
     if (!o) return;
     if (a[0] == 0) state.player_control = 0;
     o->motion = MOTION_WANDER;
@@ -306,7 +309,7 @@ void act_wander(const uint8_t* a) {
 }
 
 void act_follow_ego(const uint8_t* a) {
-    anim_object* o = object_at(a[0]);
+    anim_object* o = object_at("follow.ego", a[0]);
     if (!o) return;
     o->motion = MOTION_FOLLOW;
     o->param_a = std::max(o->step_size, a[1]);
@@ -316,8 +319,10 @@ void act_follow_ego(const uint8_t* a) {
     o->flags |= OBJ_UPDATING;
 }
 
-void act_move_obj(const uint8_t* a) { move_obj(a[0], a[1], a[2], a[3], a[4]); }
-void act_move_obj_v(const uint8_t* a) { move_obj(a[0], get_var(a[1]), get_var(a[2]), get_var(a[3]), a[4]); }
+void act_move_obj(const uint8_t* a) { move_obj("move.obj", a[0], a[1], a[2], a[3], a[4]); }
+void act_move_obj_v(const uint8_t* a) {
+    move_obj("move.obj.v", a[0], get_var(a[1]), get_var(a[2]), get_var(a[3]), a[4]);
+}
 
 void act_block(const uint8_t* a) {
     state.block_on = 1;

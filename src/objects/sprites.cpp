@@ -221,16 +221,16 @@ void show_sprite_list(const std::vector<sprite_node>& list) {
 const view_cel* named_cel(const char* command, int view, int loop, int cel) {
     const agi_view* v = loaded_view(view);
     if (!v) {
-        console_print("Error: %s: view %d is not loaded\n", command, view);
+        console_print("%s: view %d is not loaded\n", command, view);
         return nullptr;
     }
     if (loop < 0 || loop >= v->loop_count) {
-        console_print("Error: %s: view %d has no loop %d\n", command, view, loop);
+        console_print("%s: view %d has no loop %d\n", command, view, loop);
         return nullptr;
     }
     const view_loop& l = v->loops[size_t(loop)];
     if (cel < 0 || cel >= l.cel_count) {
-        console_print("Error: %s: loop %d of view %d has no cel %d\n", command, loop, view, cel);
+        console_print("%s: loop %d of view %d has no cel %d\n", command, loop, view, cel);
         return nullptr;
     }
     return &l.cels[size_t(cel)];

@@ -9,8 +9,6 @@
 namespace korvel {
 
 constexpr uint16_t WORD_FILLER = 0;
-constexpr uint16_t WORD_ANY = 1;
-constexpr uint16_t WORD_REST = 9999;
 constexpr uint16_t WORD_UNKNOWN = 19999;
 constexpr uint16_t WORD_EMPTY = 65535;
 

@@ -166,7 +166,7 @@ void start_sound(int n, int flag) {
     stop_sound();
     agi_sound& sound = state.sounds[size_t(n)];
     if (sound.data.empty()) {
-        console_print("sound %d is not loaded; it does not play\n", n);
+        console_print("sound: sound %d is not loaded; it does not play\n", n);
         return;
     }
     const int kind = int(sound_data(n).le16(0));

@@ -14,8 +14,10 @@ struct sound_driver {
     virtual ~sound_driver() = default;
     // Shown in the log line "sound: %s configured".
     virtual const char* description() const = 0;
-    // 0 on success, non-zero when the output cannot be used.
+    // STATUS_OK, or why the output cannot be used: STATUS_NO_SOUND_DEVICE
+    // for a device, STATUS_FILE for a file.
     virtual int open(const int16_t* mix_buffer) = 0;
+    // STATUS_OK, or STATUS_FILE when what was played cannot be kept.
     virtual int close() = 0;
     // Refills the output as far as it has been used up (see service_sound).
     virtual void service(int virtual_ms) = 0;

@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "core/options.h"
+#include "core/status.h"
 #include "platform/headless/wav_capture.h"
 #include "platform/sdl/sdl_audio.h"
 #include "sound/sound.h"
@@ -17,9 +18,9 @@ public:
     const char* description() const override { return "Dummy sound driver"; }
     int open(const int16_t*) override {
         console_print("sound_dummy: sound output disabled\n");
-        return 0;
+        return STATUS_OK;
     }
-    int close() override { return 0; }
+    int close() override { return STATUS_OK; }
     void service(int) override {}
 };
 
@@ -54,7 +55,7 @@ int init_sound_with(std::unique_ptr<sound_driver> chosen) {
     if (!chosen) options.no_sound = 1;
     if (options.no_sound) chosen = make_silent_driver();
     const int status = chosen->open(synth.mix_buffer.data());
-    if (status != 0) {
+    if (status != STATUS_OK) {
         chosen = make_silent_driver();
         options.no_sound = 1;
     }
@@ -68,7 +69,7 @@ int init_sound_with(std::unique_ptr<sound_driver> chosen) {
 }
 
 int close_sound() {
-    if (!output) return 0;
+    if (!output) return STATUS_OK;
     const int status = output->close();
     output.reset();
     synth.mix_buffer.fill(0);

@@ -21,7 +21,6 @@ public:
     // Fills in the sizes and puts the file in place; false when any write failed.
     bool finish();
     const std::string& error() const { return file.error(); }
-    uint64_t samples_written() const { return written; }
 
 private:
     atomic_file file;

@@ -170,7 +170,7 @@ TEST_F(logic_test, DrawPicOfAPictureNotLoadedSaysSo) {
     state.pic_buffer.fill(0x12);
     run_script(1, "assignn 30 9 draw.pic 30 return");
     EXPECT_EQ(state.pic_buffer[0], 0x12);
-    EXPECT_TRUE(console_has("picture 9 is not loaded")) << console_history();
+    EXPECT_TRUE(console_has("draw_picture: picture 9 is not loaded\n")) << console_history();
 }
 
 }  // namespace

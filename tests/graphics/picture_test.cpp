@@ -404,7 +404,7 @@ TEST_F(picture_test, PictureNotLoadedDrawsNothing) {
     EXPECT_EQ(draw_picture(7, 1), STATUS_RESOURCE);
     EXPECT_EQ(state.pic_buffer[0], 0x12);
     EXPECT_TRUE(replay_list().empty());
-    EXPECT_TRUE(console_has("picture 7 is not loaded")) << console_history();
+    EXPECT_TRUE(console_has("draw_picture: picture 7 is not loaded\n")) << console_history();
 }
 
 TEST_F(picture_test, UnloadReleasesOnlyALoadedPicture) {

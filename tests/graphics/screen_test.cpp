@@ -5,8 +5,11 @@
 #include <functional>
 #include <vector>
 
+#include "console/console.h"
 #include "core/game_state.h"
 #include "core/options.h"
+#include "core/status.h"
+#include "driver/program.h"
 #include "graphics/font.h"
 #include "graphics/screen.h"
 #include "support/recording_driver.h"
@@ -54,6 +57,13 @@ TEST_F(Screen, InitGraphicsDimsThePaletteAndOpensTheDisplay) {
 TEST_F(Screen, InitGraphicsReportsAFailedOpen) {
     driver->open_result = 3;
     EXPECT_EQ(init_graphics(), 3);
+}
+
+TEST_F(Screen, InitGraphicsWithoutADriverCannotOpenTheDisplay) {
+    reset_process_state();  // no driver installed
+    EXPECT_EQ(init_graphics(), STATUS_DISPLAY);
+    EXPECT_NE(console_history().find("init_graphics: no display driver to open\n"), std::string::npos)
+        << console_history();
 }
 
 struct merge_case {

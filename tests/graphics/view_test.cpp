@@ -209,7 +209,7 @@ class RefusedViews : public LoadedViews, public ::testing::WithParamInterface<re
 // The game goes on without the view, as without any view that is not loaded.
 TEST_P(RefusedViews, AreNotLoadedWithOneConsoleLine) {
     EXPECT_EQ(load(GetParam().data), STATUS_RESOURCE);
-    EXPECT_TRUE(console_has("View 5: expands past the memory budget; not loaded\n")) << console_history();
+    EXPECT_TRUE(console_has("view 5: expands past the memory budget; not loaded\n")) << console_history();
     EXPECT_EQ(loaded_view(5), nullptr);
     EXPECT_TRUE(view(5).loops.empty());
     EXPECT_TRUE(view(5).cel_store.empty());
@@ -218,7 +218,7 @@ TEST_P(RefusedViews, AreNotLoadedWithOneConsoleLine) {
     object.number = 2;
     set_view(object, 5);
     EXPECT_EQ(object.view_data, nullptr);
-    EXPECT_TRUE(console_has("set.view of object 2: view 5 is not loaded"));
+    EXPECT_TRUE(console_has("set.view: view 5 is not loaded for object 2\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -379,11 +379,11 @@ TEST_F(ObjectViews, MissingViewsLoopsAndCelsLeaveTheObjectAlone) {
     set_cel(object, 1);
     const anim_object before = object;
     set_view(object, 9);
-    EXPECT_TRUE(console_has("set.view of object 3: view 9 is not loaded")) << console_history();
+    EXPECT_TRUE(console_has("set.view: view 9 is not loaded for object 3\n")) << console_history();
     set_loop(object, 2);
-    EXPECT_TRUE(console_has("view 1 has no loop 2"));
+    EXPECT_TRUE(console_has("set.loop: view 1 has no loop 2 for object 3\n"));
     set_cel(object, 4);
-    EXPECT_TRUE(console_has("loop 0 of view 1 has no cel 4"));
+    EXPECT_TRUE(console_has("set.cel: loop 0 of view 1 has no cel 4 for object 3\n"));
     EXPECT_EQ(object.view_number, before.view_number);
     EXPECT_EQ(object.loop_data, before.loop_data);
     EXPECT_EQ(object.cel_data, before.cel_data);
@@ -391,8 +391,8 @@ TEST_F(ObjectViews, MissingViewsLoopsAndCelsLeaveTheObjectAlone) {
     anim_object bare;
     set_loop(bare, 0);
     set_cel(bare, 0);
-    EXPECT_TRUE(console_has("set.loop of object 0, whose view is not loaded"));
-    EXPECT_TRUE(console_has("set.cel of object 0, which has no loop"));
+    EXPECT_TRUE(console_has("set.loop: object 0 has no view loaded\n"));
+    EXPECT_TRUE(console_has("set.cel: object 0 has no loop\n"));
     EXPECT_EQ(bare.cel_data, nullptr);
 }
 

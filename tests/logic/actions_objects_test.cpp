@@ -174,8 +174,8 @@ TEST_F(ObjectActions, DrawWithoutACelDoesNothing) {
 TEST_F(ObjectActions, ObjectsPastTheTableAreReported) {
     act_set_dir(args{64, 10}.data());
     act_animate_obj(args{200}.data());
-    EXPECT_NE(console_history().find("Error: object 64 does not exist"), std::string::npos);
-    EXPECT_NE(console_history().find("Error: object 200 does not exist"), std::string::npos);
+    EXPECT_NE(console_history().find("set.dir: object 64 does not exist"), std::string::npos);
+    EXPECT_NE(console_history().find("animate.obj: object 200 does not exist"), std::string::npos);
 }
 
 TEST_F(ObjectActions, StopAndStartMotionOfEgo) {

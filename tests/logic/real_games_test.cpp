@@ -35,10 +35,11 @@ bytes read_file(const fs::path& path) {
 // The logics of a game as its volumes hold them, behind the 5-byte header.
 std::vector<std::pair<int, bytes>> read_logics(const fs::path& folder, const game_files& game) {
     std::vector<std::pair<int, bytes>> logics;
-    const bytes dir = read_file(folder / game.logdir);
+    const bytes dir_file = read_file(folder / game.logdir);
+    const byte_view dir(dir_file);
     std::map<uint32_t, bytes> volumes;
     for (size_t n = 0; n * 3 + 2 < dir.size(); ++n) {
-        const uint32_t entry = get_be24(&dir[n * 3]);
+        const uint32_t entry = dir.be24(n * 3);
         if (entry == 0xFFFFFF) continue;
         const uint32_t number = entry >> 20;
         if (!volumes.count(number)) volumes[number] = read_file(folder / (game.volume + std::to_string(number)));

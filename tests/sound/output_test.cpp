@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "core/options.h"
+#include "core/status.h"
 #include "platform/headless/wav_capture.h"
 #include "sound/sound_driver.h"
 #include "sound/sound_test_support.h"
@@ -35,8 +36,8 @@ protected:
 class failing_driver final : public sound_driver {
 public:
     const char* description() const override { return "Failing driver"; }
-    int open(const int16_t*) override { return -1; }
-    int close() override { return 0; }
+    int open(const int16_t*) override { return STATUS_NO_SOUND_DEVICE; }
+    int close() override { return STATUS_OK; }
     void service(int) override {}
 };
 
@@ -60,7 +61,8 @@ TEST_F(SoundOutput, StartUpLogsTheDriverAndFallsBackToSilence) {
          {"sound_wav: " + dir.str() + "/no/such/folder/x.wav: cannot be written: No such file or directory\n",
           dummy},
          "sound_dummy"},
-        {"a driver that cannot open", false, false, "", true, -1, 1, {dummy, enabled}, "sound_dummy"},
+        {"a driver that cannot open", false, false, "", true, STATUS_NO_SOUND_DEVICE, 1, {dummy, enabled},
+         "sound_dummy"},
         {"headless with --wav", true, false, wav_path(), false, 0, 0,
          {"sound: WAV file capture configured\n", enabled}, "Dummy"},
     };
@@ -83,7 +85,7 @@ TEST_F(SoundOutput, StartUpLogsTheDriverAndFallsBackToSilence) {
 // What a desktop run does on a machine without any audio device.
 TEST_F(SoundOutput, WithoutAnAudioDeviceTheSdlBuildPlaysSilentlyAndFlagsAtOnce) {
     test::scoped_env no_device("SDL_AUDIODRIVER", "none");
-    EXPECT_NE(init_sound(), 0);
+    EXPECT_EQ(init_sound(), STATUS_NO_SOUND_DEVICE);
     EXPECT_TRUE(console_has("sound_sdl: SDL_InitSubSystem() error")) << console_history();
     EXPECT_TRUE(console_has("sound: Dummy sound driver configured\n")) << console_history();
     install_sound(1, tone_sound({{{100, 100, 0}}}));

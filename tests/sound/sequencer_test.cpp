@@ -262,7 +262,7 @@ TEST_F(Sequencer, SoundsThatCannotPlayAreIgnored) {
         int number;
         const char* console;
     };
-    const ignored_case cases[] = {{"not loaded", 1, "sound 1 is not loaded"},
+    const ignored_case cases[] = {{"not loaded", 1, "sound: sound 1 is not loaded"},
                                   {"an unknown kind", 2, "sound 2: kind 5 at offset 0 is not a kind that plays"}};
     for (const ignored_case& c : cases) {
         SCOPED_TRACE(c.what);

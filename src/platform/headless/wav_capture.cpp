@@ -23,18 +23,18 @@ int wav_capture_driver::open(const int16_t* mix_buffer) {
     writing = true;
     virtual_ms_passed = 0;
     samples_rendered = 0;
-    return 0;
+    return STATUS_OK;
 }
 
 int wav_capture_driver::close() {
-    if (!writing) return 0;
+    if (!writing) return STATUS_OK;
     writing = false;
     if (!writer.finish()) {
         console_print("sound_wav: %s\n", writer.error().c_str());
         note_failure(writer.error());
         return STATUS_FILE;
     }
-    return 0;
+    return STATUS_OK;
 }
 
 // The samples due are counted from the whole virtual time, so the quarter

@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_audio.h"
 
 #include "console/console.h"
+#include "core/status.h"
 
 namespace korvel {
 
@@ -18,7 +19,7 @@ int sdl_audio_driver::open(const int16_t* mix_buffer) {
     mix = mix_buffer;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         console_print("sound_sdl: SDL_InitSubSystem() error: %s\n", SDL_GetError());
-        return -1;
+        return STATUS_NO_SOUND_DEVICE;
     }
     audio_started = true;
     SDL_AudioSpec wanted{};
@@ -32,11 +33,11 @@ int sdl_audio_driver::open(const int16_t* mix_buffer) {
     if (device == 0) {
         console_print("sound_sdl: SDL_OpenAudioDevice() error: %s\n", SDL_GetError());
         close();
-        return -1;
+        return STATUS_NO_SOUND_DEVICE;
     }
     console_print("sound_sdl: Audio device of the %s driver\n", SDL_GetCurrentAudioDriver());
     SDL_PauseAudioDevice(device, 0);
-    return 0;
+    return STATUS_OK;
 }
 
 int sdl_audio_driver::close() {
@@ -44,7 +45,7 @@ int sdl_audio_driver::close() {
     device = 0;
     if (audio_started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     audio_started = false;
-    return 0;
+    return STATUS_OK;
 }
 
 void sdl_audio_driver::service(int) {
