@@ -164,10 +164,14 @@ void set_open(bool open) {
     if (open) console_redraw(VISIBLE_ROWS);
 }
 
+// The typed command is on the current line already; the history and the
+// log get it as the line ends.
 void run_command_line() {
     console_waiting = false;
     const std::string line = console.input;
     console.input.clear();
+    append_to_history(line.c_str());
+    append_to_log(line.c_str());
     console_print("\n");
     if ((eval_console_line(line) & 0xFF) != 0) console_print("What? Where?\n");
     console_prompt();

@@ -219,9 +219,12 @@ int set_logic0_trace(const command_args& args) {
     return set_switch(args, debugger.trace_logic0, "Usage: logic0 on|off\n");
 }
 
+// The console waits on without a game: a game recognised but not loaded
+// has nothing to warn the player about.
 void report_load_failure(const std::string& cause) {
     if (!cause.empty()) console_print("%s\n", cause.c_str());
     console_print("AGI game load failed.\n");
+    state.listed_version = -1;
 }
 
 // Only before any game: the console alone is waiting for one.
