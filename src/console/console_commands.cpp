@@ -61,8 +61,10 @@ uint64_t read_digits(std::string_view text, size_t& at, unsigned base) {
 // An unsigned number as C's strtoul reads it in base 0: hexadecimal after
 // "0x", octal after a leading 0, decimal otherwise, up to the first
 // character that is not a digit of the base (no digit at all reads 0).
-uint64_t read_number(std::string_view text) {
+// end, when given, receives the position of that character.
+uint64_t read_number(std::string_view text, size_t* end = nullptr) {
     size_t at = text.find_first_not_of(' ');
+    if (end) *end = text.size();
     if (at == std::string_view::npos) return 0;
     unsigned base = 10;
     const bool hex_prefix = text.size() > at + 2 && text[at] == '0' && (text[at + 1] == 'x' || text[at + 1] == 'X');
@@ -72,7 +74,9 @@ uint64_t read_number(std::string_view text) {
     } else if (text[at] == '0') {
         base = 8;
     }
-    return read_digits(text, at, base);
+    const uint64_t value = read_digits(text, at, base);
+    if (end) *end = at;
+    return value;
 }
 
 std::string trimmed(std::string_view line) {
@@ -116,8 +120,10 @@ std::optional<int> eval_flag_or_variable(const std::string& line) {
     return 0;
 }
 
-// An action of the logics, with its arguments cut to bytes. It runs outside
-// any logic: a message it fetches comes from the logic run last.
+// An action of the logics with its argument bytes. It runs outside any
+// logic: a message it fetches comes from the logic run last. An argument
+// that is not a byte is refused rather than cut to its low 8 bits, which
+// would send "new.room 300" to room 44.
 void run_action(int code, const command_args& args) {
     const agi_command& row = action_command(code);
     if (args.size() != row.arg_count) {
@@ -125,7 +131,15 @@ void run_action(int code, const command_args& args) {
         return;
     }
     std::array<uint8_t, MAX_ARGS> block = {};
-    for (size_t i = 0; i < args.size(); ++i) block[i] = uint8_t(read_number(args[i]) & 0xFF);
+    for (size_t i = 0; i < args.size(); ++i) {
+        size_t end = 0;
+        const uint64_t value = read_number(args[i], &end);
+        if (end != args[i].size() || value > 255) {
+            console_print("%s: %s is not a number from 0 to 255; not run\n", row.name, args[i].c_str());
+            return;
+        }
+        block[i] = uint8_t(value);
+    }
     call_action(code, block.data());
 }
 

@@ -155,13 +155,20 @@ TEST_F(ConsoleCommands, ActionsRunByNameWithTheirArgumentCount) {
     EXPECT_EQ(get_var(31), 34);
     EXPECT_EQ(output("set 0x0e"), std::vector<std::string>{});
     EXPECT_EQ(get_flag(14), 1);
+    EXPECT_EQ(output("assignn 41 017"), std::vector<std::string>{});
+    EXPECT_EQ(get_var(41), 15);
     const std::pair<const char*, const char*> wrong[] = {
         {"get.posn 0 40", "AGI command wants 3 arguments"},
         {"assignn 40 1 2 3 4 5 6", "AGI command wants 2 arguments"},  // a sixth is not even read
         {"set", "AGI command wants 1 arguments"},
+        {"new.room 300", "new.room: 300 is not a number from 0 to 255; not run"},
+        {"assignn 40 300", "assignn: 300 is not a number from 0 to 255; not run"},
+        {"assignn 40 0x", "assignn: 0x is not a number from 0 to 255; not run"},
+        {"assignn 40 5x", "assignn: 5x is not a number from 0 to 255; not run"},
     };
     for (const auto& [line, message] : wrong) EXPECT_EQ(output(line), std::vector<std::string>{message}) << line;
     EXPECT_EQ(get_var(40), 0);
+    EXPECT_EQ(state.new_room_pending, 0);
 }
 
 // Before any logic ran there is no message to print.
