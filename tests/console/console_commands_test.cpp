@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -248,6 +249,11 @@ TEST_F(ConsoleCommands, LoadStartsAGameFromTheConsoleAlone) {
     }
     EXPECT_TRUE(state.dir_logic[0].entry_flags & ENTRY_LOADED);
     EXPECT_EQ(output("load " + game.path()), std::vector<std::string>{"AGI game already loaded."});
+    EXPECT_EQ(output("objs"), std::vector<std::string>{"  0]key                     (  3)"});
+    char sum[16];
+    std::snprintf(sum, sizeof sum, "0x%05x", unsigned(state.crc));
+    EXPECT_NE(log.find(std::string("Computed CRC: ") + sum), std::string::npos) << log;
+    EXPECT_EQ(output("crc"), std::vector<std::string>{sum});
 }
 
 }  // namespace

@@ -186,6 +186,28 @@ TEST_F(Console, ItClosesByItselfWhenItsTimerRunsOut) {
     EXPECT_FALSE(console_open());
 }
 
+// The cursor stands behind the typed text in the bottom row: a filled
+// square for eight ticks, blank for eight, a hollow square without focus.
+TEST_F(Console, CursorBlinksBehindTheTypedText) {
+    console_prompt();
+    type("ab");
+    // Column 3 of text row 19: frame columns 24..31, rows 141..148.
+    const auto cell_pixels = [&](bool middle) {
+        int lit = 0;
+        for (int y = 142; y <= 147; ++y)
+            for (int x = middle ? 26 : 24; x <= (middle ? 29 : 31); ++x) lit += driver.pixel(x, y) == TEXT_COLOUR;
+        return lit;
+    };
+    console_tick();
+    EXPECT_EQ(cell_pixels(true), 6 * 4);  // filled
+    for (int i = 0; i < 7; ++i) console_tick();
+    EXPECT_EQ(cell_pixels(false), 0);  // blank
+    console_key('~');
+    console_tick();
+    EXPECT_EQ(cell_pixels(true), 0);  // hollow: only its edge is drawn
+    EXPECT_GT(cell_pixels(false), 0);
+}
+
 TEST_F(Console, LinesLongerThanTheFormatLimitAreCut) {
     console_print("%s\n", std::string(600, 'y').c_str());
     std::string joined;
