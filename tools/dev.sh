@@ -8,7 +8,7 @@ set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libpng-dev
-          libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb)
+          nlohmann-json3-dev libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb)
 
 install_packages() {
     local missing=()

@@ -8,14 +8,15 @@
 
 #include "core/failure.h"
 #include "core/status.h"
+#include "driver/program.h"
 
 namespace korvel {
 namespace {
 
 class Failure : public testing::Test {
 protected:
-    void SetUp() override { reset_failure_state(); }
-    void TearDown() override { reset_failure_state(); }
+    void SetUp() override { reset_process_state(); }
+    void TearDown() override { reset_process_state(); }
 };
 
 TEST_F(Failure, TheFirstCauseWins) {

@@ -5,13 +5,14 @@
 
 #include "core/game_state.h"
 #include "core/options.h"
+#include "driver/program.h"
 
 namespace korvel {
 namespace {
 
 class GameState : public ::testing::Test {
 protected:
-    void SetUp() override { reset_game_state(); }
+    void SetUp() override { reset_process_state(); }
 };
 
 TEST_F(GameState, FlagBitsLieInTheirBytes) {

@@ -1,23 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <regex>
-#include <sstream>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "resources/resource_loader.h"
 #include "support/game_folder.h"
 #include "support/logic_assembler.h"
 #include "support/run_korvel.h"
+#include "support/state_file.h"
 #include "support/temp_dir.h"
 
 namespace korvel {
 namespace {
-
-size_t count(const std::string& text, const std::string& part) {
-    size_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
 
 // The game asks to restart in its third cycle. Confirmed once, it is
 // unloaded, loaded with cleared variables and run again, so it asks again.
@@ -35,16 +30,15 @@ TEST(Restart, TheGameIsLoadedAndRunAgain) {
         {"--headless", "--ticks", "60", "--keys", "wait 8;key Enter;wait 50", "--state", state_file, game.path()},
         home.str());
     ASSERT_EQ(result.status, 0) << result.output;
-    const std::string json = test::read_file(state_file);
-    EXPECT_EQ(count(json, "Restart game, or continue?"), 3u) << json;  // twice in messages, once open
-    EXPECT_NE(json.find("\"window\": \" Restart game"), std::string::npos) << json;
+    const nlohmann::json dumped = test::read_state(state_file);
+    const auto asks = [](const std::string& text) { return text.find("Restart game, or continue?") != std::string::npos; };
+    const std::vector<std::string> messages = test::state_messages(dumped);
+    EXPECT_EQ(std::count_if(messages.begin(), messages.end(), asks), 2) << dumped.at("messages");
+    ASSERT_TRUE(dumped.at("window").is_string()) << dumped;
+    EXPECT_EQ(test::game_text(dumped.at("window")).rfind(" Restart game", 0), 0u) << dumped.at("window");
+    EXPECT_TRUE(asks(test::game_text(dumped.at("window"))));
     // Variable 200 counted up again from 0 after the restart, to 3.
-    std::smatch vars;
-    ASSERT_TRUE(std::regex_search(json, vars, std::regex(R"("vars": \[([^\]]*)\])")));
-    std::stringstream list(vars[1].str());
-    std::string value;
-    for (int i = 0; i <= 200; ++i) std::getline(list, value, ',');
-    EXPECT_EQ(std::stoi(value), 3) << json;
+    EXPECT_EQ(test::state_var(dumped, 200), 3) << dumped.at("vars");
 }
 
 }  // namespace

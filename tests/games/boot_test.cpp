@@ -3,6 +3,7 @@
 #include <regex>
 
 #include "support/run_korvel.h"
+#include "support/state_file.h"
 #include "support/temp_dir.h"
 
 namespace korvel {
@@ -19,8 +20,7 @@ TEST_P(RealGameBoot, RunsFiveHundredTicks) {
     const auto result = test::run_korvel(
         {"--headless", "--ticks", "500", "--seed", "1", "--state", state_file, folder}, home.str());
     EXPECT_EQ(result.status, 0) << result.output;
-    const std::string json = test::read_file(state_file);
-    EXPECT_NE(json.find("\"room\""), std::string::npos) << json;
+    EXPECT_TRUE(test::read_state(state_file).contains("room"));
 }
 
 INSTANTIATE_TEST_SUITE_P(SharedGames, RealGameBoot,
@@ -37,13 +37,10 @@ TEST(RealGameDemoQuest, StateAndLogAfterThreeHundredTicks) {
         {"--headless", "--ticks", "300", "--state", state_file, "--log", log_file, folder}, home.str());
     ASSERT_EQ(result.status, 0) << result.output;
 
-    const std::string json = test::read_file(state_file);
-    for (const char* key : {"\"room\"", "\"score\"", "\"vars\"", "\"flags\"", "\"input_mode\"", "\"game_id\""})
-        EXPECT_NE(json.find(key), std::string::npos) << key << " missing from " << json;
-    std::smatch vars;
-    ASSERT_TRUE(std::regex_search(json, vars, std::regex(R"("vars"\s*:\s*\[([^\]]*)\])")));
-    const std::string list = vars[1];
-    EXPECT_EQ(std::count(list.begin(), list.end(), ','), 255) << list;
+    const nlohmann::json dumped = test::read_state(state_file);
+    for (const char* key : {"room", "score", "vars", "flags", "input_mode", "game_id"})
+        EXPECT_TRUE(dumped.contains(key)) << key << " missing from " << dumped;
+    EXPECT_EQ(dumped.at("vars").size(), 256u) << dumped.at("vars");
 
     const std::string log = test::read_file(log_file);
     for (const char* dir : {"LOGDIR", "PICDIR", "VIEWDIR", "SNDDIR"})

@@ -1,19 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <regex>
 #include <string>
+#include <vector>
 
 #include "support/run_korvel.h"
+#include "support/state_file.h"
 #include "support/temp_dir.h"
 
 namespace korvel {
 namespace {
-
-int room_of(const std::string& json) {
-    std::smatch m;
-    return std::regex_search(json, m, std::regex("\"room\": (\\d+),")) ? std::stoi(m[1].str()) : -1;
-}
 
 // In a real game the console reads the room number and sends the game to
 // another room, which it is in once the console has closed again.
@@ -28,16 +25,20 @@ TEST(GameConsole, ReadsTheRoomAndChangesIt) {
                              "type help; key Enter; key `; wait 40";
     const auto run = test::run_korvel({"--headless", "--keys", keys, "--state", after, folder}, home.str());
     ASSERT_EQ(run.status, 0) << run.output;
-    const int room = room_of(test::read_file(before));
+    const int room = test::read_state(before).at("room").get<int>();
     ASSERT_NE(room, 5);
-    const std::string json = test::read_file(after);
-    char answer[32];
-    std::snprintf(answer, sizeof answer, "\"$v0\", \"%3d\", \"$new.room 5\"", room);
-    EXPECT_NE(json.find(answer), std::string::npos) << json;
-    EXPECT_TRUE(std::regex_search(json, std::regex("\"\\$f5\", \"(TRUE|FALSE)\", \"\\$v0\""))) << json;
-    EXPECT_NE(json.find("\"help    List available commands\""), std::string::npos) << json;
-    EXPECT_NE(json.find("\"console_open\": false"), std::string::npos) << json;
-    EXPECT_EQ(room_of(json), 5);
+    const nlohmann::json state = test::read_state(after);
+    const std::vector<std::string> console = test::state_console(state);
+    char shown[8];
+    std::snprintf(shown, sizeof shown, "%3d", room);
+    const std::vector<std::string> answers = {"$v0", shown, "$new.room 5", "$help", "Command Description"};
+    EXPECT_NE(std::search(console.begin(), console.end(), answers.begin(), answers.end()), console.end()) << state;
+    const auto f5 = std::find(console.begin(), console.end(), "$f5");
+    ASSERT_NE(f5, console.end()) << state;
+    EXPECT_TRUE(f5[1] == "TRUE" || f5[1] == "FALSE") << f5[1];
+    EXPECT_NE(std::find(console.begin(), console.end(), "help    List available commands"), console.end());
+    EXPECT_EQ(state.at("console_open"), false);
+    EXPECT_EQ(state.at("room"), 5);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "input/menu.h"
 #include "logic/logic_fixture.h"
 #include "support/run_korvel.h"
+#include "support/state_file.h"
 #include "support/temp_dir.h"
 
 namespace korvel {
@@ -20,6 +21,13 @@ namespace {
 // credits.
 constexpr int ABOUT_CONTROLLER = 21;
 constexpr char ABOUT_TEXT[] = "country of origin i";  // as the compiled game spells it
+
+// Whether one of the run's message windows held the credits.
+bool shows_about(const nlohmann::json& dumped) {
+    for (const std::string& message : test::state_messages(dumped))
+        if (message.find(ABOUT_TEXT) != std::string::npos) return true;
+    return false;
+}
 
 bool history_has(const std::string& text) {
     for (const std::string& message : message_history())
@@ -80,8 +88,8 @@ TEST(RealGameMenuHeadless, EscOpensOriginsMenuAndAboutPrintsTheCredits) {
     const auto result = test::run_korvel(
         {"--headless", "--keys", keys, "--state", state_file, folder}, home.str());
     ASSERT_EQ(result.status, 0) << result.output;
-    const std::string json = test::read_file(state_file);
-    EXPECT_NE(json.find(ABOUT_TEXT), std::string::npos) << json;
+    const nlohmann::json dumped = test::read_state(state_file);
+    EXPECT_TRUE(shows_about(dumped)) << dumped.at("messages");
 }
 
 // Two scripted clicks, each pressed and let go within a tick: one on the
@@ -97,8 +105,8 @@ TEST(RealGameMenuHeadless, QuickClicksOnHelpAndAboutPrintTheCredits) {
     const auto result = test::run_korvel(
         {"--headless", "--keys", keys, "--state", state_file, folder}, home.str());
     ASSERT_EQ(result.status, 0) << result.output;
-    const std::string json = test::read_file(state_file);
-    EXPECT_NE(json.find(ABOUT_TEXT), std::string::npos) << json;
+    const nlohmann::json dumped = test::read_state(state_file);
+    EXPECT_TRUE(shows_about(dumped)) << dumped.at("messages");
 }
 
 }  // namespace

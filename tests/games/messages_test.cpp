@@ -4,6 +4,7 @@
 #include <string>
 
 #include "support/run_korvel.h"
+#include "support/state_file.h"
 #include "support/temp_dir.h"
 
 namespace korvel {
@@ -11,7 +12,7 @@ namespace {
 
 struct game_run {
     int status = -1;
-    std::string json;
+    nlohmann::json state;
     std::string output;
 };
 
@@ -21,13 +22,8 @@ game_run run_demoquest(const std::string& folder, const std::string& keys) {
     const std::string log_file = home.str() + "/run.log";
     const auto result = test::run_korvel(
         {"--headless", "--keys", keys, "--state", state_file, "--log", log_file, folder}, home.str());
-    return {result.status, test::read_file(state_file), test::read_file(log_file)};
-}
-
-std::string field(const std::string& json, const char* name) {
-    std::smatch m;
-    const std::regex pattern(std::string("\"") + name + "\": (null|\"[^\"]*\"|\\[[^\\]]*\\])");
-    return std::regex_search(json, m, pattern) ? m[1].str() : "<missing>";
+    if (result.status != 0) return {result.status, {}, result.output};
+    return {result.status, test::read_state(state_file), test::read_file(log_file)};
 }
 
 // DemoQuest's title waits for a key; room 2, the bedroom, turns the status
@@ -39,12 +35,13 @@ TEST(RealGameMessages, DemoQuestReachesItsFirstRoomWithTheStatusLine) {
 
     const game_run run = run_demoquest(folder, "wait 40; key Space; wait 60");
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.json.find("\"room\": 2,"), std::string::npos) << run.json;
-    EXPECT_EQ(field(run.json, "window"), "null");
+    EXPECT_EQ(run.state.at("room"), 2);
+    EXPECT_EQ(run.state.at("window"), nullptr);
     EXPECT_NE(run.output.find("Korvel didn't recognize this game"), std::string::npos) << run.output;
-    const std::string status = field(run.json, "status_line");
-    EXPECT_TRUE(std::regex_match(status, std::regex(R"(" Score:0 of \d+ +Sound:on  ")"))) << status;
-    EXPECT_EQ(status.size(), 42u) << status;  // 40 characters in quotes
+    ASSERT_TRUE(run.state.at("status_line").is_string()) << run.state;
+    const std::string status = test::game_text(run.state.at("status_line"));
+    EXPECT_TRUE(std::regex_match(status, std::regex(R"( Score:0 of \d+ +Sound:on  )"))) << status;
+    EXPECT_EQ(status.size(), 40u) << status;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -18,7 +19,7 @@
 #include "graphics/render_tool.h"
 #include "graphics/screen.h"
 #include "support/game_folder.h"
-#include "support/png_reader.h"
+#include "support/pixels.h"
 #include "support/run_korvel.h"
 #include "support/temp_dir.h"
 
@@ -26,14 +27,9 @@ namespace korvel {
 namespace {
 
 // The RGB triple the display shows for palette index i.
-std::vector<uint8_t> rgb_of(int i) {
+std::array<uint8_t, 3> rgb_of(int i) {
     const palette_entry& c = palette[size_t(i)];
     return {uint8_t(c.r * 4), uint8_t(c.g * 4), uint8_t(c.b * 4)};
-}
-
-std::vector<uint8_t> pixel(const std::vector<uint8_t>& rgb, int x, int y) {
-    const size_t at = 3 * (size_t(y) * HIRES_WIDTH + size_t(x));
-    return {rgb[at], rgb[at + 1], rgb[at + 2]};
 }
 
 class RenderTool : public ::testing::Test {
@@ -55,7 +51,7 @@ protected:
 struct tool_case {
     const char* name;
     std::vector<std::string> options;
-    std::vector<uint8_t> left, right;  // colours at (0, 0) and (8, 0)
+    std::array<uint8_t, 3> left, right;  // colours at (0, 0) and (8, 0)
 };
 
 class RenderToolMode : public RenderTool, public ::testing::WithParamInterface<tool_case> {};
@@ -66,13 +62,12 @@ TEST_P(RenderToolMode, WritesTheGameArea) {
     options.insert(options.end(), {"--out", out});
     const auto result = render(options);
     ASSERT_EQ(result.status, 0) << result.output;
-    int width = 0, height = 0;
-    const std::vector<uint8_t> rgb = test::read_rgb(out, width, height);
-    ASSERT_EQ(width, 320);
-    ASSERT_EQ(height, 168);
-    EXPECT_EQ(pixel(rgb, 0, 0), GetParam().left);
-    EXPECT_EQ(pixel(rgb, 7, 0), GetParam().left);  // game pixel 3, twice as wide
-    EXPECT_EQ(pixel(rgb, 8, 0), GetParam().right);
+    const test::rgb_image picture = test::read_png(out);
+    ASSERT_EQ(picture.width, 320);
+    ASSERT_EQ(picture.height, 168);
+    EXPECT_EQ(picture.pixel(0, 0), GetParam().left);
+    EXPECT_EQ(picture.pixel(7, 0), GetParam().left);  // game pixel 3, twice as wide
+    EXPECT_EQ(picture.pixel(8, 0), GetParam().right);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, RenderToolMode,
@@ -182,17 +177,17 @@ TEST_P(GoldenPicture, RendersAsBefore) {
     std::string folder = test::shared_game(GetParam().game);
     if (folder.empty()) GTEST_SKIP() << "../shared/games/" << GetParam().game << " is not there";
     const std::string golden = (golden_dir() / (golden_name(GetParam()) + ".png")).string();
-    int width = 0, height = 0;
-    const std::vector<uint8_t> expected = test::read_rgb(golden, width, height);
-    ASSERT_FALSE(expected.empty()) << golden;
+    const test::rgb_image expected = test::read_png(golden);
+    ASSERT_FALSE(expected.rgb.empty()) << golden;
     ASSERT_EQ(detect_game(&folder), STATUS_OK);
     ASSERT_EQ(current_loader->init(), STATUS_OK);
     ASSERT_EQ(render_picture(GetParam().picture), STATUS_OK);
     const std::string mode = GetParam().mode;
     const std::vector<uint8_t> image = game_area_image(mode == "hires", mode == "priority");
+    ASSERT_EQ(size_t(expected.width) * size_t(expected.height), image.size()) << golden;
     int differing = 0, first = -1;
     for (size_t i = 0; i < image.size(); ++i) {
-        if (rgb_of(image[i]) == std::vector<uint8_t>(&expected[3 * i], &expected[3 * i + 3])) continue;
+        if (rgb_of(image[i]) == expected.pixel(int(i) % expected.width, int(i) / expected.width)) continue;
         if (first < 0) first = int(i);
         ++differing;
     }

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "support/png_reader.h"
+#include "support/pixels.h"
 #include "support/run_korvel.h"
+#include "support/state_file.h"
 #include "support/temp_dir.h"
 
 namespace korvel {
@@ -20,11 +21,11 @@ std::string source_message(const std::string& source, int n) {
     return std::regex_search(source, m, pattern) ? m[1].str() : "<missing>";
 }
 
-// The state file's message list, with the window's line breaks made blanks.
-std::string messages_of(const std::string& json) {
-    std::smatch m;
-    if (!std::regex_search(json, m, std::regex("\"messages\": (\\[[^\\]]*\\])"))) return "<missing>";
-    return std::regex_replace(m[1].str(), std::regex("\\\\u000a"), " ");
+// The message windows of a state, with the windows' line breaks made blanks.
+std::vector<std::string> messages_of(const nlohmann::json& dumped) {
+    std::vector<std::string> texts = test::state_messages(dumped);
+    for (std::string& text : texts) std::replace(text.begin(), text.end(), '\n', ' ');
+    return texts;
 }
 
 class DemoQuestTyping : public ::testing::TestWithParam<const char*> {};
@@ -42,9 +43,9 @@ TEST_P(DemoQuestTyping, TheRoomAnswersATypedCommand) {
     const std::string keys = std::string("wait 40; key Space; wait 60; type ") + GetParam() + "; key Enter; wait 40";
     const auto run = test::run_korvel({"--headless", "--keys", keys, "--state", state_file, folder}, home.str());
     ASSERT_EQ(run.status, 0) << run.output;
-    const std::string json = test::read_file(state_file);
-    EXPECT_NE(json.find("\"room\": 2,"), std::string::npos) << json;
-    EXPECT_EQ(messages_of(json), "[\"" + expected + "\"]") << json;
+    const nlohmann::json dumped = test::read_state(state_file);
+    EXPECT_EQ(dumped.at("room"), 2);
+    EXPECT_EQ(messages_of(dumped), std::vector<std::string>{expected}) << dumped.at("messages");
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, DemoQuestTyping, ::testing::Values("look", "  EXAMINE  ", "look.", "Look!", "\"examine?\""));
@@ -67,17 +68,17 @@ TEST(OriginTyping, AParadigmShiftWaitsForItsSoundAndAnswers) {
     const auto run = test::run_korvel(
         {"--headless", "--wav", home.str() + "/out.wav", "--keys", keys, "--state", state_file, folder}, home.str());
     ASSERT_EQ(run.status, 0) << run.output;
-    const std::string messages = messages_of(test::read_file(state_file));
-    EXPECT_NE(messages.find("\"" + answer[1].str() + "\""), std::string::npos) << messages;
+    const std::vector<std::string> messages = messages_of(test::read_state(state_file));
+    EXPECT_NE(std::find(messages.begin(), messages.end(), answer[1].str()), messages.end())
+        << testing::PrintToString(messages);
 }
 
 // The pixels of text row `row` in a 320x200 screenshot; empty when unreadable.
 std::vector<uint8_t> text_row(const std::string& png, int row) {
-    int width = 0, height = 0;
-    const std::vector<uint8_t> rgb = test::read_rgb(png, width, height);
-    if (width != 320 || height != 200) return {};
-    const auto first = rgb.begin() + 8 * row * width * 3;
-    return std::vector<uint8_t>(first, first + 8 * width * 3);
+    const test::rgb_image shot = test::read_png(png);
+    if (shot.width != 320 || shot.height != 200) return {};
+    const auto first = shot.rgb.begin() + 8 * row * shot.width * 3;
+    return std::vector<uint8_t>(first, first + 8 * shot.width * 3);
 }
 
 // Country of Origin binds Ctrl-C to "Clear input line" (cancel.line): after

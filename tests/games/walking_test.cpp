@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 #include "support/run_korvel.h"
+#include "support/state_file.h"
 #include "support/temp_dir.h"
 
 namespace korvel {
@@ -18,14 +18,9 @@ struct ego_state {
     int y = -1;
 };
 
-int number_after(const std::string& json, const std::string& pattern) {
-    std::smatch m;
-    return std::regex_search(json, m, std::regex(pattern + R"((-?\d+))")) ? std::stoi(m[1].str()) : -1;
-}
-
-ego_state read_ego(const std::string& json) {
-    return {number_after(json, R"("room": )"), number_after(json, R"("ego": \{"x": )"),
-            number_after(json, R"("ego": \{"x": -?\d+, "y": )")};
+ego_state read_ego(const std::string& path) {
+    const nlohmann::json dumped = test::read_state(path);
+    return {dumped.at("room").get<int>(), dumped.at("ego").at("x").get<int>(), dumped.at("ego").at("y").get<int>()};
 }
 
 struct walk_run {
@@ -37,11 +32,14 @@ struct walk_run {
 // Runs the keys; "state BEFORE" and "state AFTER" in them name the two dumps.
 walk_run walk(const std::string& game, std::string keys) {
     test::temp_dir home;
-    for (const char* name : {"BEFORE", "AFTER"})
-        keys = std::regex_replace(keys, std::regex(name), home.str() + "/" + name + ".json");
+    for (const std::string name : {"BEFORE", "AFTER"}) {
+        const std::string file = home.file(name + ".json");
+        for (size_t at = keys.find(name); at != std::string::npos; at = keys.find(name, at + file.size()))
+            keys.replace(at, name.size(), file);
+    }
     const auto result = test::run_korvel({"--headless", "--seed", "1", "--keys", keys, game}, home.str());
-    return {result.status, read_ego(test::read_file(home.str() + "/BEFORE.json")),
-            read_ego(test::read_file(home.str() + "/AFTER.json")), result.output};
+    if (result.status != 0) return {result.status, {}, {}, result.output};
+    return {result.status, read_ego(home.file("BEFORE.json")), read_ego(home.file("AFTER.json")), result.output};
 }
 
 TEST(RealGameWalking, HoldingRightMovesEgo) {

@@ -29,7 +29,7 @@ protected:
         const test::bytes file = test::encode_objects(items);
         ASSERT_EQ(decode_objects(file.data(), file.size()), 0);
     }
-    void TearDown() override { free_objects(); }
+    void TearDown() override { reset_process_state(); }
 
     // The last picture shown while the inventory screen was up.
     const recording_driver::image& inventory_picture() {
@@ -67,7 +67,7 @@ TEST_F(Inventory, ListsCarriedItemsInTwoColumnsUntilAKey) {
     EXPECT_EQ(state.text_fg, 3);
     EXPECT_EQ(state.text_bg, 4);
     EXPECT_EQ(state.input_line_drawn, 0);
-    EXPECT_EQ(frame_pixel(0, 100), 0);  // the game screen is back
+    EXPECT_EQ(test::frame_pixel(0, 100), 0);  // the game screen is back
 }
 
 TEST_F(Inventory, ChoosingHighlightsTheSlotAndShowsItsFooter) {

@@ -15,6 +15,7 @@
 #include "logic/logic_fixture.h"
 #include "savegame/replay_list.h"
 #include "support/game_folder.h"
+#include "support/pixels.h"
 
 namespace korvel {
 namespace {
@@ -44,7 +45,7 @@ public:
     std::multimap<int, int> arrivals;  // tick -> key
     std::vector<int> keys;
     int ticks = 0;
-    std::array<uint8_t, FRAME_WIDTH * FRAME_HEIGHT> frame_at_first_tick = {};
+    test::frame_plane frame_at_first_tick = {};
 };
 
 timed_key_driver& install_timed_key_driver() {
@@ -59,8 +60,6 @@ void install_picture(int n, std::vector<uint8_t> data) {
     state.pictures[size_t(n)].data = std::move(data);
     state.dir_pic[size_t(n)].entry_flags |= ENTRY_LOADED;
 }
-
-uint8_t lores(int x, int y) { return state.pic_buffer[size_t(y * GAME_WIDTH + x)]; }
 
 // Picture 5: a line in colour 1 along row 0; picture 6: one in colour 2 along row 1.
 class picture_command_test : public logic_test {
@@ -78,9 +77,9 @@ TEST_F(picture_command_test, DrawPicClearsFirst) {
     state.pic_buffer.fill(0x12);
     state.picture_shown = 1;
     run_script(1, "draw.pic 30 return");
-    EXPECT_EQ(lores(3, 0), 0x41);
-    EXPECT_EQ(lores(4, 0), 0x4F);
-    EXPECT_EQ(lores(0, 1), 0x4F);
+    EXPECT_EQ(test::pic_pixel(3, 0), 0x41);
+    EXPECT_EQ(test::pic_pixel(4, 0), 0x4F);
+    EXPECT_EQ(test::pic_pixel(0, 1), 0x4F);
     EXPECT_EQ(state.picture_shown, 0);
     ASSERT_EQ(replay_list().size(), 1u);
     EXPECT_EQ(replay_list()[0].values[0], 5);
@@ -90,8 +89,8 @@ TEST_F(picture_command_test, DrawPicClearsFirst) {
 TEST_F(picture_command_test, OverlayPicDrawsOverWhatIsThere) {
     state.picture_shown = 1;
     run_script(1, "draw.pic 30 overlay.pic 31 return");
-    EXPECT_EQ(lores(3, 0), 0x41);
-    EXPECT_EQ(lores(3, 1), 0x42);
+    EXPECT_EQ(test::pic_pixel(3, 0), 0x41);
+    EXPECT_EQ(test::pic_pixel(3, 1), 0x42);
     EXPECT_EQ(state.picture_shown, 0);
     ASSERT_EQ(replay_list().size(), 2u);
     EXPECT_EQ(replay_list()[1].values[0], 6);
@@ -128,11 +127,11 @@ TEST_F(picture_command_test, ShowPriScreenShowsPrioritiesUntilConfirmed) {
     keys.arrivals = {{1, 'a'}, {3, KEY_ENTER}};
     run_script(2, "show.pri.screen return");
     EXPECT_EQ(keys.ticks, 3);
-    EXPECT_EQ(keys.frame_at_first_tick[0], 9);
-    EXPECT_EQ(keys.frame_at_first_tick[FRAME_WIDTH * 1], 4);
+    EXPECT_EQ(test::pixel_at(keys.frame_at_first_tick, 0, 0), 9);
+    EXPECT_EQ(test::pixel_at(keys.frame_at_first_tick, 0, 1), 4);
     EXPECT_EQ(show_priority, 0);
-    EXPECT_EQ(frame_buffer[0], 1);
-    EXPECT_EQ(frame_buffer[FRAME_WIDTH * 1], 15);
+    EXPECT_EQ(test::frame_pixel(0, 0), 1);
+    EXPECT_EQ(test::frame_pixel(0, 1), 15);
 }
 
 struct confirm_case {

@@ -15,6 +15,7 @@
 #include "driver/program.h"
 #include "graphics/picture.h"
 #include "savegame/replay_list.h"
+#include "support/pixels.h"
 
 namespace korvel {
 namespace {
@@ -36,16 +37,13 @@ int draw(const bytes& data, int clear = 1) {
     return draw_picture(1, clear);
 }
 
-uint8_t lores(int x, int y) { return state.pic_buffer[size_t(y * GAME_WIDTH + x)]; }
-uint8_t hires(int x, int y) { return state.hires_buffer[size_t(y * HIRES_WIDTH + x)]; }
-
 // The pixels of a plane that no longer hold the cleared byte.
 point_set changed(bool in_hires) {
     point_set points;
     const int width = in_hires ? HIRES_WIDTH : GAME_WIDTH;
     for (int y = 0; y < GAME_HEIGHT; ++y)
         for (int x = 0; x < width; ++x)
-            if ((in_hires ? hires(x, y) : lores(x, y)) != CLEARED) points.insert({x, y});
+            if ((in_hires ? test::hires_pixel(x, y) : test::pic_pixel(x, y)) != CLEARED) points.insert({x, y});
     return points;
 }
 
@@ -77,7 +75,7 @@ class PictureLine : public picture_test, public ::testing::WithParamInterface<li
 TEST_P(PictureLine, ChangesExactlyItsPoints) {
     ASSERT_EQ(draw(GetParam().data), STATUS_OK);
     EXPECT_EQ(changed(false), GetParam().lores_points);
-    for (const auto& [x, y] : GetParam().lores_points) EXPECT_EQ(lores(x, y), GetParam().byte) << x << "," << y;
+    for (const auto& [x, y] : GetParam().lores_points) EXPECT_EQ(test::pic_pixel(x, y), GetParam().byte) << x << "," << y;
 }
 
 point_set row_points(int x1, int x2, int y) {
@@ -122,9 +120,9 @@ TEST_F(picture_test, LoneStartPointFillsItsHiresPairThroughTheFix) {
     const std::pair<int, int> points[] = {{30, 40}, {0, 0}, {159, 0}, {159, 167}};
     for (const auto& [x, y] : points) {
         ASSERT_EQ(draw({0xF0, 0x04, 0xF6, uint8_t(x), uint8_t(y), 0xFF}), STATUS_OK);
-        EXPECT_EQ(lores(x, y), 0x44) << x << "," << y;
-        EXPECT_EQ(hires(2 * x, y), 0x44) << x << "," << y;
-        EXPECT_EQ(hires(2 * x + 1, y), 0x44) << x << "," << y;
+        EXPECT_EQ(test::pic_pixel(x, y), 0x44) << x << "," << y;
+        EXPECT_EQ(test::hires_pixel(2 * x, y), 0x44) << x << "," << y;
+        EXPECT_EQ(test::hires_pixel(2 * x + 1, y), 0x44) << x << "," << y;
         EXPECT_EQ(changed(true).size(), 2u) << x << "," << y;
     }
 }
@@ -148,9 +146,9 @@ TEST_F(picture_test, FillStopsAtTheBoxInBothBuffers) {
             const bool edge = !inside && x >= 10 && x <= 20 && y >= 10 && y <= 20;
             const uint8_t expected = inside ? 0x42 : edge ? 0x41 : CLEARED;
             const bool thin_edge = x == 10 && y > 10 && y < 20;
-            EXPECT_EQ(lores(x, y), expected) << x << "," << y;
-            EXPECT_EQ(hires(2 * x, y), expected) << x << "," << y;
-            EXPECT_EQ(hires(2 * x + 1, y), thin_edge ? 0x42 : expected) << x << "," << y;
+            EXPECT_EQ(test::pic_pixel(x, y), expected) << x << "," << y;
+            EXPECT_EQ(test::hires_pixel(2 * x, y), expected) << x << "," << y;
+            EXPECT_EQ(test::hires_pixel(2 * x + 1, y), thin_edge ? 0x42 : expected) << x << "," << y;
         }
     }
 }
@@ -164,8 +162,8 @@ class FillOfNothing : public picture_test, public ::testing::WithParamInterface<
 
 TEST_P(FillOfNothing, LeavesTheBoxEmpty) {
     ASSERT_EQ(draw(box_and(GetParam().commands)), STATUS_OK);
-    EXPECT_EQ(lores(15, 15), CLEARED);
-    EXPECT_EQ(hires(30, 15), CLEARED);
+    EXPECT_EQ(test::pic_pixel(15, 15), CLEARED);
+    EXPECT_EQ(test::hires_pixel(30, 15), CLEARED);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fills, FillOfNothing,
@@ -198,8 +196,8 @@ TEST_F(picture_test, PenAtTheTopLeftCornerIsMovedInside) {
     const auto corner = state.pic_buffer;
     ASSERT_EQ(draw({0xF0, 0x01, 0xF9, 0x07, 0xFA, 6, 7, 0xFF}), STATUS_OK);
     EXPECT_EQ(corner, state.pic_buffer);
-    EXPECT_EQ(lores(6, 0), 0x41);
-    EXPECT_EQ(lores(2, 7), 0x41);
+    EXPECT_EQ(test::pic_pixel(6, 0), 0x41);
+    EXPECT_EQ(test::pic_pixel(2, 7), 0x41);
 }
 
 struct pen_case {

@@ -12,13 +12,14 @@
 #include "driver/program.h"
 #include "graphics/font.h"
 #include "graphics/screen.h"
+#include "support/pixels.h"
 #include "support/recording_driver.h"
 
 namespace korvel {
 namespace {
 
-uint8_t& frame_at(int x, int y) { return frame_buffer[size_t(y) * FRAME_WIDTH + size_t(x)]; }
-uint8_t& console_at(int x, int y) { return console_layer[size_t(y) * FRAME_WIDTH + size_t(x)]; }
+using test::frame_pixel;
+using test::pixel_at;
 
 bool same_rect(const screen_rect& a, const screen_rect& b) {
     return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
@@ -27,12 +28,11 @@ bool same_rect(const screen_rect& a, const screen_rect& b) {
 class Screen : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_game_state();
-        reset_screen_state();
+        reset_process_state();
         state.listed_version = -1;  // the shake's polls show no warning box
         driver = &install_recording_driver();
     }
-    void TearDown() override { install_gfx_driver(nullptr); }
+    void TearDown() override { reset_process_state(); }
 
     recording_driver* driver = nullptr;
 };
@@ -77,7 +77,7 @@ class ConsoleMerge : public Screen, public ::testing::WithParamInterface<merge_c
 TEST_P(ConsoleMerge, TopRowsShowTheConsolesBottomRows) {
     const merge_case c = GetParam();
     // One console column carries its row number + 1; the rest is transparent.
-    for (int y = 0; y < FRAME_HEIGHT; ++y) console_at(105, y) = uint8_t(y + 1);
+    for (int y = 0; y < FRAME_HEIGHT; ++y) pixel_at(console_layer, 105, y) = uint8_t(y + 1);
     std::fill(frame_buffer.begin(), frame_buffer.end(), uint8_t(7));
     console_height = c.height;
     refresh_rect(100, c.frame_row, 109, c.frame_row);
@@ -97,14 +97,14 @@ INSTANTIATE_TEST_SUITE_P(Rows, ConsoleMerge,
                                            merge_case{15, 0, 184}, merge_case{15, 14, 198}));
 
 TEST_F(Screen, ConsoleRow199IsNeverShown) {
-    for (int y = 0; y < FRAME_HEIGHT; ++y) std::fill_n(&console_at(0, y), FRAME_WIDTH, uint8_t(y == 199 ? 99 : 1));
+    for (int y = 0; y < FRAME_HEIGHT; ++y) std::fill_n(&pixel_at(console_layer, 0, y), FRAME_WIDTH, uint8_t(y == 199 ? 99 : 1));
     console_height = 150;
     refresh_screen();
     EXPECT_EQ(std::count(driver->back_buffer.begin(), driver->back_buffer.end(), 99), 0);
 }
 
 TEST_F(Screen, TransparentConsolePixelShowsTheDimmedColour) {
-    frame_at(10, 0) = 5;
+    frame_pixel(10, 0) = 5;
     console_height = 150;
     refresh_rect(10, 0, 10, 0);
     EXPECT_EQ(driver->pixel(10, 0), 21);
@@ -143,40 +143,40 @@ TEST_F(Screen, ClearScreenFillsAndRefreshesEverything) {
 TEST_F(Screen, ClearConsoleLayerKeepsTheRowsAbove) {
     std::fill(console_layer.begin(), console_layer.end(), uint8_t(9));
     clear_console_layer(100);
-    EXPECT_EQ(console_at(319, 99), 9);
-    EXPECT_EQ(console_at(0, 100), 0);
-    EXPECT_EQ(console_at(319, 199), 0);
+    EXPECT_EQ(pixel_at(console_layer, 319, 99), 9);
+    EXPECT_EQ(pixel_at(console_layer, 0, 100), 0);
+    EXPECT_EQ(pixel_at(console_layer, 319, 199), 0);
 }
 
 TEST_F(Screen, FillRectClampsTheUpperBounds) {
     fill_rect(300, 190, 400, 250, 9);
     for (int y = 0; y < FRAME_HEIGHT; ++y)
         for (int x = 0; x < FRAME_WIDTH; ++x)
-            ASSERT_EQ(frame_at(x, y), (x >= 300 && y >= 190) ? 9 : 0) << x << "," << y;
+            ASSERT_EQ(frame_pixel(x, y), (x >= 300 && y >= 190) ? 9 : 0) << x << "," << y;
     EXPECT_EQ(driver->rows_written, 0);  // no refresh
 }
 
 TEST_F(Screen, DrawBevelCornersTakeTheSecondColourTopRightFirstColourBottomLeft) {
     draw_bevel(0, 0, 9, 9, 15, 8);
-    EXPECT_EQ(frame_at(0, 0), 15);
-    EXPECT_EQ(frame_at(9, 0), 8);
-    EXPECT_EQ(frame_at(0, 9), 15);
-    EXPECT_EQ(frame_at(9, 9), 8);
-    EXPECT_EQ(frame_at(5, 0), 15);
-    EXPECT_EQ(frame_at(5, 9), 8);
-    EXPECT_EQ(frame_at(5, 5), 0);
+    EXPECT_EQ(frame_pixel(0, 0), 15);
+    EXPECT_EQ(frame_pixel(9, 0), 8);
+    EXPECT_EQ(frame_pixel(0, 9), 15);
+    EXPECT_EQ(frame_pixel(9, 9), 8);
+    EXPECT_EQ(frame_pixel(5, 0), 15);
+    EXPECT_EQ(frame_pixel(5, 9), 8);
+    EXPECT_EQ(frame_pixel(5, 5), 0);
     EXPECT_EQ(driver->rows_written, 0);
 }
 
 TEST_F(Screen, DrawBoxLeavesTheInsetBandAlone) {
     std::fill(frame_buffer.begin(), frame_buffer.end(), uint8_t(1));
     draw_box(10, 10, 100, 60, 2);
-    EXPECT_EQ(frame_at(11, 11), 1);    // band
-    EXPECT_EQ(frame_at(12, 12), 15);   // outer bevel
-    EXPECT_EQ(frame_at(98, 58), 8);
-    EXPECT_EQ(frame_at(15, 15), 8);    // inner bevel, 3 further in
-    EXPECT_EQ(frame_at(95, 55), 15);
-    EXPECT_EQ(frame_at(50, 30), 7);    // grey inside
+    EXPECT_EQ(frame_pixel(11, 11), 1);    // band
+    EXPECT_EQ(frame_pixel(12, 12), 15);   // outer bevel
+    EXPECT_EQ(frame_pixel(98, 58), 8);
+    EXPECT_EQ(frame_pixel(15, 15), 8);    // inner bevel, 3 further in
+    EXPECT_EQ(frame_pixel(95, 55), 15);
+    EXPECT_EQ(frame_pixel(50, 30), 7);    // grey inside
     EXPECT_TRUE(same_rect(dirty_rect, {12, 12, 98, 58}));
 }
 
@@ -186,7 +186,7 @@ TEST_F(Screen, PutCellCharDrawsAndRefreshesExactlyItsCell) {
         for (int x = 0; x < FRAME_WIDTH; ++x) {
             const bool in_cell = x >= 312 && y >= 192;
             const bool set = in_cell && (font_8x8['A'][y - 192] & (0x80 >> (x - 312)));
-            ASSERT_EQ(frame_at(x, y), in_cell ? (set ? 15 : 1) : 0) << x << "," << y;
+            ASSERT_EQ(frame_pixel(x, y), in_cell ? (set ? 15 : 1) : 0) << x << "," << y;
         }
     EXPECT_TRUE(same_rect(dirty_rect, {312, 192, 319, 199}));
     EXPECT_EQ(driver->rows_written, 8);
@@ -196,8 +196,8 @@ TEST_F(Screen, PutCellCharDrawsAndRefreshesExactlyItsCell) {
 TEST_F(Screen, PutCharOnTheConsoleLayerRefreshesTheFrame) {
     console_height = 150;
     put_char(1, 0, 141, 'A', 15, 0);
-    EXPECT_EQ(console_at(1, 141), 15);
-    EXPECT_EQ(frame_at(1, 141), 0);
+    EXPECT_EQ(pixel_at(console_layer, 1, 141), 15);
+    EXPECT_EQ(frame_pixel(1, 141), 0);
     // Console row 141 shows at frame row 141 - 49 = 92, which was not refreshed.
     EXPECT_TRUE(same_rect(dirty_rect, {0, 141, 7, 148}));
 }
@@ -218,11 +218,11 @@ TEST_P(GameArea, ShowsColourOrPriorityNibble) {
     show_priority = c.priority;
     options.hires_mode = c.hires;
     show_game_area();
-    EXPECT_EQ(frame_at(0, 8), c.expected);
-    EXPECT_EQ(frame_at(1, 8), c.expected);
-    EXPECT_EQ(frame_at(319, 175), c.expected);
-    EXPECT_EQ(frame_at(0, 7), 0);    // above the play area
-    EXPECT_EQ(frame_at(0, 176), 0);  // below it
+    EXPECT_EQ(frame_pixel(0, 8), c.expected);
+    EXPECT_EQ(frame_pixel(1, 8), c.expected);
+    EXPECT_EQ(frame_pixel(319, 175), c.expected);
+    EXPECT_EQ(frame_pixel(0, 7), 0);    // above the play area
+    EXPECT_EQ(frame_pixel(0, 176), 0);  // below it
     EXPECT_TRUE(same_rect(dirty_rect, {0, 0, 319, 199}));
 }
 
@@ -234,11 +234,11 @@ TEST_F(Screen, GameRowsDoubleAndHiresRowsDoNot) {
     const uint8_t source[] = {0x01, 0x02};
     put_game_row(5, 0, 2, source);
     put_hires_row(5, 1, 2, source);
-    const int game_row[] = {frame_at(10, 0), frame_at(11, 0), frame_at(12, 0), frame_at(13, 0)};
+    const int game_row[] = {frame_pixel(10, 0), frame_pixel(11, 0), frame_pixel(12, 0), frame_pixel(13, 0)};
     EXPECT_EQ(std::vector<int>(std::begin(game_row), std::end(game_row)), (std::vector<int>{1, 1, 2, 2}));
-    EXPECT_EQ(frame_at(10, 1), 1);
-    EXPECT_EQ(frame_at(11, 1), 2);
-    EXPECT_EQ(frame_at(12, 1), 0);
+    EXPECT_EQ(frame_pixel(10, 1), 1);
+    EXPECT_EQ(frame_pixel(11, 1), 2);
+    EXPECT_EQ(frame_pixel(12, 1), 0);
 }
 
 TEST_F(Screen, SaveAndRestoreRectRoundTrip) {
@@ -246,13 +246,13 @@ TEST_F(Screen, SaveAndRestoreRectRoundTrip) {
     const auto before = frame_buffer;
     std::vector<uint8_t> saved(10 * 5);
     save_rect(5, 5, 14, 9, saved.data());
-    EXPECT_EQ(saved[0], frame_at(5, 5));
-    EXPECT_EQ(saved[49], frame_at(14, 9));
+    EXPECT_EQ(saved[0], frame_pixel(5, 5));
+    EXPECT_EQ(saved[49], frame_pixel(14, 9));
     fill_rect(0, 0, 319, 199, 0);
     restore_rect(5, 5, 14, 9, saved.data());
-    EXPECT_EQ(frame_at(5, 5), before[5 * 320 + 5]);
-    EXPECT_EQ(frame_at(14, 9), before[9 * 320 + 14]);
-    EXPECT_EQ(frame_at(15, 9), 0);
+    EXPECT_EQ(frame_pixel(5, 5), pixel_at(before, 5, 5));
+    EXPECT_EQ(frame_pixel(14, 9), pixel_at(before, 14, 9));
+    EXPECT_EQ(frame_pixel(15, 9), 0);
     EXPECT_TRUE(same_rect(dirty_rect, {5, 5, 14, 9}));
 }
 
@@ -284,12 +284,12 @@ TEST_P(Button, BevelsAndLabelFollowTheState) {
     const button_case c = GetParam();
     std::fill(frame_buffer.begin(), frame_buffer.end(), uint8_t(7));
     draw_button(100, 50, "OK", c.focused, c.pressed);
-    EXPECT_EQ(frame_at(97, 47), c.inner_top_left);
-    EXPECT_EQ(frame_at(118, 60), c.inner_bottom_right);
-    EXPECT_EQ(frame_at(95, 45), c.outer_top_left);
-    EXPECT_EQ(frame_at(120, 62), c.outer_bottom_right);
+    EXPECT_EQ(frame_pixel(97, 47), c.inner_top_left);
+    EXPECT_EQ(frame_pixel(118, 60), c.inner_bottom_right);
+    EXPECT_EQ(frame_pixel(95, 45), c.outer_top_left);
+    EXPECT_EQ(frame_pixel(120, 62), c.outer_bottom_right);
     // The first set pixel of "O" (top row 0x7C) is column 1 of its cell.
-    EXPECT_EQ(frame_at(101 + c.label_shift, 50 + c.label_shift), 0);
+    EXPECT_EQ(frame_pixel(101 + c.label_shift, 50 + c.label_shift), 0);
     EXPECT_TRUE(same_rect(dirty_rect, {95, 45, 120, 62}));
 }
 
@@ -300,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(States, Button,
 
 TEST_F(Screen, ShakeShowsTheMovedImageTwiceAndEndsStill) {
     std::fill(frame_buffer.begin(), frame_buffer.end(), uint8_t(9));
-    frame_at(0, 0) = 12;
+    frame_pixel(0, 0) = 12;
     const auto still = frame_buffer;
     shake_screen(1);
     ASSERT_EQ(driver->shown.size(), 4u);
@@ -310,10 +310,10 @@ TEST_F(Screen, ShakeShowsTheMovedImageTwiceAndEndsStill) {
             EXPECT_EQ(shown, still) << "image " << i;
             continue;
         }
-        for (int k = 0; k < FRAME_WIDTH; ++k) EXPECT_EQ(shown[size_t(2 * FRAME_WIDTH + k)], 0);
-        for (int k = 0; k < FRAME_HEIGHT; ++k) EXPECT_EQ(shown[size_t(k * FRAME_WIDTH + 2)], 0);
-        EXPECT_EQ(shown[3 * FRAME_WIDTH + 3], 12) << "image " << i;
-        EXPECT_EQ(shown[199 * FRAME_WIDTH + 319], 9);
+        for (int k = 0; k < FRAME_WIDTH; ++k) EXPECT_EQ(pixel_at(shown, k, 2), 0);
+        for (int k = 0; k < FRAME_HEIGHT; ++k) EXPECT_EQ(pixel_at(shown, 2, k), 0);
+        EXPECT_EQ(pixel_at(shown, 3, 3), 12) << "image " << i;
+        EXPECT_EQ(pixel_at(shown, 319, 199), 9);
     }
     EXPECT_EQ(frame_buffer, still);
 }
@@ -393,7 +393,7 @@ class Clipping : public Screen, public ::testing::WithParamInterface<clip_case> 
 TEST_P(Clipping, DrawsOnlyInsideTheFrame) {
     const clip_case& c = GetParam();
     c.call();
-    EXPECT_EQ(frame_at(c.x, c.y), c.colour);
+    EXPECT_EQ(frame_pixel(c.x, c.y), c.colour);
     EXPECT_TRUE(same_rect(dirty_rect, c.dirty))
         << dirty_rect.x1 << "," << dirty_rect.y1 << "," << dirty_rect.x2 << "," << dirty_rect.y2;
     EXPECT_EQ(driver->bad_rows, 0);
@@ -422,26 +422,26 @@ TEST_F(Screen, RowSegmentHangingOffBothEndsIsCut) {
 }
 
 TEST_F(Screen, SaveAndRestoreClipKeepTheBufferLayout) {
-    frame_at(0, 0) = 11;
+    frame_pixel(0, 0) = 11;
     std::vector<uint8_t> saved(6 * 6, 0xAA);
     save_rect(-2, -2, 3, 3, saved.data());
     EXPECT_EQ(saved[0], 0xAA);            // (-2, -2) is off the frame
     EXPECT_EQ(saved[2 * 6 + 2], 11);      // (0, 0)
-    frame_at(0, 0) = 0;
+    frame_pixel(0, 0) = 0;
     restore_rect(-2, -2, 3, 3, saved.data());
-    EXPECT_EQ(frame_at(0, 0), 11);
+    EXPECT_EQ(frame_pixel(0, 0), 11);
     EXPECT_TRUE(same_rect(dirty_rect, {0, 0, 3, 3}));
     EXPECT_EQ(driver->bad_rows, 0);
 }
 
 TEST_F(Screen, PlayAreaBelowRowFourDropsTheRowsOffTheFrame) {
     for (int row = 0; row < GAME_HEIGHT; ++row)
-        std::fill_n(&state.pic_buffer[size_t(row) * GAME_WIDTH], GAME_WIDTH, uint8_t(row % 15 + 1));
+        std::fill_n(&test::pic_pixel(0, row), GAME_WIDTH, uint8_t(row % 15 + 1));
     state.play_area_row = 5;
     show_game_area();
-    EXPECT_EQ(frame_at(0, 39), 0);
-    EXPECT_EQ(frame_at(0, 40), 1);                 // game row 0
-    EXPECT_EQ(frame_at(319, 199), 159 % 15 + 1);   // game row 159, the last that fits
+    EXPECT_EQ(frame_pixel(0, 39), 0);
+    EXPECT_EQ(frame_pixel(0, 40), 1);                 // game row 0
+    EXPECT_EQ(frame_pixel(319, 199), 159 % 15 + 1);   // game row 159, the last that fits
     EXPECT_EQ(driver->bad_rows, 0);
 }
 

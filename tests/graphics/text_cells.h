@@ -1,22 +1,21 @@
 // Reading text back from the frame, for the text tests.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 
 #include "graphics/font.h"
 #include "graphics/screen.h"
+#include "support/pixels.h"
 
 namespace korvel {
 
 // Whether the 8x8 square at (x, y) of a plane shows the glyph in fg on bg.
-inline bool glyph_at(const std::array<uint8_t, FRAME_WIDTH * FRAME_HEIGHT>& plane, int x, int y, uint8_t code,
-                     int fg, int bg) {
+inline bool glyph_at(const test::frame_plane& plane, int x, int y, uint8_t code, int fg, int bg) {
     for (int row = 0; row < 8; ++row)
         for (int col = 0; col < 8; ++col) {
             const int expected = (font_8x8[code][size_t(row)] & (0x80 >> col)) ? fg : bg;
-            if (plane[size_t(y + row) * FRAME_WIDTH + size_t(x + col)] != expected) return false;
+            if (test::pixel_at(plane, x + col, y + row) != expected) return false;
         }
     return true;
 }
@@ -29,10 +28,8 @@ inline bool cell_shows(int x, int y, char code, int fg, int bg) {
 inline bool cell_is(int x, int y, int colour) {
     for (int row = 0; row < 8; ++row)
         for (int col = 0; col < 8; ++col)
-            if (frame_buffer[size_t(y + row) * FRAME_WIDTH + size_t(x + col)] != colour) return false;
+            if (test::frame_pixel(x + col, y + row) != colour) return false;
     return true;
 }
-
-inline uint8_t frame_pixel(int x, int y) { return frame_buffer[size_t(y) * FRAME_WIDTH + size_t(x)]; }
 
 }  // namespace korvel

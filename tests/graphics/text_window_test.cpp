@@ -63,7 +63,7 @@ TEST_F(Text, NothingIsDrawnBeyondTheRightEdgeOrBelowRow24) {
     EXPECT_TRUE(cell_shows(304, 192, 'A', 15, 0));
     EXPECT_TRUE(cell_shows(312, 192, 'B', 15, 0));
     put_text_px("WIDE", 0, 316, 100, 40, 15, 0);
-    EXPECT_EQ(frame_pixel(316, 100), 5);
+    EXPECT_EQ(test::frame_pixel(316, 100), 5);
     EXPECT_EQ(driver->bad_rows, 0);
 }
 
@@ -249,7 +249,7 @@ TEST_F(Text, TabMovesTheFocusFrame) {
     driver->keys_at_ticks = {0, KEY_TAB, 0, KEY_ENTER};
     EXPECT_EQ(button_box(QUIT_TEXT, QUIT_LABELS), 1);
     // The outer bevels' top left corners: dark when focused, grey when not.
-    auto focus_on = [](const recording_driver::shown_rect& s, int x) { return s.back[90 * FRAME_WIDTH + x] == 8; };
+    auto focus_on = [](const recording_driver::shown_rect& s, int x) { return test::pixel_at(s.back, x, 90) == 8; };
     const auto& shown = driver->shown;
     EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const auto& s) { return focus_on(s, 51) && !focus_on(s, 195); }));
     EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const auto& s) { return focus_on(s, 195) && !focus_on(s, 51); }));
@@ -262,7 +262,7 @@ TEST_F(Text, OneButtonIsCentred) {
     // to (196, 90), lies as far from its left edge as from its right.
     const auto& shown = driver->shown;
     EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const auto& s) {
-        return s.back[90 * FRAME_WIDTH + 123] == 8 && s.back[90 * FRAME_WIDTH + 196] == 15;
+        return test::pixel_at(s.back, 123, 90) == 8 && test::pixel_at(s.back, 196, 90) == 15;
     }));
 }
 

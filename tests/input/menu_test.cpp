@@ -27,7 +27,6 @@ class Menu : public logic_test {
 protected:
     void SetUp() override {
         logic_test::SetUp();
-        reset_menus();
         set_flag(14, 1);
         state.clock_on = 1;
         state.input_mode = input_normal;
@@ -89,10 +88,10 @@ TEST_F(Menu, OpeningDrawsTheBarTheFramedTitleAndTheBox) {
     const menu& edit = menu_at(1);
     EXPECT_EQ(edit.box_col, 5);
     // Box (42, 12) - (8 * (5 + 5) + 13, 47) with its light top-left and dark bottom-right edge.
-    EXPECT_EQ(frame_pixel(42, 30), 15);
-    EXPECT_EQ(frame_pixel(93, 30), 8);
-    EXPECT_EQ(frame_pixel(60, 47), 8);
-    EXPECT_EQ(frame_pixel(94, 30), 0);
+    EXPECT_EQ(test::frame_pixel(42, 30), 15);
+    EXPECT_EQ(test::frame_pixel(93, 30), 8);
+    EXPECT_EQ(test::frame_pixel(60, 47), 8);
+    EXPECT_EQ(test::frame_pixel(94, 30), 0);
     // Every item in black on grey, the disabled Copy like the others.
     EXPECT_TRUE(text_shown(48, 16, "Cut"));
     EXPECT_TRUE(text_shown(48, 26, "Copy"));

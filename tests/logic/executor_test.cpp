@@ -171,7 +171,7 @@ protected:
         logic_test::SetUp();
         install_gfx_driver(std::make_unique<tick_counter>(&ticks));
     }
-    void TearDown() override { install_gfx_driver(nullptr); }
+    void TearDown() override { reset_process_state(); }
 };
 
 // One test per loop, then a jump back while variable 30 is below the loop

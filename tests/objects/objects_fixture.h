@@ -10,6 +10,7 @@
 #include "driver/program.h"
 #include "graphics/screen.h"
 #include "graphics/view.h"
+#include "support/pixels.h"
 #include "support/recording_driver.h"
 #include "support/view_builder.h"
 
@@ -17,11 +18,9 @@ namespace korvel {
 
 constexpr uint8_t GROUND = 0x4F;
 
-inline uint8_t& pic_at(int x, int y) { return state.pic_buffer[size_t(y) * GAME_WIDTH + size_t(x)]; }
-
 // Control value c (0..3) under row y from column x1 to x2.
 inline void paint_control(int x1, int x2, int y, int c) {
-    for (int x = x1; x <= x2; ++x) pic_at(x, y) = uint8_t(c << 4 | 0x0F);
+    for (int x = x1; x <= x2; ++x) test::pic_pixel(x, y) = uint8_t(c << 4 | 0x0F);
 }
 
 class ObjectsTest : public ::testing::Test {

@@ -19,6 +19,7 @@
 #include "objects/objects.h"
 #include "objects/sprites.h"
 #include "savegame/replay_list.h"
+#include "support/pixels.h"
 #include "support/recording_driver.h"
 #include "support/view_builder.h"
 
@@ -27,14 +28,10 @@ namespace {
 
 using test::view_plan;
 
-uint8_t& pic(int x, int y) { return state.pic_buffer[size_t(y) * GAME_WIDTH + size_t(x)]; }
-uint8_t& hires(int x, int y) { return state.hires_buffer[size_t(y) * HIRES_WIDTH + size_t(x)]; }
-uint8_t frame(int x, int y) { return frame_buffer[size_t(y) * FRAME_WIDTH + size_t(x)]; }
-
 // Sets a pic_buffer pixel and the two hires_buffer pixels over it.
 void put_both(int x, int y, uint8_t byte) {
-    pic(x, y) = byte;
-    hires(2 * x, y) = hires(2 * x + 1, y) = byte;
+    test::pic_pixel(x, y) = byte;
+    test::hires_pixel(2 * x, y) = test::hires_pixel(2 * x + 1, y) = byte;
 }
 
 // One pixel of each colour, for cels made by hand.
@@ -101,9 +98,9 @@ TEST_P(ControlLineDepth, DecidesWhetherThePixelIsDrawn) {
     const view_cel cel = one_pixel(0xE);
     EXPECT_EQ(draw_cel(50, 100, c.priority, &cel), !c.drawn);
     const uint8_t want = uint8_t(c.nibble_after << 4 | (c.drawn ? 0xE : 7));
-    EXPECT_EQ(pic(50, 100), want);
-    EXPECT_EQ(hires(100, 100), want);
-    EXPECT_EQ(hires(101, 100), want);
+    EXPECT_EQ(test::pic_pixel(50, 100), want);
+    EXPECT_EQ(test::hires_pixel(100, 100), want);
+    EXPECT_EQ(test::hires_pixel(101, 100), want);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ControlLineDepth,
@@ -121,18 +118,18 @@ TEST_F(Sprites, DrawCelSkipsTransparentPixelsAndStopsAtTheEdges) {
     const view_cel cel{1, 4, 0, 0, 0, pixels};  // 4 wide, 1 high: "3033"
     const view_cel wide{1, 4, 0, 0, 0, wide_pixels};
     EXPECT_FALSE(draw_cel(10, 20, 15, &cel));
-    EXPECT_EQ(pic(10, 20), 0xF3);
-    EXPECT_EQ(pic(11, 20), 0x4F);
-    EXPECT_EQ(pic(13, 20), 0xF3);
+    EXPECT_EQ(test::pic_pixel(10, 20), 0xF3);
+    EXPECT_EQ(test::pic_pixel(11, 20), 0x4F);
+    EXPECT_EQ(test::pic_pixel(13, 20), 0xF3);
     // at column 158 only two columns fit; nothing wraps onto the next row
     draw_cel(158, 30, 15, &wide);
-    EXPECT_EQ(pic(159, 30), 0xF3);
-    EXPECT_EQ(pic(0, 31), 0x4F);
-    EXPECT_EQ(hires(319, 30), 0xF3);
-    EXPECT_EQ(hires(0, 31), 0x4F);
+    EXPECT_EQ(test::pic_pixel(159, 30), 0xF3);
+    EXPECT_EQ(test::pic_pixel(0, 31), 0x4F);
+    EXPECT_EQ(test::hires_pixel(319, 30), 0xF3);
+    EXPECT_EQ(test::hires_pixel(0, 31), 0x4F);
     // a corner outside the play area is clamped into it
     draw_cel(-5, 200, 15, &cel);
-    EXPECT_EQ(pic(0, 167), 0xF3);
+    EXPECT_EQ(test::pic_pixel(0, 167), 0xF3);
     EXPECT_TRUE(draw_cel(0, 0, 15, nullptr));
 }
 
@@ -142,8 +139,8 @@ TEST_F(Sprites, EqualBaselinesDrawTheLaterObjectFirst) {
     place(7, 1, 40, 90, 8);
     draw_all_sprites();
     EXPECT_EQ(order(updating_list()), (std::vector<int>{7, 5, 2}));
-    EXPECT_EQ(pic(11, 100), 0x82);  // object 2 lies on top of object 5
-    EXPECT_EQ(pic(12, 100), 0x85);
+    EXPECT_EQ(test::pic_pixel(11, 100), 0x82);  // object 2 lies on top of object 5
+    EXPECT_EQ(test::pic_pixel(12, 100), 0x85);
     EXPECT_EQ(state.anim_objects[5].sprite, &updating_list()[1]);
 }
 
@@ -193,8 +190,8 @@ TEST_F(Sprites, EraseRestoresBothBuffersExactly) {
     draw_all_sprites();
     EXPECT_NE(state.pic_buffer, pic_before);
     EXPECT_NE(state.hires_buffer, hires_before);
-    EXPECT_EQ(pic(159, 50), 0xF3);
-    EXPECT_EQ(pic(31, 167), 0xF4);
+    EXPECT_EQ(test::pic_pixel(159, 50), 0xF3);
+    EXPECT_EQ(test::pic_pixel(31, 167), 0xF4);
     state.play_area_row = 1;
     erase_all_sprites();
     EXPECT_EQ(state.pic_buffer, pic_before);
@@ -203,29 +200,29 @@ TEST_F(Sprites, EraseRestoresBothBuffersExactly) {
     EXPECT_TRUE(static_list().empty());
     EXPECT_EQ(state.anim_objects[2].sprite, nullptr);
     // the restored rows went into the frame at the play area's rows
-    EXPECT_EQ(frame(42, 8 + 50), hires(42, 50) & 15);
-    EXPECT_EQ(frame(43, 8 + 49), hires(43, 49) & 15);
+    EXPECT_EQ(test::frame_pixel(42, 8 + 50), test::hires_pixel(42, 50) & 15);
+    EXPECT_EQ(test::frame_pixel(43, 8 + 49), test::hires_pixel(43, 49) & 15);
 }
 
 TEST_F(Sprites, ShowPlayRectCopiesTheRectangleWhenThePictureIsShown) {
     state.play_area_row = 1;
     put_both(10, 20, 0x43);
-    hires(21, 20) = 0x45;
+    test::hires_pixel(21, 20) = 0x45;
     state.picture_shown = 0;
     show_play_rect(10, 20, 10, 20);
     EXPECT_EQ(driver->rows_written, 0);
-    EXPECT_EQ(frame(20, 28), 0);
+    EXPECT_EQ(test::frame_pixel(20, 28), 0);
     state.picture_shown = 1;
     show_play_rect(10, 20, 10, 20);
-    EXPECT_EQ(frame(20, 28), 3);
-    EXPECT_EQ(frame(21, 28), 5);
+    EXPECT_EQ(test::frame_pixel(20, 28), 3);
+    EXPECT_EQ(test::frame_pixel(21, 28), 5);
     EXPECT_EQ(dirty_rect.x1, 20);
     EXPECT_EQ(dirty_rect.y1, 28);
     EXPECT_EQ(dirty_rect.x2, 21);
     EXPECT_EQ(dirty_rect.y2, 28);
     options.hires_mode = 0;
     show_play_rect(-20, 150, 500, 400);  // clamped to the play area
-    EXPECT_EQ(frame(21, 28), 5);
+    EXPECT_EQ(test::frame_pixel(21, 28), 5);
     EXPECT_EQ(dirty_rect.y2, 8 + 167);
     EXPECT_EQ(driver->bad_rows, 0);
 }
@@ -272,7 +269,7 @@ TEST_F(Sprites, StartAndStopUpdateMoveTheObjectBetweenLists) {
     stop_update(o);
     EXPECT_EQ(order(static_list()), (std::vector<int>{1}));
     EXPECT_TRUE(updating_list().empty());
-    EXPECT_EQ(pic(30, 60), 0xF1);
+    EXPECT_EQ(test::pic_pixel(30, 60), 0xF1);
 }
 
 TEST_F(Sprites, PriorityViewKeyRedrawsTheSpritesInPriorities) {
@@ -282,8 +279,8 @@ TEST_F(Sprites, PriorityViewKeyRedrawsTheSpritesInPriorities) {
     poll_step();
     EXPECT_EQ(show_priority, 1);
     EXPECT_EQ(order(updating_list()), (std::vector<int>{1}));
-    EXPECT_EQ(frame(60, 60), 9);
-    EXPECT_EQ(frame(58, 60), 4);
+    EXPECT_EQ(test::frame_pixel(60, 60), 9);
+    EXPECT_EQ(test::frame_pixel(58, 60), 4);
 }
 
 // view 7: one 3x2 cel, colour 9 with a transparent corner
@@ -297,9 +294,9 @@ protected:
 
 TEST_F(AddToPicture, PriorityZeroMeans8AndMargin4DrawsNoBox) {
     add_to_picture(7, 0, 0, 20, 50, 0, 4);
-    EXPECT_EQ(pic(20, 49), 0x89);
-    EXPECT_EQ(pic(22, 50), 0x4F);  // the transparent corner
-    EXPECT_EQ(pic(20, 48), 0x4F);  // no box above the cel
+    EXPECT_EQ(test::pic_pixel(20, 49), 0x89);
+    EXPECT_EQ(test::pic_pixel(22, 50), 0x4F);  // the transparent corner
+    EXPECT_EQ(test::pic_pixel(20, 48), 0x4F);  // no box above the cel
     ASSERT_EQ(replay_list().size(), 1u);
     EXPECT_EQ(replay_list()[0].kind, REPLAY_ADD_TO_PIC);
     EXPECT_EQ(replay_list()[0].values, (std::array<int16_t, 7>{7, 0, 0, 20, 50, 0, 4}));
@@ -310,33 +307,33 @@ TEST_F(AddToPicture, DrawsTheControlBoxFromTheBandTopToTheBase) {
     add_to_picture(7, 0, 0, 20, 50, 9, 2);
     // band top 48 (50 / 12 * 12); box columns 20 and 22, rows 48 and 50
     for (int row = 48; row <= 50; ++row) {
-        EXPECT_EQ(pic(20, row) >> 4, 2) << row;
-        EXPECT_EQ(pic(22, row) >> 4, 2) << row;
-        EXPECT_EQ(hires(44, row) >> 4, 2) << row;
-        EXPECT_EQ(hires(45, row) >> 4, 2) << row;
+        EXPECT_EQ(test::pic_pixel(20, row) >> 4, 2) << row;
+        EXPECT_EQ(test::pic_pixel(22, row) >> 4, 2) << row;
+        EXPECT_EQ(test::hires_pixel(44, row) >> 4, 2) << row;
+        EXPECT_EQ(test::hires_pixel(45, row) >> 4, 2) << row;
     }
-    EXPECT_EQ(pic(21, 48), 0x1F);
-    EXPECT_EQ(pic(21, 50), 0x29);  // the cel's colour stays under the box
-    EXPECT_EQ(pic(21, 49), 0x99);  // inside the box
-    EXPECT_EQ(pic(19, 49), 0x4F);
-    EXPECT_EQ(pic(23, 49), 0x4F);
-    EXPECT_EQ(pic(21, 47), 0x4F);
+    EXPECT_EQ(test::pic_pixel(21, 48), 0x1F);
+    EXPECT_EQ(test::pic_pixel(21, 50), 0x29);  // the cel's colour stays under the box
+    EXPECT_EQ(test::pic_pixel(21, 49), 0x99);  // inside the box
+    EXPECT_EQ(test::pic_pixel(19, 49), 0x4F);
+    EXPECT_EQ(test::pic_pixel(23, 49), 0x4F);
+    EXPECT_EQ(test::pic_pixel(21, 47), 0x4F);
 }
 
 TEST_F(AddToPicture, ACelLeftOfThePlayAreaIsMovedIn) {
     add_to_picture(7, 0, 0, -5, 50, 8, 4);
-    EXPECT_EQ(pic(0, 49), 0x89);
-    EXPECT_EQ(pic(2, 49), 0x89);
-    EXPECT_EQ(pic(3, 49), 0x4F);
+    EXPECT_EQ(test::pic_pixel(0, 49), 0x89);
+    EXPECT_EQ(test::pic_pixel(2, 49), 0x89);
+    EXPECT_EQ(test::pic_pixel(3, 49), 0x4F);
 }
 
 TEST_F(AddToPicture, SpritesComeOffAndBackAround) {
     place(1, 1, 20, 50, 15);
     draw_all_sprites();
     add_to_picture(7, 0, 0, 20, 50, 8, 4);
-    EXPECT_EQ(pic(20, 50), 0xF1);  // the sprite is on top again
+    EXPECT_EQ(test::pic_pixel(20, 50), 0xF1);  // the sprite is on top again
     erase_all_sprites();
-    EXPECT_EQ(pic(20, 50), 0x89);  // and the view is in the picture below it
+    EXPECT_EQ(test::pic_pixel(20, 50), 0x89);  // and the view is in the picture below it
 }
 
 TEST_F(AddToPicture, MissingViewsLoopsAndCelsPaintNothing) {
@@ -356,8 +353,8 @@ TEST_F(AddToPicture, TheCommandsPassTheirArguments) {
                "add.to.pic 7 0 0 30 60 0 4 "
                "assignn 40 7 assignn 41 0 assignn 42 0 assignn 43 100 assignn 44 80 assignn 45 10 assignn 46 4 "
                "add.to.pic.v 40 41 42 43 44 45 46 return");
-    EXPECT_EQ(pic(30, 59), 0x89);
-    EXPECT_EQ(pic(100, 79), 0xA9);
+    EXPECT_EQ(test::pic_pixel(30, 59), 0x89);
+    EXPECT_EQ(test::pic_pixel(100, 79), 0xA9);
     ASSERT_EQ(replay_list().size(), 2u);
     EXPECT_EQ(replay_list()[1].values, (std::array<int16_t, 7>{7, 0, 0, 100, 80, 10, 4}));
 }

@@ -8,6 +8,7 @@
 #include "objects/objects.h"
 #include "objects/objects_fixture.h"
 #include "objects/update.h"
+#include "support/pixels.h"
 
 namespace korvel {
 namespace {
@@ -30,7 +31,7 @@ TEST_P(LoopChoice, FollowsTheTableForTheLoopCount) {
     o.num_loops = uint8_t(c.num_loops);
     o.direction = uint8_t(c.direction);
     EXPECT_EQ(chosen_loop(o), c.expected);
-    current_loader = nullptr;
+    reset_process_state();
 }
 
 INSTANTIATE_TEST_SUITE_P(Objects, LoopChoice,
@@ -271,7 +272,7 @@ class Spiral : public ObjectsTest, public ::testing::WithParamInterface<spiral_c
 TEST_P(Spiral, TakesTheFirstFreePlace) {
     const spiral_case c = GetParam();
     for (int y = 90; y <= 110; ++y) paint_control(0, 159, y, 0);
-    for (const auto& [dx, dy] : c.free) pic_at(80 + dx, 100 + dy) = GROUND;
+    for (const auto& [dx, dy] : c.free) test::pic_pixel(80 + dx, 100 + dy) = GROUND;
     anim_object& o = active(1, 1, 80, 100);
     fix_position(1);
     EXPECT_EQ(o.x, 80 + c.dx);

@@ -2,12 +2,11 @@
 
 #include <png.h>
 
+#include <array>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <vector>
 
 #include "core/game_state.h"
@@ -18,8 +17,9 @@
 #include "platform/headless/wav_capture.h"
 #include "sound/sound.h"
 #include "sound/synth.h"
-#include "support/png_reader.h"
+#include "support/pixels.h"
 #include "support/sound_fixture.h"
+#include "support/state_file.h"
 #include "support/temp_dir.h"
 
 namespace korvel {
@@ -49,11 +49,10 @@ TEST(HeadlessRunEnd, EndsWhenTheTicksPassOrTheScriptIsSpent) {
 class HeadlessDisplay : public testing::Test {
 protected:
     void SetUp() override {
-        reset_game_state();
-        mouse_x = mouse_y = 0;
+        reset_process_state();
         for (int i = 0; i < 32; ++i) palette[size_t(i)] = {uint8_t(i), uint8_t(63 - i), uint8_t(i * 2 % 64)};
     }
-    void TearDown() override { launch = launch_settings(); }
+    void TearDown() override { reset_process_state(); }
 
     static headless_display with_script(const char* keys) {
         return headless_display(parse_script(keys, ';').commands, true);
@@ -120,22 +119,15 @@ TEST_F(HeadlessDisplay, CloseWritesTheShotAndStateOnce) {
     set_var(0, 12);
     display.close_display();
 
-    int width = 0, height = 0;
-    const std::vector<uint8_t> rgb = test::read_rgb(launch.shot_file, width, height);
-    ASSERT_EQ(width, 320);
-    ASSERT_EQ(height, 200);
-    const auto pixel = [&](int x, int y) {
-        const size_t at = size_t(3 * (y * 320 + x));
-        return std::vector<int>{rgb[at], rgb[at + 1], rgb[at + 2]};
-    };
-    EXPECT_EQ(pixel(0, 0), (std::vector<int>{20, 232, 40}));
-    EXPECT_EQ(pixel(318, 199), (std::vector<int>{84, 168, 168}));
-    EXPECT_EQ(pixel(319, 199), (std::vector<int>{124, 128, 248}));
-    EXPECT_EQ(pixel(1, 0), (std::vector<int>{0, 252, 0}));
-    std::ifstream json(launch.state_file);
-    std::stringstream text;
-    text << json.rdbuf();
-    EXPECT_NE(text.str().find("\"room\": 12,"), std::string::npos) << text.str();
+    const test::rgb_image shot = test::read_png(launch.shot_file);
+    ASSERT_EQ(shot.width, 320);
+    ASSERT_EQ(shot.height, 200);
+    using rgb = std::array<uint8_t, 3>;
+    EXPECT_EQ(shot.pixel(0, 0), (rgb{20, 232, 40}));
+    EXPECT_EQ(shot.pixel(318, 199), (rgb{84, 168, 168}));
+    EXPECT_EQ(shot.pixel(319, 199), (rgb{124, 128, 248}));
+    EXPECT_EQ(shot.pixel(1, 0), (rgb{0, 252, 0}));
+    EXPECT_EQ(test::read_state(launch.state_file).at("room"), 12);
 
     std::filesystem::remove(launch.shot_file);
     display.close_display();

@@ -15,6 +15,7 @@
 #include "support/game_folder.h"
 #include "support/logic_assembler.h"
 #include "support/run_korvel.h"
+#include "support/state_file.h"
 #include "support/temp_dir.h"
 
 namespace korvel {
@@ -134,9 +135,7 @@ TEST_F(OutputFiles, AGoodRunReplacesTheOldFilesWhole) {
     home.write("out/shot.png", "an old picture");
     const auto result = run({"--state", state, "--shot", shot});
     ASSERT_EQ(result.status, 0) << result.output;
-    const std::string json = test::read_file(state);
-    EXPECT_EQ(json.rfind("{\n", 0), 0u) << json.substr(0, 40);
-    EXPECT_EQ(json.substr(json.size() - 2), "}\n");
+    EXPECT_TRUE(test::read_state(state).contains("room"));
     EXPECT_EQ(test::read_file(shot).substr(1, 3), "PNG");
     EXPECT_EQ(names_in(out_dir()), (std::set<std::string>{"shot.png", "state.json"}));
 }

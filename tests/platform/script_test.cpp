@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
-#include <sstream>
 
 #include "console/console.h"
 #include "core/options.h"
 #include "core/status.h"
+#include "driver/program.h"
 #include "platform/headless/script.h"
 #include "resources/resource_loader.h"
 #include "support/game_folder.h"
 #include "support/logic_assembler.h"
 #include "support/run_korvel.h"
+#include "support/state_file.h"
 #include "support/temp_dir.h"
 
 namespace korvel {
@@ -116,8 +116,8 @@ TEST(ScriptParser, ReportsEveryBadLineWithItsNumber) {
 
 class ScriptLoading : public testing::Test {
 protected:
-    void SetUp() override { reset_console_state(); }
-    void TearDown() override { launch = launch_settings(); }
+    void SetUp() override { reset_process_state(); }
+    void TearDown() override { reset_process_state(); }
     test::temp_dir folder;
 };
 
@@ -154,7 +154,7 @@ TEST_F(ScriptLoading, AnUnreadableFileIsABadCommandLine) {
         const char* problem;
     } cases[] = {{folder.file("absent.txt"), "missing"}, {folder.str(), "is a folder"}};
     for (const auto& c : cases) {
-        reset_console_state();
+        reset_process_state();
         launch.script_file = c.path;
         std::vector<script_command> commands;
         EXPECT_EQ(load_script(commands), STATUS_NO_GAME) << c.path;
@@ -206,16 +206,6 @@ TEST(ScriptRunner, OnlyKeysClicksTypingAndWaitsTakeTicks) {
     }
 }
 
-// Variable n of a state file.
-int var_in_state(const std::string& json, int n) {
-    std::smatch vars;
-    if (!std::regex_search(json, vars, std::regex(R"("vars": \[([^\]]*)\])"))) return -1;
-    std::stringstream list(vars[1].str());
-    std::string value;
-    for (int i = 0; i <= n; ++i) std::getline(list, value, ',');
-    return std::stoi(value);
-}
-
 // At the fastest speed the game counts its cycles in variable 200, one a
 // tick: state files written one after another show the same count, and
 // only waits, keys and typing move it on.
@@ -241,9 +231,9 @@ TEST(ScriptRun, LinesWithoutATickDescribeTheSameMoment) {
     const std::string a = test::read_file(home.file("a.json"));
     ASSERT_FALSE(a.empty()) << result.output;
     EXPECT_EQ(test::read_file(home.file("b.json")), a);
-    const int at_a = var_in_state(a, 200);
-    EXPECT_EQ(var_in_state(test::read_file(home.file("c.json")), 200), at_a + 1);
-    EXPECT_EQ(var_in_state(test::read_file(home.file("d.json")), 200), at_a + 1 + 2 + 3);
+    const int at_a = test::state_var(test::parse_state(a), 200);
+    EXPECT_EQ(test::state_var(test::read_state(home.file("c.json")), 200), at_a + 1);
+    EXPECT_EQ(test::state_var(test::read_state(home.file("d.json")), 200), at_a + 1 + 2 + 3);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "console/console_commands.h"
@@ -11,21 +13,18 @@
 #include "graphics/gfx_driver.h"
 #include "graphics/text.h"
 #include "platform/headless/state_dump.h"
+#include "support/state_file.h"
 
 namespace korvel {
 namespace {
 
-std::string vars_line(int room, int score) {
-    std::string line = "[";
-    line += std::to_string(room) + ", 0, 0, " + std::to_string(score);
-    for (int n = 4; n < 256; ++n) line += ", 0";
-    return line + "]";
-}
+using nlohmann::json;
 
 TEST(StateDump, WritesTheKnownState) {
     reset_process_state();
     set_var(0, 7);
     set_var(3, 42);
+    set_var(255, 9);
     set_flag(0, 1);
     set_flag(15, 1);
     set_flag(255, 1);
@@ -37,48 +36,59 @@ TEST(StateDump, WritesTheKnownState) {
     state.anim_objects[7] = {.x = 10, .y = 50, .view_number = 9, .cel_number = 4, .direction = 1,
                              .flags = OBJ_ANIMATED | OBJ_DRAWN};
     state.anim_objects[8] = {.x = 99, .flags = OBJ_DRAWN};  // not animated: not listed
-    // The console has not started: its 128 lines are empty, and it is open.
-    std::string empty_console = "[\"\"";
-    for (int i = 1; i < 128; ++i) empty_console += ", \"\"";
-    empty_console += "]";
-    const std::string expected = "{\n"
-                                 "  \"room\": 7,\n"
-                                 "  \"score\": 42,\n"
-                                 "  \"vars\": " + vars_line(7, 42) + ",\n"
-                                 "  \"flags\": [0, 15, 255],\n"
-                                 "  \"ego\": {\"x\": 80, \"y\": 120, \"view\": 3, \"loop\": 1, \"cel\": 2, "
-                                 "\"direction\": 5, \"motion\": 2, \"priority\": 11, \"flags\": 64},\n"
-                                 "  \"objects\": [\n"
-                                 "    {\"number\": 0, \"x\": 80, \"y\": 120, \"view\": 3, \"loop\": 1, \"cel\": 2, "
-                                 "\"direction\": 5, \"motion\": 2, \"priority\": 11, \"flags\": 64},\n"
-                                 "    {\"number\": 7, \"x\": 10, \"y\": 50, \"view\": 9, \"loop\": 0, \"cel\": 4, "
-                                 "\"direction\": 1, \"motion\": 0, \"priority\": 0, \"flags\": 65}\n"
-                                 "  ],\n"
-                                 "  \"input_mode\": 1,\n"
-                                 "  \"game_id\": \"SQ2\",\n"
-                                 "  \"status_line\": null,\n"
-                                 "  \"window\": null,\n"
-                                 "  \"messages\": [],\n"
-                                 "  \"messages_dropped\": 0,\n"
-                                 "  \"console\": " + empty_console + ",\n"
-                                 "  \"console_open\": true\n"
-                                 "}\n";
-    EXPECT_EQ(state_json(), expected);
+    json vars(std::vector<int>(256, 0));
+    vars[0] = 7;
+    vars[3] = 42;
+    vars[255] = 9;
+    const json ego_fields = {{"x", 80},        {"y", 120}, {"view", 3},      {"loop", 1},  {"cel", 2},
+                             {"direction", 5}, {"motion", 2}, {"priority", 11}, {"flags", 64}};
+    json ego_entry = ego_fields;
+    ego_entry["number"] = 0;
+    const json expected = {
+        {"room", 7},
+        {"score", 42},
+        {"vars", vars},
+        {"flags", {0, 15, 255}},
+        {"ego", ego_fields},
+        {"objects",
+         {ego_entry,
+          {{"number", 7}, {"x", 10}, {"y", 50}, {"view", 9}, {"loop", 0}, {"cel", 4}, {"direction", 1},
+           {"motion", 0}, {"priority", 0}, {"flags", 65}}}},
+        {"input_mode", 1},
+        {"game_id", "SQ2"},
+        {"status_line", nullptr},
+        {"window", nullptr},
+        {"messages", json::array()},
+        {"messages_dropped", 0},
+        {"console", std::vector<std::string>(128, "")},  // not started: empty, and open
+        {"console_open", true},
+    };
+    EXPECT_EQ(test::parse_state(state_json()), expected);
 }
 
-TEST(StateDump, EscapesTheGameIdAsJson) {
-    reset_game_state();
-    std::memcpy(state.game_id, "a\"b\\c\x01\xe9", 7);
-    const std::string json = state_json();
-    EXPECT_NE(json.find("\"game_id\": \"a\\\"b\\\\c\\u0001\\u00e9\""), std::string::npos) << json;
-    EXPECT_NE(json.find("\"flags\": [],"), std::string::npos) << json;
-    EXPECT_NE(json.find("\"objects\": [],"), std::string::npos) << json;
+// Game texts are bytes: the file holds only printable ASCII, and every byte
+// value comes back from it.
+TEST(StateDump, EveryByteOfAGameTextComesBack) {
+    reset_process_state();
+    for (int first = 1; first < 256; first += int(sizeof state.game_id)) {
+        std::string bytes;
+        for (int c = first; c < 256 && bytes.size() < sizeof state.game_id; ++c) bytes += char(c);
+        std::memset(state.game_id, 0, sizeof state.game_id);
+        std::memcpy(state.game_id, bytes.data(), bytes.size());
+        const std::string text = state_json();
+        EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char c) { return c == '\n' || (c >= 32 && c < 127); }))
+            << text;
+        const json dumped = test::parse_state(text);
+        EXPECT_EQ(test::game_text(dumped.at("game_id")), bytes) << "from byte " << first;
+        EXPECT_EQ(dumped.at("flags"), json::array());
+        EXPECT_EQ(dumped.at("objects"), json::array());
+    }
 }
 
 TEST(StateDump, AnIdFillingItsFieldStopsAtTheField) {
-    reset_game_state();
+    reset_process_state();
     std::memset(state.game_id, 'X', sizeof state.game_id);
-    EXPECT_NE(state_json().find("\"game_id\": \"XXXXXXXXX\""), std::string::npos);
+    EXPECT_EQ(test::parse_state(state_json()).at("game_id"), "XXXXXXXXX");
 }
 
 // Shows nothing, so thousands of windows cost little.
@@ -107,14 +117,26 @@ TEST(StateDump, MessagesKeepTheNewestWindows) {
     EXPECT_EQ(kept.front(), "message " + std::to_string(dropped));
     EXPECT_EQ(kept.back(), "message " + std::to_string(opened - 1));
 
-    const std::string json = state_json();
-    EXPECT_NE(json.find("\"messages\": [\"message 1000\", \"message 1001\", "), std::string::npos);
-    EXPECT_NE(json.find("\"message " + std::to_string(opened - 1) + "\"],\n"), std::string::npos);
-    EXPECT_NE(json.find("\"messages_dropped\": 1000,\n"), std::string::npos);
+    const json dumped = test::parse_state(state_json());
+    EXPECT_EQ(test::state_messages(dumped), std::vector<std::string>(kept.begin(), kept.end()));
+    EXPECT_EQ(dumped.at("messages_dropped"), dropped);
     const std::string notice = "open_window: message history full, oldest messages dropped\n";
     const std::string& console = console_history();
     EXPECT_NE(console.find(notice), std::string::npos) << console;
     EXPECT_EQ(console.find(notice), console.rfind(notice));
+    reset_process_state();
+}
+
+// The open window and the message list hold the bytes as they were shown.
+TEST(StateDump, WindowTextsKeepTheirBytes) {
+    reset_process_state();
+    install_gfx_driver(std::make_unique<blank_display>());
+    open_window("caf\xe9 \"na\xefve\"\nline\x01", 0, 0, 0);
+    ASSERT_TRUE(window_text());
+    const json dumped = test::parse_state(state_json());
+    EXPECT_EQ(test::game_text(dumped.at("window")), *window_text());
+    EXPECT_EQ(test::state_messages(dumped), std::vector<std::string>{*window_text()});
+    EXPECT_NE(window_text()->find("caf\xe9"), std::string::npos) << *window_text();
     reset_process_state();
 }
 

@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "core/game_state.h"
 #include "core/status.h"
+#include "driver/program.h"
 #include "resources/resource_loader.h"
 #include "support/game_folder.h"
 
@@ -24,10 +25,7 @@ bytes padded(bytes data) {
 
 class LoaderV2 : public ::testing::Test {
 protected:
-    void SetUp() override {
-        reset_game_state();
-        reset_console_state();
-    }
+    void SetUp() override { reset_process_state(); }
     void use(const game_folder& game) {
         state.game_dir = game.path();
         ASSERT_EQ(v2_loader().init(), STATUS_OK);
@@ -58,7 +56,7 @@ TEST_F(LoaderV2, IgnoresAnIncompleteGroupAndEntriesPast255) {
         {771, 256, "those from offset 768 on are ignored"},
     };
     for (const auto& c : cases) {
-        reset_console_state();
+        reset_process_state();
         game_folder game;
         bytes dir(c.file_length, 0x00);
         for (size_t i = 0; i + 2 < dir.size(); i += 3) dir[i + 2] = uint8_t(i / 3);  // volume 0, offset k
@@ -82,7 +80,7 @@ TEST_F(LoaderV2, DetectWantsAllFourDirectories) {
     for (const char* missing : {"", "logdir", "picdir", "viewdir", "snddir"}) {
         game_folder game(name_case::upper);
         if (*missing) game.remove_file(game.game_name(missing));
-        v2_loader().version = 0;
+        reset_process_state();
         const int status = v2_loader().detect(game.path());
         EXPECT_EQ(state.game_dir, game.path());
         if (*missing) {

@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "core/game_state.h"
 #include "core/status.h"
+#include "driver/program.h"
 #include "graphics/text.h"
 #include "resources/objects_file.h"
 #include "support/game_folder.h"
@@ -19,12 +20,8 @@ const item_list ITEMS = {{"key", 4}, {"lamp", 255}, {"?", 0}};
 
 class ObjectsFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        reset_game_state();
-        reset_console_state();
-        free_objects();
-    }
-    void TearDown() override { free_objects(); }
+    void SetUp() override { reset_process_state(); }
+    void TearDown() override { reset_process_state(); }
 
     void expect_items(const item_list& expected) {
         ASSERT_EQ(state.object_count, int(expected.size()));
@@ -94,7 +91,7 @@ TEST_F(ObjectsFile, BrokenFilesGiveDefinedResults) {
          {{std::string(MAX_LEN - 1, 'n'), 3}}, "1 objects read"},
     };
     for (const auto& c : cases) {
-        reset_console_state();
+        reset_process_state();
         testing::internal::CaptureStdout();
         ASSERT_EQ(decode_objects(c.image.data(), c.image.size()), STATUS_OK) << c.name;
         testing::internal::GetCapturedStdout();

@@ -1,5 +1,3 @@
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -9,6 +7,7 @@
 #include "support/game_folder.h"
 #include "support/run_korvel.h"
 #include "support/sound_fixture.h"
+#include "support/state_file.h"
 #include "support/temp_dir.h"
 
 namespace korvel {
@@ -49,12 +48,6 @@ std::string sound_game(test::game_folder& game) {
     return game.path();
 }
 
-bool flag_in_state(const std::string& json, int flag) {
-    std::smatch list;
-    if (!std::regex_search(json, list, std::regex(R"("flags"\s*:\s*\[([^\]]*)\])"))) return false;
-    return std::regex_search(list[1].str(), std::regex("(^|[^0-9])" + std::to_string(flag) + "([^0-9]|$)"));
-}
-
 TEST(HeadlessSound, WavCaptureHearsTheGameAndTheSilentRunFlagsAtOnce) {
     test::game_folder game;
     const std::string folder = sound_game(game);
@@ -69,7 +62,7 @@ TEST(HeadlessSound, WavCaptureHearsTheGameAndTheSilentRunFlagsAtOnce) {
     ASSERT_TRUE(out.valid);
     EXPECT_EQ(long(out.samples.size()), 40L * 55 * 22050 / 1000 / 4100 * 4100);
     EXPECT_GE(test::last_sound(out.samples), 0);
-    EXPECT_FALSE(flag_in_state(test::read_file(captured), 60));
+    EXPECT_FALSE(test::state_flag(test::read_state(captured), 60));
 
     for (const bool no_sound_option : {true, false}) {
         SCOPED_TRACE(no_sound_option ? "--no-sound" : "without --wav");
@@ -77,26 +70,10 @@ TEST(HeadlessSound, WavCaptureHearsTheGameAndTheSilentRunFlagsAtOnce) {
         if (no_sound_option) args.insert(args.begin(), "--no-sound");
         result = test::run_korvel(args, home.str());
         ASSERT_EQ(result.status, 0) << result.output;
-        EXPECT_TRUE(flag_in_state(test::read_file(silent), 60)) << test::read_file(silent);
-        EXPECT_TRUE(flag_in_state(test::read_file(silent), 50));
+        const nlohmann::json dumped = test::read_state(silent);
+        EXPECT_TRUE(test::state_flag(dumped, 60)) << dumped.at("flags");
+        EXPECT_TRUE(test::state_flag(dumped, 50)) << dumped.at("flags");
     }
-}
-
-// Variable n of a state file.
-int var_in_state(const std::string& json, int n) {
-    std::smatch vars;
-    if (!std::regex_search(json, vars, std::regex(R"("vars": \[([^\]]*)\])"))) return -1;
-    std::stringstream list(vars[1].str());
-    std::string value;
-    for (int i = 0; i <= n; ++i) std::getline(list, value, ',');
-    return std::stoi(value);
-}
-
-// The state without the console's lines, which name the sound output.
-std::string game_part_of_state(std::string json) {
-    const size_t at = json.find("\n  \"console\": ");
-    if (at != std::string::npos) json.erase(at, json.find('\n', at + 1) - at);
-    return json;
 }
 
 // The first cycle plays a sound of 20 ticks and loops until its flag is
@@ -120,7 +97,7 @@ TEST(HeadlessSound, ALogicWaitingForItsSoundGoesOnWithAndWithoutWav) {
     game.add_objects({{"key", 3}});
     test::temp_dir home;
     const std::string wav = home.file("out.wav");
-    std::vector<std::string> jsons;
+    std::vector<nlohmann::json> states;
     for (const bool capture : {true, false}) {
         SCOPED_TRACE(capture ? "--wav" : "without --wav");
         const std::string state_file = home.file(capture ? "captured.json" : "silent.json");
@@ -128,11 +105,12 @@ TEST(HeadlessSound, ALogicWaitingForItsSoundGoesOnWithAndWithoutWav) {
         if (capture) args.insert(args.begin() + 1, {"--wav", wav});
         const auto result = test::run_korvel(args, home.str());
         ASSERT_EQ(result.status, 0) << result.output;
-        jsons.push_back(game_part_of_state(test::read_file(state_file)));
-        EXPECT_EQ(var_in_state(jsons.back(), 201), 1) << jsons.back();
-        EXPECT_TRUE(flag_in_state(jsons.back(), 60));
+        states.push_back(test::read_state(state_file));
+        states.back().erase("console");  // its lines name the sound output
+        EXPECT_EQ(test::state_var(states.back(), 201), 1) << states.back();
+        EXPECT_TRUE(test::state_flag(states.back(), 60)) << states.back().at("flags");
     }
-    EXPECT_EQ(jsons[0], jsons[1]);
+    EXPECT_EQ(states[0], states[1]);
     // The sound played out in the loop: its 20 blocks are all in the file,
     // beyond the ten ticks of the run.
     const test::wav_file out = test::read_wav(wav);

@@ -31,7 +31,7 @@ void recording_driver::write_row(int x, int y, int len, const uint8_t* pixels) {
         ++bad_rows;
         return;
     }
-    std::copy_n(pixels, len, &back_buffer[size_t(y) * FRAME_WIDTH + size_t(x)]);
+    std::copy_n(pixels, len, &test::pixel_at(back_buffer, x, y));
 }
 
 int recording_driver::wait_tick() {

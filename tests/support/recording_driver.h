@@ -5,7 +5,6 @@
 // and counts ticks.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -13,12 +12,13 @@
 #include "graphics/gfx_driver.h"
 #include "graphics/screen.h"
 #include "platform/pointer_button.h"
+#include "support/pixels.h"
 
 namespace korvel {
 
 class recording_driver final : public gfx_driver {
 public:
-    using image = std::array<uint8_t, FRAME_WIDTH * FRAME_HEIGHT>;
+    using image = test::frame_plane;
 
     struct shown_rect {
         screen_rect rect;  // as passed, before clamping
@@ -37,7 +37,7 @@ public:
     int read_key() override;
     int read_button() override { return button.read(); }
 
-    uint8_t pixel(int x, int y) const { return back_buffer[size_t(y) * FRAME_WIDTH + size_t(x)]; }
+    uint8_t pixel(int x, int y) const { return test::pixel_at(back_buffer, x, y); }
 
     int open_result = 0;  // what open_display returns
     int opened = 0;

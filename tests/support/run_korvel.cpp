@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -18,12 +20,18 @@ namespace korvel::test {
 namespace {
 // Far beyond any run of the suite, even under the sanitizers.
 constexpr unsigned RUN_LIMIT_SECONDS = 120;
+
+std::string command_line(const std::vector<std::string>& args) {
+    std::string line;
+    for (const std::string& arg : args) line += " " + arg;
+    return line;
+}
 }  // namespace
 
 korvel_process start_korvel(const std::vector<std::string>& args, const std::string& home,
                             const std::vector<std::pair<std::string, std::string>>& environment,
                             run_limits limits) {
-    korvel_process run{-1, home + "/korvel-output.txt", home + "/korvel-errors.txt"};
+    korvel_process run{-1, home + "/korvel-output.txt", home + "/korvel-errors.txt", args};
     run.pid = fork();
     if (run.pid == 0) {
         std::vector<char*> argv;
@@ -55,6 +63,7 @@ run_result wait_korvel(const korvel_process& run, std::optional<std::chrono::mil
     run_result result;
     int wait_status = 0;
     pid_t ended = -1;
+    bool stopped = false;
     if (run.pid > 0 && !limit) ended = waitpid(run.pid, &wait_status, 0);
     if (run.pid > 0 && limit) {
         const auto give_up = std::chrono::steady_clock::now() + *limit;
@@ -62,12 +71,19 @@ run_result wait_korvel(const korvel_process& run, std::optional<std::chrono::mil
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         if (ended == 0) {
             kill(run.pid, SIGKILL);
-            waitpid(run.pid, &wait_status, 0);
+            ended = waitpid(run.pid, &wait_status, 0);
+            stopped = true;
         }
     }
     if (ended == run.pid && WIFEXITED(wait_status)) result.status = WEXITSTATUS(wait_status);
+    if (ended == run.pid && WIFSIGNALED(wait_status) && WTERMSIG(wait_status) == SIGALRM) stopped = true;
     result.errors = read_file(run.error_file);
     result.output = read_file(run.output_file) + result.errors;
+    if (stopped) {
+        const long long ms = limit ? (long long)limit->count() : RUN_LIMIT_SECONDS * 1000LL;
+        ADD_FAILURE() << "korvel" << command_line(run.args) << " was still running after " << ms
+                      << " ms and was stopped; its output:\n" << result.output;
+    }
     return result;
 }
 

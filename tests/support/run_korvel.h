@@ -12,7 +12,6 @@ namespace korvel::test {
 
 struct run_result {
     int status = -1;      // exit status, or -1 when it did not exit normally
-                          // (a run still going after two minutes is killed)
     std::string output;   // standard output, then standard error
     std::string errors;   // standard error alone
 };
@@ -25,7 +24,9 @@ struct run_limits {
 };
 
 // Runs the korvel binary with the arguments; HOME and XDG_CONFIG_HOME point
-// at home so no real settings are read or written.
+// at home so no real settings are read or written. A run still going after
+// two minutes hangs: it is killed, and the running test fails with what the
+// run wrote.
 run_result run_korvel(const std::vector<std::string>& args, const std::string& home, run_limits limits = {});
 
 // The same run started in the background, with more environment variables.
@@ -33,12 +34,14 @@ struct korvel_process {
     int pid = -1;
     std::string output_file;
     std::string error_file;
+    std::vector<std::string> args;
 };
 korvel_process start_korvel(const std::vector<std::string>& args, const std::string& home,
                             const std::vector<std::pair<std::string, std::string>>& environment = {},
                             run_limits limits = {});
-// Waits for the run to end. A run still going after the limit is killed:
-// it hangs, and its status is -1.
+// Waits for the run to end. A run still going after the limit (or the two
+// minutes) is killed: it hangs, its status is -1 and the running test fails
+// with what it wrote.
 run_result wait_korvel(const korvel_process& run, std::optional<std::chrono::milliseconds> limit = std::nullopt);
 
 // Whether /dev/full is the device that refuses every write. Tests check

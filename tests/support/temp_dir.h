@@ -2,19 +2,25 @@
 // the test; and an environment variable set for the length of a test.
 #pragma once
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <system_error>
 
 namespace korvel::test {
 
 class temp_dir {
 public:
-    temp_dir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "korvel-test-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
+    // A folder that cannot be made ends the test with the reason: nothing
+    // the test writes may land elsewhere.
+    explicit temp_dir(const std::filesystem::path& parent = std::filesystem::temp_directory_path()) {
+        std::string pattern = (parent / "korvel-test-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            throw std::system_error(errno, std::generic_category(), "cannot make the test folder " + pattern);
+        path_ = pattern;
     }
     ~temp_dir() {
         std::error_code ignored;

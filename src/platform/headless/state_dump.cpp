@@ -1,10 +1,9 @@
 #include "platform/headless/state_dump.h"
 
-#include <cstdio>
 #include <cstring>
-#include <deque>
 #include <optional>
-#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "console/console.h"
 #include "core/atomic_file.h"
@@ -16,114 +15,92 @@ namespace korvel {
 
 namespace {
 
-// Game texts are bytes, not UTF-8: every byte outside printable ASCII is
-// written as \u00XX so the file stays valid JSON and loses nothing.
-std::string json_string(const std::string& text) {
-    std::string out = "\"";
+using json = nlohmann::ordered_json;
+
+// Game texts are bytes, not UTF-8: each byte becomes the code point of the
+// same value, which the ASCII-only dump writes as \u00XX, so the file stays
+// valid JSON and a reader gets every byte back.
+std::string code_points(const std::string& text) {
+    std::string utf8;
     for (const unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += char(c);
-        } else if (c >= 32 && c < 127) {
-            out += char(c);
+        if (c < 0x80) {
+            utf8 += char(c);
         } else {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", c);
-            out += escape;
+            utf8 += char(0xC0 | (c >> 6));
+            utf8 += char(0x80 | (c & 0x3F));
         }
     }
-    return out + "\"";
+    return utf8;
 }
 
-// Builds one JSON object, a field a line, in the order the fields are added.
-class json_object {
-public:
-    void add(const char* name, int value) { field(name, std::to_string(value)); }
-    void add(const char* name, const std::string& value) { field(name, json_string(value)); }
-    void add(const char* name, const std::vector<int>& values) {
-        std::string list = "[";
-        for (size_t i = 0; i < values.size(); ++i) {
-            if (i) list += ", ";
-            list += std::to_string(values[i]);
-        }
-        field(name, list + "]");
-    }
-    // A value already written as JSON.
-    void add_json(const char* name, const std::string& json) { field(name, json); }
-    void add(const char* name, const std::optional<std::string>& value) {
-        field(name, value ? json_string(*value) : "null");
-    }
-    void add(const char* name, const std::deque<std::string>& values) {
-        std::string list = "[";
-        for (size_t i = 0; i < values.size(); ++i) list += (i ? ", " : "") + json_string(values[i]);
-        field(name, list + "]");
-    }
-    std::string text() const { return body + "\n}\n"; }
+json game_text(const std::optional<std::string>& text) { return text ? json(code_points(*text)) : json(nullptr); }
 
-private:
-    void field(const char* name, const std::string& value) {
-        body += body.size() > 1 ? ",\n  " : "\n  ";
-        body += json_string(name) + ": " + value;
-    }
-    std::string body = "{";
-};
-
-std::vector<int> all_vars() {
-    return std::vector<int>(state.vars.begin(), state.vars.end());
-}
-
-std::vector<int> set_flags() {
-    std::vector<int> numbers;
+json set_flags() {
+    json numbers = json::array();
     for (int n = 0; n < 256; ++n)
         if (get_flag(n)) numbers.push_back(n);
     return numbers;
 }
 
-// One object on one line: {"number": 1, "x": 20, ...}; ego has no number
-// (-1). The number is the table index, which the record's own field only
-// matches once a room has been entered.
-std::string object_json(const anim_object& o, int number) {
-    std::string text = "{";
-    if (number >= 0) text += "\"number\": " + std::to_string(number) + ", ";
-    text += "\"x\": " + std::to_string(o.x) + ", \"y\": " + std::to_string(o.y);
-    text += ", \"view\": " + std::to_string(o.view_number) + ", \"loop\": " + std::to_string(o.loop_number);
-    text += ", \"cel\": " + std::to_string(o.cel_number) + ", \"direction\": " + std::to_string(o.direction);
-    text += ", \"motion\": " + std::to_string(o.motion) + ", \"priority\": " + std::to_string(o.priority);
-    text += ", \"flags\": " + std::to_string(o.flags);
-    return text + "}";
+json object_json(const anim_object& o) {
+    return {{"x", o.x},
+            {"y", o.y},
+            {"view", o.view_number},
+            {"loop", o.loop_number},
+            {"cel", o.cel_number},
+            {"direction", o.direction},
+            {"motion", o.motion},
+            {"priority", o.priority},
+            {"flags", o.flags}};
 }
 
-// The animated objects in table order, ego included.
-std::string animated_objects_json() {
-    std::string list = "[";
+// The animated objects in table order, ego included. The number is the
+// table index, which the record's own field only matches once a room has
+// been entered.
+json animated_objects() {
+    json list = json::array();
     for (int i = 0; i < MAX_OBJECTS; ++i) {
-        if (!(state.anim_objects[size_t(i)].flags & OBJ_ANIMATED)) continue;
-        list += list.size() > 1 ? ",\n    " : "\n    ";
-        list += object_json(state.anim_objects[size_t(i)], i);
+        const anim_object& o = state.anim_objects[size_t(i)];
+        if (!(o.flags & OBJ_ANIMATED)) continue;
+        json entry = {{"number", i}};
+        entry.update(object_json(o));
+        list.push_back(std::move(entry));
     }
-    return list.size() > 1 ? list + "\n  ]" : "[]";
+    return list;
+}
+
+json messages() {
+    json list = json::array();
+    for (const std::string& text : message_history()) list.push_back(code_points(text));
+    return list;
+}
+
+json console_text() {
+    json list = json::array();
+    for (const std::string& line : console_lines()) list.push_back(code_points(line));
+    return list;
 }
 
 }  // namespace
 
 std::string state_json() {
-    json_object object;
-    object.add("room", get_var(0));
-    object.add("score", get_var(3));
-    object.add("vars", all_vars());
-    object.add("flags", set_flags());
-    object.add_json("ego", object_json(state.anim_objects[0], -1));
-    object.add_json("objects", animated_objects_json());
-    object.add("input_mode", int(state.input_mode));
-    object.add("game_id", std::string(state.game_id, strnlen(state.game_id, sizeof state.game_id)));
-    object.add("status_line", status_line_text());
-    object.add("window", window_text());
-    object.add("messages", message_history());
-    object.add_json("messages_dropped", std::to_string(messages_dropped()));
-    const std::vector<std::string> lines = console_lines();
-    object.add("console", std::deque<std::string>(lines.begin(), lines.end()));
-    object.add_json("console_open", console_open() ? "true" : "false");
-    return object.text();
+    const json object = {
+        {"room", get_var(0)},
+        {"score", get_var(3)},
+        {"vars", state.vars},
+        {"flags", set_flags()},
+        {"ego", object_json(state.anim_objects[0])},
+        {"objects", animated_objects()},
+        {"input_mode", int(state.input_mode)},
+        {"game_id", code_points(std::string(state.game_id, strnlen(state.game_id, sizeof state.game_id)))},
+        {"status_line", game_text(status_line_text())},
+        {"window", game_text(window_text())},
+        {"messages", messages()},
+        {"messages_dropped", messages_dropped()},
+        {"console", console_text()},
+        {"console_open", console_open()},
+    };
+    return object.dump(2, ' ', true) + "\n";
 }
 
 bool write_state_file(const std::string& path) {

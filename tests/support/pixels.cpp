@@ -1,12 +1,13 @@
-#include "support/png_reader.h"
+#include "support/pixels.h"
 
 #include <png.h>
 
 #include <cstring>
+#include <utility>
 
 namespace korvel::test {
 
-std::vector<uint8_t> read_rgb(const std::string& path, int& width, int& height) {
+rgb_image read_png(const std::string& path) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -14,9 +15,7 @@ std::vector<uint8_t> read_rgb(const std::string& path, int& width, int& height) 
     image.format = PNG_FORMAT_RGB;
     std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
-    width = int(image.width);
-    height = int(image.height);
-    return rgb;
+    return {int(image.width), int(image.height), std::move(rgb)};
 }
 
 }  // namespace korvel::test
