@@ -113,12 +113,15 @@ void draw_cells(std::string_view text, int column) {
 
 // The content printed is wrapped to the 40 columns and scrolls the store by
 // the lines it adds. While a command is awaited it goes above the prompt
-// line, marked with ">", and the prompt line stays as it was.
+// line, marked with ">", and the prompt line stays as it was; a text without
+// a newline (such as "Error: Can't access object 9.") gets its own line
+// there too, or the prompt line put back would cover it.
 void append_to_store(std::string_view text) {
     line_list& lines = console.lines;
     const std::string current = lines.back();
     std::string content = console_waiting ? ">" : current;
     content += text;
+    if (console_waiting && content.back() != '\n') content += '\n';
     int width = COLUMNS;
     line_list wrapped(1);
     append_lines(wrapped, wrap_text(content, width));

@@ -81,6 +81,9 @@ TEST_F(Console, OutputWhileThePromptWaitsStandsAboveIt) {
     EXPECT_EQ(line(1), ">event AC:3 occured");
     EXPECT_EQ(line(0), "$v1");
     EXPECT_EQ(console_input(), "v1");
+    console_print("Error: Can't access object %d.", 9);  // without a newline it still shows
+    EXPECT_EQ(line(1), ">Error: Can't access object 9.");
+    EXPECT_EQ(line(0), "$v1");
 }
 
 TEST_F(Console, EnterOnAnEmptyLineGivesANewPrompt) {
