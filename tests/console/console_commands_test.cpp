@@ -10,6 +10,8 @@
 #include "core/options.h"
 #include "driver/program.h"
 #include "graphics/text.h"
+#include "input/keys.h"
+#include "logic/command_table.h"
 #include "logic/executor.h"
 #include "logic/logic_fixture.h"
 #include "support/game_folder.h"
@@ -254,6 +256,25 @@ TEST_F(ConsoleCommands, LoadStartsAGameFromTheConsoleAlone) {
     std::snprintf(sum, sizeof sum, "0x%05x", unsigned(state.crc));
     EXPECT_NE(log.find(std::string("Computed CRC: ") + sum), std::string::npos) << log;
     EXPECT_EQ(output("crc"), std::vector<std::string>{sum});
+}
+
+// Every action typed at the console before any game or logic: no crash,
+// no read outside a buffer, and the console goes on.
+TEST_F(ConsoleCommands, EveryActionRunsWithoutAGame) {
+    state.run_state = 0;
+    // The commands that wait get their keys from the game's side of the console.
+    driver->keys_at_ticks.push_back('~');
+    for (int i = 0; i < 2000; ++i) driver->keys_at_ticks.push_back(i % 2 ? KEY_ENTER : KEY_ESCAPE);
+    for (int code = 1; code < ACTION_COUNT; ++code) {
+        const agi_command& row = action_command(code);
+        // Too many arguments to type; quit is the console's own command, which ends the program.
+        if (row.arg_count > MAX_COMMAND_ARGS || std::string(row.name) == "quit") continue;
+        std::string line = row.name;
+        for (int i = 0; i < row.arg_count; ++i) line += " 1";
+        SCOPED_TRACE(line);
+        EXPECT_EQ(eval_console_line(line), 0);
+    }
+    EXPECT_EQ(output("ver"), std::vector<std::string>{KORVEL_VERSION});
 }
 
 }  // namespace
