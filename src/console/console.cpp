@@ -55,6 +55,7 @@ constexpr uint8_t GLYPH_BLANK = 3;
 constexpr int KEY_CONSOLE = '`';
 constexpr int KEY_FOCUS = '~';
 
+constexpr char PROMPT[] = "$";
 constexpr char HISTORY_FULL[] = "console: history full, oldest lines dropped\n";
 
 // Lines oldest first; the last one is the line still being written.
@@ -167,14 +168,16 @@ void set_open(bool open) {
     if (open) console_redraw(VISIBLE_ROWS);
 }
 
-// The typed command is on the current line already; the history and the
-// log get it as the line ends.
+// The prompt and the typed command are on the current line already; the
+// history and the log get them as the line ends, so what the game printed
+// while the prompt waited stands before them there.
 void run_command_line() {
     console_waiting = false;
     const std::string line = console.input;
     console.input.clear();
-    append_to_history(line.c_str());
-    append_to_log(line.c_str());
+    const std::string typed = PROMPT + line;
+    append_to_history(typed.c_str());
+    append_to_log(typed.c_str());
     console_print("\n");
     if ((eval_console_line(line) & 0xFF) != 0) console_print("What? Where?\n");
     console_prompt();
@@ -335,8 +338,9 @@ void console_tick() {
     flush_screen();
 }
 
+// A prompt already waiting stays the one line it is.
 void console_prompt() {
-    console_print("$");
+    if (console.ready && !console_waiting) append_to_store(PROMPT);
     console_waiting = true;
 }
 

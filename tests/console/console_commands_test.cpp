@@ -240,6 +240,10 @@ TEST_F(ConsoleCommands, LoadStartsAGameFromTheConsoleAlone) {
     }
     play_from_console();
     EXPECT_EQ(state.run_state, 2);
+    // The load's prompt and the line's own are one.
+    const std::vector<std::string> store = console_lines();
+    EXPECT_EQ(std::vector<std::string>(store.end() - 2, store.end()),
+              (std::vector<std::string>{"AGI game successfully loaded.", "$"}));
     const std::string& log = console_history();
     size_t at = 0;
     for (const std::string& folder : folders) {
