@@ -158,6 +158,18 @@ void write_out(const char* text) {
     append_to_store(text);
 }
 
+// To the history and the log, and to the store when shown is set (a typed
+// command is there already).
+void print_text(const char* text, bool shown) {
+    const bool first_dropped = append_to_history(text);
+    if (shown) write_out(text);
+    else append_to_log(text);
+    if (!first_dropped) return;
+    const size_t length = std::strlen(text);
+    if (length > 0 && text[length - 1] != '\n') write_out("\n");  // the notice gets a line of its own
+    write_out(HISTORY_FULL);
+}
+
 void scroll_to(int first_line) {
     console.first_line = std::clamp(first_line, 0, CONSOLE_BOTTOM);
     console_redraw(VISIBLE_ROWS);
@@ -175,9 +187,7 @@ void run_command_line() {
     console_waiting = false;
     const std::string line = console.input;
     console.input.clear();
-    const std::string typed = PROMPT + line;
-    append_to_history(typed.c_str());
-    append_to_log(typed.c_str());
+    print_text((PROMPT + line).c_str(), false);
     console_print("\n");
     if ((eval_console_line(line) & 0xFF) != 0) console_print("What? Where?\n");
     console_prompt();
@@ -264,12 +274,7 @@ void console_print(const char* format, ...) {
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
 
-    const bool first_dropped = append_to_history(text);
-    write_out(text);
-    if (!first_dropped) return;
-    const size_t length = std::strlen(text);
-    if (length > 0 && text[length - 1] != '\n') write_out("\n");  // the notice gets a line of its own
-    write_out(HISTORY_FULL);
+    print_text(text, true);
 }
 
 void start_console() {
