@@ -244,6 +244,7 @@ int run_program() {
         if (detected != STATUS_OK && launch.folder_given) return shut_down(detected);
     }
     state.run_state = detected == STATUS_OK ? 1 : 0;
+    if (state.run_state == 0) state.listed_version = -1;  // no game, so no warning about one
     // A WAV that cannot be created fails the run now rather than after it.
     if (init_sound() == STATUS_FILE) return shut_down(STATUS_FILE);
     console_print(" \nKorvel %s is ready.\n", KORVEL_VERSION);
