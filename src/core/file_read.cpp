@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "core/status.h"
 
@@ -45,7 +46,7 @@ file_handle open_for_reading(const std::string& path, uint64_t& size, std::strin
     return file;
 }
 
-int read_file(const std::string& path, std::vector<uint8_t>& out, std::string& problem) {
+int read_file(const std::string& path, std::vector<uint8_t>& out, std::string& problem, uint64_t max_size) {
     out.clear();
     try {
         if (path == "-") {
@@ -56,6 +57,10 @@ int read_file(const std::string& path, std::vector<uint8_t>& out, std::string& p
         uint64_t size = 0;
         const file_handle file = open_for_reading(path, size, problem);
         if (!file) return STATUS_FILE;
+        if (size > max_size) {
+            problem = "is larger than " + std::to_string(max_size) + " bytes";
+            return STATUS_FILE;
+        }
         out.resize(size_t(size));
         const size_t got = std::fread(out.data(), 1, out.size(), file.get());
         if (std::ferror(file.get())) {

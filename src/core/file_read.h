@@ -21,7 +21,9 @@ file_handle open_for_reading(const std::string& path, uint64_t& size, std::strin
 std::string read_problem(int error);
 
 // Reads a whole file ("-" is standard input). Returns 0, STATUS_FILE or
-// STATUS_NO_MEMORY ("out of memory"), with problem saying why.
-int read_file(const std::string& path, std::vector<uint8_t>& out, std::string& problem);
+// STATUS_NO_MEMORY ("out of memory"), with problem saying why. A regular
+// file longer than max_size is not read ("is larger than N bytes").
+int read_file(const std::string& path, std::vector<uint8_t>& out, std::string& problem,
+              uint64_t max_size = UINT64_MAX);
 
 }  // namespace korvel

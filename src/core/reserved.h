@@ -1,5 +1,5 @@
-// The variables and flags the interpreter itself reads or writes. Every
-// other number belongs to the game's scripts alone. Use these names, never
+// The variables, flags, object and string the interpreter itself reads or
+// writes. Every other number belongs to the game's scripts alone. Use these names, never
 // the bare numbers, so a reader can find every place that touches one.
 #pragma once
 
@@ -48,5 +48,11 @@ enum reserved_flag : int {
     FLAG_MENU_ALLOWED = 14,    // the menu can be opened
     FLAG_LEAVE_WINDOW = 15,    // a message window stays open after printing
 };
+
+// Object 0 is ego, the one the player moves.
+constexpr int EGO = 0;
+
+// The first character of string 0 is the input line's prompt.
+constexpr int STRING_PROMPT = 0;
 
 }  // namespace korvel

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -26,7 +27,8 @@ struct option_row {
     const char* wants;    // what an error says the value must be
     const char* needs;    // the option it only works with, or null
     const char* help;
-    apply_option apply;
+    apply_option apply;   // null for an option that ends the parse
+    command_line_action ends = command_line_action::run;  // what such an option asks for
 };
 
 constexpr const char* HEADLESS = "--headless";
@@ -95,8 +97,8 @@ const option_row option_rows[] = {
     {"--priority", nullptr, nullptr, RENDER, "the priority bands",
      [](std::string_view) { launch.render_priority = true; return std::string(); }},
     {},
-    {"--help", nullptr, nullptr, nullptr, "show this text", nullptr},
-    {"--version", nullptr, nullptr, nullptr, "show the version", nullptr},
+    {"--help", nullptr, nullptr, nullptr, "show this text", nullptr, command_line_action::help},
+    {"--version", nullptr, nullptr, nullptr, "show the version", nullptr, command_line_action::version},
 };
 
 constexpr size_t HELP_COLUMN = 21;
@@ -115,6 +117,55 @@ command_line_result fail(std::string message) {
 bool given(std::string_view name) {
     if (name == HEADLESS) return launch.headless;
     return name == RENDER && !launch.render_picture.empty();
+}
+
+// The one game folder.
+std::optional<command_line_result> take_folder(std::string_view arg) {
+    if (launch.folder_given) return fail("more than one game folder given: " + std::string(arg));
+    launch.game_folder = arg;
+    launch.folder_given = true;
+    return std::nullopt;
+}
+
+// The value of the option in row, from the argument after i, which i then
+// names. Returns an error text or "".
+std::string take_value(const option_row& row, int argc, const char* const* argv, int& i, std::string_view& value) {
+    const std::string wanted = std::string(row.name) + " needs " + row.wants;
+    if (i + 1 >= argc) return wanted;
+    value = argv[++i];
+    if (value.empty()) return wanted;
+    // "--log --ticks 5" forgot the log's name; taking "--ticks" as one
+    // would leave 5 as the game folder.
+    if (value.starts_with("--")) return wanted + ", not " + std::string(value);
+    return "";
+}
+
+// Argument i, and its value if it takes one: a result when the parse ends
+// here, none when it goes on.
+std::optional<command_line_result> take_argument(int argc, const char* const* argv, int& i,
+                                                 std::vector<const option_row*>& used) {
+    const std::string_view arg = argv[i];
+    if (arg.empty()) return fail("no game folder given (the folder argument is empty)");
+    if (!arg.starts_with("--")) return take_folder(arg);
+    const option_row* row = find_option(arg);
+    if (!row) return fail("unknown option " + std::string(arg));
+    if (!row->apply) return command_line_result{row->ends, ""};
+    std::string_view value;
+    std::string error = row->value ? take_value(*row, argc, argv, i, value) : "";
+    if (error.empty()) error = row->apply(value);
+    if (!error.empty()) return fail(error);
+    used.push_back(row);
+    return std::nullopt;
+}
+
+// The options that work only with another, given without it.
+command_line_result check_partners(const std::vector<const option_row*>& used) {
+    for (const option_row* row : used)
+        if (row->needs && !given(row->needs))
+            return fail(std::string(row->name) + " works only with " + row->needs);
+    if (!launch.render_picture.empty() && launch.render_out.empty())
+        return fail("--render-picture needs --out");
+    return {};
 }
 
 }  // namespace
@@ -140,39 +191,9 @@ std::string usage_text() {
 command_line_result parse_command_line(int argc, const char* const* argv) {
     launch = launch_settings{};
     std::vector<const option_row*> used;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg.empty()) return fail("no game folder given (the folder argument is empty)");
-        if (!arg.starts_with("--")) {
-            if (launch.folder_given) return fail("more than one game folder given: " + std::string(arg));
-            launch.game_folder = arg;
-            launch.folder_given = true;
-            continue;
-        }
-        const option_row* row = find_option(arg);
-        if (!row) return fail("unknown option " + std::string(arg));
-        if (arg == "--help") return {command_line_action::help, ""};
-        if (arg == "--version") return {command_line_action::version, ""};
-        std::string_view value;
-        if (row->value) {
-            if (i + 1 >= argc) return fail(std::string(arg) + " needs " + row->wants);
-            value = argv[++i];
-            if (value.empty()) return fail(std::string(arg) + " needs " + row->wants);
-            // "--log --ticks 5" forgot the log's name; taking "--ticks" as
-            // one would leave 5 as the game folder.
-            if (value.starts_with("--"))
-                return fail(std::string(arg) + " needs " + row->wants + ", not " + std::string(value));
-        }
-        const std::string error = row->apply(value);
-        if (!error.empty()) return fail(error);
-        used.push_back(row);
-    }
-    for (const option_row* row : used)
-        if (row->needs && !given(row->needs))
-            return fail(std::string(row->name) + " works only with " + row->needs);
-    if (!launch.render_picture.empty() && launch.render_out.empty())
-        return fail("--render-picture needs --out");
-    return {};
+    for (int i = 1; i < argc; ++i)
+        if (std::optional<command_line_result> ended = take_argument(argc, argv, i, used)) return *ended;
+    return check_partners(used);
 }
 
 }  // namespace korvel

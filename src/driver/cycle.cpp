@@ -7,6 +7,7 @@
 #include "core/failure.h"
 #include "core/game_state.h"
 #include "core/options.h"
+#include "core/reserved.h"
 #include "core/status.h"
 #include "driver/program.h"
 #include "graphics/gfx_driver.h"
@@ -32,7 +33,7 @@ constexpr char UNRECOGNISED_GAME_WARNING[] =
     "version. Please check the configuration file; if this game is not listed, please "
     "contact the authors.";
 
-anim_object& ego() { return state.anim_objects[0]; }
+anim_object& ego() { return state.anim_objects[EGO]; }
 
 // A player confirms the warning in a message box. A headless run has nobody
 // to confirm it, so there it goes to the console log and the game goes on.
@@ -42,7 +43,7 @@ void warn_unrecognised_game() {
 }
 
 bool cycle_due() {
-    const int speed = get_var(10);
+    const int speed = get_var(VAR_CYCLE_DELAY);
     return speed == 0 || (tick_count + 1) % uint32_t(speed) == 0;
 }
 
@@ -59,12 +60,12 @@ void steer_to_mouse_target() {
     anim_object& e = ego();
     if (!state.player_control || !(e.flags & OBJ_MOUSE_TARGET)) return;
     e.direction = uint8_t(direction_to(e.x, e.y, e.param_a, e.param_b, e.step_size));
-    if (e.direction == 0) end_motion(0);
+    if (e.direction == 0) end_motion(EGO);
 }
 
 // Hands the key to whatever has the input; returns 0 while the menu has it.
 int dispatch_key(int key) {
-    if ((key & 0xFF) != 0) set_var(19, key & 0xFF);
+    if ((key & 0xFF) != 0) set_var(VAR_KEY, key & 0xFF);
     switch (state.input_mode) {
     case input_normal:
         if (!handle_key_event(key) && key != 0) edit_input_line(key);
@@ -90,10 +91,10 @@ int dispatch_key(int key) {
 void run_logic0_until_settled() {
     int settled = run_logic(0);
     while (settled == 0 && state.quit_request == 0 && state.new_room_pending) {
-        set_var(9, 0);
-        set_var(5, 0);
-        set_var(4, 0);
-        set_flag(2, 0);
+        set_var(VAR_UNKNOWN_WORD, 0);
+        set_var(VAR_OBJECT_EDGE, 0);
+        set_var(VAR_EDGE_OBJECT, 0);
+        set_flag(FLAG_INPUT_PARSED, 0);
         state.new_room_pending = 0;
         reset_controllers();
         settled = run_logic(0);
@@ -117,25 +118,20 @@ void set_input_mode(int mode) {
 
 void restore_input_mode() { state.input_mode = saved_input_mode; }
 
-void reset_controllers() {
-    for (auto& entry : state.key_map_ascii) entry.fired = 0;
-    for (auto& entry : state.key_map_scan) entry.fired = 0;
-}
-
 void advance_clock() {
     if (!state.clock_on) return;
     if (++tick_count <= 20) return;
     tick_count -= 20;
-    set_var(11, get_var(11) + 1);
-    if (get_var(11) < 60) return;
-    set_var(11, 0);
-    set_var(12, get_var(12) + 1);
-    if (get_var(12) < 60) return;
-    set_var(12, 0);
-    set_var(13, get_var(13) + 1);
-    if (get_var(13) < 24) return;
-    set_var(13, 0);
-    set_var(14, get_var(14) + 1);
+    set_var(VAR_SECONDS, get_var(VAR_SECONDS) + 1);
+    if (get_var(VAR_SECONDS) < 60) return;
+    set_var(VAR_SECONDS, 0);
+    set_var(VAR_MINUTES, get_var(VAR_MINUTES) + 1);
+    if (get_var(VAR_MINUTES) < 60) return;
+    set_var(VAR_MINUTES, 0);
+    set_var(VAR_HOURS, get_var(VAR_HOURS) + 1);
+    if (get_var(VAR_HOURS) < 24) return;
+    set_var(VAR_HOURS, 0);
+    set_var(VAR_DAYS, get_var(VAR_DAYS) + 1);
 }
 
 int poll_step() {
@@ -147,8 +143,8 @@ int poll_step() {
     }
     int key = poll_key();
     if (options.agi_mouse) {
-        set_var(28, mouse_x / 2);
-        set_var(29, mouse_y);
+        set_var(VAR_MOUSE_X, mouse_x / 2);
+        set_var(VAR_MOUSE_Y, mouse_y);
     }
     if (key == KEY_PRIORITY_VIEW) {
         toggle_priority_view();
@@ -175,23 +171,23 @@ int poll_step() {
 
 void run_cycle() {
     anim_object& e = ego();
-    if (state.player_control) set_var(6, e.direction);
-    else e.direction = uint8_t(get_var(6));
+    if (state.player_control) set_var(VAR_EGO_DIRECTION, e.direction);
+    else e.direction = uint8_t(get_var(VAR_EGO_DIRECTION));
     motion_pass();
 
-    const int score = get_var(3);
-    const int sound = get_flag(9);
+    const int score = get_var(VAR_SCORE);
+    const int sound = get_flag(FLAG_SOUND_ON);
     state.new_room_pending = 0;
     run_logic0_until_settled();
 
     reset_controllers();
-    e.direction = uint8_t(get_var(6));
-    if (get_var(3) != score || get_flag(9) != sound) draw_status_line();
-    set_var(5, 0);
-    set_var(4, 0);
-    set_flag(5, 0);
-    set_flag(6, 0);
-    set_flag(12, 0);
+    e.direction = uint8_t(get_var(VAR_EGO_DIRECTION));
+    if (get_var(VAR_SCORE) != score || get_flag(FLAG_SOUND_ON) != sound) draw_status_line();
+    set_var(VAR_OBJECT_EDGE, 0);
+    set_var(VAR_EDGE_OBJECT, 0);
+    set_flag(FLAG_NEW_ROOM, 0);
+    set_flag(FLAG_RESTARTED, 0);
+    set_flag(FLAG_RESTORED, 0);
     if (state.graphics_mode) {
         update_objects();
         flush_screen();
@@ -200,11 +196,11 @@ void run_cycle() {
 
 int run_game() {
     stop_sound();
-    set_flag(11, 1);
-    set_flag(5, 1);
-    set_flag(6, 0);
-    set_flag(9, 1);
-    set_var(10, 2);
+    set_flag(FLAG_GAME_STARTED, 1);
+    set_flag(FLAG_NEW_ROOM, 1);
+    set_flag(FLAG_RESTARTED, 0);
+    set_flag(FLAG_SOUND_ON, 1);
+    set_var(VAR_CYCLE_DELAY, 2);
     state.graphics_mode = 1;
     state.quit_request = 0;
     state.clock_on = 1;
@@ -214,8 +210,8 @@ int run_game() {
     console_print("Running AGI script.\n");
     console_timer = 5;
     console_prompt();
-    set_flag(2, 0);
-    set_flag(4, 0);
+    set_flag(FLAG_INPUT_PARSED, 0);
+    set_flag(FLAG_SAID_MATCHED, 0);
 
     int result = STATUS_OK;
     while (state.quit_request == 0) {
@@ -226,8 +222,8 @@ int run_game() {
                     state.input_line_drawn = 1;
                 }
                 run_cycle();
-                set_flag(2, 0);
-                set_flag(4, 0);
+                set_flag(FLAG_INPUT_PARSED, 0);
+                set_flag(FLAG_SAID_MATCHED, 0);
                 if (runaway_fails_the_run()) {
                     result = STATUS_RESOURCE;
                     break;
@@ -254,23 +250,23 @@ void new_room(int n) {
     state.player_control = 1;
     state.block_on = 0;
     state.horizon = 36;
-    set_var(1, get_var(0));
-    set_var(0, n);
-    set_var(4, 0);
-    set_var(5, 0);
-    set_var(16, ego().view_number);
+    set_var(VAR_PREVIOUS_ROOM, get_var(VAR_ROOM));
+    set_var(VAR_ROOM, n);
+    set_var(VAR_EDGE_OBJECT, 0);
+    set_var(VAR_OBJECT_EDGE, 0);
+    set_var(VAR_EGO_VIEW, ego().view_number);
     load_resource(RES_LOGIC, n);
 
     anim_object& e = ego();
-    switch (get_var(2)) {
+    switch (get_var(VAR_EGO_EDGE)) {
     case 1: e.y = 167; break;
     case 2: e.x = 0; break;
     case 3: e.y = 37; break;
     case 4: e.x = int16_t(160 - e.width); break;
     default: break;
     }
-    set_var(2, 0);
-    set_flag(5, 1);
+    set_var(VAR_EGO_EDGE, 0);
+    set_flag(FLAG_NEW_ROOM, 1);
     state.new_room_pending = 1;
 }
 
@@ -279,7 +275,7 @@ void draw_input_line() {
     if (state.input_mode != input_normal) return;
     const int row = state.input_row;
     const std::string_view typed(state.input_text, strnlen(state.input_text, sizeof state.input_text));
-    put_text_at(state.strings[0].data(), 0, 0, row, 1, state.text_fg, state.text_bg);
+    put_text_at(state.strings[STRING_PROMPT].data(), 0, 0, row, 1, state.text_fg, state.text_bg);
     put_text_at(typed, 0, 1, row, INPUT_LENGTH - 1, state.text_fg, state.text_bg);
     put_text_at(std::string(1, char(state.cursor_char)), 0, state.input_len + 1, row, 1, state.text_fg,
                 state.text_bg);

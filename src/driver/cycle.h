@@ -15,7 +15,6 @@ void advance_clock();
 void new_room(int n);
 void set_input_mode(int mode);
 void restore_input_mode();
-void reset_controllers();
 void draw_input_line();
 
 void reset_cycle_state();

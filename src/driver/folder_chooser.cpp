@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "driver/settings.h"
+#include "graphics/colours.h"
 #include "graphics/gfx_driver.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
@@ -162,9 +163,9 @@ chooser_result chooser_key(folder_chooser& chooser, int key, std::string& chosen
 }
 
 void draw_chooser(const folder_chooser& chooser) {
-    fill_rect(0, 0, FRAME_WIDTH - 1, FRAME_HEIGHT - 1, 0);
-    draw_line("Select AGI game folder:", CELL, 0, 15, 0);
-    draw_line(shown_name(chooser.folder, FRAME_WIDTH / CELL - 2, true), CELL, CELL, 7, 0);
+    fill_rect(0, 0, FRAME_WIDTH - 1, FRAME_HEIGHT - 1, BLACK);
+    draw_line("Select AGI game folder:", CELL, 0, WHITE, BLACK);
+    draw_line(shown_name(chooser.folder, FRAME_WIDTH / CELL - 2, true), CELL, CELL, LIGHT_GREY, BLACK);
     draw_box(2, LIST_Y - 5, FRAME_WIDTH - 3, LIST_Y + CELL * CHOOSER_VISIBLE_ROWS + 4, 0);
     const int end = std::min(int(chooser.rows.size()), chooser.top + CHOOSER_VISIBLE_ROWS);
     for (int i = chooser.top; i < end; ++i) {
@@ -172,15 +173,15 @@ void draw_chooser(const folder_chooser& chooser) {
         const bool selected = i == chooser.selected;
         const std::string text = (row.has_game ? "* " : "  ") + shown_name(row.name, LIST_COLUMNS - 2, false);
         const int y = LIST_Y + CELL * (i - chooser.top);
-        if (selected) fill_rect(LIST_X - 2, y, LIST_X + CELL * LIST_COLUMNS + 1, y + CELL - 1, 1);
-        draw_line(text, LIST_X, y, selected ? 15 : (row.has_game ? 2 : 0), selected ? 1 : 7);
+        if (selected) fill_rect(LIST_X - 2, y, LIST_X + CELL * LIST_COLUMNS + 1, y + CELL - 1, BLUE);
+        draw_line(text, LIST_X, y, selected ? WHITE : (row.has_game ? GREEN : BLACK), selected ? BLUE : LIGHT_GREY);
     }
     const bool ok = selected_has_game(chooser);
-    draw_line(ok ? "A game: OK or Enter plays it." : "No words.tok there: not a game.", CELL, STATUS_Y, ok ? 15 : 8, 0);
+    draw_line(ok ? "A game: OK or Enter plays it." : "No words.tok there: not a game.", CELL, STATUS_Y, ok ? WHITE : DARK_GREY, BLACK);
     draw_button(OK_X, BUTTON_Y, OK_LABEL, ok, false);
     if (!ok)
         for (size_t k = 0; k < OK_LABEL.size(); ++k)
-            put_char(0, OK_X + CELL * int(k), BUTTON_Y, uint8_t(OK_LABEL[k]), 8, 7);
+            put_char(0, OK_X + CELL * int(k), BUTTON_Y, uint8_t(OK_LABEL[k]), DARK_GREY, LIGHT_GREY);
     draw_button(CANCEL_X, BUTTON_Y, CANCEL_LABEL, false, false);
     refresh_screen();
     flush_screen();

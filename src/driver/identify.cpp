@@ -9,6 +9,7 @@
 #include "core/game_state.h"
 #include "core/options.h"
 #include "core/status.h"
+#include "driver/settings.h"
 #include "logic/command_table.h"
 #include "resources/file_lookup.h"
 #include "resources/resource_loader.h"
@@ -76,11 +77,8 @@ long match_line(const std::string& raw, uint32_t sum) {
 }  // namespace
 
 std::string configuration_path() {
-    std::string config_home;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) config_home = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home) config_home = std::string(home) + "/.config";
-    if (!config_home.empty()) {
-        const std::string user_file = config_home + "/korvel/korvel.conf";
+    if (const std::string folder = config_folder(); !folder.empty()) {
+        const std::string user_file = folder + "/korvel.conf";
         if (std::ifstream(user_file).good()) return user_file;
     }
     return "/etc/korvel.conf";

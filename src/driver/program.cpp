@@ -10,12 +10,14 @@
 #include "core/failure.h"
 #include "core/game_state.h"
 #include "core/options.h"
+#include "core/reserved.h"
 #include "core/status.h"
 #include "core/ticks.h"
 #include "driver/command_line.h"
 #include "driver/cycle.h"
 #include "driver/folder_chooser.h"
 #include "driver/identify.h"
+#include "graphics/colours.h"
 #include "graphics/gfx_driver.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
@@ -108,10 +110,10 @@ int run_loop() {
             state.run_state = 2;
         }
         if (status == STATUS_OK) {
-            set_var(20, 0);
-            set_var(22, 1);
-            set_var(24, 38);
-            set_var(26, 3);
+            set_var(VAR_COMPUTER, 0);
+            set_var(VAR_SOUND_KIND, 1);
+            set_var(VAR_INPUT_LENGTH, 38);
+            set_var(VAR_MONITOR, 3);
             state.horizon = 36;
             state.player_control = 0;
             status = run_game();
@@ -228,8 +230,8 @@ int run_program() {
     if (detected != STATUS_OK && !may_choose) return detected;
 
     if (const int platform = init_platform(); platform != STATUS_OK) return platform;
-    state.text_fg = 15;
-    state.text_bg = 0;
+    state.text_fg = WHITE;
+    state.text_bg = BLACK;
     if (init_graphics() != STATUS_OK) {
         note_failure("the display cannot be opened");
         close_platform();

@@ -1,30 +1,18 @@
 #include "driver/settings.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 
 #include "console/console.h"
 #include "core/atomic_file.h"
+#include "core/environment.h"
 
 namespace korvel {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string absolute_env(const char* name) {
-    const char* value = std::getenv(name);
-    if (value == nullptr || value[0] != '/') return "";
-    return value;
-}
-
-std::string settings_folder() {
-    if (const std::string config = absolute_env("XDG_CONFIG_HOME"); !config.empty()) return config + "/korvel";
-    if (const std::string home = absolute_env("HOME"); !home.empty()) return home + "/.config/korvel";
-    return "";
-}
 
 // Lines without "=" are skipped, so a damaged file loses only those lines.
 std::map<std::string, std::string> read_all(const std::string& path) {
@@ -40,8 +28,14 @@ std::map<std::string, std::string> read_all(const std::string& path) {
 
 }  // namespace
 
+std::string config_folder() {
+    if (const std::string config = absolute_env("XDG_CONFIG_HOME"); !config.empty()) return config + "/korvel";
+    if (const std::string home = absolute_env("HOME"); !home.empty()) return home + "/.config/korvel";
+    return "";
+}
+
 std::string settings_path() {
-    const std::string folder = settings_folder();
+    const std::string folder = config_folder();
     return folder.empty() ? "" : folder + "/settings";
 }
 

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "core/game_state.h"
+#include "core/reserved.h"
+#include "graphics/colours.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
 #include "input/keyboard.h"
@@ -20,10 +22,6 @@ constexpr int CELL = 8;
 constexpr int COLUMNS = 40;
 constexpr int LAST_ROW = 24;
 constexpr int MAX_NAME = COLUMNS - 1;
-constexpr int BLACK = 0;
-constexpr int WHITE = 15;
-constexpr int CHOOSE_FLAG = 13;
-constexpr int CHOSEN_VAR = 25;
 constexpr int NOTHING_CHOSEN = 255;
 
 // Slot i holds the number of the i-th carried item; the spare zeroed slots
@@ -61,8 +59,8 @@ int item_at_pointer() {
 // Moves the slot by the key; returns true when the key ends the choice.
 bool act_on_key(int key, int& slot, int count) {
     switch (key) {
-    case KEY_ENTER: set_var(CHOSEN_VAR, item_list[size_t(slot)]); return true;
-    case KEY_ESCAPE: set_var(CHOSEN_VAR, NOTHING_CHOSEN); return true;
+    case KEY_ENTER: set_var(VAR_ITEM_CHOSEN, item_list[size_t(slot)]); return true;
+    case KEY_ESCAPE: set_var(VAR_ITEM_CHOSEN, NOTHING_CHOSEN); return true;
     case KEY_UP: if (slot > 1) slot -= 2; break;
     case KEY_DOWN: if (slot + 2 < count) slot += 2; break;
     case KEY_LEFT: if (slot % 2 == 1) slot -= 1; break;
@@ -71,7 +69,7 @@ bool act_on_key(int key, int& slot, int count) {
         const int s = item_at_pointer();
         if (s < 0 || s >= count) break;
         slot = s;
-        set_var(CHOSEN_VAR, item_list[size_t(s)]);
+        set_var(VAR_ITEM_CHOSEN, item_list[size_t(s)]);
         list_items();
         draw_item(s, WHITE, BLACK);
         flush_screen();
@@ -103,14 +101,14 @@ void inventory_screen() {
     put_text_at("You are carrying:", 0, 11, 0, COLUMNS, BLACK, WHITE);
     item_list.assign(size_t(std::max(state.object_count, 0)) + 4, 0);
     const int count = list_items();
-    const bool choosing = get_flag(CHOOSE_FLAG) != 0;
+    const bool choosing = get_flag(FLAG_ITEM_CHOICE) != 0;
     if (choosing) put_text_at("Press ENTER to select, ESC to cancel", 0, 2, LAST_ROW, COLUMNS, BLACK, WHITE);
     else put_text_at("Press a key to return to the game", 0, 4, LAST_ROW, COLUMNS, BLACK, WHITE);
     refresh_screen();
     if (choosing) choose_item(count);
     item_list.clear();
     if (!choosing) wait_any_key();
-    clear_screen(0);
+    clear_screen(BLACK);
     draw_status_line();
     show_game_area();
     state.text_fg = saved_fg;

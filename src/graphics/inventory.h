@@ -1,6 +1,6 @@
 // The inventory screen: the list of carried items, shown until a key is
-// pressed or (with flag 13) until the player picks an item, whose number
-// goes to variable 25.
+// pressed or (with FLAG_ITEM_CHOICE) until the player picks an item, whose number
+// goes to VAR_ITEM_CHOSEN.
 #pragma once
 
 namespace korvel {

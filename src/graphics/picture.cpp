@@ -11,6 +11,7 @@
 #include "core/bytes.h"
 #include "core/game_state.h"
 #include "core/status.h"
+#include "graphics/colours.h"
 #include "savegame/replay_list.h"
 
 namespace korvel {
@@ -23,7 +24,6 @@ constexpr uint8_t LAST_COMMAND = 0xFA;
 // What the reader hands out past the end of the data: the end code, so an
 // argument list stops there and no further command is read.
 constexpr uint8_t END_CODE = 0xFF;
-constexpr uint8_t WHITE = 15;
 constexpr uint8_t FILLABLE_PRIORITY = 4;
 
 constexpr uint8_t PEN_SIZE_BITS = 0x07;
@@ -369,35 +369,67 @@ inline bool pair_fillable(const fill_test& test, const uint8_t* pair, const uint
     return test.holds(pair[0]) && test.holds(pair[1]) && (*game & test.game_mask) == test.game_want;
 }
 
+// One hi-res fill: what may be filled, what the fill plots, and the pair
+// at a point, seen in both planes.
+struct hires_filler {
+    picture_decoder& d;
+    const fill_test test;
+    const plot_bits bits;
+    const bool visual;
+
+    uint8_t* pair_at(const fill_point& p) const {
+        return state.hires_buffer.data() + p.y * HIRES_WIDTH + 2 * p.x;
+    }
+    const uint8_t* game_at(const fill_point& p) const { return state.pic_buffer.data() + p.y * LORES_WIDTH + p.x; }
+    bool fillable(const uint8_t* pair, const uint8_t* game) const { return pair_fillable(test, pair, game); }
+    // A visual fill also plots a pixel next to the filled ones when it is white.
+    void plot_if_white(uint8_t& pixel) const {
+        if (visual && colour_of(pixel) == WHITE) bits.apply(pixel);
+    }
+};
+
+// The pair itself: its left pixel, and its right one if white.
+void fill_pair(const hires_filler& f, uint8_t* pair) {
+    f.bits.apply(pair[0]);
+    f.plot_if_white(pair[1]);
+}
+
+// The pairs to the left and right are filled later when they can be; where
+// they can't, a visual fill plots the pixel next to this pair: on the left
+// when it is white or the same colour as the pixel before it, on the right
+// when it is white.
+void spread_sideways(const hires_filler& f, const fill_point& p, uint8_t* pair, const uint8_t* game) {
+    if (p.x > 0) {
+        if (f.fillable(pair - 2, game - 1)) push_point(f.d, p.x - 1, p.y);
+        else if (f.visual && (colour_of(pair[-1]) == WHITE || colour_of(pair[-1]) == colour_of(pair[-2])))
+            f.bits.apply(pair[-1]);
+    }
+    if (p.x < LORES_WIDTH - 1) {
+        if (f.fillable(pair + 2, game + 1)) push_point(f.d, p.x + 1, p.y);
+        else f.plot_if_white(pair[2]);
+    }
+}
+
+// The pairs below and above are filled later when they can be.
+void spread_vertically(const hires_filler& f, const fill_point& p, const uint8_t* pair, const uint8_t* game) {
+    if (p.y < ROWS - 1 && f.fillable(pair + HIRES_WIDTH, game + LORES_WIDTH)) push_point(f.d, p.x, p.y + 1);
+    if (p.y > 0 && f.fillable(pair - HIRES_WIDTH, game - LORES_WIDTH)) push_point(f.d, p.x, p.y - 1);
+}
+
 // Here the order counts: the plots beside a pair that cannot be filled look
 // at pixels that other such plots may have changed. Point by point, then.
 void hires_fill(picture_decoder& d, int x, int y) {
-    const fill_test test = hires_test(d);
-    if (!test.possible) return;
-    const plot_bits bits(d);
-    const bool visual = d.visual_on;
-    uint8_t* hires = state.hires_buffer.data();
-    const uint8_t* pic = state.pic_buffer.data();
+    const hires_filler f{d, hires_test(d), plot_bits(d), d.visual_on};
+    if (!f.test.possible) return;
     push_point(d, x, y);
     fill_point p;
     while (pop_point(d, p)) {
-        uint8_t* pair = hires + p.y * HIRES_WIDTH + 2 * p.x;
-        const uint8_t* game = pic + p.y * LORES_WIDTH + p.x;
-        if (!pair_fillable(test, pair, game)) continue;
-        bits.apply(pair[0]);
-        if (visual && colour_of(pair[1]) == WHITE) bits.apply(pair[1]);
-        if (p.x > 0) {
-            if (pair_fillable(test, pair - 2, game - 1)) push_point(d, p.x - 1, p.y);
-            else if (visual && (colour_of(pair[-1]) == WHITE || colour_of(pair[-1]) == colour_of(pair[-2])))
-                bits.apply(pair[-1]);
-        }
-        if (p.x < LORES_WIDTH - 1) {
-            if (pair_fillable(test, pair + 2, game + 1)) push_point(d, p.x + 1, p.y);
-            else if (visual && colour_of(pair[2]) == WHITE) bits.apply(pair[2]);
-        }
-        if (p.y < ROWS - 1 && pair_fillable(test, pair + HIRES_WIDTH, game + LORES_WIDTH))
-            push_point(d, p.x, p.y + 1);
-        if (p.y > 0 && pair_fillable(test, pair - HIRES_WIDTH, game - LORES_WIDTH)) push_point(d, p.x, p.y - 1);
+        uint8_t* pair = f.pair_at(p);
+        const uint8_t* game = f.game_at(p);
+        if (!f.fillable(pair, game)) continue;
+        fill_pair(f, pair);
+        spread_sideways(f, p, pair, game);
+        spread_vertically(f, p, pair, game);
     }
 }
 
@@ -638,7 +670,7 @@ int draw_picture(int n, int clear) {
         state.hires_buffer.fill(CLEARED_BYTE);
     }
     picture_decoder decoder;
-    decode_picture(decoder, n, byte_view(data.data(), data.size() - RESOURCE_PADDING));
+    decode_picture(decoder, n, resource_data(data));
     fix_hires_picture();
     if (clear) free_replay_list();
     add_replay_record(REPLAY_PICTURE, {int16_t(n), int16_t(clear), 0, 0, 0, 0, 0});

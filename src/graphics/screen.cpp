@@ -10,6 +10,7 @@
 #include "core/options.h"
 #include "core/status.h"
 #include "driver/cycle.h"
+#include "graphics/colours.h"
 #include "graphics/font.h"
 #include "graphics/gfx_driver.h"
 #include "objects/objects.h"
@@ -253,19 +254,19 @@ void draw_box(int x1, int y1, int x2, int y2, int inset) {
     y1 += inset;
     x2 -= inset;
     y2 -= inset;
-    fill_rect(x1, y1, x2, y2, 7);
-    draw_bevel(x1, y1, x2, y2, 15, 8);
-    if (inset > 0) draw_bevel(x1 + 3, y1 + 3, x2 - 3, y2 - 3, 8, 15);
+    fill_rect(x1, y1, x2, y2, LIGHT_GREY);
+    draw_bevel(x1, y1, x2, y2, WHITE, DARK_GREY);
+    if (inset > 0) draw_bevel(x1 + 3, y1 + 3, x2 - 3, y2 - 3, DARK_GREY, WHITE);
     refresh_rect(x1, y1, x2, y2);
 }
 
 void draw_button(int x, int y, const std::string& label, bool focused, bool pressed) {
     const int right = x + GLYPH_SIZE * int(label.size()) + 2;
-    draw_bevel(x - 3, y - 3, right, y + 10, pressed ? 8 : 15, pressed ? 15 : 8);
+    draw_bevel(x - 3, y - 3, right, y + 10, pressed ? DARK_GREY : WHITE, pressed ? WHITE : DARK_GREY);
     const int shift = pressed ? 1 : 0;
     for (size_t k = 0; k < label.size(); ++k)
-        put_char(0, x + GLYPH_SIZE * int(k) + shift, y + shift, uint8_t(label[k]), 0, 7);
-    draw_bevel(x - 5, y - 5, right + 2, y + 12, focused ? 8 : 7, focused ? 15 : 7);
+        put_char(0, x + GLYPH_SIZE * int(k) + shift, y + shift, uint8_t(label[k]), BLACK, LIGHT_GREY);
+    draw_bevel(x - 5, y - 5, right + 2, y + 12, focused ? DARK_GREY : LIGHT_GREY, focused ? WHITE : LIGHT_GREY);
     refresh_rect(x - 5, y - 5, right + 2, y + 12);
 }
 
@@ -305,7 +306,7 @@ void put_hires_row(int x, int y, int len, const uint8_t* source) {
 
 void show_game_area() {
     // A play area starting below text row 4 hangs off the frame: its lower rows are dropped.
-    const int top = GLYPH_SIZE * std::clamp(state.play_area_row, 0, FRAME_HEIGHT / GLYPH_SIZE);
+    const int top = play_area_top();
     for (int row = 0; row < GAME_HEIGHT; ++row) {
         if (options.hires_mode)
             put_hires_row(0, top + row, HIRES_WIDTH, &state.hires_buffer[size_t(row) * HIRES_WIDTH]);
@@ -314,5 +315,7 @@ void show_game_area() {
     }
     refresh_screen();
 }
+
+int play_area_top() { return GLYPH_SIZE * std::clamp(state.play_area_row, 0, FRAME_HEIGHT / GLYPH_SIZE); }
 
 }  // namespace korvel

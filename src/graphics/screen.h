@@ -81,5 +81,8 @@ void shake_screen(int count);
 void put_game_row(int x, int y, int len, const uint8_t* source);
 void put_hires_row(int x, int y, int len, const uint8_t* source);
 void show_game_area();
+// The frame row of play-area row 0, which configure.screen moves; a play
+// area below text row 25 starts off the frame.
+int play_area_top();
 
 }  // namespace korvel

@@ -7,7 +7,9 @@
 
 #include "console/console.h"
 #include "core/game_state.h"
+#include "core/reserved.h"
 #include "driver/cycle.h"
+#include "graphics/colours.h"
 #include "graphics/gfx_driver.h"
 #include "graphics/screen.h"
 #include "input/keyboard.h"
@@ -137,24 +139,24 @@ void print_status(const char* format, ...) {
     std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
     status_text = line;
-    put_text_at(line, 0, 0, state.status_row, STATUS_LENGTH, 0, 15);
+    put_text_at(line, 0, 0, state.status_row, STATUS_LENGTH, BLACK, WHITE);
 }
 
 void draw_status_line() {
     if (show_position) {
-        const anim_object& ego = state.anim_objects[0];
+        const anim_object& ego = state.anim_objects[EGO];
         const int my = mouse_y >= 8 && mouse_y <= 175 ? mouse_y - 8 : 999;
-        print_status("%3d(%03d) %3d,%3d(%3d,%3d)               ", get_var(0), get_var(1), ego.x, ego.y,
+        print_status("%3d(%03d) %3d,%3d(%3d,%3d)               ", get_var(VAR_ROOM), get_var(VAR_PREVIOUS_ROOM), ego.x, ego.y,
                      mouse_x / 2, my);
     } else if (!state.status_line_on) {
         // Row 0 whatever the status row is, as the games expect.
-        clear_lines(0, 0, 0);
+        clear_lines(0, 0, BLACK);
         refresh_lines(0, 0);
         status_text.reset();
     } else {
         char score[STATUS_LENGTH + 1];
-        std::snprintf(score, sizeof score, " Score:%i of %-3i", get_var(3), get_var(7));
-        print_status("%-17s             Sound:%s ", score, get_flag(9) ? "on " : "off");
+        std::snprintf(score, sizeof score, " Score:%i of %-3i", get_var(VAR_SCORE), get_var(VAR_MAX_SCORE));
+        print_status("%-17s             Sound:%s ", score, get_flag(FLAG_SOUND_ON) ? "on " : "off");
     }
 }
 
@@ -274,17 +276,17 @@ void close_message() {
 
 int print_message(std::string_view text, int row, int column, int width) {
     open_window(text, row, column, width);
-    if (get_flag(15)) {
-        set_flag(15, 0);
+    if (get_flag(FLAG_LEAVE_WINDOW)) {
+        set_flag(FLAG_LEAVE_WINDOW, 0);
         return 1;
     }
-    set_var(19, 0);
-    if (get_var(21) == 0) {
+    set_var(VAR_KEY, 0);
+    if (get_var(VAR_MESSAGE_TIME) == 0) {
         const int key = wait_confirm();
         close_message();
         return key;
     }
-    state.message_timer = get_var(21) * 10;
+    state.message_timer = get_var(VAR_MESSAGE_TIME) * 10;
     while (state.message_timer > 0) {
         poll_step();
         if (state.pending_key == KEY_ENTER) {
@@ -292,7 +294,7 @@ int print_message(std::string_view text, int row, int column, int width) {
             break;
         }
     }
-    set_var(21, 0);
+    set_var(VAR_MESSAGE_TIME, 0);
     close_message();
     return 0;
 }

@@ -60,8 +60,8 @@ int message_box(std::string_view text);
 // A centred window with buttons under its text; Tab moves the focus, Enter
 // chooses, Esc gives -1, a click on a button chooses it.
 int button_box(std::string_view text, const std::vector<std::string>& labels);
-// A message window that waits for a key, or for the timeout of variable 21,
-// or (with flag 15) stays open and returns 1 at once.
+// A message window that waits for a key, or for the timeout in VAR_MESSAGE_TIME,
+// or (with FLAG_LEAVE_WINDOW) stays open and returns 1 at once.
 int print_message(std::string_view text, int row, int column, int width);
 
 // printf into at most 40 characters, black on white on the status row.

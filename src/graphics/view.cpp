@@ -70,11 +70,6 @@ bool may_report(view_decoder& d) {
     return d.faults <= MAX_REPORTED_FAULTS;
 }
 
-byte_view resource_data(const resource_buffer& resource) {
-    const size_t length = resource.size() >= RESOURCE_PADDING ? resource.size() - RESOURCE_PADDING : 0;
-    return byte_view(resource.data(), length);
-}
-
 std::string read_description(view_decoder& d) {
     const size_t offset = d.data.le16(DESCRIPTION_OFFSET);
     if (offset == 0) return {};

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/game_state.h"
+#include "core/reserved.h"
 #include "driver/cycle.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
@@ -75,7 +76,7 @@ void enter_entry() {
 }  // namespace
 
 void edit_input_line(int key) {
-    set_var(9, 0);
+    set_var(VAR_UNKNOWN_WORD, 0);
     const int row = state.input_row;
     if (key == KEY_ENTER) {
         enter_line();
@@ -87,7 +88,7 @@ void edit_input_line(int key) {
         state.input_text[--state.input_len] = '\0';
         put_line_char(state.input_len + 1, row, state.cursor_char);
     } else if (printable(key)) {
-        if (state.input_len >= get_var(24) || state.input_len >= LINE_CAPACITY) return;
+        if (state.input_len >= get_var(VAR_INPUT_LENGTH) || state.input_len >= LINE_CAPACITY) return;
         state.input_text[state.input_len++] = char(key);
         state.input_text[state.input_len] = '\0';
         put_line_char(state.input_len, row, key);

@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "core/game_state.h"
 #include "core/options.h"
+#include "core/reserved.h"
 #include "driver/cycle.h"
 #include "graphics/gfx_driver.h"
 #include "graphics/screen.h"
@@ -20,8 +21,6 @@ namespace {
 
 // Clicks below the play area (or above it) give a row no walk can reach.
 constexpr int MOUSE_ROW_OUTSIDE = 231;
-constexpr int PLAY_AREA_TOP = 8;
-constexpr int PLAY_AREA_BOTTOM = 175;
 
 struct direction_key {
     int key;
@@ -50,8 +49,9 @@ uint8_t key_direction(int key) {
 void start_mouse_walk(anim_object& ego) {
     ego.flags |= OBJ_MOUSE_TARGET;
     ego.param_a = uint8_t(mouse_x / 2);
-    const bool on_play_area = mouse_y >= PLAY_AREA_TOP && mouse_y <= PLAY_AREA_BOTTOM;
-    ego.param_b = uint8_t(on_play_area ? mouse_y - PLAY_AREA_TOP : MOUSE_ROW_OUTSIDE);
+    const int top = play_area_top();
+    const bool on_play_area = mouse_y >= top && mouse_y < top + GAME_HEIGHT;
+    ego.param_b = uint8_t(on_play_area ? mouse_y - top : MOUSE_ROW_OUTSIDE);
 }
 
 template <typename Accept>
@@ -66,6 +66,11 @@ int wait_for_key(Accept accept) {
 }
 
 }  // namespace
+
+void reset_controllers() {
+    for (auto& entry : state.key_map_ascii) entry.fired = 0;
+    for (auto& entry : state.key_map_scan) entry.fired = 0;
+}
 
 int wait_confirm() {
     return wait_for_key([](int key) { return key == KEY_ENTER || key == KEY_ESCAPE || key == KEY_MOUSE_LEFT; });
@@ -103,12 +108,12 @@ bool fire_controller(int key) {
 int handle_key_event(int key) {
     if (key == 0) return 0;
     if (fire_controller(key)) return 1;
-    if (key == KEY_MOUSE_LEFT && menu_enabled() && mouse_y <= PLAY_AREA_TOP) {
+    if (key == KEY_MOUSE_LEFT && menu_enabled() && mouse_y <= MENU_BAR_LAST_ROW) {
         set_input_mode(input_menu);  // a click on the menu bar
         return 1;
     }
     if (!state.player_control) return 0;
-    anim_object& ego = state.anim_objects[0];
+    anim_object& ego = state.anim_objects[EGO];
     if (!options.agi_mouse && key == KEY_MOUSE_LEFT) {
         start_mouse_walk(ego);
         return 1;

@@ -7,6 +7,8 @@ namespace korvel {
 int poll_key();
 // Controllers and ego steering; returns 1 when the key was used.
 int handle_key_event(int key);
+// Clears the fired mark of every controller (each cycle, and a restore).
+void reset_controllers();
 void edit_input_line(int key);
 void edit_entry(int key);
 // Waits, with the window and the console alive, for Enter, Esc or a left

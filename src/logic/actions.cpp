@@ -1,10 +1,7 @@
 #include "logic/actions.h"
 
 #include <array>
-#include <set>
-#include <string>
 
-#include "console/console.h"
 #include "logic/actions_flow.h"
 #include "logic/actions_input.h"
 #include "logic/actions_menu.h"
@@ -19,15 +16,6 @@
 namespace korvel {
 
 namespace {
-
-// Names already reported as not available, so each is reported once.
-std::set<std::string> reported_names;
-
-// The handler of an action whose subsystem is not there yet.
-template <int CODE>
-void unavailable(const uint8_t*) {
-    report_unavailable(action_command(CODE).name);
-}
 
 // Handlers parallel to the action table, in code order.
 constexpr std::array<action_handler, ACTION_COUNT> ACTION_HANDLERS = {{
@@ -156,8 +144,8 @@ constexpr std::array<action_handler, ACTION_COUNT> ACTION_HANDLERS = {{
     act_add_to_pic,             // 122 add.to.pic
     act_add_to_pic_v,           // 123 add.to.pic.v
     act_status,                 // 124 status
-    unavailable<125>,           // 125 save.game
-    unavailable<126>,           // 126 restore.game
+    act_save_game,              // 125 save.game
+    act_restore_game,           // 126 restore.game
     act_init_disk,              // 127 init.disk
     act_restart_game,           // 128 restart.game
     act_show_obj,               // 129 show.obj
@@ -221,11 +209,5 @@ constexpr std::array<action_handler, ACTION_COUNT> ACTION_HANDLERS = {{
 action_handler action_handler_for(int code) {
     return code >= 0 && code < ACTION_COUNT ? ACTION_HANDLERS[code] : nullptr;
 }
-
-void report_unavailable(const char* name) {
-    if (reported_names.insert(name).second) console_print("%s: not available yet\n", name);
-}
-
-void reset_unavailable_reports() { reported_names.clear(); }
 
 }  // namespace korvel

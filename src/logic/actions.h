@@ -11,9 +11,4 @@ using action_handler = void (*)(const uint8_t* args);
 // handles itself) and for codes outside the table.
 action_handler action_handler_for(int code);
 
-// For actions whose subsystem has not landed yet: writes
-// "<name>: not available yet" to the console once per name.
-void report_unavailable(const char* name);
-void reset_unavailable_reports();
-
 }  // namespace korvel

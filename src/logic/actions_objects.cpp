@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "core/game_state.h"
+#include "core/reserved.h"
 #include "driver/program.h"
 #include "graphics/view.h"
 #include "objects/motion.h"
@@ -73,7 +74,7 @@ void move_obj(const char* command, int n, int x, int y, int step, int flag) {
     if (step != 0) o->step_size = uint8_t(step);
     set_flag(flag, 0);
     o->flags |= OBJ_UPDATING;
-    if (n == 0) state.player_control = 0;
+    if (n == EGO) state.player_control = 0;
     move_to_step(*o);
 }
 
@@ -283,7 +284,7 @@ void act_stop_motion(const uint8_t* a) {
     o->direction = 0;
     o->motion = MOTION_NORMAL;
     if (a[0] != 0) return;
-    set_var(6, 0);
+    set_var(VAR_EGO_DIRECTION, 0);
     state.player_control = 0;
 }
 
@@ -292,7 +293,7 @@ void act_start_motion(const uint8_t* a) {
     if (!o) return;
     o->motion = MOTION_NORMAL;
     if (a[0] != 0) return;
-    set_var(6, 0);
+    set_var(VAR_EGO_DIRECTION, 0);
     state.player_control = 1;
 }
 
@@ -345,7 +346,7 @@ void act_program_control(const uint8_t*) { state.player_control = 0; }
 
 void act_player_control(const uint8_t*) {
     state.player_control = 1;
-    state.anim_objects[0].motion = MOTION_NORMAL;
+    state.anim_objects[EGO].motion = MOTION_NORMAL;
 }
 
 void act_set_upper_left(const uint8_t*) {}
@@ -359,6 +360,6 @@ void act_set_pri_base(const uint8_t* a) {
         state.priority_table[size_t(y)] = uint8_t(y < base ? 4 : std::min(15, (y - base) * GAME_HEIGHT / step + 5));
 }
 
-void act_adj_ego_move_to_xy(const uint8_t*) { state.anim_objects[0].flags |= OBJ_MOUSE_TARGET; }
+void act_adj_ego_move_to_xy(const uint8_t*) { state.anim_objects[EGO].flags |= OBJ_MOUSE_TARGET; }
 
 }  // namespace korvel

@@ -1,6 +1,7 @@
 #include "logic/actions_picture.h"
 
 #include "core/game_state.h"
+#include "core/reserved.h"
 #include "driver/program.h"
 #include "graphics/picture.h"
 #include "graphics/screen.h"
@@ -11,10 +12,6 @@
 namespace korvel {
 
 namespace {
-
-// Set by a game to leave its next message window open; showing a picture
-// closes that window.
-constexpr int FLAG_LEAVE_WINDOW = 15;
 
 // Redraws the game area from the buffers without the sprites on them.
 void show_game_area_bare() {
@@ -49,6 +46,7 @@ void act_overlay_pic(const uint8_t* a) {
     show_all_sprites();
 }
 
+// Showing a picture closes the message window a game left open.
 void act_show_pic(const uint8_t*) {
     set_flag(FLAG_LEAVE_WINDOW, 0);
     close_message();

@@ -6,10 +6,12 @@
 #include "console/console.h"
 #include "core/game_state.h"
 #include "core/options.h"
+#include "core/reserved.h"
 #include "driver/program.h"
 #include "graphics/gfx_driver.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
+#include "savegame/save_game.h"
 #include "sound/sound.h"
 
 namespace korvel {
@@ -46,6 +48,9 @@ std::string version_text(int version) {
 
 // Game control.
 
+void act_save_game(const uint8_t*) { save_game(); }
+void act_restore_game(const uint8_t*) { restore_game(); }
+
 void act_quit(const uint8_t* a) {
     stop_sound();
     if (a[0] == 0 && button_box(QUIT_TEXT, {"Quit", "Continue"}) != 0) return;
@@ -56,7 +61,7 @@ void act_restart_game(const uint8_t*) {
     stop_sound();
     if (button_box(RESTART_TEXT, {"Restart", "Continue"}) != 0) return;
     state.quit_request = 255;
-    set_flag(6, 1);
+    set_flag(FLAG_RESTARTED, 1);
 }
 
 // The game clock stands while the game is paused.
@@ -90,9 +95,9 @@ void act_push_script(const uint8_t*) {
         console_print("push.script\n");
         return;
     }
-    set_var(27, gfx().read_button());
-    set_var(28, mouse_x / 2);
-    set_var(29, mouse_y & 0xFF);
+    set_var(VAR_MOUSE_BUTTON, gfx().read_button());
+    set_var(VAR_MOUSE_X, mouse_x / 2);
+    set_var(VAR_MOUSE_Y, mouse_y & 0xFF);
 }
 
 // Commands of other interpreters that this one has no use for: the console

@@ -6,6 +6,8 @@
 
 namespace korvel {
 
+void act_save_game(const uint8_t* args);
+void act_restore_game(const uint8_t* args);
 void act_init_disk(const uint8_t* args);
 void act_restart_game(const uint8_t* args);
 void act_obj_status_v(const uint8_t* args);

@@ -8,6 +8,7 @@
 #include "core/game_state.h"
 #include "core/options.h"
 #include "driver/cycle.h"
+#include "graphics/colours.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
 #include "input/input_line.h"
@@ -76,7 +77,7 @@ void act_clear_text_rect(const uint8_t* a) {
     const int y1 = std::min(CELL * a[0], FRAME_HEIGHT - 1);
     const int x2 = std::min(CELL * a[3] + CELL - 1, FRAME_WIDTH - 1);
     const int y2 = std::min(CELL * a[2] + CELL - 1, FRAME_HEIGHT - 1);
-    fill_rect(x1, y1, x2, y2, a[4] == 0 ? 0 : 15);
+    fill_rect(x1, y1, x2, y2, a[4] == 0 ? BLACK : WHITE);
     refresh_rect(x1, y1, x2, y2);
 }
 
@@ -99,14 +100,14 @@ void act_set_cursor_char(const uint8_t* a) {
 // A coloured text screen uses the bright half of the colours.
 void act_text_screen(const uint8_t*) {
     state.graphics_mode = 0;
-    if (state.text_bg != 0) state.text_bg |= 8;
+    if (state.text_bg != BLACK) state.text_bg |= BRIGHT_BIT;
     clear_screen(state.text_bg);
 }
 
 void act_graphics(const uint8_t*) {
     if (state.graphics_mode != 0) return;
     state.graphics_mode = 1;
-    clear_screen(0);
+    clear_screen(BLACK);
     show_game_area();
     draw_status_line();
 }

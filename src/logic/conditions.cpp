@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "core/game_state.h"
+#include "core/reserved.h"
 #include "driver/cycle.h"
 #include "logic/command_table.h"
 #include "logic/executor.h"
@@ -17,16 +18,14 @@ namespace {
 
 using test_handler = int (*)(const uint8_t* args);
 
-// The seconds variable, which a waiting script tests again and again.
-constexpr int CLOCK_VAR = 11;
-
+// Counts the tests of the seconds variable, which a waiting script makes again and again.
 void count_clock(int v) {
-    if (v == CLOCK_VAR) ++clock_tests;
+    if (v == VAR_SECONDS) ++clock_tests;
 }
 
 // A comparison of two variables counts once, whichever of them is the clock.
 void count_clock(int v, int w) {
-    if (v == CLOCK_VAR || w == CLOCK_VAR) ++clock_tests;
+    if (v == VAR_SECONDS || w == VAR_SECONDS) ++clock_tests;
 }
 
 int test_equaln(const uint8_t* a) {
@@ -123,7 +122,7 @@ int test_have_key(const uint8_t*) {
 
 // a[0] is the number of pattern words, little-endian word numbers follow.
 int test_said(const uint8_t* a) {
-    if (get_flag(4) || !get_flag(2)) return 0;
+    if (get_flag(FLAG_SAID_MATCHED) || !get_flag(FLAG_INPUT_PARSED)) return 0;
     const int m = a[0];
     auto pattern = [a](int k) { return uint16_t(a[1 + 2 * k] | (a[2 + 2 * k] << 8)); };
     int parsed = state.parsed_count < MAX_PARSED_WORDS ? state.parsed_count : MAX_PARSED_WORDS;
@@ -141,7 +140,7 @@ int test_said(const uint8_t* a) {
     }
     if (parsed > 0 && last != SAID_REST_OF_LINE) return 0;
     if (left > 0 && pattern(m - left) != SAID_REST_OF_LINE) return 0;
-    set_flag(4, 1);
+    set_flag(FLAG_SAID_MATCHED, 1);
     return 1;
 }
 
@@ -227,44 +226,75 @@ int enter_block(int n, agi_logic& logic, const byte_view& code) {
     return 1;
 }
 
-// Evaluates the list; returns 1 at its end, 0 at the element that made it
-// false (left in last), -1 when it can't be read.
-int evaluate_list(int n, agi_logic& logic, const byte_view& code, size_t& last) {
-    bool negate = false;
-    bool in_or = false;
-    for (;;) {
-        if (state.quit_request != 0) return 1;
-        if (tracing(n)) trace_instruction(n, TRACE_TEST, nullptr);
-        last = size_t(logic.ip);
-        if (!code.has(last)) return -1;
-        const int e = int(code.u8(last));
-        ++logic.ip;
-        if (e == CODE_NOT) {
-            negate = !negate;
-            continue;
-        }
-        if (e == CODE_OR) {
-            if (in_or) return 0;
-            in_or = true;
-            continue;
-        }
-        if (e == 0 || e >= TEST_COUNT) return 1;
-        const size_t size = element_size(code, last, e);
-        if (size == 0 || !code.has(last, size)) return -1;
-        int t = run_test(e, code.data() + last + 1, int(size - 1));
-        logic.ip = int32_t(last + size);
-        if (negate) t = !t;
-        negate = false;
-        if (!in_or) {
-            if (!t) return 0;
-            continue;
-        }
-        if (!t) continue;
-        size_t pos = size_t(logic.ip);
-        if (!skip_to(code, pos, CODE_OR)) return -1;
-        logic.ip = int32_t(pos + 1);
-        in_or = false;
+// How a condition list came out, or what one element of it leaves to do.
+enum class list_step { go_on, holds, fails, unreadable };
+
+// A walk through one condition list, element by element.
+struct list_walk {
+    int n;
+    agi_logic& logic;
+    const byte_view& code;
+    bool negate = false;  // a NOT stands before the next test
+    bool in_or = false;   // inside an OR group none of whose tests has held yet
+};
+
+// A NOT turns the next test round; an OR opens a group, and the OR that
+// closes a group none of whose tests held makes the list false.
+list_step take_marker(list_walk& w, int e) {
+    if (e == CODE_NOT) {
+        w.negate = !w.negate;
+        return list_step::go_on;
     }
+    if (w.in_or) return list_step::fails;
+    w.in_or = true;
+    return list_step::go_on;
+}
+
+// Runs the test at `at`, its arguments behind it; 1 or 0 after any NOT,
+// -1 when the arguments run past the end of the code.
+int take_test(list_walk& w, int e, size_t at) {
+    const size_t size = element_size(w.code, at, e);
+    if (size == 0 || !w.code.has(at, size)) return -1;
+    int t = run_test(e, w.code.data() + at + 1, int(size - 1));
+    w.logic.ip = int32_t(at + size);
+    if (w.negate) t = !t;
+    w.negate = false;
+    return t;
+}
+
+// Outside an OR group a false test makes the list false. Inside, a true
+// test settles the group, and the rest of it is skipped unread.
+list_step count_test(list_walk& w, bool held) {
+    if (!w.in_or) return held ? list_step::go_on : list_step::fails;
+    if (!held) return list_step::go_on;
+    size_t pos = size_t(w.logic.ip);
+    if (!skip_to(w.code, pos, CODE_OR)) return list_step::unreadable;
+    w.logic.ip = int32_t(pos + 1);
+    w.in_or = false;
+    return list_step::go_on;
+}
+
+// The element at ip; last is left at it.
+list_step take_element(list_walk& w, size_t& last) {
+    if (state.quit_request != 0) return list_step::holds;
+    if (tracing(w.n)) trace_instruction(w.n, TRACE_TEST, nullptr);
+    last = size_t(w.logic.ip);
+    if (!w.code.has(last)) return list_step::unreadable;
+    const int e = int(w.code.u8(last));
+    ++w.logic.ip;
+    if (e == CODE_NOT || e == CODE_OR) return take_marker(w, e);
+    if (e == 0 || e >= TEST_COUNT) return list_step::holds;
+    const int t = take_test(w, e, last);
+    return t < 0 ? list_step::unreadable : count_test(w, t != 0);
+}
+
+// Evaluates the list: holds at its end, fails at the element that made it
+// false (left in last), unreadable when the code ends inside it.
+list_step evaluate_list(int n, agi_logic& logic, const byte_view& code, size_t& last) {
+    list_walk walk{n, logic, code};
+    list_step step = list_step::go_on;
+    while (step == list_step::go_on) step = take_element(walk, last);
+    return step;
 }
 
 }  // namespace
@@ -289,9 +319,11 @@ int eval_condition(int n) {
     agi_logic& logic = state.logics[n];
     const byte_view code = code_view(logic);
     size_t last = size_t(logic.ip);
-    const int outcome = evaluate_list(n, logic, code, last);
-    if (outcome < 0) return condition_fault(n, logic, last, "condition runs past the end of the code");
-    const int result = outcome == 1 ? enter_block(n, logic, code) : skip_block(n, logic, code, last);
+    const list_step outcome = evaluate_list(n, logic, code, last);
+    if (outcome == list_step::unreadable)
+        return condition_fault(n, logic, last, "condition runs past the end of the code");
+    const int result =
+        outcome == list_step::holds ? enter_block(n, logic, code) : skip_block(n, logic, code, last);
     if (tracing(n)) trace_instruction(n, TRACE_TEST, result ? "=TRUE" : "=FALSE");
     return result;
 }

@@ -251,7 +251,6 @@ void reset_executor_state() {
     call_depth = 0;
     jumps_since_events = 0;
     watch = runaway_watch{};
-    reset_unavailable_reports();
     reset_command_table();
 }
 

@@ -15,11 +15,6 @@ namespace {
 // What a message with a zero offset, or one that can't be read, points at.
 const char EMPTY_TEXT[] = "";
 
-// The resource without the zero padding the loader puts behind it.
-size_t data_length(const agi_logic& logic) {
-    return logic.data.size() - std::min(logic.data.size(), RESOURCE_PADDING);
-}
-
 // Where the message section lies and how big the tables claim it is.
 struct message_section {
     size_t start = 0;  // L + 3, the base of the text offsets
@@ -87,8 +82,8 @@ int decode_logic(int n) {
         return STATUS_RESOURCE;
     }
     agi_logic& logic = state.logics[n];
-    const size_t length = data_length(logic);
-    const byte_view view(logic.data.data(), length);
+    const byte_view view = resource_data(logic.data);
+    const size_t length = view.size();
     const message_section section = read_layout(n, logic, view);
     if ((state.dir_logic[n].entry_flags & ENTRY_EXPANDED) == 0 && section.count > 0)
         decipher_texts(logic, section, length);
@@ -121,7 +116,7 @@ void unload_logic(int n) {
 
 byte_view code_view(const agi_logic& logic) {
     const size_t end = size_t(std::max(logic.code_end, 0));
-    return byte_view(logic.data.data(), std::min(end, data_length(logic)));
+    return byte_view(logic.data.data(), std::min(end, resource_data(logic.data).size()));
 }
 
 const char* logic_message(const agi_logic& logic, int m) {

@@ -28,6 +28,8 @@ constexpr uint16_t OBJ_SKIP_CEL = 0x1000;
 constexpr uint16_t OBJ_FIXED_LOOP = 0x2000;
 constexpr uint16_t OBJ_STILL = 0x4000;
 constexpr uint16_t OBJ_MOUSE_TARGET = 0x8000;
+// Animated, updating and drawn: an object that moves and cycles each cycle.
+constexpr uint16_t ACTIVE_BITS = OBJ_ANIMATED | OBJ_UPDATING | OBJ_DRAWN;
 
 enum motion_kind : uint8_t { MOTION_NORMAL = 0, MOTION_WANDER = 1, MOTION_FOLLOW = 2, MOTION_MOVE_TO = 3 };
 enum cycle_kind : uint8_t { CYCLE_NORMAL = 0, CYCLE_END_OF_LOOP = 1, CYCLE_REVERSE_LOOP = 2, CYCLE_REVERSE = 3 };
@@ -65,5 +67,7 @@ struct anim_object {
     uint8_t param_c = 0;
     uint8_t param_d = 0;
 };
+
+inline bool is_active(const anim_object& o) { return (o.flags & ACTIVE_BITS) == ACTIVE_BITS; }
 
 }  // namespace korvel

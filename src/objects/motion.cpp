@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/game_state.h"
+#include "core/reserved.h"
 #include "objects/objects.h"
 #include "objects/update.h"
 
@@ -10,7 +11,6 @@ namespace korvel {
 
 namespace {
 
-constexpr uint16_t ACTIVE_BITS = OBJ_ANIMATED | OBJ_UPDATING | OBJ_DRAWN;
 // A follower's escape count before its first step.
 constexpr uint8_t FOLLOW_FIRST_STEP = 255;
 
@@ -27,7 +27,7 @@ bool in_block(int px, int py) {
     return state.block_x1 < px && px < state.block_x2 && state.block_y1 < py && py < state.block_y2;
 }
 
-bool is_ego(const anim_object& o) { return o.number == 0; }
+bool is_ego(const anim_object& o) { return o.number == EGO; }
 
 // A random escape from an obstacle: a non-zero direction for a random distance.
 void start_escape(anim_object& o, int ego_column, int ego_row, int column) {
@@ -58,12 +58,12 @@ void end_motion(int number) {
         set_flag(o.param_d, 1);
     }
     o.motion = MOTION_NORMAL;
-    if (number == 0) state.player_control = 1;
+    if (number == EGO) state.player_control = 1;
 }
 
 void move_to_step(anim_object& o) {
     o.direction = uint8_t(direction_to(o.x, o.y, o.param_a, o.param_b, o.step_size));
-    if (is_ego(o)) set_var(6, o.direction);
+    if (is_ego(o)) set_var(VAR_EGO_DIRECTION, o.direction);
     if (o.direction == 0) end_motion(o.number);
 }
 
@@ -78,7 +78,7 @@ void block_test(anim_object& o) {
     }
     o.flags |= OBJ_BLOCKED;
     o.direction = 0;
-    if (is_ego(o)) set_var(6, 0);
+    if (is_ego(o)) set_var(VAR_EGO_DIRECTION, 0);
 }
 
 void wander_step(anim_object& o) {
@@ -87,12 +87,12 @@ void wander_step(anim_object& o) {
     if (n != 0 && !(o.flags & OBJ_STILL)) return;
     o.direction = uint8_t(random_below(9));
     if (!is_ego(o)) return;
-    set_var(6, o.direction);
+    set_var(VAR_EGO_DIRECTION, o.direction);
     while (o.param_a <= 5) o.param_a = uint8_t(random_below(51));
 }
 
 void follow_step(anim_object& o) {
-    const anim_object& ego = state.anim_objects[0];
+    const anim_object& ego = state.anim_objects[EGO];
     const int ego_column = ego.x + ego.width / 2;
     const int column = o.x + o.width / 2;
     const int d = direction_to(column, o.y, ego_column, ego.y, o.param_a);
@@ -118,7 +118,7 @@ void follow_step(anim_object& o) {
 
 void motion_pass() {
     for (anim_object& o : state.anim_objects) {
-        if ((o.flags & ACTIVE_BITS) != ACTIVE_BITS || o.step_count != 1) continue;
+        if (!is_active(o) || o.step_count != 1) continue;
         switch (o.motion) {
         case MOTION_WANDER: wander_step(o); break;
         case MOTION_FOLLOW: follow_step(o); break;

@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "core/game_state.h"
 #include "core/options.h"
+#include "core/reserved.h"
 #include "driver/program.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
@@ -16,9 +17,8 @@ namespace korvel {
 
 namespace {
 
-// The flag bits that decide the list of an object, and their two values.
-constexpr uint16_t LIST_MASK = OBJ_ANIMATED | OBJ_UPDATING | OBJ_DRAWN;
-constexpr uint16_t UPDATING_BITS = OBJ_ANIMATED | OBJ_UPDATING | OBJ_DRAWN;
+// An object's ACTIVE_BITS decide its list: all of them put it on the
+// updating list, all but OBJ_UPDATING on the static one.
 constexpr uint16_t STATIC_BITS = OBJ_ANIMATED | OBJ_DRAWN;
 
 // Priority nibbles below this are control lines, not depths.
@@ -35,9 +35,6 @@ constexpr int PREVIEW_TOP = 120;
 
 std::vector<sprite_node> updating_nodes;
 std::vector<sprite_node> static_nodes;
-
-// Frame row of play-area row 0; a play area below text row 25 is off the frame.
-int game_top() { return 8 * std::clamp(state.play_area_row, 0, FRAME_HEIGHT / 8); }
 
 int priority_of(uint8_t byte) { return byte >> 4; }
 
@@ -110,7 +107,7 @@ void build_sprite_list(std::vector<sprite_node>& list, uint16_t bits) {
     std::vector<noted_object> noted;
     for (int i = 0; i < MAX_OBJECTS; ++i) {
         const anim_object& object = state.anim_objects[size_t(i)];
-        if ((object.flags & LIST_MASK) == bits) noted.push_back({sort_key(object), i});
+        if ((object.flags & ACTIVE_BITS) == bits) noted.push_back({sort_key(object), i});
     }
     std::sort(noted.begin(), noted.end(), [](const noted_object& a, const noted_object& b) {
         return a.key != b.key ? a.key < b.key : a.index > b.index;
@@ -163,7 +160,7 @@ void restore_background(const sprite_node& node) {
     for (int i = 0; i < r.height; ++i) {
         std::copy_n(&node.saved[size_t(i) * size_t(r.width)], r.width, pic_at(r.x, r.y + i));
         std::copy_n(&node.saved_hires[size_t(i) * 2 * size_t(r.width)], 2 * r.width, hires_at(2 * r.x, r.y + i));
-        const int frame_row = game_top() + r.y + i;
+        const int frame_row = play_area_top() + r.y + i;
         put_game_row(r.x, frame_row, r.width, pic_at(r.x, r.y + i));
         if (options.hires_mode) put_hires_row(r.x, frame_row, 2 * r.width, hires_at(2 * r.x, r.y + i));
     }
@@ -174,7 +171,7 @@ void draw_sprite_list(std::vector<sprite_node>& list) {
         save_background(node);
         const anim_object& object = *node.object;
         const bool hidden = draw_cel(node.x, node.y, object.priority, object.cel_data);
-        if (object.number == 0) set_flag(1, hidden);
+        if (object.number == EGO) set_flag(FLAG_EGO_HIDDEN, hidden);
     }
 }
 
@@ -264,7 +261,7 @@ void draw_control_box(int left, int right, int bottom, int margin) {
 
 void erase_updating() { erase_sprite_list(updating_nodes); }
 void erase_static() { erase_sprite_list(static_nodes); }
-void draw_updating() { draw_list(updating_nodes, UPDATING_BITS); }
+void draw_updating() { draw_list(updating_nodes, ACTIVE_BITS); }
 void draw_static() { draw_list(static_nodes, STATIC_BITS); }
 void show_updating() { show_sprite_list(updating_nodes); }
 void show_static() { show_sprite_list(static_nodes); }
@@ -302,7 +299,7 @@ void show_play_rect(int x1, int y1, int x2, int y2) {
     y1 = std::clamp(y1, 0, GAME_HEIGHT - 1);
     y2 = std::clamp(y2, 0, GAME_HEIGHT - 1);
     if (x1 > x2 || y1 > y2) return;
-    const int top = game_top();
+    const int top = play_area_top();
     for (int row = y1; row <= y2; ++row) {
         put_game_row(x1, top + row, x2 - x1 + 1, pic_at(x1, row));
         if (options.hires_mode) put_hires_row(x1, top + row, 2 * (x2 - x1 + 1), hires_at(2 * x1, row));

@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "core/game_state.h"
+#include "core/reserved.h"
 #include "driver/program.h"
 #include "graphics/screen.h"
 #include "graphics/view.h"
@@ -20,15 +21,12 @@ const int loop_for_dir_large[9] = {4, 3, 0, 0, 0, 2, 1, 1, 1};
 
 namespace {
 
-constexpr uint16_t ACTIVE_BITS = OBJ_ANIMATED | OBJ_UPDATING | OBJ_DRAWN;
 constexpr int MAX_X = GAME_WIDTH;
 constexpr int MAX_Y = GAME_HEIGHT - 1;
 // The version whose views of five or more loops still turn with the direction.
 constexpr int VERSION_TURNS_ANY_VIEW = 0x3086;
 
 enum edge_code { EDGE_NONE = 0, EDGE_TOP = 1, EDGE_RIGHT = 2, EDGE_BOTTOM = 3, EDGE_LEFT = 4 };
-
-bool is_active(const anim_object& o) { return (o.flags & ACTIVE_BITS) == ACTIVE_BITS; }
 
 int emulated_version() { return current_loader ? current_loader->version : 0; }
 
@@ -57,7 +55,7 @@ int clamp_to_borders(const anim_object& o, int& nx, int& ny) {
     if (nx < 0) {
         nx = 0;
         edge = EDGE_LEFT;
-    } else if (o.number == 0 && nx == 0 && (o.flags & OBJ_MOUSE_TARGET)) {
+    } else if (o.number == EGO && nx == 0 && (o.flags & OBJ_MOUSE_TARGET)) {
         edge = EDGE_LEFT;  // so a click at the left border leaves the room
     } else if (nx + o.width > MAX_X) {
         nx = MAX_X - o.width;
@@ -77,11 +75,11 @@ int clamp_to_borders(const anim_object& o, int& nx, int& ny) {
 }
 
 void report_edge(anim_object& o, int edge) {
-    if (o.number == 0) {
-        set_var(2, edge);
+    if (o.number == EGO) {
+        set_var(VAR_EGO_EDGE, edge);
     } else {
-        set_var(4, o.number);
-        set_var(5, edge);
+        set_var(VAR_EDGE_OBJECT, o.number);
+        set_var(VAR_OBJECT_EDGE, edge);
     }
     if (o.motion == MOTION_MOVE_TO) end_motion(o.number);
 }
@@ -140,7 +138,7 @@ void update_objects() {
         show_updating();
     }
     // Water and land restrictions hold ego for one cycle only.
-    state.anim_objects[0].flags &= uint16_t(~(OBJ_WATER_ONLY | OBJ_LAND_ONLY));
+    state.anim_objects[EGO].flags &= uint16_t(~(OBJ_WATER_ONLY | OBJ_LAND_ONLY));
 }
 
 void advance_cel(anim_object& o) {
@@ -173,9 +171,9 @@ void advance_cel(anim_object& o) {
 }
 
 void move_objects() {
-    set_var(2, 0);
-    set_var(4, 0);
-    set_var(5, 0);
+    set_var(VAR_EGO_EDGE, 0);
+    set_var(VAR_EDGE_OBJECT, 0);
+    set_var(VAR_OBJECT_EDGE, 0);
     for (anim_object& o : state.anim_objects)
         if (is_active(o)) move_object(o);
 }
@@ -197,40 +195,65 @@ bool hits_object(const anim_object& o) {
     return false;
 }
 
+namespace {
+
+// The control lines of the priority screen, as the ground under a baseline.
+// Any other value is plain land.
+enum ground_kind : int { GROUND_NONE = 0, GROUND_BLOCK = 1, GROUND_SIGNAL = 2, GROUND_WATER = 3 };
+// An object drawn at this priority walks anywhere: the ground is not read.
+constexpr uint8_t FREE_PRIORITY = 15;
+
+// What the baseline stands on, read from the left up to the first column
+// that stops the object.
+struct ground_scan {
+    bool stopped = false;  // a column without ground, or a block the object heeds
+    bool water = true;     // every column read is water
+    bool signal = false;   // a column read is a signal line
+};
+
+int ground_at(int column, int row) {
+    // Outside the play area there is no ground to stand on.
+    if (column < 0 || column >= MAX_X || row < 0 || row > MAX_Y) return GROUND_NONE;
+    return state.pic_buffer[size_t(row) * GAME_WIDTH + size_t(column)] >> 4;
+}
+
+ground_scan scan_ground(const anim_object& o) {
+    ground_scan scan;
+    for (int column = o.x; column < o.x + o.width; ++column) {
+        const int ground = ground_at(column, o.y);
+        if (ground == GROUND_WATER) continue;
+        if (ground == GROUND_NONE) {
+            scan.stopped = true;
+            break;
+        }
+        scan.water = false;
+        if (ground == GROUND_BLOCK && !(o.flags & OBJ_IGNORE_BLOCKS)) {
+            scan.stopped = true;
+            break;
+        }
+        if (ground == GROUND_SIGNAL) scan.signal = true;
+    }
+    return scan;
+}
+
+// Whether the object may stand on what the scan found: not where it was
+// stopped, and not on land (or water) when it keeps to water (or land).
+bool ground_allows(const anim_object& o, const ground_scan& scan) {
+    if (scan.stopped) return false;
+    return !(o.flags & (scan.water ? OBJ_LAND_ONLY : OBJ_WATER_ONLY));
+}
+
+}  // namespace
+
 bool check_ground(anim_object& o) {
     if (!(o.flags & OBJ_FIXED_PRIORITY) && o.y >= 0 && o.y <= MAX_Y) o.priority = state.priority_table[size_t(o.y)];
-    bool signal = false, water = false, result = true;
-    if (o.priority != 15) {
-        water = true;
-        bool walked = true;
-        for (int column = o.x; column < o.x + o.width; ++column) {
-            // Outside the play area there is no ground to stand on.
-            if (column < 0 || column >= MAX_X || o.y < 0 || o.y > MAX_Y) {
-                result = false;
-                walked = false;
-                break;
-            }
-            const int control = state.pic_buffer[size_t(o.y) * GAME_WIDTH + size_t(column)] >> 4;
-            if (control == 0) {
-                result = walked = false;
-                break;
-            }
-            if (control == 3) continue;
-            water = false;
-            if (control == 1 && !(o.flags & OBJ_IGNORE_BLOCKS)) {
-                result = walked = false;
-                break;
-            }
-            if (control == 2) signal = true;
-        }
-        if (walked && !water && (o.flags & OBJ_WATER_ONLY)) result = false;
-        if (walked && water && (o.flags & OBJ_LAND_ONLY)) result = false;
+    const bool walks_anywhere = o.priority == FREE_PRIORITY;
+    const ground_scan scan = walks_anywhere ? ground_scan{false, false, false} : scan_ground(o);
+    if (o.number == EGO) {
+        set_flag(FLAG_EGO_ON_SIGNAL, scan.signal);
+        set_flag(FLAG_EGO_ON_WATER, scan.water);
     }
-    if (o.number == 0) {
-        set_flag(3, signal);
-        set_flag(0, water);
-    }
-    return result;
+    return walks_anywhere || ground_allows(o, scan);
 }
 
 void fix_position(int number) {

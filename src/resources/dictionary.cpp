@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "core/bytes.h"
 #include "core/game_state.h"
+#include "core/reserved.h"
 #include "core/status.h"
 #include "resources/file_lookup.h"
 #include "resources/resource_loader.h"
@@ -16,9 +17,6 @@ namespace {
 
 constexpr size_t LETTER_COUNT = 26;
 constexpr size_t MAX_WORD_LENGTH = 127;
-constexpr int UNKNOWN_WORD_VAR = 9;
-constexpr int INPUT_FLAG = 2;
-constexpr int SAID_FLAG = 4;
 
 constexpr std::string_view TYPED_PUNCTUATION = ".,;:!?\"'";
 
@@ -80,7 +78,8 @@ int load_dictionary(const std::string& file_name) {
                       problem.c_str());
         return status;
     }
-    return build_dictionary(buffer.data(), buffer.size() - RESOURCE_PADDING);
+    const byte_view data = resource_data(buffer);
+    return build_dictionary(data.data(), data.size());
 }
 
 int build_dictionary(const uint8_t* image_data, size_t length) {
@@ -140,7 +139,7 @@ void clear_parsed_words() {
 void parse_input(char* text) {
     clear_parsed_words();
     size_t pos = 0;
-    while (text[pos] != '\0' && get_var(UNKNOWN_WORD_VAR) == 0 && state.parsed_count < MAX_PARSED_WORDS) {
+    while (text[pos] != '\0' && get_var(VAR_UNKNOWN_WORD) == 0 && state.parsed_count < MAX_PARSED_WORDS) {
         if (text[pos] == ' ') {
             ++pos;
             if (text[pos] == '\0') break;
@@ -149,7 +148,7 @@ void parse_input(char* text) {
         if (i < 0) {
             const size_t length = std::strcspn(text + pos, " ");
             append_parsed(WORD_UNKNOWN, std::string(text + pos, length));
-            set_var(UNKNOWN_WORD_VAR, state.parsed_count);
+            set_var(VAR_UNKNOWN_WORD, state.parsed_count);
             pos += length;
         } else {
             const dict_entry& word = dict_words[size_t(i)];
@@ -159,8 +158,8 @@ void parse_input(char* text) {
         if (text[pos] != '\0') text[pos++] = '\0';
     }
     if (state.parsed_count > 0) {
-        set_flag(INPUT_FLAG, 1);
-        set_flag(SAID_FLAG, 0);
+        set_flag(FLAG_INPUT_PARSED, 1);
+        set_flag(FLAG_SAID_MATCHED, 0);
     }
 }
 

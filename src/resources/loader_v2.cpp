@@ -49,7 +49,7 @@ int read_directory(directory& entries, const char* name) {
         note_failure(cause);
         return status;
     }
-    const byte_view file(buffer.data(), buffer.size() - RESOURCE_PADDING);
+    const byte_view file = resource_data(buffer);
     for (dir_entry& entry : entries) {
         entry.volume = 255;
         entry.vol_offset = NO_RESOURCE_OFFSET;
@@ -69,6 +69,8 @@ int read_directory(directory& entries, const char* name) {
     return STATUS_OK;
 }
 
+}  // namespace
+
 // The names messages give the resource types, by type number.
 constexpr const char* type_names[] = {"resource", "logic", "sound", "view", "picture"};
 
@@ -76,6 +78,8 @@ std::string resource_label(int type, int number) {
     const bool known = type >= RES_LOGIC && type <= RES_PICTURE;
     return std::string(type_names[known ? type : 0]) + " " + std::to_string(number);
 }
+
+namespace {
 
 std::string hex(uint32_t value, int digits) {
     char text[12];

@@ -60,7 +60,8 @@ int load_objects(const std::string& file_name) {
         note_failure(cause);
         return status;
     }
-    decode_objects(buffer.data(), buffer.size() - RESOURCE_PADDING);
+    const byte_view data = resource_data(buffer);
+    decode_objects(data.data(), data.size());
     return STATUS_OK;
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/bytes.h"
+
 namespace korvel {
 
 enum resource_type : int {
@@ -20,6 +22,12 @@ enum resource_type : int {
 // so the decoders may look slightly past the end.
 using resource_buffer = std::vector<uint8_t>;
 constexpr size_t RESOURCE_PADDING = 32;
+
+// The resource's own bytes, without the padding; empty for a buffer shorter
+// than the padding, such as one never loaded.
+inline byte_view resource_data(const resource_buffer& resource) {
+    return byte_view(resource.data(), resource.size() > RESOURCE_PADDING ? resource.size() - RESOURCE_PADDING : 0);
+}
 
 // entry_flags bits
 constexpr uint8_t ENTRY_LOADED = 0x01;
@@ -59,6 +67,9 @@ resource_loader& v2_loader();
 
 // The directory of a resource type, or null for an unknown type.
 dir_entry* directory_entry(int type, int number);
+
+// "logic 5", "view 12": how messages name a resource.
+std::string resource_label(int type, int number);
 
 // Reads a whole file into a resource buffer (data + 32 zero bytes). Returns
 // 0, STATUS_FILE or STATUS_NO_MEMORY, with problem saying why (file_read.h).

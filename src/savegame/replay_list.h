@@ -14,10 +14,17 @@ constexpr uint8_t REPLAY_ADD_TO_PIC = 2;
 struct replay_record {
     uint8_t kind = 0;
     std::array<int16_t, 7> values = {};
+
+    bool operator==(const replay_record&) const = default;
 };
 
 void add_replay_record(uint8_t kind, const std::array<int16_t, 7>& values);
 void free_replay_list();
 const std::vector<replay_record>& replay_list();
+
+// Makes the call again, loading its resource first; the call appends the
+// record to the list anew. Kind 1 draws the picture with the sprites off,
+// as draw.pic and overlay.pic do. Other kinds do nothing.
+void replay_one(const replay_record& record);
 
 }  // namespace korvel

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "core/game_state.h"
+#include "core/reserved.h"
 #include "sound/synth.h"
 
 namespace korvel {
@@ -84,7 +85,7 @@ const std::array<int16_t, WAVE_LEN>& tone_waveform() { return TONE_WAVEFORM; }
 
 // Flag 9 clear is the game's "sound off": notes still run, silently.
 void play_note(int c, int period, int volume) {
-    if (!get_flag(9)) volume = 0;
+    if (!get_flag(FLAG_SOUND_ON)) volume = 0;
     sound_channel& ch = synth.channels[size_t(c)];
     ch.phase = 0;
     ch.period = period;

@@ -32,10 +32,7 @@ struct note {
 };
 
 // Sound n's data as loaded, without the loader's padding.
-byte_view sound_data(int n) {
-    const resource_buffer& data = state.sounds[size_t(n)].data;
-    return byte_view(data.data(), data.size() > RESOURCE_PADDING ? data.size() - RESOURCE_PADDING : 0);
-}
+byte_view sound_data(int n) { return resource_data(state.sounds[size_t(n)].data); }
 
 // The note at pos. An end marker may stop short of its five bytes at the
 // end of the data, as the games' last voices do (the missing bytes count

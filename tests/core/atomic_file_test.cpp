@@ -1,17 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
 
 #include "core/atomic_file.h"
+#include "support/file_size_limit.h"
 #include "support/run_korvel.h"
 #include "support/temp_dir.h"
 
@@ -40,26 +39,6 @@ unsigned current_umask() {
 std::string cannot_write(const std::string& path, int error_number) {
     return path + ": cannot be written: " + std::strerror(error_number);
 }
-
-// Files may grow to limit bytes while it lives; writes past it fail with
-// EFBIG instead of raising SIGXFSZ, as on a disk that has filled up.
-class file_size_limit {
-public:
-    explicit file_size_limit(rlim_t limit) {
-        getrlimit(RLIMIT_FSIZE, &old_limit);
-        old_handler = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit small = {limit, old_limit.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~file_size_limit() {
-        setrlimit(RLIMIT_FSIZE, &old_limit);
-        std::signal(SIGXFSZ, old_handler);
-    }
-
-private:
-    rlimit old_limit{};
-    void (*old_handler)(int) = nullptr;
-};
 
 class AtomicFile : public testing::Test {
 protected:
@@ -115,7 +94,7 @@ TEST_F(AtomicFile, AFullDiskKeepsTheOldFileAndRemovesTheNewOne) {
     std::string error;
     bool written = true;
     {
-        const file_size_limit limit(4096);
+        const test::file_size_limit limit(4096);
         written = write_file_atomically(path, big, {}, error);
     }
     EXPECT_FALSE(written);

@@ -22,6 +22,19 @@ TEST(FileRead, ReadsAWholeFile) {
     EXPECT_EQ(problem, "");
 }
 
+// A file up to the limit is read; one byte more is refused unread.
+TEST(FileRead, RefusesAFileLongerThanTheLimit) {
+    test::temp_dir dir;
+    const std::string path = dir.write("big", "12345");
+    std::vector<uint8_t> bytes;
+    std::string problem;
+    EXPECT_EQ(read_file(path, bytes, problem, 5), STATUS_OK) << problem;
+    EXPECT_EQ(bytes.size(), 5u);
+    EXPECT_EQ(read_file(path, bytes, problem, 4), STATUS_FILE);
+    EXPECT_EQ(problem, "is larger than 4 bytes");
+    EXPECT_TRUE(bytes.empty());
+}
+
 // Every way a file can be unusable is told in words.
 TEST(FileRead, SaysWhyAFileCannotBeRead) {
     test::temp_dir dir;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "console/console.h"
 #include "console/console_commands.h"
 #include "core/game_state.h"
@@ -12,6 +14,8 @@
 
 namespace korvel {
 namespace {
+
+namespace fs = std::filesystem;
 
 class Identify : public ::testing::Test {
 protected:
@@ -56,6 +60,20 @@ TEST_F(Identify, UserListIsPreferredToTheSystemOne) {
     EXPECT_EQ(configuration_path(), "/etc/korvel.conf");
     write_config("");
     EXPECT_EQ(configuration_path(), home.str() + "/config/korvel/korvel.conf");
+}
+
+// Only an absolute XDG_CONFIG_HOME counts; otherwise the user's list is the
+// one under HOME, even when the relative folder holds a list of its own.
+TEST_F(Identify, UserListUnderHomeWhenXdgConfigHomeIsNotAbsolute) {
+    write_config("");
+    home.write(".config/korvel/korvel.conf", "");
+    const std::string relative = fs::relative(home.path() / "config", fs::current_path()).string();
+    ASSERT_FALSE(relative.empty());
+    ASSERT_NE(relative[0], '/');
+    for (const std::string& value : {std::string(), relative}) {
+        test::scoped_env config{"XDG_CONFIG_HOME", value};
+        EXPECT_EQ(configuration_path(), home.str() + "/.config/korvel/korvel.conf") << value;
+    }
 }
 
 TEST_F(Identify, VersionSetup) {

@@ -74,6 +74,7 @@ TEST_F(Controllers, PointerButtonsNeverMatchAController) {
 }
 
 TEST_F(Controllers, ClickOnTheTopRowOpensTheMenuOnlyWhenItIsEnabled) {
+    state.play_area_row = 1;  // the play area below the menu bar, as the games configure it
     mouse_y = 5;
     set_flag(14, 1);
     EXPECT_EQ(handle_key_event(KEY_MOUSE_LEFT), 1);
@@ -87,6 +88,36 @@ TEST_F(Controllers, ClickOnTheTopRowOpensTheMenuOnlyWhenItIsEnabled) {
     EXPECT_TRUE(state.anim_objects[0].flags & OBJ_MOUSE_TARGET);
     EXPECT_EQ(state.anim_objects[0].param_b, 231);
 }
+
+struct mouse_walk_case {
+    int play_area_row;
+    int mouse_y;
+    int target_row;  // ego's param_b: the play-area row, 231 off the play area
+};
+
+class MouseWalk : public Controllers, public ::testing::WithParamInterface<mouse_walk_case> {};
+
+// A click sends ego to the row under the pointer, counted from wherever
+// configure.screen put the play area.
+TEST_P(MouseWalk, TargetRowIsCountedFromThePlayAreaTop) {
+    const mouse_walk_case c = GetParam();
+    state.play_area_row = c.play_area_row;
+    state.player_control = 1;
+    mouse_x = 100;
+    mouse_y = c.mouse_y;
+    EXPECT_EQ(handle_key_event(KEY_MOUSE_LEFT), 1);
+    EXPECT_TRUE(state.anim_objects[0].flags & OBJ_MOUSE_TARGET);
+    EXPECT_EQ(state.anim_objects[0].param_a, 50);
+    EXPECT_EQ(state.anim_objects[0].param_b, c.target_row);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, MouseWalk,
+                         ::testing::Values(mouse_walk_case{1, 7, 231}, mouse_walk_case{1, 8, 0},
+                                           mouse_walk_case{1, 175, 167}, mouse_walk_case{1, 176, 231},
+                                           mouse_walk_case{0, 0, 0}, mouse_walk_case{0, 167, 167},
+                                           mouse_walk_case{0, 168, 231}, mouse_walk_case{3, 23, 231},
+                                           mouse_walk_case{3, 24, 0}, mouse_walk_case{3, 191, 167},
+                                           mouse_walk_case{3, 199, 231}));
 
 }  // namespace
 }  // namespace korvel

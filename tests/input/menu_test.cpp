@@ -143,6 +143,23 @@ TEST_F(Menu, EnterFiresTheItemsControllerAndCloses) {
     EXPECT_EQ(current_item(), 1);
 }
 
+// A restart unloads and loads the game: the menus and allow.menu start
+// again, the player's place in the menu does not.
+TEST_F(Menu, ARestartBuildsTheMenusAnewAndKeepsThePlayersPlace) {
+    build_three_menus();
+    open_and_press({KEY_RIGHT, KEY_DOWN, KEY_ESCAPE});
+    allow_menu(0);
+    free_menus();
+    reset_menus();
+    EXPECT_TRUE(menus().empty());
+    EXPECT_TRUE(menu_enabled());
+    build_three_menus();
+    EXPECT_EQ(menu_at(0).title_col, 1);
+    open_and_press({});
+    EXPECT_EQ(current_menu(), 1);
+    EXPECT_EQ(current_item(), 1);
+}
+
 TEST_F(Menu, EnterOnADisabledItemLeavesTheMenuOpen) {
     build_three_menus();
     set_item_enabled(2, 0);

@@ -255,6 +255,7 @@ TEST_F(ObjectActions, SteeringNeedsPlayerControl) {
 }
 
 TEST_F(ObjectActions, ClickStartsAMouseWalk) {
+    state.play_area_row = 1;  // the play area below the menu bar, as the games configure it
     state.player_control = 1;
     mouse_x = 100;
     mouse_y = 58;

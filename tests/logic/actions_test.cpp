@@ -100,16 +100,6 @@ TEST_F(logic_test, BookkeepingActionsOnlyPrintWhatTheySay) {
     EXPECT_EQ(console_history(), "script.size(40)\n");
 }
 
-TEST_F(logic_test, UnavailableActionSaysSoOncePerName) {
-    EXPECT_EQ(run_script(1, "save.game save.game restore.game assignn 30 1 return"), 1);
-    EXPECT_EQ(get_var(30), 1);  // the logic goes on
-    EXPECT_EQ(console_count("save.game: not available yet\n"), 1);
-    EXPECT_EQ(console_count("restore.game: not available yet\n"), 1);
-    reset_unavailable_reports();
-    run_logic(1);
-    EXPECT_EQ(console_count("save.game: not available yet\n"), 2);
-}
-
 TEST_F(logic_test, EveryActionHasAHandler) {
     EXPECT_EQ(action_handler_for(0), nullptr);  // return is the executor's
     for (int code = 1; code < ACTION_COUNT; ++code)

@@ -19,7 +19,7 @@ constexpr int DONE = 200;
 // The ticks the longest voice of a tone sound lasts by its note durations
 // (a duration of 0 lasts one tick), read independently of the sequencer.
 int longest_voice_ticks(const resource_buffer& data) {
-    const byte_view bytes(data.data(), data.size() - RESOURCE_PADDING);
+    const byte_view bytes = resource_data(data);
     int longest = 0;
     for (size_t v = 0; v < 4; ++v) {
         int ticks = 0;

@@ -9,6 +9,7 @@
 #include "core/atomic_file.h"
 #include "core/failure.h"
 #include "core/game_state.h"
+#include "core/reserved.h"
 #include "graphics/text.h"
 
 namespace korvel {
@@ -85,11 +86,11 @@ json console_text() {
 
 std::string state_json() {
     const json object = {
-        {"room", get_var(0)},
-        {"score", get_var(3)},
+        {"room", get_var(VAR_ROOM)},
+        {"score", get_var(VAR_SCORE)},
         {"vars", state.vars},
         {"flags", set_flags()},
-        {"ego", object_json(state.anim_objects[0])},
+        {"ego", object_json(state.anim_objects[EGO])},
         {"objects", animated_objects()},
         {"input_mode", int(state.input_mode)},
         {"game_id", code_points(std::string(state.game_id, strnlen(state.game_id, sizeof state.game_id)))},
