@@ -10,4 +10,9 @@ namespace korvel {
 // be started.
 std::string absolute_env(const char* name);
 
+// Korvel's folder of the user's configuration: $XDG_CONFIG_HOME/korvel, or
+// ~/.config/korvel when that variable is unset or not an absolute path; ""
+// when HOME is not an absolute path either.
+std::string config_folder();
+
 }  // namespace korvel

@@ -16,7 +16,6 @@
 #include "driver/command_line.h"
 #include "driver/cycle.h"
 #include "driver/folder_chooser.h"
-#include "driver/identify.h"
 #include "graphics/colours.h"
 #include "graphics/gfx_driver.h"
 #include "graphics/screen.h"
@@ -28,6 +27,7 @@
 #include "objects/sprites.h"
 #include "platform/platform.h"
 #include "resources/dictionary.h"
+#include "resources/identify.h"
 #include "resources/objects_file.h"
 #include "savegame/replay_list.h"
 #include "sound/sound.h"
@@ -140,10 +140,17 @@ int shut_down(int status) {
 
 }  // namespace
 
+// A folder without a version 2 game is looked at as a version 3 one; when it
+// holds neither, the version 2 loader says what the folder lacks.
 int detect_game(const std::string* folder) {
     const std::string where = folder ? *folder : std::string(".");
     current_loader = &v2_loader();
-    return current_loader->detect(where);
+    const int status = current_loader->detect(where);
+    if (status != STATUS_NO_GAME) return status;
+    const int v3_status = v3_loader().detect(where);
+    if (v3_status == STATUS_NO_GAME) return status;
+    current_loader = &v3_loader();
+    return v3_status;
 }
 
 int load_game() {
@@ -283,6 +290,7 @@ void reset_process_state() {
     free_dictionary();
     free_replay_list();
     v2_loader().version = 0;
+    v3_loader().version = 0;
     current_loader = nullptr;
     install_gfx_driver(nullptr);
     launch = launch_settings{};

@@ -28,12 +28,6 @@ std::map<std::string, std::string> read_all(const std::string& path) {
 
 }  // namespace
 
-std::string config_folder() {
-    if (const std::string config = absolute_env("XDG_CONFIG_HOME"); !config.empty()) return config + "/korvel";
-    if (const std::string home = absolute_env("HOME"); !home.empty()) return home + "/.config/korvel";
-    return "";
-}
-
 std::string settings_path() {
     const std::string folder = config_folder();
     return folder.empty() ? "" : folder + "/settings";

@@ -7,10 +7,7 @@
 
 namespace korvel {
 
-// Korvel's folder of the user's configuration: $XDG_CONFIG_HOME/korvel, or
-// ~/.config/korvel when that variable is unset or not an absolute path; ""
-// when HOME is not an absolute path either.
-std::string config_folder();
+// The settings live in config_folder() (core/environment.h).
 // The settings file, or "" when there is no config_folder.
 std::string settings_path();
 // The value stored for the key; "" when the file, the key or the value is missing.

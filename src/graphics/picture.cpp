@@ -702,14 +702,19 @@ void fix_hires_picture() {
 
 // Version 3 pictures store the argument of 0xF0 and 0xF2 as one nibble, and
 // everything after it shifted by half a byte until the next such argument.
-resource_buffer unpack_picture(resource_buffer packed, size_t length) {
+resource_buffer unpack_picture(resource_buffer packed, size_t length, std::string& problem) {
     const byte_view in(packed.data(), std::min(length, packed.size()));
     resource_buffer out;
     out.reserve(length + length / 2 + RESOURCE_PADDING);
+    problem.clear();
     bool nibble_mode = false;
     uint8_t saved = 0;
     size_t taken = 0;
-    while (taken < in.size()) {
+    while (true) {
+        if (taken == in.size()) {
+            problem = "the packed picture ends at offset " + std::to_string(taken) + " without its end code";
+            break;
+        }
         uint8_t b = uint8_t(in.u8(taken++));
         const uint8_t d = nibble_mode ? uint8_t((saved << 4) | (b >> 4)) : b;
         out.push_back(d);
@@ -721,7 +726,7 @@ resource_buffer unpack_picture(resource_buffer packed, size_t length) {
                 b = uint8_t(in.u8(taken++));
                 out.push_back(b >> 4);
             } else {
-                console_print("Error: a packed picture ends inside the colour command at offset %zu\n", taken - 1);
+                problem = "the packed picture ends inside the colour command at offset " + std::to_string(taken - 1);
                 break;
             }
             nibble_mode = !nibble_mode;

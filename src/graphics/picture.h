@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "resources/resource_loader.h"
 
@@ -28,8 +29,10 @@ int draw_picture(int n, int clear);
 void fix_hires_picture();
 
 // Expands a version 3 picture (its colour arguments packed as nibbles) of
-// length bytes into a resource buffer with its 32 padding bytes.
-resource_buffer unpack_picture(resource_buffer packed, size_t length);
+// length bytes into a resource buffer with its 32 padding bytes. The
+// expansion stops at the end code; when the bytes end first, what they held
+// is kept and problem says where they ended ("" otherwise).
+resource_buffer unpack_picture(resource_buffer packed, size_t length, std::string& problem);
 
 // Releases picture n's data when it is loaded.
 void unload_picture(int n);

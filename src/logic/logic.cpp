@@ -23,38 +23,45 @@ struct message_section {
     size_t extent = 0; // T
 };
 
-// Reads L and the message header; a code length past the data ends the code
-// at the end of the data and leaves the logic without messages.
-message_section read_layout(int n, agi_logic& logic, const byte_view& view) {
-    const size_t length = view.size();
+// Where the message section lies by the layout's own numbers; count stays 0
+// when the code length or the message header run past the data.
+message_section section_of(const byte_view& view) {
     const size_t code_length = view.le16(0);
     message_section section;
-    if (length < 2 || code_length + 2 > length) {
-        console_print("Logic %d: code length %zu at offset 0000 runs past the end of its %zu bytes\n",
-                      n, code_length, length);
-        logic.code_end = int32_t(std::max<size_t>(length, 2));
-        return section;
-    }
-    logic.code_end = int32_t(code_length + 2);
+    if (view.size() < 2 || code_length + 2 > view.size()) return section;
     section.start = code_length + 3;
-    if (!view.has(code_length + 2, 3)) {
-        console_print("Logic %d: message header at offset %04zx runs past the end of its data\n", n,
-                      code_length + 2);
-        return section;
-    }
+    if (!view.has(code_length + 2, 3)) return section;
     section.count = int(view.u8(code_length + 2));
     section.extent = view.le16(code_length + 3);
     section.texts = section.start + 2 + 2 * size_t(section.count);
     return section;
 }
 
+// Reads L and the message header; a code length past the data ends the code
+// at the end of the data and leaves the logic without messages.
+message_section read_layout(int n, agi_logic& logic, const byte_view& view) {
+    const size_t length = view.size();
+    const size_t code_length = view.le16(0);
+    if (length < 2 || code_length + 2 > length) {
+        console_print("Logic %d: code length %zu at offset 0000 runs past the end of its %zu bytes\n",
+                      n, code_length, length);
+        logic.code_end = int32_t(std::max<size_t>(length, 2));
+        return {};
+    }
+    logic.code_end = int32_t(code_length + 2);
+    if (!view.has(code_length + 2, 3))
+        console_print("Logic %d: message header at offset %04zx runs past the end of its data\n", n,
+                      code_length + 2);
+    return section_of(view);
+}
+
 // Deciphers the text block in place, never past the end of the data. The
 // games' own extent runs two bytes past their last text, so clipping it to
 // the data is the normal case; a text cut off by it is reported below.
-void decipher_texts(agi_logic& logic, const message_section& section, size_t length) {
-    if (section.texts >= length || section.extent < 2 * size_t(section.count)) return;
+void decipher_texts(uint8_t* data, const message_section& section, size_t length) {
+    if (section.count == 0 || section.texts >= length || section.extent < 2 * size_t(section.count)) return;
     const size_t wanted = section.extent - 2 * size_t(section.count);
-    decrypt_text(logic.data.data() + section.texts, std::min(wanted, length - section.texts));
+    decrypt_text(data + section.texts, std::min(wanted, length - section.texts));
 }
 
 // The text of one offset table entry; an entry beyond the data, or one that
@@ -85,8 +92,7 @@ int decode_logic(int n) {
     const byte_view view = resource_data(logic.data);
     const size_t length = view.size();
     const message_section section = read_layout(n, logic, view);
-    if ((state.dir_logic[n].entry_flags & ENTRY_EXPANDED) == 0 && section.count > 0)
-        decipher_texts(logic, section, length);
+    if ((state.dir_logic[n].entry_flags & ENTRY_EXPANDED) == 0) decipher_texts(logic.data.data(), section, length);
     logic.num_texts = section.count;
     logic.scan_start = 2;
     logic.ip = 2;
@@ -112,6 +118,10 @@ void unload_logic(int n) {
     }
     logic.scan_start = 2;
     logic.ip = 2;
+}
+
+void decipher_logic_texts(uint8_t* data, size_t length) {
+    decipher_texts(data, section_of(byte_view(data, length)), length);
 }
 
 byte_view code_view(const agi_logic& logic) {

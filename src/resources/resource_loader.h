@@ -62,8 +62,9 @@ struct resource_loader {
     virtual int load_words(const std::string& file_name) = 0;
 };
 
-// The version 2 loader instance (one for the process).
+// The loader instances of the two layouts (one each for the process).
 resource_loader& v2_loader();
+resource_loader& v3_loader();
 
 // The directory of a resource type, or null for an unknown type.
 dir_entry* directory_entry(int type, int number);

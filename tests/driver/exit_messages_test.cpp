@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "core/game_state.h"
-#include "driver/identify.h"
+#include "resources/identify.h"
 #include "resources/resource_loader.h"
 #include "support/game_folder.h"
 #include "support/logic_assembler.h"

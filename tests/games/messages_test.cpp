@@ -27,8 +27,7 @@ game_run run_demoquest(const std::string& folder, const std::string& keys) {
 }
 
 // DemoQuest's title waits for a key; room 2, the bedroom, turns the status
-// line on. A headless run logs the unrecognised-game warning instead of
-// waiting for somebody to confirm it.
+// line on. The list shipped with Korvel knows the game by its sum.
 TEST(RealGameMessages, DemoQuestReachesItsFirstRoomWithTheStatusLine) {
     const std::string folder = test::shared_game("demoquest");
     if (folder.empty()) GTEST_SKIP() << "../shared/games/demoquest is not there";
@@ -37,7 +36,8 @@ TEST(RealGameMessages, DemoQuestReachesItsFirstRoomWithTheStatusLine) {
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.state.at("room"), 2);
     EXPECT_EQ(run.state.at("window"), nullptr);
-    EXPECT_NE(run.output.find("Korvel didn't recognize this game"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("AGI game detected: DemoQuest\n"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("Korvel didn't recognize this game"), std::string::npos) << run.output;
     ASSERT_TRUE(run.state.at("status_line").is_string()) << run.state;
     const std::string status = test::game_text(run.state.at("status_line"));
     EXPECT_TRUE(std::regex_match(status, std::regex(R"( Score:0 of \d+ +Sound:on  )"))) << status;

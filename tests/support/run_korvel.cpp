@@ -26,16 +26,14 @@ std::string command_line(const std::vector<std::string>& args) {
     for (const std::string& arg : args) line += " " + arg;
     return line;
 }
-}  // namespace
 
-korvel_process start_korvel(const std::vector<std::string>& args, const std::string& home,
-                            const std::vector<std::pair<std::string, std::string>>& environment,
-                            run_limits limits) {
+korvel_process start_program(std::string binary, const std::vector<std::string>& args, const std::string& home,
+                             const std::vector<std::pair<std::string, std::string>>& environment,
+                             run_limits limits) {
     korvel_process run{-1, home + "/korvel-output.txt", home + "/korvel-errors.txt", args};
     run.pid = fork();
     if (run.pid == 0) {
         std::vector<char*> argv;
-        std::string binary = KORVEL_BINARY;
         argv.push_back(binary.data());
         std::vector<std::string> copies(args);
         for (auto& a : copies) argv.push_back(a.data());
@@ -57,6 +55,18 @@ korvel_process start_korvel(const std::vector<std::string>& args, const std::str
         _exit(126);
     }
     return run;
+}
+
+}  // namespace
+
+korvel_process start_korvel(const std::vector<std::string>& args, const std::string& home,
+                            const std::vector<std::pair<std::string, std::string>>& environment,
+                            run_limits limits) {
+    return start_program(KORVEL_BINARY, args, home, environment, limits);
+}
+
+run_result run_agi_pack(const std::vector<std::string>& args, const std::string& home) {
+    return wait_korvel(start_program(AGI_PACK_BINARY, args, home, {}, {}));
 }
 
 run_result wait_korvel(const korvel_process& run, std::optional<std::chrono::milliseconds> limit) {

@@ -29,6 +29,9 @@ struct run_limits {
 // run wrote.
 run_result run_korvel(const std::vector<std::string>& args, const std::string& home, run_limits limits = {});
 
+// Runs the agi-pack binary the same way.
+run_result run_agi_pack(const std::vector<std::string>& args, const std::string& home);
+
 // The same run started in the background, with more environment variables.
 struct korvel_process {
     int pid = -1;

@@ -37,6 +37,11 @@ std::string game_text(const nlohmann::json& text) {
     return bytes;
 }
 
+nlohmann::json without_console(nlohmann::json state) {
+    state.erase("console");
+    return state;
+}
+
 int state_var(const nlohmann::json& state, int n) { return state.at("vars").at(size_t(n)).get<int>(); }
 
 bool state_flag(const nlohmann::json& state, int n) {

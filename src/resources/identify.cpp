@@ -1,15 +1,16 @@
-#include "driver/identify.h"
+#include "resources/identify.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "console/console.h"
+#include "core/environment.h"
 #include "core/game_state.h"
 #include "core/options.h"
 #include "core/status.h"
-#include "driver/settings.h"
 #include "logic/command_table.h"
 #include "resources/file_lookup.h"
 #include "resources/resource_loader.h"
@@ -21,8 +22,24 @@ namespace {
 constexpr size_t SUM_PIECE = 8000;
 constexpr size_t CONFIG_LINE_MAX = 255;
 
-// Versions a version 2 game may be set up for.
-constexpr int supported_v2_versions[] = {0x2089, 0x2272, 0x2440, 0x2917, 0x2936};
+// The interpreter versions Korvel emulates, with the file layout of their
+// games; their changes to the command table are in logic/command_table.cpp.
+struct supported_version {
+    int version;
+    int format;
+};
+constexpr supported_version SUPPORTED_VERSIONS[] = {
+    {0x2089, 2},  // 2.089
+    {0x2272, 2},  // 2.272
+    {0x2440, 2},  // 2.440, always used for AGDS games
+    {0x2917, 2},  // 2.917, the default for unlisted version 2 games
+    {0x2936, 2},  // 2.936
+    {0x3086, 3},  // 3.002.086
+    {0x3149, 3},  // 3.002.149, the default for unlisted version 3 games
+};
+constexpr int DEFAULT_V2_VERSION = 0x2917;
+constexpr int DEFAULT_V3_VERSION = 0x3149;
+constexpr int AGDS_VERSION = 0x2440;
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -74,6 +91,44 @@ long match_line(const std::string& raw, uint32_t sum) {
     return std::strtol(version_field.c_str(), nullptr, 0);
 }
 
+// Sets up the command table for the loader's version; false when Korvel
+// does not emulate that version for games of this layout.
+bool set_up_version(const resource_loader& loader) {
+    for (const supported_version& row : SUPPORTED_VERSIONS) {
+        if (row.version == loader.version && row.format == loader.format) {
+            adjust_commands_for_version(row.version);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The list shipped with Korvel: beside the program in the build tree, in
+// share/korvel beside its bin folder once installed; "" when neither is there.
+std::string shipped_list_path() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return "";
+    const std::filesystem::path dir = program.parent_path();
+    for (const std::filesystem::path& candidate : {dir / "korvel.conf", dir / ".." / "share" / "korvel" / "korvel.conf"}) {
+        if (std::filesystem::is_regular_file(candidate, error)) return candidate.string();
+    }
+    return "";
+}
+
+// The version a list gives for the sum: -1 when the file cannot be read
+// or has no line for it.
+long lookup_in(const std::string& path, uint32_t sum) {
+    if (path.empty()) return -1;
+    std::ifstream file(path);
+    std::string line;
+    while (file && std::getline(file, line)) {
+        const long version = match_line(line, sum);
+        if (version >= 0) return version;
+    }
+    return -1;
+}
+
 }  // namespace
 
 std::string configuration_path() {
@@ -99,13 +154,11 @@ uint32_t file_sum(const std::vector<std::string>& names, bool use_prefix) {
     return sum;
 }
 
+std::vector<std::string> configuration_paths() { return {configuration_path(), shipped_list_path()}; }
+
 int lookup_game(uint32_t sum) {
-    std::ifstream file(configuration_path());
-    if (!file) return 0;
-    std::string line;
-    while (std::getline(file, line)) {
-        const long version = match_line(line, sum);
-        if (version >= 0) return int(version);
+    for (const std::string& path : configuration_paths()) {
+        if (const long version = lookup_in(path, sum); version >= 0) return int(version);
     }
     return 0;
 }
@@ -114,16 +167,22 @@ int setup_version_v2(int v, uint32_t sum) {
     resource_loader& loader = v2_loader();
     if (v == 0) {
         console_print("Unknown v2 Sierra game: %08x\n\n", sum);
-        loader.version = 0x2917;
+        loader.version = DEFAULT_V2_VERSION;
     }
-    if (options.agds_mode) loader.version = 0x2440;
-    for (int supported : supported_v2_versions) {
-        if (loader.version == supported) {
-            adjust_commands_for_version(supported);
-            return STATUS_OK;
-        }
-    }
+    if (options.agds_mode) loader.version = AGDS_VERSION;
+    if (set_up_version(loader)) return STATUS_OK;
     console_print("** Cannot setup for unknown version\n");
+    return STATUS_VERSION;
+}
+
+int setup_version_v3(int v, uint32_t sum) {
+    resource_loader& loader = v3_loader();
+    if (v == 0) {
+        console_print("Unknown v3 Sierra game: %08x\n\n", sum);
+        loader.version = DEFAULT_V3_VERSION;
+    }
+    if (set_up_version(loader)) return STATUS_OK;
+    console_print("Error: cannot setup for unknown version\n");
     return STATUS_VERSION;
 }
 
@@ -134,14 +193,28 @@ std::string version_text(int version) {
     return text;
 }
 
-int identify_v2() {
-    const uint32_t sum = file_sum({"viewdir", "logdir", "picdir", "snddir", "words.tok", "object"}, false);
+namespace {
+
+// Looks the sum up and keeps what the list says; returns the listed version.
+int identify(resource_loader& loader, uint32_t sum) {
     console_print("Computed CRC: 0x%05x\n", sum);
     const int v = lookup_game(sum);
     state.crc = sum;
     state.listed_version = v;
-    v2_loader().version = v;
-    return setup_version_v2(v, sum);
+    loader.version = v;
+    return v;
+}
+
+}  // namespace
+
+int identify_v2() {
+    const uint32_t sum = file_sum({"viewdir", "logdir", "picdir", "snddir", "words.tok", "object"}, false);
+    return setup_version_v2(identify(v2_loader(), sum), sum);
+}
+
+int identify_v3() {
+    const uint32_t sum = file_sum({"words.tok", "object"}, false) + file_sum({"dir"}, true);
+    return setup_version_v3(identify(v3_loader(), sum), sum);
 }
 
 }  // namespace korvel

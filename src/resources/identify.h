@@ -8,15 +8,23 @@
 
 namespace korvel {
 
+// Identify the game in game_dir (and file_prefix) by the sum of its main
+// files and set up the version to emulate: 0, or STATUS_VERSION when the
+// listed version cannot be emulated for games of this layout.
 int identify_v2();
+int identify_v3();
 // An interpreter version as players know it: "2.917" for 0x2917,
 // "3.002.149" for 0x3149.
 std::string version_text(int version);
 uint32_t file_sum(const std::vector<std::string>& names, bool use_prefix);
 int lookup_game(uint32_t sum);
 int setup_version_v2(int v, uint32_t sum);
-// The configuration list that lookup_game reads: the user's file when it
-// exists, else the system one.
+int setup_version_v3(int v, uint32_t sum);
+// The configuration list of the player or the system: the user's file when
+// it exists, else the system one.
 std::string configuration_path();
+// The lists lookup_game reads, in order: that one, then the list shipped
+// with Korvel ("" when it cannot be found).
+std::vector<std::string> configuration_paths();
 
 }  // namespace korvel
