@@ -18,10 +18,12 @@
 
 namespace korvel {
 
-int console_timer = 0;
-bool console_waiting = false;
-
 namespace {
+
+// Ticks until the console closes by itself; -1 when it does not.
+int console_timer = 0;
+// The prompt has been printed and waits for a command.
+bool console_waiting = false;
 
 constexpr size_t CONSOLE_LINES = 128;
 constexpr size_t CONSOLE_TEXT_MAX = 509;
@@ -99,12 +101,12 @@ void append_to_log(const char* text) {
 }
 
 // Frame row where the top of console layer row y shows.
-int frame_row_of(int layer_row) { return layer_row - (FRAME_HEIGHT - 1 - console_height); }
+int frame_row_of(int layer_row) { return layer_row - (FRAME_HEIGHT - 1 - console_height()); }
 
 // Shows the cells of columns c1..c2 in text row r where the overlay has them.
 void refresh_cells(int c1, int c2, int r) {
     const int top = frame_row_of(LINE_HEIGHT * r);
-    refresh_rect(CELL * c1, top, CELL * c2 + CELL - 1, std::min(top + CELL - 1, console_height - 1));
+    refresh_rect(CELL * c1, top, CELL * c2 + CELL - 1, std::min(top + CELL - 1, console_height() - 1));
 }
 
 void draw_cells(std::string_view text, int column) {
@@ -133,7 +135,7 @@ void append_to_store(std::string_view text) {
     }
     console.first_line = CONSOLE_BOTTOM;
     if (console_waiting) lines.back() = current;
-    if (console_height <= 0) return;
+    if (console_height() <= 0) return;
     console_redraw(wrapped.size() > 1 ? VISIBLE_ROWS : 1);
     flush_screen();
 }
@@ -217,7 +219,7 @@ void focused_key(int key) {
         console_timer = -1;
         if (key != KEY_ENTER && !scrolls(key) && console.first_line != CONSOLE_BOTTOM) scroll_to(CONSOLE_BOTTOM);
     }
-    const bool shown = console_height > 0;
+    const bool shown = console_height() > 0;
     switch (key) {
     case KEY_ENTER: run_command_line(); break;
     case KEY_BACKSPACE: erase_last_character(); break;
@@ -245,19 +247,19 @@ void focused_key(int key) {
 }
 
 void slide() {
-    const int old_height = console_height;
+    const int old_height = console_height();
     if (console.open) {
-        console_height = std::min(console_height + SLIDE_STEP, FULL_HEIGHT);
+        set_console_height(std::min(console_height() + SLIDE_STEP, FULL_HEIGHT));
     } else {
         console_timer = -1;
-        console_height = std::max(console_height - SLIDE_STEP, 0);
+        set_console_height(std::max(console_height() - SLIDE_STEP, 0));
     }
-    if (console_height != old_height) refresh_rect(0, 0, FRAME_WIDTH - 1, std::max(old_height, console_height));
+    if (console_height() != old_height) refresh_rect(0, 0, FRAME_WIDTH - 1, std::max(old_height, console_height()));
 }
 
 void draw_cursor() {
     console.blink = (console.blink + 1) % BLINK_TICKS;
-    if (console_height <= 0 || console.first_line != CONSOLE_BOTTOM) return;
+    if (console_height() <= 0 || console.first_line != CONSOLE_BOTTOM) return;
     const uint8_t glyph = !console.focus                  ? GLYPH_HOLLOW_SQUARE
                           : console.blink < BLINK_TICKS / 2 ? GLYPH_FILLED_SQUARE
                                                             : GLYPH_BLANK;
@@ -282,14 +284,14 @@ void start_console() {
     console.focus = true;
     console.input.clear();
     console.first_line = CONSOLE_BOTTOM;
-    console_height = FULL_HEIGHT;
+    set_console_height(FULL_HEIGHT);
     console.ready = true;
 }
 
 void hide_console() {
     console.open = false;
     console_timer = -1;
-    console_height = 0;
+    set_console_height(0);
 }
 
 bool open_console_log(const std::string& path) {
@@ -344,6 +346,10 @@ void console_tick() {
 }
 
 // A prompt already waiting stays the one line it is.
+void console_end_wait() { console_waiting = false; }
+
+void close_console_after(int ticks) { console_timer = ticks; }
+
 void console_prompt() {
     if (console.ready && !console_waiting) append_to_store(PROMPT);
     console_waiting = true;
@@ -357,7 +363,7 @@ void console_redraw(int n) {
         const std::string_view line = console.lines[size_t(console.first_line + r)];
         put_console_text(line.substr(0, COLUMNS), 0, r, COLUMNS, TEXT_COLOUR, TRANSPARENT);
     }
-    refresh_rect(0, std::max(0, console_height - LINE_HEIGHT * n), FRAME_WIDTH - 1, console_height);
+    refresh_rect(0, std::max(0, console_height() - LINE_HEIGHT * n), FRAME_WIDTH - 1, console_height());
 }
 
 bool console_open() { return console.open; }

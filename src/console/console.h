@@ -36,11 +36,13 @@ void console_tick();
 // Prints "$" and waits for a command: output that comes meanwhile is shown
 // above the prompt line, marked with ">".
 void console_prompt();
+// The debugger's wait is over: the prompt no longer waits for a command.
+void console_end_wait();
 // Redraws the lowest n text rows of the console (15: all that can show).
 void console_redraw(int n);
-// Ticks until the console closes by itself; -1 when it does not.
-extern int console_timer;
-extern bool console_waiting;
+// The console closes by itself after this many ticks unless a key reaches
+// it first (a game starting gives it 5); -1: not by itself.
+void close_console_after(int ticks);
 
 bool console_open();
 bool console_focused();

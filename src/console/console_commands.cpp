@@ -10,12 +10,14 @@
 #include "console/console.h"
 #include "core/game_state.h"
 #include "core/options.h"
+#include "core/run_end.h"
 #include "core/status.h"
 #include "graphics/screen.h"
 #include "logic/command_table.h"
 #include "logic/executor.h"
-#include "objects/objects.h"
+#include "objects/sprites.h"
 #include "resources/objects_file.h"
+#include "resources/resource_access.h"
 #include "sound/sound.h"
 
 namespace korvel {
@@ -154,7 +156,7 @@ std::optional<bool> on_or_off(const command_args& args) {
 // The commands.
 
 int show_agi_version(const command_args&) {
-    const int v = hooks.emulated_version ? hooks.emulated_version() : 0;
+    const int v = current_loader() ? current_loader()->version : 0;
     const int major = (v >> 12) & 15;
     if (major == 2) console_print("%x.%03x\n", major, v & 0xFFF);
     else console_print("%x.002.%03x\n", major, v & 0xFFF);
@@ -275,10 +277,8 @@ int set_opcode_dump(const command_args& args) {
     return set_switch(args, debugger.show_opcodes, "Usage: opcode on|off\n");
 }
 
-int quit(const command_args&) {
-    if (hooks.quit) hooks.quit();
-    return 0;
-}
+// Ends the run at once: it unwinds to the program's top, which shuts down.
+int quit(const command_args&) { end_run(STATUS_OK); }
 
 int step(const command_args& args) {
     const uint64_t steps = args.empty() ? 1 : read_number(args[0]);
@@ -342,7 +342,7 @@ void register_console_commands() {
     debugger.debug_mode = false;
     debugger.show_opcodes = false;
     debugger.trace_logic0 = true;
-    show_priority = 0;
+    set_show_priority(0);
     start_console();
 }
 

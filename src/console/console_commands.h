@@ -33,10 +33,6 @@ struct console_hooks {
     // 0 once the game is loaded; otherwise a status, and why, with
     // nothing left loaded.
     int (*load_game)(std::string& cause) = nullptr;
-    // The interpreter version being emulated (0x2917 for 2.917).
-    int (*emulated_version)() = nullptr;
-    // Ends the program with status 0; does not return.
-    void (*quit)() = nullptr;
 };
 void set_console_hooks(const console_hooks& hooks);
 

@@ -1,22 +1,12 @@
-// The interpreter cycle: the poll once per tick, the cycle, the game clock
-// and the new-room operation.
+// The interpreter cycle: the game's main loop of poll steps, with a cycle
+// of the logic scripts and the animated objects whenever one is due.
 #pragma once
-
-#include <cstdint>
 
 namespace korvel {
 
-extern uint32_t tick_count;
-
+// Runs the loaded game until it quits; STATUS_RESTART when it asked to
+// restart, STATUS_RESOURCE when a headless run's logic ran without end.
 int run_game();
-int poll_step();
 void run_cycle();
-void advance_clock();
-void new_room(int n);
-void set_input_mode(int mode);
-void restore_input_mode();
-void draw_input_line();
-
-void reset_cycle_state();
 
 }  // namespace korvel

@@ -10,8 +10,9 @@
 #include "graphics/gfx_driver.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
-#include "input/keyboard.h"
 #include "input/keys.h"
+#include "input/pointer.h"
+#include "input/wait.h"
 #include "resources/file_lookup.h"
 
 namespace korvel {
@@ -86,8 +87,8 @@ chooser_result click(folder_chooser& chooser, std::string& chosen) {
         return CHOOSER_CHOSEN;
     }
     if (button_hit(CANCEL_X, BUTTON_Y, CANCEL_LABEL)) return CHOOSER_CANCELLED;
-    if (mouse_y < LIST_Y || mouse_y >= LIST_Y + CELL * CHOOSER_VISIBLE_ROWS) return CHOOSER_OPEN;
-    const int row = chooser.top + (mouse_y - LIST_Y) / CELL;
+    if (pointer().y < LIST_Y || pointer().y >= LIST_Y + CELL * CHOOSER_VISIBLE_ROWS) return CHOOSER_OPEN;
+    const int row = chooser.top + (pointer().y - LIST_Y) / CELL;
     if (row >= int(chooser.rows.size())) return CHOOSER_OPEN;
     if (row == chooser.selected) return activate(chooser, chosen);
     chooser.selected = row;
@@ -192,13 +193,16 @@ std::string run_folder_chooser() {
     std::string chosen;
     chooser_result result = CHOOSER_OPEN;
     draw_chooser(chooser);
-    while (result == CHOOSER_OPEN) {
-        gfx().wait_tick();
-        const int key = poll_key();
-        if (key == 0) continue;
-        result = chooser_key(chooser, key, chosen);
-        draw_chooser(chooser);
-    }
+    wait_until_taken({
+        .take_key =
+            [&](int key, bool) {
+                if (key == 0) return false;
+                result = chooser_key(chooser, key, chosen);
+                draw_chooser(chooser);
+                return result != CHOOSER_OPEN;
+            },
+        .with_console = false,
+    });
     write_setting("LastFolder", chosen);
     clear_screen(0);
     flush_screen();

@@ -5,7 +5,7 @@
 #include "core/status.h"
 #include "driver/command_line.h"
 #include "driver/program.h"
-#include "graphics/render_tool.h"
+#include "driver/render_tool.h"
 
 namespace {
 

@@ -8,9 +8,11 @@
 #include "console/console.h"
 #include "console/console_commands.h"
 #include "core/failure.h"
+#include "core/game_clock.h"
 #include "core/game_state.h"
 #include "core/options.h"
 #include "core/reserved.h"
+#include "core/run_end.h"
 #include "core/status.h"
 #include "core/ticks.h"
 #include "driver/command_line.h"
@@ -21,7 +23,10 @@
 #include "graphics/screen.h"
 #include "graphics/text.h"
 #include "input/input_line.h"
+#include "input/input_mode.h"
 #include "input/menu.h"
+#include "input/poll_step.h"
+#include "input/pointer.h"
 #include "logic/actions_input.h"
 #include "logic/executor.h"
 #include "objects/sprites.h"
@@ -29,12 +34,11 @@
 #include "resources/dictionary.h"
 #include "resources/identify.h"
 #include "resources/objects_file.h"
+#include "resources/resource_access.h"
 #include "savegame/replay_list.h"
 #include "sound/sound.h"
 
 namespace korvel {
-
-resource_loader* current_loader = nullptr;
 
 namespace {
 
@@ -66,8 +70,8 @@ int find_game() {
     if (launch.folder_given) {
         const int status = detect_game(&launch.game_folder);
         if (status != STATUS_OK) {
-            console_print("Error: %s\n", current_loader->failure.c_str());
-            note_failure(current_loader->failure);
+            console_print("Error: %s\n", current_loader()->failure.c_str());
+            note_failure(current_loader()->failure);
         }
         return status;
     }
@@ -82,25 +86,19 @@ int find_game() {
 // The console's load command: the game in a folder, named or the current one.
 int detect_for_console(const std::string* folder, std::string& cause) {
     const int status = detect_game(folder);
-    if (status != STATUS_OK) cause = current_loader->failure;
+    if (status != STATUS_OK) cause = current_loader()->failure;
     return status;
 }
 
 int load_for_console(std::string& cause) {
     const int status = load_game();
     if (status == STATUS_OK) return status;
-    cause = current_loader->failure;
+    cause = current_loader()->failure;
     unload_game();
     return status;
 }
 
-int emulated_version() { return current_loader ? current_loader->version : 0; }
-
-[[noreturn]] void quit_from_console() { end_program(STATUS_OK); }
-
-void connect_console() {
-    set_console_hooks({detect_for_console, load_for_console, emulated_version, quit_from_console});
-}
+void connect_console() { set_console_hooks({detect_for_console, load_for_console}); }
 
 int run_loop() {
     int status = STATUS_OK;
@@ -138,18 +136,38 @@ int shut_down(int status) {
     return status;
 }
 
+// With the display open: the chooser when no game was found yet, then the
+// sound and the game's runs.
+int run_on_display(int detected) {
+    if (detected != STATUS_OK) {
+        launch.game_folder = run_folder_chooser();
+        launch.folder_given = !launch.game_folder.empty();
+        // A cancelled chooser leaves the player at the console, unless the
+        // current folder holds a game after all.
+        detected = launch.folder_given ? find_game() : detect_game(nullptr);
+        if (detected != STATUS_OK && launch.folder_given) return detected;
+    }
+    state.run_state = detected == STATUS_OK ? 1 : 0;
+    if (state.run_state == 0) state.listed_version = -1;  // no game, so no warning about one
+    // A WAV that cannot be created fails the run now rather than after it.
+    if (init_sound() == STATUS_FILE) return STATUS_FILE;
+    console_print(" \nKorvel %s is ready.\n", KORVEL_VERSION);
+    if (state.run_state == 0) play_from_console();
+    return run_loop();
+}
+
 }  // namespace
 
 // A folder without a version 2 game is looked at as a version 3 one; when it
 // holds neither, the version 2 loader says what the folder lacks.
 int detect_game(const std::string* folder) {
     const std::string where = folder ? *folder : std::string(".");
-    current_loader = &v2_loader();
-    const int status = current_loader->detect(where);
+    set_current_loader(&v2_loader());
+    const int status = current_loader()->detect(where);
     if (status != STATUS_NO_GAME) return status;
     const int v3_status = v3_loader().detect(where);
     if (v3_status == STATUS_NO_GAME) return status;
-    current_loader = &v3_loader();
+    set_current_loader(&v3_loader());
     return v3_status;
 }
 
@@ -163,19 +181,19 @@ int load_game() {
     set_default_priority_table();
     for (auto& s : state.strings) s.fill(0);
 
-    log_emulated_version(current_loader->version);
+    log_emulated_version(current_loader()->version);
     state.game_flags = 0;
     if (options.amiga_padded) state.game_flags |= 2;
     if (options.agds_mode) state.game_flags |= 1;
     if (state.game_flags & 2) console_print("Amiga padded game detected.\n");
     if (state.game_flags & 1) console_print("AGDS mode enabled.\n");
 
-    int status = current_loader->init();
-    if (status == STATUS_OK) status = current_loader->load_objects("object");
+    int status = current_loader()->init();
+    if (status == STATUS_OK) status = current_loader()->load_objects("object");
     if (status == STATUS_OK) {
-        current_loader->load_words("words.tok");
+        current_loader()->load_words("words.tok");
         status = load_resource(RES_LOGIC, 0);
-        if (status != STATUS_OK) note_failure(current_loader->failure);
+        if (status != STATUS_OK) note_failure(current_loader()->failure);
         state.dir_logic[0].entry_flags |= ENTRY_KEEP;
     }
     return status;
@@ -185,7 +203,7 @@ int unload_game() {
     clear_parsed_words();
     free_menus();
     unload_all_resources();
-    const int status = current_loader ? current_loader->deinit() : STATUS_OK;
+    const int status = current_loader() ? current_loader()->deinit() : STATUS_OK;
     free_objects();
     free_dictionary();
     free_replay_list();
@@ -203,16 +221,6 @@ void unload_all_resources() {
         state.dir_sound[n].entry_flags &= uint8_t(~ENTRY_KEEP);
         unload_resource(RES_SOUND, n);
     }
-}
-
-int load_resource(int type, int number) {
-    if (!current_loader) return STATUS_RESOURCE;
-    return current_loader->load(type, number);
-}
-
-int unload_resource(int type, int number) {
-    if (!current_loader) return STATUS_OK;
-    return current_loader->unload(type, number);
 }
 
 void play_from_console() {
@@ -244,29 +252,13 @@ int run_program() {
         close_platform();
         return STATUS_DISPLAY;
     }
-    if (detected != STATUS_OK) {
-        launch.game_folder = run_folder_chooser();
-        launch.folder_given = !launch.game_folder.empty();
-        // A cancelled chooser leaves the player at the console, unless the
-        // current folder holds a game after all.
-        detected = launch.folder_given ? find_game() : detect_game(nullptr);
-        if (detected != STATUS_OK && launch.folder_given) return shut_down(detected);
+    int status = STATUS_OK;
+    try {
+        status = run_on_display(detected);
+    } catch (const run_end& end) {
+        status = end.status;
     }
-    state.run_state = detected == STATUS_OK ? 1 : 0;
-    if (state.run_state == 0) state.listed_version = -1;  // no game, so no warning about one
-    // A WAV that cannot be created fails the run now rather than after it.
-    if (init_sound() == STATUS_FILE) return shut_down(STATUS_FILE);
-    console_print(" \nKorvel %s is ready.\n", KORVEL_VERSION);
-    if (state.run_state == 0) play_from_console();
-
-    return shut_down(run_loop());
-}
-
-void end_program(int status) {
-    status = shut_down(status);
-    report_failure(status);
-    std::fflush(nullptr);
-    std::exit(status);
+    return shut_down(status);
 }
 
 void reset_process_state() {
@@ -274,7 +266,9 @@ void reset_process_state() {
     reset_failure_state();
     reset_tick_count();
     state.listed_version = -1;  // no game yet, so nothing to warn about
-    reset_cycle_state();
+    reset_game_clock();
+    reset_input_mode_state();
+    reset_pointer_state();
     reset_executor_state();
     reset_screen_state();
     reset_text_state();
@@ -291,7 +285,7 @@ void reset_process_state() {
     free_replay_list();
     v2_loader().version = 0;
     v3_loader().version = 0;
-    current_loader = nullptr;
+    set_current_loader(nullptr);
     install_gfx_driver(nullptr);
     launch = launch_settings{};
 }

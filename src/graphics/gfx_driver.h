@@ -16,7 +16,9 @@ struct gfx_driver {
     // Stores len palette indices at (x..x+len-1, y) in the back buffer.
     virtual void write_row(int x, int y, int len, const uint8_t* pixels) = 0;
     // Waits for the next 55 ms tick, then dispatches pending events. Every
-    // driver counts the tick with count_tick (core/ticks.h).
+    // driver counts the tick with count_tick (core/ticks.h). A driver that
+    // finds the run over here or in key_ready (the window closed, a headless
+    // run's last tick) ends it with end_run (core/run_end.h).
     virtual int wait_tick() = 0;
     virtual int key_ready() = 0;
     virtual int read_key() = 0;
@@ -27,6 +29,7 @@ struct gfx_driver {
 };
 
 void install_gfx_driver(std::unique_ptr<gfx_driver> driver);
+// The installed driver; std::logic_error when there is none.
 gfx_driver& gfx();
 bool gfx_installed();
 

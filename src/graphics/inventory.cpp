@@ -12,6 +12,7 @@
 #include "graphics/text.h"
 #include "input/keyboard.h"
 #include "input/keys.h"
+#include "input/pointer.h"
 #include "resources/objects_file.h"
 
 namespace korvel {
@@ -50,8 +51,8 @@ int list_items() {
 }
 
 int item_at_pointer() {
-    const int row = mouse_y / CELL;
-    const int column = mouse_x / CELL;
+    const int row = pointer().y / CELL;
+    const int column = pointer().x / CELL;
     if (row <= 1) return -1;
     return 2 * row - 4 + (column > 20 ? 1 : 0);
 }

@@ -9,11 +9,12 @@
 #include "core/game_state.h"
 #include "core/options.h"
 #include "core/status.h"
-#include "driver/cycle.h"
 #include "graphics/colours.h"
 #include "graphics/font.h"
 #include "graphics/gfx_driver.h"
-#include "objects/objects.h"
+#include "input/pointer.h"
+#include "input/poll_step.h"
+#include "objects/sprites.h"
 
 namespace korvel {
 
@@ -22,6 +23,13 @@ namespace {
 using plane = std::array<uint8_t, FRAME_WIDTH * FRAME_HEIGHT>;
 
 constexpr screen_rect EMPTY_RECT = {INT_MAX, INT_MAX, 0, 0};
+
+// What the next flush_screen shows.
+screen_rect dirty = EMPTY_RECT;
+
+int priority_shown = 0;
+int overlay_rows = 0;
+
 constexpr int GLYPH_SIZE = 8;
 constexpr int SHAKE_OFFSET = 3;  // the moved image is 3 pixels right and 3 down
 
@@ -54,7 +62,7 @@ uint8_t dim_component(uint8_t c) { return uint8_t((c + 48) / 4); }
 // dimmed half stays where it is, so the driver never sees an index past 31.
 uint8_t dimmed(uint8_t pixel) { return uint8_t(DIMMED_COLOURS | (pixel & 15)); }
 
-uint8_t game_pixel(uint8_t byte) { return uint8_t(show_priority ? byte >> 4 : byte & 15); }
+uint8_t game_pixel(uint8_t byte) { return uint8_t(priority_shown ? byte >> 4 : byte & 15); }
 
 bool in_frame(int x, int y) { return x >= 0 && x < FRAME_WIDTH && y >= 0 && y < FRAME_HEIGHT; }
 
@@ -89,13 +97,6 @@ void frame_column_fill(int x, int y1, int y2, int colour) {
         frame_buffer[frame_index(x, y)] = uint8_t(colour);
 }
 
-void grow_dirty_rect(const screen_rect& r) {
-    dirty_rect.x1 = std::min(dirty_rect.x1, r.x1);
-    dirty_rect.y1 = std::min(dirty_rect.y1, r.y1);
-    dirty_rect.x2 = std::max(dirty_rect.x2, r.x2);
-    dirty_rect.y2 = std::max(dirty_rect.y2, r.y2);
-}
-
 // Copies the still image into the moved one, SHAKE_OFFSET pixels right and
 // down, over a black background.
 void build_moved_image(const std::vector<uint8_t>& still, std::vector<uint8_t>& moved) {
@@ -119,10 +120,6 @@ void show_shake_image(const std::vector<uint8_t>& image) {
 plane frame_buffer;
 plane console_layer;
 std::array<palette_entry, PALETTE_SIZE> palette = BASE_PALETTE;
-int show_priority = 0;
-int console_height = 0;
-screen_rect dirty_rect = EMPTY_RECT;
-int mouse_x = 0, mouse_y = 0;
 
 int init_graphics() {
     for (int i = 0; i < DIMMED_COLOURS; ++i) {
@@ -142,10 +139,9 @@ void reset_screen_state() {
     frame_buffer.fill(0);
     console_layer.fill(0);
     palette = BASE_PALETTE;
-    show_priority = 0;
-    console_height = 0;
-    dirty_rect = EMPTY_RECT;
-    mouse_x = mouse_y = 0;
+    priority_shown = 0;
+    overlay_rows = 0;
+    dirty = EMPTY_RECT;
 }
 
 void put_row(int x, int y, int len, const uint8_t* pixels) {
@@ -158,7 +154,7 @@ void put_row(int x, int y, int len, const uint8_t* pixels) {
     }
     len = std::min(len, FRAME_WIDTH - x);
     // The console's bottom rows cover the top of the screen; row 199 never shows.
-    const int overlay = std::clamp(console_height, 0, FRAME_HEIGHT - 1);
+    const int overlay = std::clamp(overlay_rows, 0, FRAME_HEIGHT - 1);
     if (y >= overlay) {
         gfx().write_row(x, y, len, pixels);
         return;
@@ -186,10 +182,23 @@ void refresh_game_rect(int x1, int y1, int x2, int y2) {
 
 void refresh_screen() { refresh_rect(0, 0, FRAME_WIDTH - 1, FRAME_HEIGHT - 1); }
 
+void grow_dirty_rect(const screen_rect& r) {
+    dirty.x1 = std::min(dirty.x1, r.x1);
+    dirty.y1 = std::min(dirty.y1, r.y1);
+    dirty.x2 = std::max(dirty.x2, r.x2);
+    dirty.y2 = std::max(dirty.y2, r.y2);
+}
+
+const screen_rect& dirty_rect() { return dirty; }
+
+int show_priority() { return priority_shown; }
+void set_show_priority(int on) { priority_shown = on; }
+int console_height() { return overlay_rows; }
+void set_console_height(int rows) { overlay_rows = rows; }
+
 void flush_screen() {
-    if (!is_empty(dirty_rect) && gfx_installed())
-        gfx().show_rect(dirty_rect.x1, dirty_rect.y1, dirty_rect.x2, dirty_rect.y2);
-    dirty_rect = EMPTY_RECT;
+    if (!is_empty(dirty) && gfx_installed()) gfx().show_rect(dirty.x1, dirty.y1, dirty.x2, dirty.y2);
+    dirty = EMPTY_RECT;
 }
 
 void clear_screen(int colour) {
@@ -272,7 +281,7 @@ void draw_button(int x, int y, const std::string& label, bool focused, bool pres
 
 int button_hit(int x, int y, const std::string& label) {
     const int right = x + GLYPH_SIZE * int(label.size()) + 2;
-    return mouse_x >= x - 3 && mouse_x <= right && mouse_y >= y - 3 && mouse_y <= y + 10;
+    return pointer().x >= x - 3 && pointer().x <= right && pointer().y >= y - 3 && pointer().y <= y + 10;
 }
 
 void shake_screen(int count) {

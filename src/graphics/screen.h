@@ -2,8 +2,8 @@
 //
 // Drawing writes frame_buffer and calls refresh_rect (directly or through
 // put_char, restore_rect, show_game_area, ...), which pushes the rows to the
-// display driver at once and grows dirty_rect; flush_screen then makes the
-// whole accumulated rectangle visible with one show_rect.
+// display driver at once and grows the dirty rectangle; flush_screen then
+// makes the whole accumulated rectangle visible with one show_rect.
 //
 // Every primitive clips to the 320x200 frame: a call that reaches outside it
 // draws only the part inside, and no call writes outside a plane.
@@ -28,7 +28,7 @@ struct palette_entry {
     uint8_t r, g, b;  // 0..63
 };
 
-// Inclusive frame rectangle. dirty_rect is empty when x1 > x2 or y1 > y2.
+// Inclusive frame rectangle; empty when x1 > x2 or y1 > y2.
 struct screen_rect {
     int x1, y1, x2, y2;
 };
@@ -37,12 +37,12 @@ extern std::array<uint8_t, FRAME_WIDTH * FRAME_HEIGHT> frame_buffer;
 // The console's plane; 0 is transparent.
 extern std::array<uint8_t, FRAME_WIDTH * FRAME_HEIGHT> console_layer;
 extern std::array<palette_entry, PALETTE_SIZE> palette;
-extern int show_priority;   // show the game area's priority nibbles
-extern int console_height;  // frame rows covered by the console overlay
-extern screen_rect dirty_rect;
-// Pointer in frame pixels, kept by the driver; its button is read through
-// the driver (read_button).
-extern int mouse_x, mouse_y;
+// Whether the game area shows its priority nibbles instead of its colours.
+int show_priority();
+void set_show_priority(int on);
+// Frame rows covered by the console overlay, from the top.
+int console_height();
+void set_console_height(int rows);
 
 // Computes the dimmed palette, then opens the display: STATUS_OK, the
 // driver's failing status, or STATUS_DISPLAY when no driver is installed.
@@ -59,6 +59,11 @@ void refresh_rect(int x1, int y1, int x2, int y2);
 // Columns in game pixels, rows in frame rows.
 void refresh_game_rect(int x1, int y1, int x2, int y2);
 void refresh_screen();
+// Widens the rectangle the next flush_screen shows, for rows already pushed
+// to the driver by other means (the text of a window).
+void grow_dirty_rect(const screen_rect& r);
+// The rectangle the next flush_screen shows; empty when nothing changed.
+const screen_rect& dirty_rect();
 void flush_screen();
 void clear_screen(int colour);
 void clear_console_layer(int row);

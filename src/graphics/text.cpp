@@ -8,19 +8,21 @@
 #include "console/console.h"
 #include "core/game_state.h"
 #include "core/reserved.h"
-#include "driver/cycle.h"
 #include "graphics/colours.h"
 #include "graphics/gfx_driver.h"
 #include "graphics/screen.h"
 #include "input/keyboard.h"
 #include "input/keys.h"
-#include "objects/objects.h"
+#include "input/pointer.h"
+#include "input/poll_step.h"
+#include "input/wait.h"
+#include "objects/sprites.h"
 
 namespace korvel {
 
-int show_position = 0;
-
 namespace {
+
+int position_shown = 0;
 
 constexpr int CELL = 8;
 constexpr int SCREEN_COLUMNS = FRAME_WIDTH / CELL;
@@ -99,10 +101,7 @@ void draw_lines(int layer, std::string_view text, int x_offset, int x, int y, in
 }
 
 void show_drawn(const drawn_area& area) {
-    dirty_rect.x1 = std::min(dirty_rect.x1, area.x1);
-    dirty_rect.y1 = std::min(dirty_rect.y1, area.y1);
-    dirty_rect.x2 = std::max(dirty_rect.x2, area.x2);
-    dirty_rect.y2 = std::max(dirty_rect.y2, std::min(area.y2 + FLUSH_MARGIN, FRAME_HEIGHT - 1));
+    grow_dirty_rect({area.x1, area.y1, area.x2, std::min(area.y2 + FLUSH_MARGIN, FRAME_HEIGHT - 1)});
     flush_screen();
 }
 
@@ -143,11 +142,11 @@ void print_status(const char* format, ...) {
 }
 
 void draw_status_line() {
-    if (show_position) {
+    if (position_shown) {
         const anim_object& ego = state.anim_objects[EGO];
-        const int my = mouse_y >= 8 && mouse_y <= 175 ? mouse_y - 8 : 999;
+        const int my = pointer().y >= 8 && pointer().y <= 175 ? pointer().y - 8 : 999;
         print_status("%3d(%03d) %3d,%3d(%3d,%3d)               ", get_var(VAR_ROOM), get_var(VAR_PREVIOUS_ROOM), ego.x, ego.y,
-                     mouse_x / 2, my);
+                     pointer().x / 2, my);
     } else if (!state.status_line_on) {
         // Row 0 whatever the status row is, as the games expect.
         clear_lines(0, 0, BLACK);
@@ -357,20 +356,33 @@ int button_box(std::string_view text, const std::vector<std::string>& labels) {
     open_window(text, -1, -1, -1);
     const button_row row = layout_buttons(labels);
     draw_all_sprites();
-    while (gfx().key_ready()) gfx().read_key();
-    std::optional<int> result = labels.empty() ? std::optional<int>(-1) : std::nullopt;
-    while (!result) {
+    drop_queued_keys();
+    const auto draw_buttons = [&] {
         for (size_t i = 0; i < labels.size(); ++i)
             draw_button(row.x[i], row.y, labels[i], int(i) == focus, false);
-        gfx().wait_tick();
-        const int key = poll_key();
-        if (!console_key(key)) result = button_choice(key, focus, labels, row);
-        console_tick();
-        flush_screen();
+    };
+    std::optional<int> result = labels.empty() ? std::optional<int>(-1) : std::nullopt;
+    if (!result) {
+        draw_buttons();
+        wait_until_taken({
+            .take_key =
+                [&](int key, bool console_took) {
+                    if (!console_took) result = button_choice(key, focus, labels, row);
+                    return result.has_value();
+                },
+            .end_of_tick =
+                [&] {
+                    flush_screen();
+                    if (!result) draw_buttons();
+                },
+        });
     }
     close_message();
     return *result;
 }
+
+int show_position() { return position_shown; }
+void set_show_position(int on) { position_shown = on; }
 
 std::optional<std::string> status_line_text() { return status_text; }
 std::optional<std::string> window_text() { return window.text; }
@@ -378,7 +390,7 @@ const std::deque<std::string>& message_history() { return window.history; }
 int64_t messages_dropped() { return window.dropped; }
 
 void reset_text_state() {
-    show_position = 0;
+    position_shown = 0;
     status_text.reset();
     window = window_record{};
 }

@@ -27,7 +27,8 @@ enum put_text_mode : int {
 };
 
 // When set, the status line shows the debug position line.
-extern int show_position;
+int show_position();
+void set_show_position(int on);
 
 // Draws text from pixel (x + x_offset, y); later lines begin at x. Codes
 // 4..31 end a line; a line also ends after width characters, and the last

@@ -10,7 +10,7 @@
 #include "core/bytes.h"
 #include "core/game_state.h"
 #include "core/status.h"
-#include "objects/objects.h"
+#include "objects/sprites.h"
 
 namespace korvel {
 

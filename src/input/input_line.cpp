@@ -6,10 +6,9 @@
 
 #include "core/game_state.h"
 #include "core/reserved.h"
-#include "driver/cycle.h"
+#include "input/input_mode.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
-#include "input/keyboard.h"
 #include "input/keys.h"
 #include "resources/dictionary.h"
 
@@ -137,6 +136,18 @@ void cancel_input_line() {
     refresh_lines(state.input_row, state.input_row);
     draw_input_line();
     state.input_line_drawn = 1;
+}
+
+// The prompt is the first character of string 0; the cursor follows the text.
+void draw_input_line() {
+    if (state.input_mode != input_normal) return;
+    const int row = state.input_row;
+    const std::string_view typed(state.input_text, strnlen(state.input_text, sizeof state.input_text));
+    put_text_at(state.strings[STRING_PROMPT].data(), 0, 0, row, 1, state.text_fg, state.text_bg);
+    put_text_at(typed, 0, 1, row, INPUT_LENGTH - 1, state.text_fg, state.text_bg);
+    put_text_at(std::string(1, char(state.cursor_char)), 0, state.input_len + 1, row, 1, state.text_fg,
+                state.text_bg);
+    flush_screen();
 }
 
 void reset_input_line_state() { entry = entry_state{}; }

@@ -4,11 +4,13 @@
 #include "core/game_state.h"
 #include "core/options.h"
 #include "core/reserved.h"
-#include "driver/cycle.h"
 #include "graphics/gfx_driver.h"
 #include "graphics/screen.h"
+#include "input/input_mode.h"
 #include "input/keys.h"
 #include "input/menu.h"
+#include "input/pointer.h"
+#include "input/wait.h"
 
 namespace korvel {
 
@@ -48,21 +50,22 @@ uint8_t key_direction(int key) {
 
 void start_mouse_walk(anim_object& ego) {
     ego.flags |= OBJ_MOUSE_TARGET;
-    ego.param_a = uint8_t(mouse_x / 2);
+    ego.param_a = uint8_t(pointer().x / 2);
     const int top = play_area_top();
-    const bool on_play_area = mouse_y >= top && mouse_y < top + GAME_HEIGHT;
-    ego.param_b = uint8_t(on_play_area ? mouse_y - top : MOUSE_ROW_OUTSIDE);
+    const bool on_play_area = pointer().y >= top && pointer().y < top + GAME_HEIGHT;
+    ego.param_b = uint8_t(on_play_area ? pointer().y - top : MOUSE_ROW_OUTSIDE);
 }
 
-template <typename Accept>
-int wait_for_key(Accept accept) {
-    while (gfx().key_ready()) gfx().read_key();
-    for (;;) {
-        gfx().wait_tick();
-        const int key = poll_key();
-        if (!console_key(key) && key != 0 && accept(key)) return key;
-        console_tick();
-    }
+// Only a key the console did not take can answer.
+int wait_for_key(bool (*accept)(int key)) {
+    drop_queued_keys();
+    int answer = 0;
+    wait_until_taken({.take_key = [&](int key, bool console_took) {
+        if (console_took || key == 0 || !accept(key)) return false;
+        answer = key;
+        return true;
+    }});
+    return answer;
 }
 
 }  // namespace
@@ -108,7 +111,7 @@ bool fire_controller(int key) {
 int handle_key_event(int key) {
     if (key == 0) return 0;
     if (fire_controller(key)) return 1;
-    if (key == KEY_MOUSE_LEFT && menu_enabled() && mouse_y <= MENU_BAR_LAST_ROW) {
+    if (key == KEY_MOUSE_LEFT && menu_enabled() && pointer().y <= MENU_BAR_LAST_ROW) {
         set_input_mode(input_menu);  // a click on the menu bar
         return 1;
     }

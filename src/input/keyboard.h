@@ -1,4 +1,4 @@
-// Keys, controllers and the input line.
+// Keys, the controllers they fire, ego steered by them, and the waits for a key.
 #pragma once
 
 namespace korvel {
@@ -9,8 +9,6 @@ int poll_key();
 int handle_key_event(int key);
 // Clears the fired mark of every controller (each cycle, and a restore).
 void reset_controllers();
-void edit_input_line(int key);
-void edit_entry(int key);
 // Waits, with the window and the console alive, for Enter, Esc or a left
 // click (wait_confirm) or for any key (wait_any_key); keys already queued
 // are thrown away first.

@@ -6,12 +6,13 @@
 #include "console/console.h"
 #include "core/game_state.h"
 #include "core/reserved.h"
-#include "driver/cycle.h"
 #include "graphics/colours.h"
 #include "graphics/gfx_driver.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
+#include "input/input_mode.h"
 #include "input/keys.h"
+#include "input/pointer.h"
 
 namespace korvel {
 
@@ -59,8 +60,8 @@ int last_item(const menu& m) { return m.item_count - 1; }
 
 // The pointer lies on the text placed at this text row and column.
 bool menu_hit(int row, int col, const std::string& text) {
-    const int y = mouse_y + 4;
-    return mouse_x >= CELL * col && mouse_x <= CELL * (col + length(text)) && y >= 10 * row && y <= 10 * row + 9;
+    const int y = pointer().y + 4;
+    return pointer().x >= CELL * col && pointer().x <= CELL * (col + length(text)) && y >= 10 * row && y <= 10 * row + 9;
 }
 
 void draw_title(const menu& m) { put_text_px(m.title, 0, CELL * m.title_col, 3, BAR_COLUMNS, TEXT_FG, TEXT_BG); }
@@ -132,7 +133,7 @@ int item_under_pointer(const menu& m, bool enabled_only) {
 
 void drag() {
     cursor.dragging = true;
-    if (mouse_y <= MENU_BAR_LAST_ROW) {
+    if (pointer().y <= MENU_BAR_LAST_ROW) {
         const int hit = title_under_pointer();
         if (hit < 0) return;
         if (hit != cursor.menu_number) {
@@ -156,7 +157,7 @@ bool release() {
     cursor.dragging = false;
     if (cursor.item_number < 0) cursor.item_number = 0;
     frame_item(cur(), cursor.item_number);
-    if (mouse_y <= MENU_BAR_LAST_ROW) return false;
+    if (pointer().y <= MENU_BAR_LAST_ROW) return false;
     const int hit = item_under_pointer(cur(), true);
     if (hit >= 0) choose(cur().items[size_t(hit)]);
     else close_menu();

@@ -4,9 +4,9 @@
 
 #include "console/console.h"
 #include "core/game_state.h"
-#include "driver/cycle.h"
-#include "driver/program.h"
 #include "logic/executor.h"
+#include "logic/new_room.h"
+#include "resources/resource_access.h"
 
 namespace korvel {
 
@@ -74,11 +74,11 @@ void act_call_v(const uint8_t* a) { call_logic(get_var(a[0])); }
 
 // ip is already behind this command, which has no arguments.
 void act_set_scan_start(const uint8_t*) {
-    if (cur_logic != nullptr) cur_logic->scan_start = cur_logic->ip;
+    running_logic().scan_start = running_logic().ip;
 }
 
 void act_reset_scan_start(const uint8_t*) {
-    if (cur_logic != nullptr) cur_logic->scan_start = 2;
+    running_logic().scan_start = 2;
 }
 
 // Bookkeeping.

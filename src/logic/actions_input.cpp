@@ -5,10 +5,11 @@
 
 #include "console/console.h"
 #include "core/game_state.h"
-#include "driver/cycle.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
 #include "input/input_line.h"
+#include "input/input_mode.h"
+#include "input/poll_step.h"
 #include "logic/executor.h"
 #include "logic/logic.h"
 #include "objects/sprites.h"

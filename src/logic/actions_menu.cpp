@@ -2,8 +2,8 @@
 
 #include "console/console.h"
 #include "core/game_state.h"
-#include "driver/cycle.h"
 #include "graphics/inventory.h"
+#include "input/input_mode.h"
 #include "input/menu.h"
 #include "logic/executor.h"
 #include "logic/logic.h"

@@ -6,13 +6,12 @@
 #include "console/console.h"
 #include "core/game_state.h"
 #include "core/reserved.h"
-#include "driver/program.h"
 #include "graphics/view.h"
 #include "objects/motion.h"
-#include "objects/objects.h"
 #include "objects/sprites.h"
 #include "objects/update.h"
 #include "resources/objects_file.h"
+#include "resources/resource_access.h"
 
 namespace korvel {
 

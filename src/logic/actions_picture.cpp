@@ -2,12 +2,12 @@
 
 #include "core/game_state.h"
 #include "core/reserved.h"
-#include "driver/program.h"
 #include "graphics/picture.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
 #include "input/keyboard.h"
-#include "objects/objects.h"
+#include "objects/sprites.h"
+#include "resources/resource_access.h"
 
 namespace korvel {
 
@@ -58,11 +58,11 @@ void act_show_pic(const uint8_t*) {
 void act_discard_pic(const uint8_t*) {}
 
 void act_show_pri_screen(const uint8_t*) {
-    show_priority = 1;
+    set_show_priority(1);
     show_game_area_bare();
     flush_screen();
     wait_confirm();
-    show_priority = 0;
+    set_show_priority(0);
     show_game_area_bare();
 }
 

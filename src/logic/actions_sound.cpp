@@ -1,7 +1,7 @@
 #include "logic/actions_sound.h"
 
 #include "console/console.h"
-#include "driver/program.h"
+#include "resources/resource_access.h"
 #include "resources/resource_loader.h"
 #include "sound/sound.h"
 

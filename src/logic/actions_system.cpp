@@ -7,10 +7,11 @@
 #include "core/game_state.h"
 #include "core/options.h"
 #include "core/reserved.h"
-#include "driver/program.h"
 #include "graphics/gfx_driver.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
+#include "input/pointer.h"
+#include "resources/resource_access.h"
 #include "savegame/save_game.h"
 #include "sound/sound.h"
 
@@ -73,7 +74,7 @@ void act_pause(const uint8_t*) {
 }
 
 void act_version(const uint8_t*) {
-    message_box(version_text(current_loader != nullptr ? current_loader->version : 0));
+    message_box(version_text(current_loader() != nullptr ? current_loader()->version : 0));
 }
 
 void act_show_mem(const uint8_t*) { message_box("Enough memory"); }
@@ -85,8 +86,8 @@ void act_init_joy(const uint8_t*) {}
 // The mouse.
 
 void act_mouse_posn(const uint8_t* a) {
-    set_var(a[0], mouse_x / 2);
-    set_var(a[1], mouse_y >= PLAY_TOP && mouse_y <= PLAY_BOTTOM ? mouse_y - PLAY_TOP : OUTSIDE_PLAY_ROW);
+    set_var(a[0], pointer().x / 2);
+    set_var(a[1], pointer().y >= PLAY_TOP && pointer().y <= PLAY_BOTTOM ? pointer().y - PLAY_TOP : OUTSIDE_PLAY_ROW);
 }
 
 // With the AGI Mouse protocol, push.script hands the pointer to the scripts.
@@ -96,8 +97,8 @@ void act_push_script(const uint8_t*) {
         return;
     }
     set_var(VAR_MOUSE_BUTTON, gfx().read_button());
-    set_var(VAR_MOUSE_X, mouse_x / 2);
-    set_var(VAR_MOUSE_Y, mouse_y & 0xFF);
+    set_var(VAR_MOUSE_X, pointer().x / 2);
+    set_var(VAR_MOUSE_Y, pointer().y & 0xFF);
 }
 
 // Commands of other interpreters that this one has no use for: the console

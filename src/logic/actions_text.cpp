@@ -7,13 +7,13 @@
 #include "console/console.h"
 #include "core/game_state.h"
 #include "core/options.h"
-#include "driver/cycle.h"
 #include "graphics/colours.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
 #include "input/input_line.h"
+#include "input/input_mode.h"
 #include "logic/executor.h"
-#include "objects/objects.h"
+#include "objects/sprites.h"
 #include "resources/dictionary.h"
 
 namespace korvel {

@@ -6,7 +6,7 @@
 #include "console/console.h"
 #include "core/game_state.h"
 #include "core/reserved.h"
-#include "driver/cycle.h"
+#include "input/poll_step.h"
 #include "logic/command_table.h"
 #include "logic/executor.h"
 #include "logic/trace.h"
@@ -18,43 +18,33 @@ namespace {
 
 using test_handler = int (*)(const uint8_t* args);
 
-// Counts the tests of the seconds variable, which a waiting script makes again and again.
-void count_clock(int v) {
-    if (v == VAR_SECONDS) ++clock_tests;
-}
-
-// A comparison of two variables counts once, whichever of them is the clock.
-void count_clock(int v, int w) {
-    if (v == VAR_SECONDS || w == VAR_SECONDS) ++clock_tests;
-}
-
 int test_equaln(const uint8_t* a) {
-    count_clock(a[0]);
+    note_variable_test(a[0]);
     return get_var(a[0]) == a[1];
 }
 
 int test_equalv(const uint8_t* a) {
-    count_clock(a[0], a[1]);
+    note_variable_test(a[0], a[1]);
     return get_var(a[0]) == get_var(a[1]);
 }
 
 int test_lessn(const uint8_t* a) {
-    count_clock(a[0]);
+    note_variable_test(a[0]);
     return get_var(a[0]) < a[1];
 }
 
 int test_lessv(const uint8_t* a) {
-    count_clock(a[0], a[1]);
+    note_variable_test(a[0], a[1]);
     return get_var(a[0]) < get_var(a[1]);
 }
 
 int test_greatern(const uint8_t* a) {
-    count_clock(a[0]);
+    note_variable_test(a[0]);
     return get_var(a[0]) > a[1];
 }
 
 int test_greaterv(const uint8_t* a) {
-    count_clock(a[0], a[1]);
+    note_variable_test(a[0], a[1]);
     return get_var(a[0]) > get_var(a[1]);
 }
 

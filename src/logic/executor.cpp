@@ -5,28 +5,30 @@
 #include <string>
 
 #include "console/console.h"
+#include "core/game_clock.h"
 #include "core/game_state.h"
+#include "core/reserved.h"
 #include "core/ticks.h"
-#include "driver/cycle.h"
-#include "driver/program.h"
 #include "graphics/gfx_driver.h"
+#include "input/poll_step.h"
 #include "logic/actions.h"
 #include "logic/command_table.h"
 #include "logic/conditions.h"
 #include "logic/trace.h"
-#include "objects/objects.h"
+#include "objects/sprites.h"
+#include "resources/resource_access.h"
 #include "sound/sound.h"
 
 namespace korvel {
 
 debug_state debugger;
-agi_logic* cur_logic = nullptr;
-int clock_tests = 0;
 
 namespace {
 
 // Tests of variable 11 a logic may make before a jump lets the clock move.
 constexpr int CLOCK_TEST_LIMIT = 20;
+// Tests of the seconds since the logic started or the clock last advanced.
+int seconds_tests = 0;
 
 int call_depth = 0;
 
@@ -88,7 +90,7 @@ void debug_hook(int n) {
         draw_all_sprites();
         console_prompt();
         while (debugger.debug_steps == 0 && debugger.debug_mode) poll_step();
-        console_waiting = false;
+        console_end_wait();
         erase_all_sprites();
     }
     if (!debugger.debug_mode || debugger.debug_steps <= 0) return;
@@ -102,7 +104,7 @@ void debug_hook(int n) {
 void let_clock_advance() {
     if (gfx_installed()) gfx().wait_tick();
     advance_clock();
-    clock_tests = 0;
+    seconds_tests = 0;
 }
 
 // ELSE / goto: ip is behind the 0xFE byte. False when the jump is unusable.
@@ -119,7 +121,7 @@ bool take_jump(int n, agi_logic& logic) {
         return false;
     }
     logic.ip = target;
-    if (clock_tests > CLOCK_TEST_LIMIT) let_clock_advance();
+    if (seconds_tests > CLOCK_TEST_LIMIT) let_clock_advance();
     keep_window_alive();
     return true;
 }
@@ -140,7 +142,7 @@ bool run_action(int n, agi_logic& logic, int code) {
     std::array<uint8_t, MAX_ARGS> args = {};
     for (int i = 0; i < count && i < MAX_ARGS; ++i) args[i] = uint8_t(bytes.u8(size_t(logic.ip + i)));
     action_handler_for(code)(args.data());
-    cur_logic->ip += count;
+    running_logic().ip += count;
     return true;
 }
 
@@ -172,7 +174,15 @@ bool ensure_loaded(int n) {
 
 }  // namespace
 
-const char* current_message(int m) { return cur_logic != nullptr ? logic_message(*cur_logic, m) : nullptr; }
+agi_logic& running_logic() { return state.logics[size_t(state.current_logic & 255)]; }
+
+void note_variable_test(int v, int w) {
+    if (v == VAR_SECONDS || w == VAR_SECONDS) ++seconds_tests;
+}
+
+int clock_tests() { return seconds_tests; }
+
+const char* current_message(int m) { return logic_message(running_logic(), m); }
 
 const char* current_message_for(const char* command, int m) {
     const char* text = current_message(m);
@@ -197,9 +207,8 @@ int run_logic(int n) {
     if (!ensure_loaded(n)) return 0;
     agi_logic& logic = state.logics[n];
     state.current_logic = n;
-    cur_logic = &logic;
     logic.ip = logic.scan_start;
-    clock_tests = 0;
+    seconds_tests = 0;
     if (logic.ip >= logic.code_end || state.quit_request != 0) return 0;
     if (logic.ip < 2) {
         report_bad_code(n, logic.ip, "scan start before the code");
@@ -231,8 +240,7 @@ void call_logic(int n) {
     run_logic(n);
     --call_depth;
     state.current_logic = caller;
-    cur_logic = &state.logics[caller];
-    cur_logic->ip = caller_ip;
+    state.logics[caller].ip = caller_ip;
 }
 
 void call_action(int code, const uint8_t* args) {
@@ -246,8 +254,7 @@ void call_action(int code, const uint8_t* args) {
 
 void reset_executor_state() {
     debugger = debug_state{};
-    cur_logic = nullptr;
-    clock_tests = 0;
+    seconds_tests = 0;
     call_depth = 0;
     jumps_since_events = 0;
     watch = runaway_watch{};

@@ -16,8 +16,18 @@ struct debug_state {
 };
 
 extern debug_state debugger;
-extern agi_logic* cur_logic;
-extern int clock_tests;
+
+// The record of the logic running now, state.current_logic.
+agi_logic& running_logic();
+
+// A comparison test of the running logic read variable v (and w, for a
+// comparison of two variables). Tests of the seconds are counted, once
+// for either operand, so a script that waits for the clock in a loop lets
+// it advance (see executor.cpp).
+void note_variable_test(int v, int w = -1);
+// The tests of the seconds counted since the logic started or the clock
+// last advanced.
+int clock_tests();
 
 // Runs logic n from its scan start: 1 when it ended with a return byte, 0
 // otherwise (end of code, new room, quit or restart, bad code, not loadable,

@@ -4,7 +4,6 @@
 
 #include "core/game_state.h"
 #include "core/reserved.h"
-#include "objects/objects.h"
 #include "objects/update.h"
 
 namespace korvel {

@@ -6,11 +6,10 @@
 #include "core/game_state.h"
 #include "core/options.h"
 #include "core/reserved.h"
-#include "driver/program.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
 #include "graphics/view.h"
-#include "objects/objects.h"
+#include "resources/resource_access.h"
 #include "savegame/replay_list.h"
 
 namespace korvel {
@@ -211,7 +210,7 @@ void show_sprite_list(const std::vector<sprite_node>& list) {
             o.flags &= uint16_t(~OBJ_STILL);
         }
     }
-    if (show_position) draw_status_line();
+    if (show_position()) draw_status_line();
 }
 
 // The cel a script names, or null with a console line naming what is missing.

@@ -5,8 +5,7 @@
 // updating_list holds the objects redrawn every cycle, static_list those
 // standing still. Both run from back to front (smallest sort key first).
 // Lists are erased in the order updating, static and drawn in the order
-// static, updating, so the saved backgrounds nest; erase_all_sprites,
-// draw_all_sprites and show_all_sprites are in objects/objects.h.
+// static, updating, so the saved backgrounds nest.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +24,12 @@ struct sprite_node {
     std::vector<uint8_t> saved;        // width x height pic_buffer bytes
     std::vector<uint8_t> saved_hires;  // 2 x width x height hires_buffer bytes
 };
+
+// Both lists at once, in that order: off the picture, onto it again, and
+// onto the screen.
+void erase_all_sprites();
+void draw_all_sprites();
+void show_all_sprites();
 
 void erase_updating();
 void erase_static();

@@ -3,12 +3,11 @@
 #include "console/console.h"
 #include "core/game_state.h"
 #include "core/reserved.h"
-#include "driver/program.h"
 #include "graphics/screen.h"
 #include "graphics/view.h"
 #include "objects/motion.h"
-#include "objects/objects.h"
 #include "objects/sprites.h"
+#include "resources/resource_access.h"
 
 namespace korvel {
 
@@ -28,7 +27,7 @@ constexpr int VERSION_TURNS_ANY_VIEW = 0x3086;
 
 enum edge_code { EDGE_NONE = 0, EDGE_TOP = 1, EDGE_RIGHT = 2, EDGE_BOTTOM = 3, EDGE_LEFT = 4 };
 
-int emulated_version() { return current_loader ? current_loader->version : 0; }
+int emulated_version() { return current_loader() ? current_loader()->version : 0; }
 
 void choose_loop(anim_object& o) {
     const int loop = chosen_loop(o);
@@ -126,7 +125,7 @@ void update_objects() {
         cycle_cel(o);
     }
     if (active == 0) return;
-    if (console_height > 0) {
+    if (console_height() > 0) {
         erase_all_sprites();
         move_objects();
         draw_all_sprites();

@@ -12,6 +12,10 @@ extern const int dir_dy[9];
 extern const int loop_for_dir_small[9];
 extern const int loop_for_dir_large[9];
 
+// After the logic scripts of a cycle: the animated objects are moved,
+// cycled and redrawn.
+void update_objects();
+
 // The loop that update_objects would choose for the object (4: no change).
 int chosen_loop(const anim_object& object);
 void advance_cel(anim_object& object);

@@ -1,5 +1,5 @@
-// The platform layer: installs the display driver this run uses, the SDL
-// window or the headless harness.
+// The platform layer: chooses the drivers this run uses, the SDL window and
+// audio device on the desktop, the headless harness and its WAV capture.
 #pragma once
 
 namespace korvel {
@@ -12,5 +12,14 @@ constexpr int TICK_MS = 55;
 // (STATUS_NO_GAME: unreadable or a bad line, reported).
 int init_platform();
 void close_platform();
+
+// The display of a tool that only draws into the frame: the headless
+// driver without a script.
+void install_offscreen_display();
+
+// Opens the sound output the run asked for (the SDL audio device, the
+// headless WAV capture, or the silent driver with --no-sound or on a
+// headless run without --wav); see init_sound_with.
+int init_sound();
 
 }  // namespace korvel

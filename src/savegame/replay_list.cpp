@@ -1,9 +1,8 @@
 #include "savegame/replay_list.h"
 
-#include "driver/program.h"
 #include "graphics/picture.h"
-#include "objects/objects.h"
 #include "objects/sprites.h"
+#include "resources/resource_access.h"
 
 namespace korvel {
 

@@ -20,11 +20,6 @@ struct agi_sound {
     std::vector<int16_t> samples;  // a sampled sound's samples, made by prepare_sound
 };
 
-// Opens the output the run asked for (the SDL audio device, the headless
-// WAV capture, or the silent driver) and logs which. Returns the driver's
-// open status (STATUS_FILE when the WAV capture cannot create its file);
-// on failure the silent driver takes over and no_sound is set.
-int init_sound();
 // Closes the output and returns the driver's close status; the WAV capture
 // completes its file here (STATUS_FILE when it cannot).
 int close_sound();

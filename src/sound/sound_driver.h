@@ -26,8 +26,10 @@ struct sound_driver {
 // The driver used when sound is off or no output can be opened.
 std::unique_ptr<sound_driver> make_silent_driver();
 
-// init_sound with the driver already chosen (null: no output is wanted,
-// the silent driver plays).
+// Opens the output with the driver chosen for the run (null: no output is
+// wanted, the silent driver plays) and logs which. Returns the driver's
+// open status (STATUS_FILE when the WAV capture cannot create its file);
+// on failure the silent driver takes over and no_sound is set.
 int init_sound_with(std::unique_ptr<sound_driver> chosen);
 
 }  // namespace korvel

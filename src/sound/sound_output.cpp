@@ -3,8 +3,6 @@
 #include "console/console.h"
 #include "core/options.h"
 #include "core/status.h"
-#include "platform/headless/wav_capture.h"
-#include "platform/sdl/sdl_audio.h"
 #include "sound/sound.h"
 #include "sound/sound_driver.h"
 #include "sound/synth.h"
@@ -26,15 +24,6 @@ public:
 
 std::unique_ptr<sound_driver> output;
 
-// The output this run asked for; none with --no-sound, or on a headless
-// run without --wav.
-std::unique_ptr<sound_driver> requested_driver() {
-    if (launch.no_sound) return nullptr;
-    if (!launch.headless) return std::make_unique<sdl_audio_driver>();
-    if (launch.wav_file.empty()) return nullptr;
-    return std::make_unique<wav_capture_driver>(launch.wav_file);
-}
-
 // sound_mode 0, the only mode there is, plays the tone waveform with envelopes.
 void choose_waveform() {
     synth.waveform = tone_waveform().data();
@@ -44,8 +33,6 @@ void choose_waveform() {
 }  // namespace
 
 std::unique_ptr<sound_driver> make_silent_driver() { return std::make_unique<silent_driver>(); }
-
-int init_sound() { return init_sound_with(requested_driver()); }
 
 int init_sound_with(std::unique_ptr<sound_driver> chosen) {
     close_sound();

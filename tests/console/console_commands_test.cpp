@@ -9,6 +9,7 @@
 #include "core/game_state.h"
 #include "core/options.h"
 #include "driver/program.h"
+#include "resources/resource_access.h"
 #include "graphics/text.h"
 #include "input/keys.h"
 #include "logic/command_table.h"
@@ -27,7 +28,7 @@ protected:
         init_graphics();
         register_console_commands();
         state.run_state = 2;
-        console_timer = -1;
+        close_console_after(-1);
     }
     void TearDown() override { reset_process_state(); }
 
@@ -122,10 +123,10 @@ TEST_F(ConsoleCommands, HelpListsTheCommandsInOrder) {
 }
 
 TEST_F(ConsoleCommands, AgiverPrintsBothNumberingsOfTheVersion) {
-    current_loader = &v2_loader();
+    set_current_loader(&v2_loader());
     const std::pair<int, const char*> rows[] = {{0x2917, "2.917"}, {0x2089, "2.089"}, {0x3149, "3.002.149"}};
     for (const auto& [version, text] : rows) {
-        current_loader->version = version;
+        current_loader()->version = version;
         EXPECT_EQ(output("agiver"), std::vector<std::string>{text});
     }
 }
@@ -176,8 +177,7 @@ TEST_F(ConsoleCommands, ActionsRunByNameWithTheirArgumentCount) {
 
 // Before any logic ran there is no message to print.
 TEST_F(ConsoleCommands, AMessageActionWithoutALogicPrintsNothing) {
-    ASSERT_EQ(cur_logic, nullptr);
-    EXPECT_EQ(eval("print 1"), 0);
+    EXPECT_EQ(output("print 1"), std::vector<std::string>{"print: logic 0 has no message 1"});
     EXPECT_TRUE(message_history().empty());
 }
 

@@ -26,7 +26,7 @@ protected:
         init_graphics();
         register_console_commands();
         state.run_state = 2;
-        console_timer = -1;
+        close_console_after(-1);
     }
     ~Console() override { reset_process_state(); }
 
@@ -182,7 +182,7 @@ TEST_F(Console, BeforeAGameItReopensAtTheNextTick) {
 }
 
 TEST_F(Console, ItClosesByItselfWhenItsTimerRunsOut) {
-    console_timer = 5;
+    close_console_after(5);
     for (int i = 0; i < 4; ++i) console_tick();
     EXPECT_TRUE(console_open());
     console_tick();
@@ -239,7 +239,7 @@ TEST_F(Console, OverlayDimsTheGameAndGoesAwayWhenClosed) {
 
     console_key('`');
     for (int i = 0; i < 10; ++i) console_tick();
-    EXPECT_EQ(console_height, 0);
+    EXPECT_EQ(console_height(), 0);
     EXPECT_EQ(driver.back_buffer, frame_buffer);
 }
 

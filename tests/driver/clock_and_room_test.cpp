@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "core/game_clock.h"
 #include "core/game_state.h"
-#include "driver/cycle.h"
 #include "driver/program.h"
+#include "input/input_mode.h"
+#include "logic/new_room.h"
 #include "objects/anim_object.h"
 
 namespace korvel {
@@ -15,7 +17,7 @@ protected:
 
 TEST_F(ClockAndRoom, TwelveHundredTicksMakeOneMinute) {
     state.clock_on = 1;
-    tick_count = 20;  // running: the count stays in 1..20
+    for (int i = 0; i < 20; ++i) advance_clock();  // running: the count stays in 1..20
     set_var(11, 17);
     set_var(12, 4);
     for (int i = 0; i < 1200; ++i) advance_clock();
@@ -38,7 +40,7 @@ TEST_F(ClockAndRoom, ClockCarriesIntoHoursAndDays) {
 
 TEST_F(ClockAndRoom, StoppedClockDoesNotMove) {
     for (int i = 0; i < 100; ++i) advance_clock();
-    EXPECT_EQ(tick_count, 0u);
+    EXPECT_EQ(tick_count(), 0u);
     EXPECT_EQ(get_var(11), 0);
 }
 

@@ -13,6 +13,7 @@
 #include "graphics/screen.h"
 #include "graphics/text_cells.h"
 #include "input/keys.h"
+#include "input/pointer.h"
 #include "support/recording_driver.h"
 #include "support/run_korvel.h"
 #include "support/temp_dir.h"
@@ -94,8 +95,7 @@ TEST_F(FolderChooser, ALongListScrollsToKeepTheSelectionShown) {
     press(c, KEY_PGUP);
     EXPECT_EQ(c.selected, 30 - CHOOSER_VISIBLE_ROWS);
     EXPECT_EQ(c.top, c.selected);
-    mouse_x = 40;
-    mouse_y = 24 + 8 + 3;  // the second row shown
+    set_pointer(40, 24 + 8 + 3);  // the second row shown
     press(c, KEY_MOUSE_LEFT);
     EXPECT_EQ(c.selected, 30 - CHOOSER_VISIBLE_ROWS + 1);
     EXPECT_EQ(c.folder, root + "/many");
@@ -139,24 +139,19 @@ TEST_F(FolderChooser, EscapeCancels) {
 TEST_F(FolderChooser, ClicksSelectOpenAndPressTheButtons) {
     folder_chooser c;
     enter_folder(c, root);
-    mouse_x = 40;
-    mouse_y = 24 + 8 * 2 + 3;  // the third row, Beta
+    set_pointer(40, 24 + 8 * 2 + 3);  // the third row, Beta
     EXPECT_EQ(press(c, KEY_MOUSE_LEFT), CHOOSER_OPEN);
     EXPECT_EQ(c.selected, 2);
-    mouse_x = 212;  // the OK button does nothing for Beta
-    mouse_y = 186;
+    set_pointer(212, 186);  // the OK button does nothing for Beta
     EXPECT_EQ(press(c, KEY_MOUSE_LEFT), CHOOSER_OPEN);
-    mouse_x = 40;
-    mouse_y = 24 + 8 * 3 + 3;  // delta
+    set_pointer(40, 24 + 8 * 3 + 3);  // delta
     press(c, KEY_MOUSE_LEFT);
-    mouse_x = 212;
-    mouse_y = 186;
+    set_pointer(212, 186);
     EXPECT_EQ(press(c, KEY_MOUSE_LEFT), CHOOSER_CHOSEN);
     EXPECT_EQ(chosen, root + "/delta");
-    mouse_x = 260;  // Cancel
+    set_pointer(260, pointer().y);  // Cancel
     EXPECT_EQ(press(c, KEY_MOUSE_LEFT), CHOOSER_CANCELLED);
-    mouse_x = 40;
-    mouse_y = 24 + 8 * 2 + 3;  // Beta twice: opened
+    set_pointer(40, 24 + 8 * 2 + 3);  // Beta twice: opened
     press(c, KEY_MOUSE_LEFT);
     EXPECT_EQ(press(c, KEY_MOUSE_LEFT), CHOOSER_OPEN);
     EXPECT_EQ(c.folder, root + "/Beta");

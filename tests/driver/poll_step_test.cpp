@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "console/console.h"
+#include "core/game_clock.h"
 #include "core/game_state.h"
-#include "driver/cycle.h"
 #include "driver/program.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
 #include "input/keyboard.h"
 #include "input/keys.h"
+#include "input/poll_step.h"
 #include "support/game_console.h"
 #include "support/recording_driver.h"
 
@@ -27,7 +30,7 @@ protected:
 TEST_F(PollStep, WaitsOneTickAndAdvancesTheClock) {
     EXPECT_EQ(poll_step(), 1);
     EXPECT_EQ(driver.ticks, 1);
-    EXPECT_EQ(tick_count, 1u);
+    EXPECT_EQ(tick_count(), 1u);
 }
 
 TEST_F(PollStep, WithoutInputAKeyIsKeptForHaveKey) {
@@ -57,7 +60,7 @@ TEST_F(PollStep, PriorityViewKeyTogglesThePriorityScreen) {
     state.input_mode = input_none;
     driver.keys = {KEY_PRIORITY_VIEW};
     poll_step();
-    EXPECT_EQ(show_priority, 1);
+    EXPECT_EQ(show_priority(), 1);
     EXPECT_EQ(state.pending_key, 0);  // the key is used up
 }
 
@@ -85,6 +88,15 @@ TEST_F(PollStep, TimedMessageCountsDown) {
 
 namespace korvel {
 namespace {
+
+// Every wait needs the display; without one it fails in words instead of
+// following a null pointer.
+TEST(KeyWaits, WithoutADisplayEveryWaitFailsClearly) {
+    reset_process_state();
+    EXPECT_THROW(poll_step(), std::logic_error);
+    EXPECT_THROW(poll_key(), std::logic_error);
+    EXPECT_THROW(wait_any_key(), std::logic_error);
+}
 
 TEST(KeyWaits, ConfirmTakesOnlyEnterEscOrAClickAndDropsOldKeys) {
     const struct { std::vector<int> later; int expected; } cases[] = {

@@ -6,6 +6,7 @@
 #include "driver/cycle.h"
 #include "driver/program.h"
 #include "graphics/text.h"
+#include "input/input_mode.h"
 #include "input/keys.h"
 #include "input/menu.h"
 #include "logic/logic_fixture.h"

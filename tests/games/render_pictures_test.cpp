@@ -8,7 +8,8 @@
 #include "core/game_state.h"
 #include "core/status.h"
 #include "driver/program.h"
-#include "graphics/render_tool.h"
+#include "driver/render_tool.h"
+#include "resources/resource_access.h"
 #include "support/run_korvel.h"
 
 namespace korvel {
@@ -21,7 +22,7 @@ protected:
         folder_ = test::shared_game(GetParam());
         if (folder_.empty()) GTEST_SKIP() << "../shared/games/" << GetParam() << " is not there";
         ASSERT_EQ(detect_game(&folder_), STATUS_OK);
-        ASSERT_EQ(current_loader->init(), STATUS_OK);
+        ASSERT_EQ(current_loader()->init(), STATUS_OK);
     }
     std::string folder_;
 };

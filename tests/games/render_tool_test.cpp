@@ -16,8 +16,9 @@
 #include "core/game_state.h"
 #include "core/status.h"
 #include "driver/program.h"
-#include "graphics/render_tool.h"
+#include "driver/render_tool.h"
 #include "graphics/screen.h"
+#include "resources/resource_access.h"
 #include "support/game_folder.h"
 #include "support/pixels.h"
 #include "support/run_korvel.h"
@@ -180,7 +181,7 @@ TEST_P(GoldenPicture, RendersAsBefore) {
     const test::rgb_image expected = test::read_png(golden);
     ASSERT_FALSE(expected.rgb.empty()) << golden;
     ASSERT_EQ(detect_game(&folder), STATUS_OK);
-    ASSERT_EQ(current_loader->init(), STATUS_OK);
+    ASSERT_EQ(current_loader()->init(), STATUS_OK);
     ASSERT_EQ(render_picture(GetParam().picture), STATUS_OK);
     const std::string mode = GetParam().mode;
     const std::vector<uint8_t> image = game_area_image(mode == "hires", mode == "priority");

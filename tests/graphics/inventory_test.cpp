@@ -9,6 +9,7 @@
 #include "graphics/screen.h"
 #include "graphics/text_cells.h"
 #include "input/keys.h"
+#include "input/pointer.h"
 #include "logic/logic_fixture.h"
 #include "resources/objects_file.h"
 #include "support/game_folder.h"
@@ -96,8 +97,7 @@ class InventoryChoice : public Inventory, public ::testing::WithParamInterface<c
 TEST_P(InventoryChoice, KeysAndClicksPickAnItem) {
     load_items(FIVE_CARRIED);
     set_flag(13, 1);
-    mouse_x = GetParam().pointer_x;
-    mouse_y = GetParam().pointer_y;
+    set_pointer(GetParam().pointer_x, GetParam().pointer_y);
     driver->keys_at_ticks = {0};
     for (int key : GetParam().keys) driver->keys_at_ticks.push_back(key);
     inventory_screen();

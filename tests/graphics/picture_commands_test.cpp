@@ -13,6 +13,7 @@
 #include "input/keyboard.h"
 #include "input/keys.h"
 #include "logic/logic_fixture.h"
+#include "resources/resource_access.h"
 #include "savegame/replay_list.h"
 #include "support/game_folder.h"
 #include "support/pixels.h"
@@ -129,7 +130,7 @@ TEST_F(picture_command_test, ShowPriScreenShowsPrioritiesUntilConfirmed) {
     EXPECT_EQ(keys.ticks, 3);
     EXPECT_EQ(test::pixel_at(keys.frame_at_first_tick, 0, 0), 9);
     EXPECT_EQ(test::pixel_at(keys.frame_at_first_tick, 0, 1), 4);
-    EXPECT_EQ(show_priority, 0);
+    EXPECT_EQ(show_priority(), 0);
     EXPECT_EQ(test::frame_pixel(0, 0), 1);
     EXPECT_EQ(test::frame_pixel(0, 1), 15);
 }
@@ -159,7 +160,7 @@ TEST_F(logic_test, LoadPicReadsThePictureAndDiscardPicKeepsIt) {
     test::game_folder game;
     game.add_resource(RES_PICTURE, 3, {0xF0, 0x01, 0xFF});
     ASSERT_EQ(detect_game(&game.path()), 0);
-    ASSERT_EQ(current_loader->init(), 0);
+    ASSERT_EQ(current_loader()->init(), 0);
     run_script(1, "assignn 30 3 load.pic 30 discard.pic 30 return");
     EXPECT_TRUE(state.dir_pic[3].entry_flags & ENTRY_LOADED);
     EXPECT_EQ(state.pictures[3].data.size(), 3 + RESOURCE_PADDING);

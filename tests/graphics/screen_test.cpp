@@ -12,6 +12,7 @@
 #include "driver/program.h"
 #include "graphics/font.h"
 #include "graphics/screen.h"
+#include "input/pointer.h"
 #include "support/pixels.h"
 #include "support/recording_driver.h"
 
@@ -79,7 +80,7 @@ TEST_P(ConsoleMerge, TopRowsShowTheConsolesBottomRows) {
     // One console column carries its row number + 1; the rest is transparent.
     for (int y = 0; y < FRAME_HEIGHT; ++y) pixel_at(console_layer, 105, y) = uint8_t(y + 1);
     std::fill(frame_buffer.begin(), frame_buffer.end(), uint8_t(7));
-    console_height = c.height;
+    set_console_height(c.height);
     refresh_rect(100, c.frame_row, 109, c.frame_row);
     if (c.console_row < 0) {
         EXPECT_EQ(driver->pixel(105, c.frame_row), 7);
@@ -98,14 +99,14 @@ INSTANTIATE_TEST_SUITE_P(Rows, ConsoleMerge,
 
 TEST_F(Screen, ConsoleRow199IsNeverShown) {
     for (int y = 0; y < FRAME_HEIGHT; ++y) std::fill_n(&pixel_at(console_layer, 0, y), FRAME_WIDTH, uint8_t(y == 199 ? 99 : 1));
-    console_height = 150;
+    set_console_height(150);
     refresh_screen();
     EXPECT_EQ(std::count(driver->back_buffer.begin(), driver->back_buffer.end(), 99), 0);
 }
 
 TEST_F(Screen, TransparentConsolePixelShowsTheDimmedColour) {
     frame_pixel(10, 0) = 5;
-    console_height = 150;
+    set_console_height(150);
     refresh_rect(10, 0, 10, 0);
     EXPECT_EQ(driver->pixel(10, 0), 21);
 }
@@ -129,7 +130,7 @@ TEST_F(Screen, FlushShowsTheUnionOfTheRefreshesOnce) {
 
 TEST_F(Screen, RefreshGameRectDoublesTheColumns) {
     refresh_game_rect(10, 20, 19, 29);
-    EXPECT_TRUE(same_rect(dirty_rect, {20, 20, 39, 29}));
+    EXPECT_TRUE(same_rect(dirty_rect(), {20, 20, 39, 29}));
     EXPECT_EQ(driver->rows_written, 10);
 }
 
@@ -137,7 +138,7 @@ TEST_F(Screen, ClearScreenFillsAndRefreshesEverything) {
     clear_screen(3);
     EXPECT_EQ(std::count(frame_buffer.begin(), frame_buffer.end(), 3), FRAME_WIDTH * FRAME_HEIGHT);
     EXPECT_EQ(driver->back_buffer, frame_buffer);
-    EXPECT_TRUE(same_rect(dirty_rect, {0, 0, 319, 199}));
+    EXPECT_TRUE(same_rect(dirty_rect(), {0, 0, 319, 199}));
 }
 
 TEST_F(Screen, ClearConsoleLayerKeepsTheRowsAbove) {
@@ -177,7 +178,7 @@ TEST_F(Screen, DrawBoxLeavesTheInsetBandAlone) {
     EXPECT_EQ(frame_pixel(15, 15), 8);    // inner bevel, 3 further in
     EXPECT_EQ(frame_pixel(95, 55), 15);
     EXPECT_EQ(frame_pixel(50, 30), 7);    // grey inside
-    EXPECT_TRUE(same_rect(dirty_rect, {12, 12, 98, 58}));
+    EXPECT_TRUE(same_rect(dirty_rect(), {12, 12, 98, 58}));
 }
 
 TEST_F(Screen, PutCellCharDrawsAndRefreshesExactlyItsCell) {
@@ -188,18 +189,18 @@ TEST_F(Screen, PutCellCharDrawsAndRefreshesExactlyItsCell) {
             const bool set = in_cell && (font_8x8['A'][y - 192] & (0x80 >> (x - 312)));
             ASSERT_EQ(frame_pixel(x, y), in_cell ? (set ? 15 : 1) : 0) << x << "," << y;
         }
-    EXPECT_TRUE(same_rect(dirty_rect, {312, 192, 319, 199}));
+    EXPECT_TRUE(same_rect(dirty_rect(), {312, 192, 319, 199}));
     EXPECT_EQ(driver->rows_written, 8);
     EXPECT_EQ(driver->pixel(313, 192), 15);  // top row of "A" is 0x7C
 }
 
 TEST_F(Screen, PutCharOnTheConsoleLayerRefreshesTheFrame) {
-    console_height = 150;
+    set_console_height(150);
     put_char(1, 0, 141, 'A', 15, 0);
     EXPECT_EQ(pixel_at(console_layer, 1, 141), 15);
     EXPECT_EQ(frame_pixel(1, 141), 0);
     // Console row 141 shows at frame row 141 - 49 = 92, which was not refreshed.
-    EXPECT_TRUE(same_rect(dirty_rect, {0, 141, 7, 148}));
+    EXPECT_TRUE(same_rect(dirty_rect(), {0, 141, 7, 148}));
 }
 
 struct game_area_case {
@@ -215,7 +216,7 @@ TEST_P(GameArea, ShowsColourOrPriorityNibble) {
     state.pic_buffer.fill(0x4F);
     state.hires_buffer.fill(0x4F);
     state.play_area_row = 1;
-    show_priority = c.priority;
+    set_show_priority(c.priority);
     options.hires_mode = c.hires;
     show_game_area();
     EXPECT_EQ(frame_pixel(0, 8), c.expected);
@@ -223,7 +224,7 @@ TEST_P(GameArea, ShowsColourOrPriorityNibble) {
     EXPECT_EQ(frame_pixel(319, 175), c.expected);
     EXPECT_EQ(frame_pixel(0, 7), 0);    // above the play area
     EXPECT_EQ(frame_pixel(0, 176), 0);  // below it
-    EXPECT_TRUE(same_rect(dirty_rect, {0, 0, 319, 199}));
+    EXPECT_TRUE(same_rect(dirty_rect(), {0, 0, 319, 199}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, GameArea,
@@ -253,7 +254,7 @@ TEST_F(Screen, SaveAndRestoreRectRoundTrip) {
     EXPECT_EQ(frame_pixel(5, 5), pixel_at(before, 5, 5));
     EXPECT_EQ(frame_pixel(14, 9), pixel_at(before, 14, 9));
     EXPECT_EQ(frame_pixel(15, 9), 0);
-    EXPECT_TRUE(same_rect(dirty_rect, {5, 5, 14, 9}));
+    EXPECT_TRUE(same_rect(dirty_rect(), {5, 5, 14, 9}));
 }
 
 struct button_point {
@@ -266,8 +267,7 @@ TEST_F(Screen, ButtonHitUsesTheInnerBevel) {
         {97, 47, 1}, {118, 60, 1}, {119, 60, 0}, {96, 47, 0}, {97, 46, 0}, {118, 61, 0},
     };
     for (const button_point& p : points) {
-        mouse_x = p.x;
-        mouse_y = p.y;
+        set_pointer(p.x, p.y);
         EXPECT_EQ(button_hit(100, 50, "OK"), p.hit) << p.x << "," << p.y;
     }
 }
@@ -290,7 +290,7 @@ TEST_P(Button, BevelsAndLabelFollowTheState) {
     EXPECT_EQ(frame_pixel(120, 62), c.outer_bottom_right);
     // The first set pixel of "O" (top row 0x7C) is column 1 of its cell.
     EXPECT_EQ(frame_pixel(101 + c.label_shift, 50 + c.label_shift), 0);
-    EXPECT_TRUE(same_rect(dirty_rect, {95, 45, 120, 62}));
+    EXPECT_TRUE(same_rect(dirty_rect(), {95, 45, 120, 62}));
 }
 
 INSTANTIATE_TEST_SUITE_P(States, Button,
@@ -328,16 +328,15 @@ TEST_F(Screen, ResetRestoresTheStartValues) {
     init_graphics();
     frame_buffer.fill(3);
     console_layer.fill(3);
-    show_priority = 1;
-    console_height = 150;
-    mouse_x = mouse_y = 5;
+    set_show_priority(1);
+    set_console_height(150);
     refresh_rect(0, 0, 1, 1);
     reset_screen_state();
     EXPECT_EQ(std::count(frame_buffer.begin(), frame_buffer.end(), 0), FRAME_WIDTH * FRAME_HEIGHT);
     EXPECT_EQ(std::count(console_layer.begin(), console_layer.end(), 0), FRAME_WIDTH * FRAME_HEIGHT);
     EXPECT_EQ(palette[21].r, 0);
     EXPECT_EQ(palette[5].r, 47);
-    EXPECT_EQ(show_priority + console_height + mouse_x + mouse_y, 0);
+    EXPECT_EQ(show_priority() + console_height(), 0);
     flush_screen();
     EXPECT_TRUE(driver->shown.empty());
 }
@@ -394,8 +393,8 @@ TEST_P(Clipping, DrawsOnlyInsideTheFrame) {
     const clip_case& c = GetParam();
     c.call();
     EXPECT_EQ(frame_pixel(c.x, c.y), c.colour);
-    EXPECT_TRUE(same_rect(dirty_rect, c.dirty))
-        << dirty_rect.x1 << "," << dirty_rect.y1 << "," << dirty_rect.x2 << "," << dirty_rect.y2;
+    EXPECT_TRUE(same_rect(dirty_rect(), c.dirty))
+        << dirty_rect().x1 << "," << dirty_rect().y1 << "," << dirty_rect().x2 << "," << dirty_rect().y2;
     EXPECT_EQ(driver->bad_rows, 0);
 }
 
@@ -430,7 +429,7 @@ TEST_F(Screen, SaveAndRestoreClipKeepTheBufferLayout) {
     frame_pixel(0, 0) = 0;
     restore_rect(-2, -2, 3, 3, saved.data());
     EXPECT_EQ(frame_pixel(0, 0), 11);
-    EXPECT_TRUE(same_rect(dirty_rect, {0, 0, 3, 3}));
+    EXPECT_TRUE(same_rect(dirty_rect(), {0, 0, 3, 3}));
     EXPECT_EQ(driver->bad_rows, 0);
 }
 

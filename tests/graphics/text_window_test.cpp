@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "core/game_clock.h"
 #include "core/game_state.h"
-#include "driver/cycle.h"
 #include "graphics/text.h"
 #include "graphics/text_cells.h"
+#include "input/input_line.h"
 #include "input/keys.h"
+#include "input/pointer.h"
 #include "logic/logic_fixture.h"
 
 namespace korvel {
@@ -174,7 +176,7 @@ TEST_F(Text, WithoutATimeoutItWaitsForConfirmWhileTheClockStands) {
     driver->keys_at_ticks = {'a', KEY_UP, 0, KEY_ESCAPE};
     EXPECT_EQ(print_message("wait", 0, 0, 0), KEY_ESCAPE);
     EXPECT_EQ(driver->ticks, 4);
-    EXPECT_EQ(tick_count, 0u);
+    EXPECT_EQ(tick_count(), 0u);
     EXPECT_EQ(get_var(19), 0);
     EXPECT_EQ(state.window_on, 0);
 }
@@ -193,7 +195,7 @@ TEST_P(Timeout, ClosesAfterTenPollsASecondOrOnEnter) {
     driver->keys_at_ticks = std::deque<int>(GetParam().keys.begin(), GetParam().keys.end());
     EXPECT_EQ(print_message("timed", 0, 0, 0), 0);
     EXPECT_EQ(driver->ticks, GetParam().polls);
-    EXPECT_EQ(tick_count + 20 * uint32_t(get_var(11)), uint32_t(GetParam().polls));  // the polls run the clock
+    EXPECT_EQ(tick_count() + 20 * uint32_t(get_var(11)), uint32_t(GetParam().polls));  // the polls run the clock
     EXPECT_EQ(get_var(21), 0);
     EXPECT_EQ(state.pending_key, 0);
     EXPECT_EQ(state.window_on, 0);
@@ -225,8 +227,7 @@ class ButtonBox : public Text, public ::testing::WithParamInterface<button_case>
 
 TEST_P(ButtonBox, ReturnsTheChosenLabel) {
     const button_case& c = GetParam();
-    mouse_x = c.mouse_x;
-    mouse_y = c.mouse_y;
+    set_pointer(c.mouse_x, c.mouse_y);
     driver->keys = {KEY_ENTER};  // queued before the box: thrown away
     driver->keys_at_ticks = std::deque<int>(c.keys.begin(), c.keys.end());
     EXPECT_EQ(button_box(QUIT_TEXT, QUIT_LABELS), c.expected);
@@ -309,16 +310,15 @@ TEST_F(Text, StatusLineOffClearsRowZeroWhateverTheStatusRow) {
 }
 
 TEST_F(Text, PositionLineShowsRoomsEgoAndPointer) {
-    show_position = 1;
+    set_show_position(1);
     set_var(0, 7);
     set_var(1, 3);
     state.anim_objects[0].x = 12;
     state.anim_objects[0].y = 100;
-    mouse_x = 100;
-    mouse_y = 50;
+    set_pointer(100, 50);
     draw_status_line();
     EXPECT_EQ(status_line_text(), "  7(003)  12,100( 50, 42)" + std::string(15, ' '));
-    mouse_y = 180;
+    set_pointer(pointer().x, 180);
     draw_status_line();
     EXPECT_EQ(status_line_text()->substr(0, 25), "  7(003)  12,100( 50,999)");
 }

@@ -7,6 +7,8 @@
 #include "graphics/screen.h"
 #include "input/keyboard.h"
 #include "input/keys.h"
+#include "input/pointer.h"
+#include "input/poll_step.h"
 #include "logic/logic_fixture.h"
 #include "support/game_console.h"
 
@@ -67,7 +69,7 @@ TEST_F(Controllers, PointerButtonsNeverMatchAController) {
     bind(0x01, 0, 3);   // the low byte of the left button
     bind(0, 0xF1, 4);   // its high byte
     state.player_control = 0;
-    mouse_y = 100;
+    set_pointer(pointer().x, 100);
     EXPECT_EQ(handle_key_event(KEY_MOUSE_LEFT), 0);
     EXPECT_EQ(state.key_map_ascii[3].fired, 0);
     EXPECT_EQ(state.key_map_scan[4].fired, 0);
@@ -75,7 +77,7 @@ TEST_F(Controllers, PointerButtonsNeverMatchAController) {
 
 TEST_F(Controllers, ClickOnTheTopRowOpensTheMenuOnlyWhenItIsEnabled) {
     state.play_area_row = 1;  // the play area below the menu bar, as the games configure it
-    mouse_y = 5;
+    set_pointer(pointer().x, 5);
     set_flag(14, 1);
     EXPECT_EQ(handle_key_event(KEY_MOUSE_LEFT), 1);
     EXPECT_EQ(state.input_mode, input_menu);
@@ -103,8 +105,7 @@ TEST_P(MouseWalk, TargetRowIsCountedFromThePlayAreaTop) {
     const mouse_walk_case c = GetParam();
     state.play_area_row = c.play_area_row;
     state.player_control = 1;
-    mouse_x = 100;
-    mouse_y = c.mouse_y;
+    set_pointer(100, c.mouse_y);
     EXPECT_EQ(handle_key_event(KEY_MOUSE_LEFT), 1);
     EXPECT_TRUE(state.anim_objects[0].flags & OBJ_MOUSE_TARGET);
     EXPECT_EQ(state.anim_objects[0].param_a, 50);

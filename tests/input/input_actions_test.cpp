@@ -4,10 +4,11 @@
 #include <vector>
 
 #include "core/game_state.h"
-#include "driver/cycle.h"
 #include "graphics/text.h"
 #include "graphics/text_cells.h"
+#include "input/input_mode.h"
 #include "input/keys.h"
+#include "input/poll_step.h"
 #include "logic/logic_fixture.h"
 #include "support/view_builder.h"
 

@@ -3,13 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "driver/cycle.h"
 #include "core/game_state.h"
+#include "driver/cycle.h"
 #include "driver/program.h"
 #include "core/status.h"
 #include "graphics/screen.h"
 #include "graphics/text_cells.h"
 #include "input/keys.h"
+#include "input/pointer.h"
 #include "resources/resource_loader.h"
 #include "support/game_folder.h"
 #include "support/logic_assembler.h"
@@ -139,8 +140,7 @@ class AllowMenu : public InputCommands, public ::testing::WithParamInterface<men
 
 // Enter after the way of opening chooses the item if the menu opened.
 TEST_P(AllowMenu, DecidesWhetherTheMenuOpens) {
-    mouse_x = 12;  // on the title, for the clicks
-    mouse_y = 2;
+    set_pointer(12, 2);  // on the title, for the clicks
     play(GetParam().keys);
     EXPECT_EQ(state.vars[201], GetParam().chosen);
 }

@@ -4,12 +4,14 @@
 #include <string>
 
 #include "core/game_state.h"
-#include "driver/cycle.h"
 #include "driver/program.h"
 #include "graphics/screen.h"
 #include "graphics/text_cells.h"
+#include "input/input_line.h"
+#include "input/input_mode.h"
 #include "input/keyboard.h"
 #include "input/keys.h"
+#include "input/poll_step.h"
 #include "resources/dictionary.h"
 #include "support/game_folder.h"
 #include "support/recording_driver.h"

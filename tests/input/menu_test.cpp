@@ -1,3 +1,4 @@
+#include "input/input_mode.h"
 #include "input/menu.h"
 
 #include <gtest/gtest.h>
@@ -5,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "core/game_clock.h"
 #include "core/game_state.h"
-#include "driver/cycle.h"
 #include "graphics/screen.h"
 #include "graphics/text_cells.h"
 #include "input/keys.h"
+#include "input/pointer.h"
+#include "input/poll_step.h"
 #include "logic/logic_fixture.h"
 
 namespace korvel {
@@ -208,16 +211,14 @@ class MenuPointer : public Menu {
 protected:
     // The button held (down) or let go at (x, y), then one poll of the menu.
     void pointer(int x, int y, int down) {
-        mouse_x = x;
-        mouse_y = y;
+        set_pointer(x, y);
         if (down) driver->button.press();
         else driver->button.release();
         menu_key(0);
     }
     // Pressed and let go at (x, y) between two polls, then one poll.
     void quick_click(int x, int y) {
-        mouse_x = x;
-        mouse_y = y;
+        set_pointer(x, y);
         driver->button.press();
         driver->button.release();
         menu_key(0);
@@ -292,15 +293,14 @@ INSTANTIATE_TEST_SUITE_P(Clicks, MenuQuickClick,
 
 TEST_F(MenuPointer, AQuickClickOnTheBarThenOnAnItemChoosesIt) {
     build_three_menus();
-    mouse_x = 8 * 6 + 4;  // on "Edit"
-    mouse_y = 2;
+    set_pointer(8 * 6 + 4, 2);  // on "Edit"
     driver->keys_at_ticks = {KEY_MOUSE_LEFT};
     poll_step();  // the click reaches the game: the menu takes the input
     EXPECT_EQ(state.input_mode, input_menu);
     poll_step();
     EXPECT_TRUE(menu_is_shown());
     EXPECT_EQ(current_menu(), 1);
-    mouse_y = 36;  // on "Paste"
+    set_pointer(8 * 6 + 4, 36);  // on "Paste"
     driver->keys_at_ticks = {KEY_MOUSE_LEFT};
     poll_step();
     poll_step();
@@ -311,8 +311,7 @@ TEST_F(MenuPointer, AQuickClickOnTheBarThenOnAnItemChoosesIt) {
 
 TEST_F(MenuPointer, AnOldClickInTheRoomDoesNotReachAMenuOpenedLater) {
     build_three_menus();
-    mouse_x = 12;
-    mouse_y = 27;  // where "Save" will be
+    set_pointer(12, 27);  // where "Save" will be
     driver->keys_at_ticks = {KEY_MOUSE_LEFT, 0, 0};
     for (int i = 0; i < 3; ++i) poll_step();
     set_input_mode(input_menu);
@@ -328,17 +327,17 @@ TEST_F(Menu, TheClockStandsWhileTheMenuIsOpen) {
     set_input_mode(input_menu);
     poll_step();  // its tick still counts; then the menu opens and stops the clock
     EXPECT_TRUE(menu_is_shown());
-    const uint32_t opened_at = tick_count;
+    const uint32_t opened_at = tick_count();
     driver->keys_at_ticks = {0, KEY_DOWN};
     for (int i = 0; i < 60; ++i) EXPECT_EQ(poll_step(), 0);
     EXPECT_EQ(get_var(11), 5);
-    EXPECT_EQ(tick_count, opened_at);
+    EXPECT_EQ(tick_count(), opened_at);
     EXPECT_EQ(current_item(), 1);
     driver->keys = {KEY_ESCAPE};
     poll_step();
     EXPECT_EQ(state.clock_on, 1);
     EXPECT_EQ(poll_step(), 1);
-    EXPECT_EQ(tick_count, opened_at + 1);
+    EXPECT_EQ(tick_count(), opened_at + 1);
 }
 
 TEST_F(Menu, WithFlag14ClearTheInputGoesBackAtOnce) {

@@ -7,6 +7,7 @@
 #include "core/game_state.h"
 #include "input/keyboard.h"
 #include "input/keys.h"
+#include "input/pointer.h"
 #include "logic/actions_objects.h"
 #include "objects/objects_fixture.h"
 #include "resources/objects_file.h"
@@ -257,14 +258,13 @@ TEST_F(ObjectActions, SteeringNeedsPlayerControl) {
 TEST_F(ObjectActions, ClickStartsAMouseWalk) {
     state.play_area_row = 1;  // the play area below the menu bar, as the games configure it
     state.player_control = 1;
-    mouse_x = 100;
-    mouse_y = 58;
+    set_pointer(100, 58);
     EXPECT_EQ(handle_key_event(KEY_MOUSE_LEFT), 1);
     const anim_object& ego = state.anim_objects[0];
     EXPECT_TRUE(ego.flags & OBJ_MOUSE_TARGET);
     EXPECT_EQ(ego.param_a, 50);
     EXPECT_EQ(ego.param_b, 50);
-    mouse_y = 190;  // below the play area
+    set_pointer(pointer().x, 190);  // below the play area
     handle_key_event(KEY_MOUSE_LEFT);
     EXPECT_EQ(ego.param_b, 231);
 }

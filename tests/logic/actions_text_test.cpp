@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "core/options.h"
-#include "driver/cycle.h"
 #include "driver/program.h"
 #include "graphics/text.h"
 #include "graphics/text_cells.h"
 #include "input/keys.h"
+#include "input/pointer.h"
 #include "logic_fixture.h"
 #include "resources/dictionary.h"
+#include "resources/resource_access.h"
 #include "support/game_folder.h"
 
 namespace korvel {
@@ -258,7 +259,7 @@ TEST_F(TextActions, PauseStopsTheClockWhileItWaits) {
 }
 
 TEST_F(TextActions, VersionAndShowMemShowMessageBoxes) {
-    current_loader = &v2_loader();
+    set_current_loader(&v2_loader());
     v2_loader().version = 0x2917;
     driver->keys_at_ticks = {KEY_ENTER, 0, KEY_ENTER, 0, KEY_ESCAPE};
     run("version show.mem");
@@ -286,8 +287,7 @@ struct mouse_case {
 class MousePosn : public TextActions, public ::testing::WithParamInterface<mouse_case> {};
 
 TEST_P(MousePosn, GivesTheGamePixel) {
-    mouse_x = GetParam().x;
-    mouse_y = GetParam().y;
+    set_pointer(GetParam().x, GetParam().y);
     run("mouse.posn 40 41");
     EXPECT_EQ(get_var(40), GetParam().column);
     EXPECT_EQ(get_var(41), GetParam().row);
@@ -298,8 +298,7 @@ INSTANTIATE_TEST_SUITE_P(Table, MousePosn,
                                            mouse_case{319, 175, 159, 167}, mouse_case{100, 176, 50, 231}));
 
 TEST_F(TextActions, PushScriptHandsThePointerToTheScriptsWithAgiMouse) {
-    mouse_x = 101;
-    mouse_y = 190;
+    set_pointer(101, 190);
     driver->button.press();
     run("push.script");
     EXPECT_TRUE(console_has("push.script\n"));

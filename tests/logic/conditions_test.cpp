@@ -30,7 +30,7 @@ class Condition : public logic_test, public ::testing::WithParamInterface<condit
 TEST_P(Condition, DecidesTheBranch) {
     if (GetParam().setup) GetParam().setup();
     EXPECT_EQ(holds(GetParam().condition), GetParam().expected) << GetParam().condition;
-    EXPECT_EQ(clock_tests, GetParam().clock_tests) << GetParam().condition;
+    EXPECT_EQ(clock_tests(), GetParam().clock_tests) << GetParam().condition;
 }
 
 void strings(const char* a, const char* b) {

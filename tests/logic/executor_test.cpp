@@ -48,7 +48,7 @@ TEST_F(logic_test, CallResumesTheCallerBehindTheArgument) {
     EXPECT_EQ(get_var(30), 1);
     EXPECT_EQ(get_var(31), 1);
     EXPECT_EQ(state.current_logic, 0);
-    EXPECT_EQ(cur_logic, &state.logics[0]);
+    EXPECT_EQ(&running_logic(), &state.logics[0]);
 }
 
 TEST_F(logic_test, CallVTakesTheLogicFromAVariable) {

@@ -2,7 +2,6 @@
 
 #include "core/game_state.h"
 #include "objects/motion.h"
-#include "objects/objects.h"
 #include "objects/objects_fixture.h"
 #include "objects/update.h"
 

@@ -8,15 +8,14 @@
 #include "console/console.h"
 #include "core/game_state.h"
 #include "core/options.h"
-#include "driver/cycle.h"
 #include "driver/program.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
 #include "graphics/view.h"
 #include "input/keys.h"
+#include "input/poll_step.h"
 #include "logic/executor.h"
 #include "logic/logic_fixture.h"
-#include "objects/objects.h"
 #include "objects/sprites.h"
 #include "savegame/replay_list.h"
 #include "support/pixels.h"
@@ -216,14 +215,14 @@ TEST_F(Sprites, ShowPlayRectCopiesTheRectangleWhenThePictureIsShown) {
     show_play_rect(10, 20, 10, 20);
     EXPECT_EQ(test::frame_pixel(20, 28), 3);
     EXPECT_EQ(test::frame_pixel(21, 28), 5);
-    EXPECT_EQ(dirty_rect.x1, 20);
-    EXPECT_EQ(dirty_rect.y1, 28);
-    EXPECT_EQ(dirty_rect.x2, 21);
-    EXPECT_EQ(dirty_rect.y2, 28);
+    EXPECT_EQ(dirty_rect().x1, 20);
+    EXPECT_EQ(dirty_rect().y1, 28);
+    EXPECT_EQ(dirty_rect().x2, 21);
+    EXPECT_EQ(dirty_rect().y2, 28);
     options.hires_mode = 0;
     show_play_rect(-20, 150, 500, 400);  // clamped to the play area
     EXPECT_EQ(test::frame_pixel(21, 28), 5);
-    EXPECT_EQ(dirty_rect.y2, 8 + 167);
+    EXPECT_EQ(dirty_rect().y2, 8 + 167);
     EXPECT_EQ(driver->bad_rows, 0);
 }
 
@@ -250,8 +249,8 @@ TEST_P(ShowSprites, MarkObjectsThatSteppedWithoutMoving) {
     EXPECT_EQ(o.prev_x, c.prev_follows ? o.x : 30);
     EXPECT_EQ(o.prev_cel_data, o.cel_data);
     // the shown rectangle covers the old and the new place
-    EXPECT_LE(dirty_rect.x1, 60);
-    EXPECT_GE(dirty_rect.x2, 2 * (o.x + 1) + 1);
+    EXPECT_LE(dirty_rect().x1, 60);
+    EXPECT_GE(dirty_rect().x2, 2 * (o.x + 1) + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShowSprites,
@@ -277,7 +276,7 @@ TEST_F(Sprites, PriorityViewKeyRedrawsTheSpritesInPriorities) {
     draw_all_sprites();
     driver->keys = {KEY_PRIORITY_VIEW};
     poll_step();
-    EXPECT_EQ(show_priority, 1);
+    EXPECT_EQ(show_priority(), 1);
     EXPECT_EQ(order(updating_list()), (std::vector<int>{1}));
     EXPECT_EQ(test::frame_pixel(60, 60), 9);
     EXPECT_EQ(test::frame_pixel(58, 60), 4);

@@ -5,9 +5,9 @@
 #include "console/console.h"
 #include "core/game_state.h"
 #include "driver/program.h"
-#include "objects/objects.h"
 #include "objects/objects_fixture.h"
 #include "objects/update.h"
+#include "resources/resource_access.h"
 #include "support/pixels.h"
 
 namespace korvel {
@@ -26,7 +26,7 @@ TEST_P(LoopChoice, FollowsTheTableForTheLoopCount) {
     reset_process_state();
     const loop_case c = GetParam();
     v2_loader().version = c.version;
-    current_loader = &v2_loader();
+    set_current_loader(&v2_loader());
     anim_object o;
     o.num_loops = uint8_t(c.num_loops);
     o.direction = uint8_t(c.direction);

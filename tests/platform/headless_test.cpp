@@ -11,8 +11,11 @@
 
 #include "core/game_state.h"
 #include "core/options.h"
+#include "core/run_end.h"
+#include "core/status.h"
 #include "driver/program.h"
 #include "graphics/screen.h"
+#include "input/pointer.h"
 #include "platform/headless/headless_display.h"
 #include "platform/headless/wav_capture.h"
 #include "sound/sound.h"
@@ -68,6 +71,36 @@ TEST_F(HeadlessDisplay, TheVirtualClockNeverSleeps) {
     EXPECT_EQ(display.ticks_passed(), 100000);
 }
 
+// The end of the run leaves the tick that found it with the status the
+// program returns, after the ticks that did pass.
+TEST_F(HeadlessDisplay, TheRunsEndLeavesTheTickWithItsStatus) {
+    struct end_case {
+        const char* what;
+        std::string script;
+        int64_t tick_limit;
+        int status;
+        int64_t ticks_passed;
+    };
+    const end_case cases[] = {
+        {"the ticks have passed", "wait 9", 2, STATUS_OK, 2},
+        {"the script quits", "wait 1;quit", -1, STATUS_OK, 2},
+        {"the script is spent", "wait 3", -1, STATUS_OK, 3},
+        {"a shot cannot be written", "shot " + folder.file("missing/now.png"), -1, STATUS_FILE, 1},
+    };
+    for (const end_case& c : cases) {
+        launch.ticks = c.tick_limit;
+        headless_display display = with_script(c.script.c_str());
+        int ended_with = -1;
+        try {
+            for (int i = 0; i < 10; ++i) display.wait_tick();
+        } catch (const run_end& end) {
+            ended_with = end.status;
+        }
+        EXPECT_EQ(ended_with, c.status) << c.what;
+        EXPECT_EQ(display.ticks_passed(), c.ticks_passed) << c.what;
+    }
+}
+
 TEST_F(HeadlessDisplay, ScriptKeysReachTheGameInOrder) {
     headless_display display = with_script("type hi;key Enter;wait 3;key Ctrl+C");
     EXPECT_FALSE(display.key_ready());
@@ -80,13 +113,13 @@ TEST_F(HeadlessDisplay, ScriptKeysReachTheGameInOrder) {
 TEST_F(HeadlessDisplay, AClickPointsAndIsReadAsOnePress) {
     headless_display display = with_script("move 30 40;wait 1;click 100 150 right;click 5 6;wait 3");
     display.wait_tick();
-    EXPECT_EQ(mouse_x, 30);
-    EXPECT_EQ(mouse_y, 40);
+    EXPECT_EQ(pointer().x, 30);
+    EXPECT_EQ(pointer().y, 40);
     EXPECT_FALSE(display.key_ready());
     EXPECT_EQ(display.read_button(), 0);
     display.wait_tick();
-    EXPECT_EQ(mouse_x, 100);
-    EXPECT_EQ(mouse_y, 150);
+    EXPECT_EQ(pointer().x, 100);
+    EXPECT_EQ(pointer().y, 150);
     EXPECT_EQ(display.read_key(), 0xF202);
     // Pressed and let go within the tick: down once, then up.
     EXPECT_EQ(display.read_button(), 1);

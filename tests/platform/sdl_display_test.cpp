@@ -3,7 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/run_end.h"
+#include "core/status.h"
 #include "graphics/screen.h"
+#include "input/pointer.h"
 #include "platform/sdl/sdl_display.h"
 
 namespace korvel {
@@ -19,7 +22,7 @@ protected:
         setenv("SDL_RENDER_DRIVER", "software", 1);
         setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
         for (int i = 0; i < 32; ++i) palette[size_t(i)] = {uint8_t(i), uint8_t(i), uint8_t(63 - i)};
-        mouse_x = mouse_y = 0;
+        set_pointer(0, 0);
         if (display.open_display() != 0) GTEST_SKIP() << "no SDL video driver can be opened here";
     }
     void TearDown() override { display.close_display(); }
@@ -54,6 +57,23 @@ protected:
 
     sdl_display display{2, false};
 };
+
+// Closing the window ends the run from the poll that sees it, with the
+// closed window's status, after the events before it were taken.
+TEST_F(SdlDisplay, ClosingTheWindowEndsTheRunWithItsStatus) {
+    push_key(SDLK_RETURN, KMOD_NONE);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    int ended_with = -1;
+    try {
+        display.key_ready();
+    } catch (const run_end& end) {
+        ended_with = end.status;
+    }
+    EXPECT_EQ(ended_with, STATUS_WINDOW_CLOSED);
+    EXPECT_EQ(display.read_key(), 13);
+}
 
 TEST_F(SdlDisplay, RowsLandOnTheirWindowRows) {
     ASSERT_EQ(display.back_buffer().size(), 640u * 480u);
@@ -93,15 +113,15 @@ TEST_F(SdlDisplay, ButtonsPointAndQueueTheirKeys) {
     push_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 639, 479);
     ASSERT_TRUE(display.key_ready());
     EXPECT_EQ(display.read_key(), 0xF101);
-    EXPECT_EQ(mouse_x, 319);
-    EXPECT_EQ(mouse_y, 199);
+    EXPECT_EQ(pointer().x, 319);
+    EXPECT_EQ(pointer().y, 199);
     EXPECT_EQ(display.read_button(), 1);
     EXPECT_EQ(display.read_button(), 1);  // still held
     push_button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 639, 479);
     push_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 20, 30);
     EXPECT_EQ(display.read_key(), 0xF202);
-    EXPECT_EQ(mouse_x, 10);
-    EXPECT_EQ(mouse_y, 12);
+    EXPECT_EQ(pointer().x, 10);
+    EXPECT_EQ(pointer().y, 12);
     push_button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 20, 30);
     EXPECT_FALSE(display.key_ready());
     // Let go before it was read: the press still counts, once.

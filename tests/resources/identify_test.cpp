@@ -12,6 +12,7 @@
 #include "resources/identify.h"
 #include "driver/program.h"
 #include "logic/command_table.h"
+#include "resources/resource_access.h"
 #include "resources/resource_loader.h"
 #include "support/game_folder.h"
 #include "support/logic_assembler.h"
@@ -143,7 +144,7 @@ TEST_F(Identify, VersionThreeSumCoversWordsObjectAndDirectoryInAnyCase) {
     ASSERT_EQ(detect_game(&lower_folder), STATUS_OK);
     const uint32_t lower_sum = state.crc;
     ASSERT_EQ(detect_game(&upper_folder), STATUS_OK);
-    EXPECT_EQ(current_loader->format, 3);
+    EXPECT_EQ(current_loader()->format, 3);
     EXPECT_EQ(state.crc, lower_sum);
     EXPECT_EQ(lower_sum, byte_sum(lower.v3.read("words.tok")) + byte_sum(lower.v3.read("object")) +
                              byte_sum(lower.v3.read("abcdir")));
@@ -172,14 +173,14 @@ TEST_F(Identify, VersionThreeSetup) {
         register_console_commands();
         write_config(*c.line ? hex_sum(sum) + " " + c.line + "\n" : "");
         EXPECT_EQ(detect_game(&folder), c.status) << c.line;
-        EXPECT_EQ(current_loader->format, 3) << c.line;
-        EXPECT_EQ(current_loader->version, c.version) << c.line;
+        EXPECT_EQ(current_loader()->format, 3) << c.line;
+        EXPECT_EQ(current_loader()->version, c.version) << c.line;
         EXPECT_EQ(state.listed_version, *c.line ? c.version : 0) << c.line;
         EXPECT_EQ(options.agds_mode, c.agds) << c.line;
         EXPECT_EQ(options.amiga_padded, c.amiga) << c.line;
         EXPECT_TRUE(console_history().find(c.console) != std::string::npos) << c.line << "\n" << console_history();
         if (c.status != STATUS_OK) {
-            EXPECT_EQ(current_loader->failure, folder + ": the configuration list sets interpreter version 2.917, "
+            EXPECT_EQ(current_loader()->failure, folder + ": the configuration list sets interpreter version 2.917, "
                                                          "which Korvel cannot emulate");
             continue;
         }

@@ -15,6 +15,7 @@
 #include "driver/program.h"
 #include "logic/logic.h"
 #include "resources/loader_v3.h"
+#include "resources/resource_access.h"
 #include "resources/resource_loader.h"
 #include "support/game_folder.h"
 #include "support/logic_assembler.h"
@@ -74,8 +75,8 @@ protected:
     // Detects and reads the directory of the folder.
     void use(const std::string& folder) {
         ASSERT_EQ(detect_game(&folder), STATUS_OK) << console_history();
-        ASSERT_EQ(current_loader->format, 3);
-        ASSERT_EQ(current_loader->init(), STATUS_OK);
+        ASSERT_EQ(current_loader()->format, 3);
+        ASSERT_EQ(current_loader()->init(), STATUS_OK);
     }
 
     test::temp_dir home;
@@ -125,7 +126,7 @@ TEST_F(LoaderV3, AFolderWithNeitherLayoutIsNoGame) {
     for (const char* name : {"logdir", "picdir", "viewdir", "snddir"}) v2.remove_file(name);
     const std::string folder = v2.path();  // vol.0 alone
     EXPECT_EQ(detect_game(&folder), STATUS_NO_GAME);
-    EXPECT_EQ(current_loader->failure, folder + ": no AGI game here (LOGDIR, PICDIR, VIEWDIR and SNDDIR are missing)");
+    EXPECT_EQ(current_loader()->failure, folder + ": no AGI game here (LOGDIR, PICDIR, VIEWDIR and SNDDIR are missing)");
 }
 
 TEST_F(LoaderV3, AMissingDirectoryFailsTheLoad) {

@@ -14,6 +14,7 @@
 #include "graphics/screen.h"
 #include "logic/executor.h"
 #include "resources/objects_file.h"
+#include "resources/resource_access.h"
 #include "savegame/replay_list.h"
 #include "savegame/saved_game_fixture.h"
 #include "support/file_size_limit.h"

@@ -8,6 +8,7 @@
 #include "core/options.h"
 #include "core/status.h"
 #include "platform/headless/wav_capture.h"
+#include "platform/platform.h"
 #include "sound/sound_driver.h"
 #include "sound/sound_test_support.h"
 #include "support/temp_dir.h"

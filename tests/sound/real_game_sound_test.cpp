@@ -6,6 +6,7 @@
 #include "core/bytes.h"
 #include "core/status.h"
 #include "platform/headless/wav_capture.h"
+#include "resources/resource_access.h"
 #include "sound/sound_driver.h"
 #include "sound/sound_test_support.h"
 #include "support/run_korvel.h"
@@ -42,7 +43,7 @@ TEST_P(RealGameSound, RendersToTheLengthOfItsNotes) {
     const std::string folder = test::shared_game(GetParam().game);
     if (folder.empty()) GTEST_SKIP() << "../shared/games/" << GetParam().game << " is not there";
     ASSERT_EQ(detect_game(&folder), STATUS_OK);
-    ASSERT_EQ(current_loader->init(), STATUS_OK);
+    ASSERT_EQ(current_loader()->init(), STATUS_OK);
     const int n = GetParam().number;
     ASSERT_EQ(load_resource(RES_SOUND, n), STATUS_OK);
     const int expected_blocks = longest_voice_ticks(state.sounds[size_t(n)].data);
@@ -79,7 +80,7 @@ TEST(RealGameSounds, EverySoundEndsWhenItsLongestVoiceHasPlayed) {
         reset_process_state();
         set_flag(9, 1);
         ASSERT_EQ(detect_game(&folder), STATUS_OK);
-        ASSERT_EQ(current_loader->init(), STATUS_OK);
+        ASSERT_EQ(current_loader()->init(), STATUS_OK);
         for (int n = 0; n < 256; ++n) {
             if (state.dir_sound[size_t(n)].vol_offset == NO_RESOURCE_OFFSET) continue;
             SCOPED_TRACE(std::string(name) + " sound " + std::to_string(n));

@@ -3,6 +3,7 @@
 
 #include "core/status.h"
 #include "logic/logic_fixture.h"
+#include "resources/resource_access.h"
 #include "sound/synth.h"
 #include "support/game_folder.h"
 #include "support/run_korvel.h"
@@ -19,7 +20,7 @@ protected:
         logic_test::SetUp();
         game.add_resource(RES_SOUND, 3, test::tone_sound({{{20, 100, 0}}}));
         ASSERT_EQ(detect_game(&game.path()), STATUS_OK);
-        ASSERT_EQ(current_loader->init(), STATUS_OK);
+        ASSERT_EQ(current_loader()->init(), STATUS_OK);
         set_flag(9, 1);
     }
     test::game_folder game;

@@ -11,6 +11,7 @@
 #include "driver/program.h"
 #include "pack.h"
 #include "resources/loader_v3.h"
+#include "resources/resource_access.h"
 #include "resources/resource_loader.h"
 #include "support/game_folder.h"
 #include "support/logic_assembler.h"
@@ -136,7 +137,7 @@ TEST(AgiPack, OptionsChooseHowEachResourceIsStored) {
         ASSERT_EQ(game.status(), STATUS_OK) << game.report().error;
         const std::string folder = game.path();
         ASSERT_EQ(detect_game(&folder), STATUS_OK);
-        ASSERT_EQ(current_loader->init(), STATUS_OK);
+        ASSERT_EQ(current_loader()->init(), STATUS_OK);
         const bytes volume = game.read("KQVOL.0");
         const std::pair<int, int> resources[] = {{RES_PICTURE, 0}, {RES_PICTURE, 1}, {RES_SOUND, 0}};
         for (size_t k = 0; k < 3; ++k) {

@@ -344,7 +344,7 @@ int pack_game(const pack_options& options, pack_report& report) {
         return fail(report, *f);
 
     report.notes.push_back(options.output + ": prefix " + prefix + ", " + std::to_string(volumes.size()) +
-                           " volumes, " + std::to_string(resources.size()) + " resources (" +
+                           (volumes.size() == 1 ? " volume, " : " volumes, ") + std::to_string(resources.size()) + " resources (" +
                            std::to_string(writer.compressed()) + " compressed, " +
                            std::to_string(writer.nibble_packed()) + " pictures nibble-packed)");
     return STATUS_OK;

@@ -5,10 +5,11 @@
 
 #include "console/console.h"
 #include "core/options.h"
+#include "core/run_end.h"
 #include "core/status.h"
 #include "core/ticks.h"
-#include "driver/program.h"
 #include "graphics/png_writer.h"
+#include "input/pointer.h"
 #include "platform/headless/state_dump.h"
 #include "platform/platform.h"
 #include "sound/sound.h"
@@ -64,7 +65,7 @@ void headless_display::write_row(int x, int y, int len, const uint8_t* pixels) {
 
 int headless_display::wait_tick() {
     if (run_should_end(ticks, launch.ticks, script_given, script.done(), !keys.empty()))
-        end_program(STATUS_OK);
+        end_run(STATUS_OK);
     if (launch.realtime) pace_tick();
     ++ticks;
     idle_polls = 0;
@@ -107,8 +108,7 @@ void headless_display::press_button(int x, int y, int key) {
 }
 
 void headless_display::move_pointer(int x, int y) {
-    mouse_x = x;
-    mouse_y = y;
+    set_pointer(x, y);
 }
 
 bool headless_display::write_screen(const std::string& file) const {
@@ -118,13 +118,13 @@ bool headless_display::write_screen(const std::string& file) const {
 // A file the script asked for that cannot be written ends the run: the
 // commands after it were written to be checked against it.
 void headless_display::write_shot(const std::string& file) {
-    if (!write_screen(file)) end_program(STATUS_FILE);
+    if (!write_screen(file)) end_run(STATUS_FILE);
 }
 
 void headless_display::write_state(const std::string& file) {
-    if (!write_state_file(file)) end_program(STATUS_FILE);
+    if (!write_state_file(file)) end_run(STATUS_FILE);
 }
 
-void headless_display::quit() { end_program(STATUS_OK); }
+void headless_display::quit() { end_run(STATUS_OK); }
 
 }  // namespace korvel

@@ -13,7 +13,9 @@ namespace korvel {
 
 namespace {
 
-// Nothing may touch the display any more, so no shut-down runs.
+// Nothing may touch the display any more, so no shut-down runs; and Xlib
+// must not get its call back, so this is the one end of a run that cannot
+// unwind to the program's top.
 [[noreturn]] int display_lost(Display*) {
     note_failure("the connection to the display was lost");
     report_failure(STATUS_DISPLAY);

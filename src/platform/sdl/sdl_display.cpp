@@ -4,11 +4,12 @@
 
 #include "console/console.h"
 #include "core/failure.h"
+#include "core/run_end.h"
 #include "core/status.h"
 #include "core/ticks.h"
-#include "driver/program.h"
 #include "graphics/screen.h"
 #include "input/keys.h"
+#include "input/pointer.h"
 #include "platform/platform.h"
 #include "platform/sdl/geometry.h"
 #include "platform/sdl/lost_display.h"
@@ -150,7 +151,7 @@ void sdl_display::handle_event(const SDL_Event& event) {
     const bool text_claimed = key_claimed_text;
     key_claimed_text = false;
     switch (event.type) {
-    case SDL_QUIT: end_program(STATUS_WINDOW_CLOSED);
+    case SDL_QUIT: end_run(STATUS_WINDOW_CLOSED);
     case SDL_KEYDOWN: handle_key(event.key); break;
     case SDL_TEXTINPUT:
         if (!text_claimed) handle_text(event.text.text);
@@ -195,8 +196,7 @@ void sdl_display::handle_button(const SDL_MouseButtonEvent& event) {
 // SDL reports the pointer in the logical (unletterboxed) size already.
 void sdl_display::set_pointer(int px, int py) {
     const frame_point point = window_to_frame(px, py, scale);
-    mouse_x = point.x;
-    mouse_y = point.y;
+    korvel::set_pointer(point.x, point.y);
 }
 
 void sdl_display::toggle_fullscreen() {

@@ -1,8 +1,7 @@
-#include "graphics/render_tool.h"
+#include "driver/render_tool.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <string>
 
 #include "console/console.h"
@@ -11,11 +10,11 @@
 #include "core/options.h"
 #include "core/status.h"
 #include "driver/program.h"
-#include "graphics/gfx_driver.h"
 #include "graphics/picture.h"
 #include "graphics/png_writer.h"
 #include "graphics/screen.h"
-#include "platform/headless/headless_display.h"
+#include "platform/platform.h"
+#include "resources/resource_access.h"
 
 namespace korvel {
 
@@ -31,23 +30,23 @@ std::string folder_name() { return launch.folder_given ? launch.game_folder : st
 int open_game() {
     const std::string folder = folder_name();
     int status = detect_game(&folder);
-    if (status != STATUS_OK) note_failure(current_loader->failure);
-    if (status == STATUS_OK) status = current_loader->init();
+    if (status != STATUS_OK) note_failure(current_loader()->failure);
+    if (status == STATUS_OK) status = current_loader()->init();
     if (status != STATUS_OK) {
         note_failure(folder + ": no AGI game can be read here");
         return status;
     }
-    install_gfx_driver(std::make_unique<headless_display>(std::vector<script_command>{}, false));
+    install_offscreen_display();
     init_graphics();
     return STATUS_OK;
 }
 
 // Renders picture n and writes it; returns the exit status.
 int write_picture(int n, const std::string& path) {
-    current_loader->failure.clear();
+    current_loader()->failure.clear();
     if (render_picture(n) != STATUS_OK) {
         // The loader says why when the picture could not be read.
-        const std::string& why = current_loader->failure;
+        const std::string& why = current_loader()->failure;
         note_failure(why.empty() ? "picture " + std::to_string(n) + " of " + folder_name() + " cannot be drawn"
                                  : why);
         return STATUS_RESOURCE;
