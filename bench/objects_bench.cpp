@@ -9,6 +9,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/console_commands.h"
 #include "core/anim_object.h"
 #include "core/game_state.h"
 #include "core/status.h"

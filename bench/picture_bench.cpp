@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/console_commands.h"
 #include "core/game_state.h"
 #include "core/status.h"
 #include "driver/program.h"

@@ -1,5 +1,6 @@
 #include "core/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,7 +8,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <random>
+#include <utility>
 
 namespace korvel {
 
@@ -22,14 +25,27 @@ constexpr size_t NAME_KEPT = 200;
 
 // ".NAME.XXXXXXXX" in the target's folder, so the rename stays on one file
 // system, and hidden, so a half-written file does not look like an output.
-std::string temporary_name(const std::string& path) {
-    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr char NAME_LETTERS[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+// The folder part of path ("" or ending in '/') and the ".NAME." that
+// starts the names of its temporary files.
+std::pair<std::string, std::string> temporary_stem(const std::string& path) {
     const size_t slash = path.rfind('/');
     const size_t name_at = slash == std::string::npos ? 0 : slash + 1;
-    std::string name = path.substr(0, name_at) + "." + path.substr(name_at, NAME_KEPT) + ".";
+    return {path.substr(0, name_at), "." + path.substr(name_at, NAME_KEPT) + "."};
+}
+
+std::string temporary_name(const std::string& path) {
+    const auto [folder, stem] = temporary_stem(path);
+    std::string name = folder + stem;
     std::random_device random;
-    for (int i = 0; i < NAME_RANDOM_CHARS; ++i) name += letters[random() % (sizeof letters - 1)];
+    for (int i = 0; i < NAME_RANDOM_CHARS; ++i) name += NAME_LETTERS[random() % (sizeof NAME_LETTERS - 1)];
     return name;
+}
+
+bool is_temporary_of(const std::string& name, const std::string& stem) {
+    if (name.size() != stem.size() + NAME_RANDOM_CHARS || name.compare(0, stem.size(), stem) != 0) return false;
+    return name.find_first_not_of(NAME_LETTERS, stem.size()) == std::string::npos;
 }
 
 // A plain file or nothing at all (the creation of the temporary file then
@@ -40,6 +56,26 @@ bool is_replaceable(const std::string& path) {
 }
 
 }  // namespace
+
+int remove_stale_temporaries(const std::string& path, int min_age_seconds) {
+    const auto [folder, stem] = temporary_stem(path);
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return 0;
+    const time_t now = std::time(nullptr);
+    int removed = 0;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (!is_temporary_of(name, stem)) continue;
+        const std::string full = folder + name;
+        struct stat info;
+        // Plain files only: a link or anything else at such a name is not ours.
+        if (lstat(full.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (now - info.st_mtime <= min_age_seconds) continue;
+        if (unlink(full.c_str()) == 0) ++removed;
+    }
+    closedir(dir);
+    return removed;
+}
 
 int create_exclusive(const std::string& path, unsigned mode) {
     return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode_t(mode));

@@ -64,6 +64,12 @@ private:
 bool write_file_atomically(const std::string& path, std::string_view bytes, file_options options,
                            std::string& error);
 
+// Removes the temporary files of path that a killed run left behind: the
+// names open() makes, last changed more than min_age_seconds ago (a younger
+// one may belong to another run writing the same file at this moment).
+// Returns how many went.
+int remove_stale_temporaries(const std::string& path, int min_age_seconds);
+
 // Creates path for writing, failing (EEXIST) when anything is there, a
 // symbolic link included. The descriptor, or -1 with errno set.
 int create_exclusive(const std::string& path, unsigned mode);

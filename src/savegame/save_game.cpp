@@ -23,6 +23,9 @@ constexpr char SAVE_FAILED_TEXT[] = "Couldn't save game.";
 constexpr char LOADED_TEXT[] = "Game loaded.";
 constexpr char LOAD_FAILED_TEXT[] = "Error loading game.";
 constexpr unsigned SAVE_FILE_MODE = 0644;
+// A save killed half-way leaves its hidden temporary file; the next save
+// clears those older than this, which no live save can still be writing.
+constexpr int STALE_TEMPORARY_SECONDS = 60;
 
 byte_view view_of(const std::string& bytes) {
     return byte_view(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
@@ -64,6 +67,7 @@ int write_save_file(const std::string& path, const std::string& description) {
         console_print("save.game: %s\n", error.c_str());
         return STATUS_FILE;
     }
+    remove_stale_temporaries(path, STALE_TEMPORARY_SECONDS);
     return STATUS_OK;
 }
 

@@ -159,6 +159,28 @@ TEST_F(AtomicFile, TheExclusiveOpenFollowsNothingAlreadyThere) {
 
 // A link is what the user named: the file it points to is written, and the
 // link stays a link.
+TEST_F(AtomicFile, OnlyOldTemporariesOfTheSameFileAreSwept) {
+    const std::string target = existing("00000000.sav", "saved");
+    const std::string old_one = existing(".00000000.sav.Ab3dEf9h", "left by a killed run");
+    const std::string fresh = existing(".00000000.sav.Zz9yXx8w", "another run writing now");
+    const std::string other = existing(".00000001.sav.Ab3dEf9h", "another file's");
+    const std::string unlike = existing(".00000000.sav.Ab3d-f9h", "not a name we make");
+    const std::string linked = (dir.path() / ".00000000.sav.LinkLink").string();
+    ASSERT_EQ(symlink(target.c_str(), linked.c_str()), 0);
+    for (const std::string& name : {old_one, other, unlike}) {
+        const timespec hour_ago[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, name.c_str(), hour_ago, 0), 0);
+    }
+    const timespec link_hour_ago[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, linked.c_str(), link_hour_ago, AT_SYMLINK_NOFOLLOW), 0);
+
+    EXPECT_EQ(remove_stale_temporaries(target, 60), 1);
+    EXPECT_EQ(names_in(dir.path()),
+              (std::set<std::string>{"00000000.sav", ".00000000.sav.Zz9yXx8w", ".00000001.sav.Ab3dEf9h",
+                                     ".00000000.sav.Ab3d-f9h", ".00000000.sav.LinkLink"}));
+    EXPECT_EQ(test::read_file(target), "saved");
+}
+
 TEST_F(AtomicFile, ALinkedTargetIsWrittenInPlace) {
     const std::string real = existing("real.json", "old contents");
     const std::string link = dir.file("link.json");
