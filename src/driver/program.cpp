@@ -35,6 +35,7 @@
 #include "resources/identify.h"
 #include "resources/objects_file.h"
 #include "resources/resource_access.h"
+#include "resources/resource_loader.h"
 #include "savegame/replay_list.h"
 #include "sound/sound.h"
 

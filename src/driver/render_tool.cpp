@@ -15,6 +15,7 @@
 #include "graphics/screen.h"
 #include "platform/platform.h"
 #include "resources/resource_access.h"
+#include "resources/resource_loader.h"
 
 namespace korvel {
 

@@ -14,9 +14,11 @@
 #include "logic/actions.h"
 #include "logic/command_table.h"
 #include "logic/conditions.h"
+#include "logic/logic.h"
 #include "logic/trace.h"
 #include "objects/sprites.h"
 #include "resources/resource_access.h"
+#include "resources/resource_loader.h"
 #include "sound/sound.h"
 
 namespace korvel {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "logic/logic_fixture.h"
+#include "resources/resource_loader.h"
 #include "support/game_folder.h"
 #include "support/pixels.h"
 #include "support/run_korvel.h"

@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "console/console_commands.h"
+#include "core/anim_object.h"
 #include "core/game_state.h"
 #include "driver/program.h"
 #include "graphics/gfx_driver.h"

@@ -4,6 +4,7 @@
 #include "core/status.h"
 #include "logic/logic_fixture.h"
 #include "resources/resource_access.h"
+#include "resources/resource_loader.h"
 #include "sound/synth.h"
 #include "support/game_folder.h"
 #include "support/run_korvel.h"

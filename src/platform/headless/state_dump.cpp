@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "console/console.h"
+#include "core/anim_object.h"
 #include "core/atomic_file.h"
 #include "core/failure.h"
 #include "core/game_state.h"
