@@ -9,11 +9,14 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/console_commands.h"
+#include "core/anim_object.h"
 #include "core/game_state.h"
 #include "core/status.h"
 #include "driver/cycle.h"
 #include "driver/program.h"
 #include "graphics/gfx_driver.h"
+#include "logic/new_room.h"
 #include "platform/headless/headless_display.h"
 
 namespace korvel {

@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/console_commands.h"
 #include "core/game_state.h"
 #include "core/status.h"
 #include "driver/program.h"
 #include "graphics/picture.h"
+#include "resources/resource_access.h"
+#include "resources/resource_loader.h"
 
 namespace korvel {
 namespace {
@@ -35,7 +38,7 @@ std::vector<loaded_picture> load_all_pictures() {
         reset_process_state();
         register_console_commands();  // the loading lines stay in the log
         std::string folder = (shared_games() / game).string();
-        if (detect_game(&folder) != STATUS_OK || current_loader->init() != STATUS_OK) continue;
+        if (detect_game(&folder) != STATUS_OK || current_loader()->init() != STATUS_OK) continue;
         for (int n = 0; n < 256; ++n) {
             if (state.dir_pic[size_t(n)].vol_offset == NO_RESOURCE_OFFSET) continue;
             if (load_resource(RES_PICTURE, n) != STATUS_OK) continue;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/console_commands.h"
 #include "core/game_state.h"
 #include "driver/program.h"
 #include "sound/sound.h"

@@ -8,17 +8,56 @@
 #include <optional>
 #include <string_view>
 
+#include "console/console_commands.h"
 #include "core/atomic_file.h"
 #include "core/failure.h"
+#include "core/game_state.h"
+#include "graphics/screen.h"
+#include "graphics/text.h"
+#include "input/keys.h"
 
 namespace korvel {
 
-
 namespace {
+
+// Ticks until the console closes by itself; -1 when it does not.
+int console_timer = 0;
+// The prompt has been printed and waits for a command.
+bool console_waiting = false;
 
 constexpr size_t CONSOLE_LINES = 128;
 constexpr size_t CONSOLE_TEXT_MAX = 509;
 
+// The console layer holds 20 text rows of 40 columns, 10 pixels apart; the
+// overlay shows the lowest console_height rows of the layer, so the full
+// 150 show the rows from 5 down.
+constexpr int COLUMNS = 40;
+constexpr int TEXT_ROWS = 20;
+constexpr int LINE_HEIGHT = 10;
+constexpr int CELL = 8;
+constexpr int INPUT_ROW = TEXT_ROWS - 1;
+constexpr int FULL_HEIGHT = 150;
+constexpr int VISIBLE_ROWS = FULL_HEIGHT / LINE_HEIGHT;
+constexpr int SLIDE_STEP = 15;
+constexpr int PAGE_LINES = 10;
+constexpr int TEXT_COLOUR = 14;
+constexpr int TRANSPARENT = 0;
+
+// Without a game the console is kept open: each tick sets it to close only
+// this many ticks later.
+constexpr int NO_GAME_TIMER = 10;
+
+// The cursor blinks over 16 ticks: the filled square for 8, blank for 8;
+// the hollow square shows the keys go to the game.
+constexpr int BLINK_TICKS = 16;
+constexpr uint8_t GLYPH_HOLLOW_SQUARE = 1;
+constexpr uint8_t GLYPH_FILLED_SQUARE = 2;
+constexpr uint8_t GLYPH_BLANK = 3;
+
+constexpr int KEY_CONSOLE = '`';
+constexpr int KEY_FOCUS = '~';
+
+constexpr char PROMPT[] = "$";
 constexpr char HISTORY_FULL[] = "console: history full, oldest lines dropped\n";
 
 // Lines oldest first; the last one is the line still being written.
@@ -27,6 +66,11 @@ using line_list = std::deque<std::string>;
 struct console_store {
     bool ready = false;
     line_list lines = line_list(CONSOLE_LINES);
+    int first_line = CONSOLE_BOTTOM;
+    bool open = true;
+    bool focus = true;
+    std::string input;
+    int blink = 0;
     line_list history = line_list(1);
     bool history_dropped = false;  // the oldest history lines are gone
     std::string history_text;      // console_history's copy of history
@@ -56,9 +100,44 @@ void append_to_log(const char* text) {
     if (!log_file->write(text)) note_failure(log_file->error());
 }
 
-void append_to_store(const char* text) {
-    append_lines(console.lines, text);
-    while (console.lines.size() > CONSOLE_LINES) console.lines.pop_front();
+// Frame row where the top of console layer row y shows.
+int frame_row_of(int layer_row) { return layer_row - (FRAME_HEIGHT - 1 - console_height()); }
+
+// Shows the cells of columns c1..c2 in text row r where the overlay has them.
+void refresh_cells(int c1, int c2, int r) {
+    const int top = frame_row_of(LINE_HEIGHT * r);
+    refresh_rect(CELL * c1, top, CELL * c2 + CELL - 1, std::min(top + CELL - 1, console_height() - 1));
+}
+
+void draw_cells(std::string_view text, int column) {
+    put_console_text(text, column, INPUT_ROW, COLUMNS, TEXT_COLOUR, TRANSPARENT);
+    refresh_cells(column, column + int(text.size()) - 1, INPUT_ROW);
+}
+
+// The content printed is wrapped to the 40 columns and scrolls the store by
+// the lines it adds. While a command is awaited it goes above the prompt
+// line, marked with ">", and the prompt line stays as it was; a text without
+// a newline (such as "Error: Can't access object 9.") gets its own line
+// there too, or the prompt line put back would cover it.
+void append_to_store(std::string_view text) {
+    line_list& lines = console.lines;
+    const std::string current = lines.back();
+    std::string content = console_waiting ? ">" : current;
+    content += text;
+    if (console_waiting && content.back() != '\n') content += '\n';
+    int width = COLUMNS;
+    line_list wrapped(1);
+    append_lines(wrapped, wrap_text(content, width));
+    lines.back() = std::move(wrapped.front());
+    for (size_t i = 1; i < wrapped.size(); ++i) {
+        lines.push_back(std::move(wrapped[i]));
+        lines.pop_front();
+    }
+    console.first_line = CONSOLE_BOTTOM;
+    if (console_waiting) lines.back() = current;
+    if (console_height() <= 0) return;
+    console_redraw(wrapped.size() > 1 ? VISIBLE_ROWS : 1);
+    flush_screen();
 }
 
 // True when this text is the first to push old lines out of the history.
@@ -81,6 +160,113 @@ void write_out(const char* text) {
     append_to_store(text);
 }
 
+// To the history and the log, and to the store when shown is set (a typed
+// command is there already).
+void print_text(const char* text, bool shown) {
+    const bool first_dropped = append_to_history(text);
+    if (shown) write_out(text);
+    else append_to_log(text);
+    if (!first_dropped) return;
+    const size_t length = std::strlen(text);
+    if (length > 0 && text[length - 1] != '\n') write_out("\n");  // the notice gets a line of its own
+    write_out(HISTORY_FULL);
+}
+
+void scroll_to(int first_line) {
+    console.first_line = std::clamp(first_line, 0, CONSOLE_BOTTOM);
+    console_redraw(VISIBLE_ROWS);
+}
+
+void set_open(bool open) {
+    console.open = open;
+    if (open) console_redraw(VISIBLE_ROWS);
+}
+
+// The prompt and the typed command are on the current line already; the
+// history and the log get them as the line ends, so what the game printed
+// while the prompt waited stands before them there.
+void run_command_line() {
+    console_waiting = false;
+    const std::string line = console.input;
+    console.input.clear();
+    print_text((PROMPT + line).c_str(), false);
+    console_print("\n");
+    if ((eval_console_line(line) & 0xFF) != 0) console_print("What? Where?\n");
+    console_prompt();
+}
+
+void erase_last_character() {
+    if (console.input.empty()) return;
+    std::string& current = console.lines.back();
+    if (!current.empty()) current.pop_back();
+    draw_cells(" ", int(console.input.size()) + 1);
+    console.input.pop_back();
+}
+
+void type_character(int key) {
+    if (int(console.input.size()) >= CONSOLE_INPUT_MAX) return;
+    console.input += char(key);
+    console.lines.back() += char(key);
+    draw_cells(std::string(1, char(key)), int(console.input.size()));
+}
+
+bool scrolls(int key) { return key == KEY_PGUP || key == KEY_PGDN || key == KEY_HOME || key == KEY_END; }
+
+// The keys of an open console that has the focus; all of them are taken.
+void focused_key(int key) {
+    if (key == KEY_MOUSE_LEFT) return;
+    if (key != 0) {
+        console_timer = -1;
+        if (key != KEY_ENTER && !scrolls(key) && console.first_line != CONSOLE_BOTTOM) scroll_to(CONSOLE_BOTTOM);
+    }
+    const bool shown = console_height() > 0;
+    switch (key) {
+    case KEY_ENTER: run_command_line(); break;
+    case KEY_BACKSPACE: erase_last_character(); break;
+    case KEY_CONSOLE: set_open(!console.open); break;
+    case KEY_FOCUS:
+        if (shown) console.focus = !console.focus;
+        break;
+    case KEY_PGUP:
+        if (shown) scroll_to(console.first_line - PAGE_LINES);
+        break;
+    case KEY_PGDN:
+        if (shown) scroll_to(console.first_line + PAGE_LINES);
+        break;
+    case KEY_HOME:
+        if (shown) scroll_to(0);
+        break;
+    case KEY_END:
+        if (shown) scroll_to(CONSOLE_BOTTOM);
+        break;
+    default:
+        if (key >= 0x20 && key <= 0x7F) type_character(key);
+        break;
+    }
+    flush_screen();
+}
+
+void slide() {
+    const int old_height = console_height();
+    if (console.open) {
+        set_console_height(std::min(console_height() + SLIDE_STEP, FULL_HEIGHT));
+    } else {
+        console_timer = -1;
+        set_console_height(std::max(console_height() - SLIDE_STEP, 0));
+    }
+    if (console_height() != old_height) refresh_rect(0, 0, FRAME_WIDTH - 1, std::max(old_height, console_height()));
+}
+
+void draw_cursor() {
+    console.blink = (console.blink + 1) % BLINK_TICKS;
+    if (console_height() <= 0 || console.first_line != CONSOLE_BOTTOM) return;
+    const uint8_t glyph = !console.focus                  ? GLYPH_HOLLOW_SQUARE
+                          : console.blink < BLINK_TICKS / 2 ? GLYPH_FILLED_SQUARE
+                                                            : GLYPH_BLANK;
+    const char cursor[] = {char(glyph), ' '};
+    draw_cells(std::string_view(cursor, 2), int(console.input.size()) + 1);
+}
+
 }  // namespace
 
 void console_print(const char* format, ...) {
@@ -90,15 +276,23 @@ void console_print(const char* format, ...) {
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
 
-    const bool first_dropped = append_to_history(text);
-    write_out(text);
-    if (!first_dropped) return;
-    const size_t length = std::strlen(text);
-    if (length > 0 && text[length - 1] != '\n') write_out("\n");  // the notice gets a line of its own
-    write_out(HISTORY_FULL);
+    print_text(text, true);
 }
 
-void register_console_commands() { console.ready = true; }
+void start_console() {
+    console.open = true;
+    console.focus = true;
+    console.input.clear();
+    console.first_line = CONSOLE_BOTTOM;
+    set_console_height(FULL_HEIGHT);
+    console.ready = true;
+}
+
+void hide_console() {
+    console.open = false;
+    console_timer = -1;
+    set_console_height(0);
+}
 
 bool open_console_log(const std::string& path) {
     log_file.reset();
@@ -116,11 +310,66 @@ bool close_console_log() {
     return written;
 }
 
-// The overlay, its keys and its commands come with the console work; until
-// then no key is taken and a tick has nothing to slide or blink.
-bool console_key(int) { return false; }
-void console_tick() {}
-void console_prompt() {}
+// Until the console has started, it takes no key and has nothing to show.
+bool console_key(int key) {
+    if (!console.ready) return false;
+    if (key == KEY_MOUSE_RIGHT) key = KEY_CONSOLE;
+    if (!console.open) {
+        if (key != KEY_CONSOLE) return false;
+        set_open(true);
+        return true;
+    }
+    if (!console.focus) {
+        if (key == KEY_FOCUS) console.focus = true;
+        else if (key == KEY_CONSOLE) console.open = false;
+        else return false;
+        return true;
+    }
+    focused_key(key);
+    return true;
+}
+
+void console_tick() {
+    if (!console.ready) return;
+    if (state.run_state <= 1) {
+        console.open = true;
+        console_timer = NO_GAME_TIMER;
+    }
+    if (console_timer > 0) --console_timer;
+    if (console_timer == 0) {
+        console.open = false;
+        console_timer = -1;
+    }
+    slide();
+    draw_cursor();
+    flush_screen();
+}
+
+// A prompt already waiting stays the one line it is.
+void console_end_wait() { console_waiting = false; }
+
+void close_console_after(int ticks) { console_timer = ticks; }
+
+void console_prompt() {
+    if (console.ready && !console_waiting) append_to_store(PROMPT);
+    console_waiting = true;
+}
+
+void console_redraw(int n) {
+    n = std::clamp(n, 0, TEXT_ROWS);
+    clear_console_layer(LINE_HEIGHT * (TEXT_ROWS - n));
+    for (int r = TEXT_ROWS - n; r < TEXT_ROWS; ++r) {
+        // A line without spaces may be longer than the row: the row shows its start.
+        const std::string_view line = console.lines[size_t(console.first_line + r)];
+        put_console_text(line.substr(0, COLUMNS), 0, r, COLUMNS, TEXT_COLOUR, TRANSPARENT);
+    }
+    refresh_rect(0, std::max(0, console_height() - LINE_HEIGHT * n), FRAME_WIDTH - 1, console_height());
+}
+
+bool console_open() { return console.open; }
+bool console_focused() { return console.focus; }
+int console_first_line() { return console.first_line; }
+const std::string& console_input() { return console.input; }
 
 std::vector<std::string> console_lines() {
     return std::vector<std::string>(console.lines.begin(), console.lines.end());
@@ -138,6 +387,8 @@ const std::string& console_history() {
 void reset_console_state() {
     console = console_store{};
     log_file.reset();
+    console_timer = 0;
+    console_waiting = false;
 }
 
 }  // namespace korvel

@@ -1,5 +1,7 @@
-// The console log: every diagnostic line of the program goes through
-// console_print. The overlay that shows it comes with the console work.
+// The debug console: every diagnostic line of the program goes through
+// console_print into its store of 128 lines and to the --log file. The
+// store is shown in an overlay that slides down over the top of the screen,
+// with a command line after the prompt "$" (console_commands.h runs it).
 #pragma once
 
 #include <string>
@@ -9,8 +11,12 @@ namespace korvel {
 
 void console_print(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// From now on lines go to the console store instead of standard error.
-void register_console_commands();
+// From now on lines go to the store instead of standard error; the console
+// is open, focused, at its full height and shows the newest lines.
+void start_console();
+// Closes the console at once, without the slide: the screen and the keys
+// are the game's (a test or a tool that drives a game by itself).
+void hide_console();
 // Every console line is also written to this file ("" stops it). The file
 // is emptied now and written as the lines come, so it can be followed while
 // the game runs and keeps what came before a crash. False, with the cause
@@ -20,9 +26,32 @@ bool open_console_log(const std::string& path);
 // Closes the log file; false when a line or the close failed.
 bool close_console_log();
 
+// Offered every key before anything else sees it; true when the console
+// took it. The back-quote key and the right button open and close the
+// console, "~" moves the keys between the console and the game.
 bool console_key(int key);
+// Once per poll: slides the overlay, blinks the cursor, closes the console
+// when its timer runs out (never while no game is loaded).
 void console_tick();
+// Prints "$" and waits for a command: output that comes meanwhile is shown
+// above the prompt line, marked with ">".
 void console_prompt();
+// The debugger's wait is over: the prompt no longer waits for a command.
+void console_end_wait();
+// Redraws the lowest n text rows of the console (15: all that can show).
+void console_redraw(int n);
+// The console closes by itself after this many ticks unless a key reaches
+// it first (a game starting gives it 5); -1: not by itself.
+void close_console_after(int ticks);
+
+bool console_open();
+bool console_focused();
+// The store entry shown in text row 0; CONSOLE_BOTTOM shows the newest lines.
+int console_first_line();
+constexpr int CONSOLE_BOTTOM = 108;
+// The command being typed, at most CONSOLE_INPUT_MAX characters.
+const std::string& console_input();
+constexpr int CONSOLE_INPUT_MAX = 37;
 
 // The line store, oldest first; the last entry is the current line.
 std::vector<std::string> console_lines();

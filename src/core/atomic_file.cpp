@@ -32,7 +32,9 @@ constexpr char NAME_LETTERS[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTU
 std::pair<std::string, std::string> temporary_stem(const std::string& path) {
     const size_t slash = path.rfind('/');
     const size_t name_at = slash == std::string::npos ? 0 : slash + 1;
-    return {path.substr(0, name_at), "." + path.substr(name_at, NAME_KEPT) + "."};
+    std::string stem = ".";
+    stem.append(path, name_at, NAME_KEPT).push_back('.');
+    return {path.substr(0, name_at), stem};
 }
 
 std::string temporary_name(const std::string& path) {

@@ -6,13 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "graphics/picture.h"
-#include "graphics/screen.h"
-#include "graphics/view.h"
-#include "logic/logic.h"
-#include "objects/anim_object.h"
-#include "resources/resource_loader.h"
-#include "sound/sound.h"
+#include "core/anim_object.h"
+#include "core/resource_records.h"
+#include "core/screen_size.h"
 
 namespace korvel {
 

@@ -90,6 +90,7 @@ int run_game() {
     state.input_row = 22;
     if (options.agi_mouse) console_print("Using AGI Mouse 1.0 protocol\n");
     console_print("Running AGI script.\n");
+    close_console_after(5);  // the console slides away unless the player keeps it
     console_prompt();
     set_flag(FLAG_INPUT_PARSED, 0);
     set_flag(FLAG_SAID_MATCHED, 0);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "console/console_commands.h"
 #include "core/failure.h"
 #include "core/game_clock.h"
 #include "core/game_state.h"
@@ -24,6 +25,7 @@
 #include "input/input_line.h"
 #include "input/input_mode.h"
 #include "input/menu.h"
+#include "input/poll_step.h"
 #include "input/pointer.h"
 #include "logic/actions_input.h"
 #include "logic/executor.h"
@@ -33,6 +35,7 @@
 #include "resources/identify.h"
 #include "resources/objects_file.h"
 #include "resources/resource_access.h"
+#include "resources/resource_loader.h"
 #include "savegame/replay_list.h"
 #include "sound/sound.h"
 
@@ -81,6 +84,23 @@ int find_game() {
     return status;
 }
 
+// The console's load command: the game in a folder, named or the current one.
+int detect_for_console(const std::string* folder, std::string& cause) {
+    const int status = detect_game(folder);
+    if (status != STATUS_OK) cause = current_loader()->failure;
+    return status;
+}
+
+int load_for_console(std::string& cause) {
+    const int status = load_game();
+    if (status == STATUS_OK) return status;
+    cause = current_loader()->failure;
+    unload_game();
+    return status;
+}
+
+void connect_console() { set_console_hooks({detect_for_console, load_for_console}); }
+
 int run_loop() {
     int status = STATUS_OK;
     do {
@@ -123,13 +143,17 @@ int run_on_display(int detected) {
     if (detected != STATUS_OK) {
         launch.game_folder = run_folder_chooser();
         launch.folder_given = !launch.game_folder.empty();
-        detected = find_game();
-        if (detected != STATUS_OK) return detected;
+        // A cancelled chooser leaves the player at the console, unless the
+        // current folder holds a game after all.
+        detected = launch.folder_given ? find_game() : detect_game(nullptr);
+        if (detected != STATUS_OK && launch.folder_given) return detected;
     }
-    state.run_state = 1;
+    state.run_state = detected == STATUS_OK ? 1 : 0;
+    if (state.run_state == 0) state.listed_version = -1;  // no game, so no warning about one
     // A WAV that cannot be created fails the run now rather than after it.
     if (init_sound() == STATUS_FILE) return STATUS_FILE;
     console_print(" \nKorvel %s is ready.\n", KORVEL_VERSION);
+    if (state.run_state == 0) play_from_console();
     return run_loop();
 }
 
@@ -200,11 +224,17 @@ void unload_all_resources() {
     }
 }
 
+void play_from_console() {
+    console_prompt();
+    while (state.run_state < 2) poll_step();
+}
+
 int run_program() {
     state.clock_on = 0;
     state.run_state = 0;
     set_start_options();
     if (!launch.log_file.empty() && !open_console_log(launch.log_file)) return STATUS_FILE;
+    connect_console();
     register_console_commands();
     console_print("--- Starting console ---\n\n");
 
@@ -245,6 +275,8 @@ void reset_process_state() {
     reset_text_state();
     reset_menu_state();
     reset_console_state();
+    reset_console_commands();
+    connect_console();
     reset_sound_state();
     reset_sprite_state();
     reset_input_line_state();

@@ -12,6 +12,10 @@ namespace korvel {
 // the log) cannot be completed.
 int run_program();
 
+// Without a game: the console alone, until its load command has loaded
+// one (run_state 2). Its quit command ends the run.
+void play_from_console();
+
 int detect_game(const std::string* folder);
 int load_game();
 int unload_game();

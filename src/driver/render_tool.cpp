@@ -15,6 +15,7 @@
 #include "graphics/screen.h"
 #include "platform/platform.h"
 #include "resources/resource_access.h"
+#include "resources/resource_loader.h"
 
 namespace korvel {
 
@@ -100,7 +101,7 @@ std::vector<uint8_t> game_area_image(bool hires, bool priority) {
 int run_render_tool() {
     // The loading lines go to the console log (and --log), not to the terminal.
     if (!launch.log_file.empty() && !open_console_log(launch.log_file)) return STATUS_FILE;
-    register_console_commands();
+    start_console();
     if (const int status = open_game(); status != STATUS_OK) return status;
     const int status = launch.render_picture == "all"
                            ? write_all_pictures(launch.render_out)

@@ -10,8 +10,10 @@
 #include "console/console.h"
 #include "core/bytes.h"
 #include "core/game_state.h"
+#include "core/screen_size.h"
 #include "core/status.h"
 #include "graphics/colours.h"
+#include "resources/resource_loader.h"
 #include "savegame/replay_list.h"
 
 namespace korvel {

@@ -1,4 +1,4 @@
-// Loaded picture resources and the picture decoder.
+// The picture decoder and the release of loaded pictures.
 //
 // A picture is a stream of drawing commands (0xF0..0xFA, each followed by
 // argument bytes below 0xF0). Every command is run twice: once into
@@ -9,13 +9,9 @@
 #include <cstddef>
 #include <string>
 
-#include "resources/resource_loader.h"
+#include "core/resource_records.h"
 
 namespace korvel {
-
-struct agi_picture {
-    resource_buffer data;  // the picture's bytes and the 32 padding bytes
-};
 
 // Draws loaded picture n into both game-area buffers; with clear set, both
 // are first filled with 0x4F (colour 15, priority 4) and the replay list is

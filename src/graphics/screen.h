@@ -13,13 +13,10 @@
 #include <cstdint>
 #include <string>
 
+#include "core/screen_size.h"
+
 namespace korvel {
 
-constexpr int FRAME_WIDTH = 320;
-constexpr int FRAME_HEIGHT = 200;
-constexpr int GAME_WIDTH = 160;
-constexpr int GAME_HEIGHT = 168;
-constexpr int HIRES_WIDTH = 320;
 constexpr int PALETTE_SIZE = 32;
 // Palette entries 16..31 are the dimmed copies of 0..15 shown under the console.
 constexpr int DIMMED_COLOURS = 16;

@@ -9,8 +9,10 @@
 #include "console/console.h"
 #include "core/bytes.h"
 #include "core/game_state.h"
+#include "core/screen_size.h"
 #include "core/status.h"
 #include "objects/sprites.h"
+#include "resources/resource_loader.h"
 
 namespace korvel {
 

@@ -1,6 +1,7 @@
 #include "input/keyboard.h"
 
 #include "console/console.h"
+#include "core/anim_object.h"
 #include "core/game_state.h"
 #include "core/options.h"
 #include "core/reserved.h"

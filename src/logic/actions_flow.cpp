@@ -7,6 +7,7 @@
 #include "logic/executor.h"
 #include "logic/new_room.h"
 #include "resources/resource_access.h"
+#include "resources/resource_loader.h"
 
 namespace korvel {
 

@@ -6,12 +6,14 @@
 #include "console/console.h"
 #include "core/game_state.h"
 #include "core/reserved.h"
+#include "core/screen_size.h"
 #include "graphics/view.h"
 #include "objects/motion.h"
 #include "objects/sprites.h"
 #include "objects/update.h"
 #include "resources/objects_file.h"
 #include "resources/resource_access.h"
+#include "resources/resource_loader.h"
 
 namespace korvel {
 

@@ -8,6 +8,7 @@
 #include "input/keyboard.h"
 #include "objects/sprites.h"
 #include "resources/resource_access.h"
+#include "resources/resource_loader.h"
 
 namespace korvel {
 

@@ -4,11 +4,13 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "core/anim_object.h"
 #include "core/game_state.h"
 #include "core/reserved.h"
 #include "input/poll_step.h"
 #include "logic/command_table.h"
 #include "logic/executor.h"
+#include "logic/logic.h"
 #include "logic/trace.h"
 #include "resources/objects_file.h"
 

@@ -14,9 +14,11 @@
 #include "logic/actions.h"
 #include "logic/command_table.h"
 #include "logic/conditions.h"
+#include "logic/logic.h"
 #include "logic/trace.h"
 #include "objects/sprites.h"
 #include "resources/resource_access.h"
+#include "resources/resource_loader.h"
 #include "sound/sound.h"
 
 namespace korvel {
@@ -98,20 +100,22 @@ bool count_statement(int n, int32_t at, int b) {
     return false;
 }
 
-// Traces the next instruction while steps are left; with none left, waits
-// in poll steps until the console grants more or leaves the debugger.
+// With no steps left, waits in poll steps (the window and the console stay
+// alive) until the console grants more or leaves the debugger. The
+// instruction waited at is the first of the steps granted, so "step 3"
+// runs and traces three instructions.
 void debug_hook(int n) {
-    if (debugger.debug_steps > 0) {
-        if (n != 0 || debugger.trace_logic0) {
-            trace_instruction(n, TRACE_ACTION, nullptr);
-            --debugger.debug_steps;
-        }
-        return;
+    if (debugger.debug_steps == 0) {
+        draw_all_sprites();
+        console_prompt();
+        while (debugger.debug_steps == 0 && debugger.debug_mode) poll_step();
+        console_end_wait();
+        erase_all_sprites();
     }
-    draw_all_sprites();
-    console_prompt();
-    while (debugger.debug_steps == 0 && debugger.debug_mode) poll_step();
-    erase_all_sprites();
+    if (!debugger.debug_mode || debugger.debug_steps <= 0) return;
+    if (n == 0 && !debugger.trace_logic0) return;
+    trace_instruction(n, TRACE_ACTION, nullptr);
+    --debugger.debug_steps;
 }
 
 // A script that polls the seconds in a loop would never see them change

@@ -7,6 +7,7 @@
 #include "core/bytes.h"
 #include "core/game_state.h"
 #include "core/status.h"
+#include "resources/resource_loader.h"
 
 namespace korvel {
 

@@ -1,23 +1,14 @@
-// Logic resources: bytecode followed by enciphered message texts.
+// Logic resources: decoding their records, deciphering their texts and
+// reading their bytecode and messages.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "core/bytes.h"
-#include "resources/resource_loader.h"
+#include "core/resource_records.h"
 
 namespace korvel {
-
-struct agi_logic {
-    resource_buffer data;        // the whole resource as loaded (+32 zero bytes)
-    int32_t code_end = 0;        // first offset after the bytecode
-    int32_t scan_start = 2;      // where each run begins
-    int32_t ip = 2;              // next byte the executor reads
-    int32_t num_texts = 0;
-    std::vector<const char*> texts;  // num_texts + 1 entries, last one null
-};
 
 // Builds the record of logic n from its loaded data and deciphers its texts.
 // A code length or message offset past the data is reported on the console

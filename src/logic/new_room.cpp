@@ -1,8 +1,10 @@
 #include "logic/new_room.h"
 
+#include "core/anim_object.h"
 #include "core/game_state.h"
 #include "core/reserved.h"
 #include "resources/resource_access.h"
+#include "resources/resource_loader.h"
 #include "sound/sound.h"
 
 namespace korvel {

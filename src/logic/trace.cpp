@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "core/game_state.h"
+#include "core/resource_records.h"
 #include "logic/command_table.h"
 #include "logic/executor.h"
 

@@ -4,6 +4,7 @@
 
 #include "core/game_state.h"
 #include "core/reserved.h"
+#include "objects/anim_object.h"
 #include "objects/update.h"
 
 namespace korvel {

@@ -2,7 +2,7 @@
 // scripts run: wander, follow ego, move to a point, and the block rectangle.
 #pragma once
 
-#include "objects/anim_object.h"
+#include "core/anim_object.h"
 
 namespace korvel {
 

@@ -11,7 +11,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "objects/anim_object.h"
+#include "core/anim_object.h"
+#include "core/resource_records.h"
 
 namespace korvel {
 

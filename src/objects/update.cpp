@@ -5,6 +5,7 @@
 #include "core/reserved.h"
 #include "graphics/screen.h"
 #include "graphics/view.h"
+#include "objects/anim_object.h"
 #include "objects/motion.h"
 #include "objects/sprites.h"
 #include "resources/resource_access.h"

@@ -2,7 +2,7 @@
 // checks that keep an object on the play area, off barriers and others.
 #pragma once
 
-#include "objects/anim_object.h"
+#include "core/anim_object.h"
 
 namespace korvel {
 

@@ -1,6 +1,7 @@
 #include "resources/resource_access.h"
 
 #include "core/status.h"
+#include "resources/resource_loader.h"
 
 namespace korvel {
 

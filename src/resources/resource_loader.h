@@ -3,11 +3,10 @@
 // volumes; version 3: a combined directory and LZW volumes).
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "core/bytes.h"
+#include "core/resource_records.h"
 
 namespace korvel {
 
@@ -18,31 +17,11 @@ enum resource_type : int {
     RES_PICTURE = 4,
 };
 
-// A resource as handed to its decoder: the data followed by 32 zero bytes,
-// so the decoders may look slightly past the end.
-using resource_buffer = std::vector<uint8_t>;
-constexpr size_t RESOURCE_PADDING = 32;
-
 // The resource's own bytes, without the padding; empty for a buffer shorter
 // than the padding, such as one never loaded.
 inline byte_view resource_data(const resource_buffer& resource) {
     return byte_view(resource.data(), resource.size() > RESOURCE_PADDING ? resource.size() - RESOURCE_PADDING : 0);
 }
-
-// entry_flags bits
-constexpr uint8_t ENTRY_LOADED = 0x01;
-constexpr uint8_t ENTRY_KEEP = 0x02;
-constexpr uint8_t ENTRY_EXPANDED = 0x40;
-
-constexpr uint32_t NO_RESOURCE_OFFSET = 0xFFFFF;
-
-struct dir_entry {
-    uint8_t volume = 255;                 // 255: the directory has no entry
-    uint32_t vol_offset = NO_RESOURCE_OFFSET;
-    uint32_t length = 0;                  // data length, set when read
-    uint32_t packed_length = 0;           // stored length (version 3 only)
-    uint8_t entry_flags = 0;
-};
 
 struct resource_loader {
     virtual ~resource_loader() = default;

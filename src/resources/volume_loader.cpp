@@ -19,6 +19,7 @@
 #include "resources/file_lookup.h"
 #include "resources/identify.h"
 #include "resources/objects_file.h"
+#include "resources/resource_loader.h"
 #include "sound/sound.h"
 
 namespace korvel {

@@ -3,6 +3,7 @@
 #include "graphics/picture.h"
 #include "objects/sprites.h"
 #include "resources/resource_access.h"
+#include "resources/resource_loader.h"
 
 namespace korvel {
 

@@ -20,9 +20,10 @@
 #include <string>
 #include <vector>
 
+#include "core/anim_object.h"
 #include "core/bytes.h"
 #include "core/game_state.h"
-#include "objects/anim_object.h"
+#include "core/screen_size.h"
 #include "savegame/replay_list.h"
 
 namespace korvel {

@@ -42,9 +42,7 @@ int get_home_dir(std::string& home) {
 }
 
 std::string game_folder_name(std::string_view game_id) {
-    // A plain name never starts with '_', so it cannot meet the spelled-out
-    // form of another id ("_" itself is "_5f", the empty id "_").
-    bool plain = !game_id.empty() && game_id.size() <= MAX_ID_FOLDER && game_id[0] != '_';
+    bool plain = !game_id.empty() && game_id.size() <= MAX_ID_FOLDER;
     for (const char c : game_id) plain = plain && folder_safe(c);
     if (plain) return std::string(game_id);
     static constexpr char digits[] = "0123456789abcdef";

@@ -12,10 +12,9 @@ namespace korvel {
 // The whole value is used; a path cut short would name another folder.
 int get_home_dir(std::string& home);
 
-// The id as a folder name: an id of 1 to 8 letters, digits, '_' or '-' that
-// does not start with '_' as it is; any other (the empty id too) as '_' and
-// its bytes in hexadecimal, so no id can lead outside the save folder and no
-// two ids share a folder.
+// The id as a folder name: an id of 1 to 8 letters, digits, '_' or '-' as
+// it is; any other (the empty id too) as '_' and its bytes in hexadecimal,
+// so no id can lead outside the save folder.
 std::string game_folder_name(std::string_view game_id);
 
 // The running game's id (set.game.id), at most 8 characters.

@@ -15,6 +15,7 @@
 #include "resources/dictionary.h"
 #include "resources/objects_file.h"
 #include "resources/resource_access.h"
+#include "resources/resource_loader.h"
 #include "savegame/replay_list.h"
 #include "savegame/save_paths.h"
 #include "sound/sound.h"

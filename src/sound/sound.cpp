@@ -7,6 +7,7 @@
 #include "core/game_state.h"
 #include "core/options.h"
 #include "core/status.h"
+#include "resources/resource_loader.h"
 #include "sound/synth.h"
 
 namespace korvel {

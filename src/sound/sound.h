@@ -1,24 +1,11 @@
 // Sound resources and their playback, as the game and the display drivers
-// see them: the loaded sound records, starting and stopping a sound, and
-// the start-up and servicing of the sound output.
+// see them: preparing and releasing loaded sounds, starting and stopping a
+// sound, and the start-up and servicing of the sound output.
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
-#include "resources/resource_loader.h"
+#include "core/resource_records.h"
 
 namespace korvel {
-
-// sound_flags bits
-constexpr uint8_t SOUND_PLAYING = 0x01;
-
-struct agi_sound {
-    resource_buffer data;          // as loaded; empty when not loaded
-    uint8_t sound_flags = 0;       // SOUND_PLAYING: this is the sound playing
-    uint16_t kind = 0;             // first 16-bit value, stored when it starts
-    std::vector<int16_t> samples;  // a sampled sound's samples, made by prepare_sound
-};
 
 // Closes the output and returns the driver's close status; the WAV capture
 // completes its file here (STATUS_FILE when it cannot).

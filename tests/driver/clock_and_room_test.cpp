@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "core/anim_object.h"
 #include "core/game_clock.h"
 #include "core/game_state.h"
 #include "driver/program.h"
 #include "input/input_mode.h"
 #include "logic/new_room.h"
-#include "objects/anim_object.h"
 
 namespace korvel {
 namespace {

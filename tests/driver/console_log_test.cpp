@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/console_commands.h"
 #include "driver/program.h"
 #include "support/run_korvel.h"
 #include "support/temp_dir.h"

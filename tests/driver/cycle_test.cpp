@@ -8,6 +8,7 @@
 #include "driver/program.h"
 #include "logic/executor.h"
 #include "resources/objects_file.h"
+#include "resources/resource_loader.h"
 #include "support/game_folder.h"
 #include "support/logic_assembler.h"
 #include "support/recording_driver.h"

@@ -11,6 +11,7 @@
 #include "input/keyboard.h"
 #include "input/keys.h"
 #include "input/poll_step.h"
+#include "support/game_console.h"
 #include "support/recording_driver.h"
 
 namespace korvel {
@@ -20,7 +21,7 @@ class PollStep : public ::testing::Test {
 protected:
     // Resets first, so the driver installed below is the one the test sees.
     PollStep() : driver((reset_process_state(), install_recording_driver())) {
-        register_console_commands();
+        test::start_console_closed();
         state.clock_on = 1;
     }
     recording_driver& driver;

@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "core/game_state.h"
+#include "core/resource_records.h"
 #include "core/status.h"
 #include "driver/program.h"
 #include "driver/render_tool.h"

@@ -19,6 +19,7 @@
 #include "driver/render_tool.h"
 #include "graphics/screen.h"
 #include "resources/resource_access.h"
+#include "resources/resource_loader.h"
 #include "support/game_folder.h"
 #include "support/pixels.h"
 #include "support/run_korvel.h"

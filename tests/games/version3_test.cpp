@@ -21,6 +21,10 @@ namespace {
 
 constexpr int TICKS = 2000;
 constexpr int STATE_EVERY = 100;
+// The console shows the loading lines, which name each layout's files, until
+// it has slid away a few ticks after the game started; from this tick on the
+// screens must be the same.
+constexpr int CONSOLE_GONE = 20;
 
 struct game_script {
     const char* game;
@@ -69,7 +73,8 @@ std::string frame_script(const game_script& game, const std::string& out) {
         char name[32];
         std::snprintf(name, sizeof name, "/f%04zu.png", t);
         script += ticks[t] + "\nshot " + out + name + "\n";
-        if (t == 0 || (t + 1) % STATE_EVERY == 0) script += "state " + out + "/s" + std::to_string(t + 1) + ".json\n";
+        if (t == 0 || t + 1 == CONSOLE_GONE || (t + 1) % STATE_EVERY == 0)
+            script += "state " + out + "/s" + std::to_string(t + 1) + ".json\n";
     }
     return script;
 }
@@ -122,15 +127,25 @@ TEST_P(RealGameVersion3, PlaysFrameForFrameAsTheOriginal) {
     EXPECT_NE(v3_log.find("Korvel didn't recognize this game"), std::string::npos) << v3_log;
 
     const std::vector<std::string> frames = file_names(work.file("v2/frames"));
-    ASSERT_GE(frames.size(), size_t(TICKS + 1 + TICKS / STATE_EVERY));
+    ASSERT_GE(frames.size(), size_t(TICKS + 2 + TICKS / STATE_EVERY));
     EXPECT_EQ(file_names(work.file("v3/frames")), frames);
+    EXPECT_EQ(test::read_state(work.file("v3/frames/s" + std::to_string(CONSOLE_GONE) + ".json")).at("console_open"),
+              false);
     std::set<int> rooms;
     for (const std::string& name : frames) {
         const std::string v2 = work.file("v2/frames/" + name);
+        const std::string v3 = work.file("v3/frames/" + name);
+        if (name.ends_with(".json")) {
+            const nlohmann::json state = test::read_state(v2);
+            ASSERT_EQ(test::without_console(state), test::without_console(test::read_state(v3)))
+                << GetParam().game << ": " << name;
+            rooms.insert(state.at("room").get<int>());
+            continue;
+        }
+        if (std::stoi(name.substr(1, 4)) < CONSOLE_GONE) continue;
         const std::string bytes = test::read_file(v2);
         ASSERT_FALSE(bytes.empty()) << name;
-        ASSERT_TRUE(bytes == test::read_file(work.file("v3/frames/" + name))) << GetParam().game << ": " << name;
-        if (name.ends_with(".json")) rooms.insert(test::read_state(v2).at("room").get<int>());
+        ASSERT_TRUE(bytes == test::read_file(v3)) << GetParam().game << ": " << name;
     }
     EXPECT_GE(rooms.size(), 2u) << "the script never leaves the first room";
 }
@@ -178,8 +193,8 @@ TEST(RealGameVersion3Saving, RestoresAsTheOriginal) {
     }
     EXPECT_EQ(walked[1].at("room"), 2);
     EXPECT_EQ(restored[1].at("room"), 4);
-    EXPECT_EQ(walked[1], walked[0]);
-    EXPECT_EQ(restored[1], restored[0]);
+    EXPECT_EQ(test::without_console(walked[1]), test::without_console(walked[0]));
+    EXPECT_EQ(test::without_console(restored[1]), test::without_console(restored[0]));
 }
 
 INSTANTIATE_TEST_SUITE_P(SharedGames, RealGameVersion3, ::testing::ValuesIn(SCRIPTS),

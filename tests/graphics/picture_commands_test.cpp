@@ -14,6 +14,7 @@
 #include "input/keys.h"
 #include "logic/logic_fixture.h"
 #include "resources/resource_access.h"
+#include "resources/resource_loader.h"
 #include "savegame/replay_list.h"
 #include "support/game_folder.h"
 #include "support/pixels.h"

@@ -11,6 +11,7 @@
 
 #include "console/console.h"
 #include "core/game_state.h"
+#include "core/screen_size.h"
 #include "core/status.h"
 #include "driver/program.h"
 #include "graphics/picture.h"

@@ -8,6 +8,7 @@
 
 #include "core/game_clock.h"
 #include "core/game_state.h"
+#include "graphics/screen.h"
 #include "graphics/text.h"
 #include "graphics/text_cells.h"
 #include "input/input_line.h"

@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "core/game_state.h"
 #include "core/options.h"
+#include "core/screen_size.h"
 #include "core/status.h"
 #include "driver/program.h"
 #include "graphics/view.h"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "core/anim_object.h"
 #include "core/game_state.h"
 #include "core/status.h"
 #include "driver/program.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
+#include "core/anim_object.h"
 #include "core/game_state.h"
 #include "driver/cycle.h"
 #include "driver/program.h"
@@ -10,6 +11,7 @@
 #include "input/pointer.h"
 #include "input/poll_step.h"
 #include "logic/logic_fixture.h"
+#include "support/game_console.h"
 
 namespace korvel {
 namespace {
@@ -24,7 +26,7 @@ class Controllers : public logic_test {
 protected:
     void SetUp() override {
         logic_test::SetUp();
-        register_console_commands();
+        test::start_console_closed();
         state.input_mode = input_normal;
         set_var(24, 38);  // the longest input line, as a run starts with
     }

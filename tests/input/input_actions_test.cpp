@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/game_state.h"
+#include "graphics/screen.h"
 #include "graphics/text.h"
 #include "graphics/text_cells.h"
 #include "input/input_mode.h"

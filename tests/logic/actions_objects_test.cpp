@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "console/console.h"
+#include "core/anim_object.h"
 #include "core/game_state.h"
+#include "graphics/view.h"
 #include "input/keyboard.h"
 #include "input/keys.h"
 #include "input/pointer.h"

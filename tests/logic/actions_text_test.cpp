@@ -6,6 +6,7 @@
 
 #include "core/options.h"
 #include "driver/program.h"
+#include "graphics/screen.h"
 #include "graphics/text.h"
 #include "graphics/text_cells.h"
 #include "input/keys.h"
@@ -13,6 +14,7 @@
 #include "logic_fixture.h"
 #include "resources/dictionary.h"
 #include "resources/resource_access.h"
+#include "resources/resource_loader.h"
 #include "support/game_folder.h"
 
 namespace korvel {

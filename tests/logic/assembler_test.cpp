@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "logic/command_table.h"
+#include "logic/logic.h"
 #include "logic_fixture.h"
 
 namespace korvel {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <functional>
 
+#include "core/anim_object.h"
 #include "logic/conditions.h"
 #include "logic_fixture.h"
 

@@ -12,6 +12,7 @@
 #include "core/game_state.h"
 #include "driver/program.h"
 #include "logic/executor.h"
+#include "logic/logic.h"
 #include "support/logic_assembler.h"
 #include "support/recording_driver.h"
 

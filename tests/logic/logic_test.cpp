@@ -3,6 +3,7 @@
 #include <cstring>
 #include <functional>
 
+#include "logic/logic.h"
 #include "logic_fixture.h"
 
 namespace korvel {

@@ -6,6 +6,7 @@
 
 #include "core/bytes.h"
 #include "logic/command_table.h"
+#include "logic/logic.h"
 #include "logic_fixture.h"
 
 namespace korvel {

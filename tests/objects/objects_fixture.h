@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/anim_object.h"
 #include "core/game_state.h"
 #include "driver/program.h"
 #include "graphics/screen.h"

@@ -5,9 +5,11 @@
 #include "console/console.h"
 #include "core/game_state.h"
 #include "driver/program.h"
+#include "graphics/view.h"
 #include "objects/objects_fixture.h"
 #include "objects/update.h"
 #include "resources/resource_access.h"
+#include "resources/resource_loader.h"
 #include "support/pixels.h"
 
 namespace korvel {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/screen_size.h"
 #include "platform/sdl/geometry.h"
 
 namespace korvel {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/console_commands.h"
+#include "core/anim_object.h"
 #include "core/game_state.h"
 #include "driver/program.h"
 #include "graphics/gfx_driver.h"
@@ -59,6 +61,8 @@ TEST(StateDump, WritesTheKnownState) {
         {"window", nullptr},
         {"messages", json::array()},
         {"messages_dropped", 0},
+        {"console", std::vector<std::string>(128, "")},  // not started: empty, and open
+        {"console_open", true},
     };
     EXPECT_EQ(test::parse_state(state_json()), expected);
 }

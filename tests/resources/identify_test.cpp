@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "console/console.h"
+#include "console/console_commands.h"
 #include "core/game_state.h"
 #include "core/options.h"
 #include "core/status.h"

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/resource_records.h"
 #include "lzw_compress.h"
 #include "resources/lzw.h"
 

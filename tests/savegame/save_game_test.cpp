@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "console/console.h"
+#include "core/anim_object.h"
 #include "core/reserved.h"
 #include "graphics/screen.h"
 #include "logic/executor.h"
 #include "resources/objects_file.h"
 #include "resources/resource_access.h"
+#include "resources/resource_loader.h"
 #include "savegame/replay_list.h"
 #include "savegame/saved_game_fixture.h"
 #include "support/file_size_limit.h"

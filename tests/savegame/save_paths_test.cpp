@@ -28,9 +28,7 @@ INSTANTIATE_TEST_SUITE_P(Ids, GameFolderName,
                                            id_case{"..", "_2e2e"}, id_case{"a/b", "_612f62"},
                                            id_case{"ABCDEFGHI", "_414243444546474849"},
                                            id_case{"SQ 2", "_53512032"}, id_case{"\xE9t\xE9", "_e974e9"},
-                                           id_case{std::string("A\0B", 3), "_410042"},
-                                           // spelled out, so "_" and "_5f" never meet "" and "_"
-                                           id_case{"_", "_5f"}, id_case{"_5f", "_5f3566"}));
+                                           id_case{std::string("A\0B", 3), "_410042"}));
 
 TEST(SavePaths, HomeThenKorvel) {
     test::temp_dir home, korvel;

@@ -9,6 +9,7 @@
 #include "core/status.h"
 #include "platform/headless/wav_capture.h"
 #include "platform/platform.h"
+#include "sound/sound.h"
 #include "sound/sound_driver.h"
 #include "sound/sound_test_support.h"
 #include "support/temp_dir.h"

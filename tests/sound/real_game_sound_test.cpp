@@ -7,6 +7,8 @@
 #include "core/status.h"
 #include "platform/headless/wav_capture.h"
 #include "resources/resource_access.h"
+#include "resources/resource_loader.h"
+#include "sound/sound.h"
 #include "sound/sound_driver.h"
 #include "sound/sound_test_support.h"
 #include "support/run_korvel.h"

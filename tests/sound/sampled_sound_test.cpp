@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "sound/sound.h"
 #include "sound/sound_test_support.h"
 
 namespace korvel {

@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "core/options.h"
+#include "sound/sound.h"
 #include "sound/sound_test_support.h"
 
 namespace korvel {

@@ -4,6 +4,7 @@
 #include "core/status.h"
 #include "logic/logic_fixture.h"
 #include "resources/resource_access.h"
+#include "resources/resource_loader.h"
 #include "sound/synth.h"
 #include "support/game_folder.h"
 #include "support/run_korvel.h"
@@ -106,7 +107,7 @@ TEST(HeadlessSound, ALogicWaitingForItsSoundGoesOnWithAndWithoutWav) {
         if (capture) args.insert(args.begin() + 1, {"--wav", wav});
         const auto result = test::run_korvel(args, home.str());
         ASSERT_EQ(result.status, 0) << result.output;
-        states.push_back(test::read_state(state_file));
+        states.push_back(test::without_console(test::read_state(state_file)));
         EXPECT_EQ(test::state_var(states.back(), 201), 1) << states.back();
         EXPECT_TRUE(test::state_flag(states.back(), 60)) << states.back().at("flags");
     }

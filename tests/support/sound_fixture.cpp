@@ -1,6 +1,7 @@
 #include "support/sound_fixture.h"
 
 #include "core/game_state.h"
+#include "sound/sound.h"
 #include "support/run_korvel.h"
 
 namespace korvel::test {

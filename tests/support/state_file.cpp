@@ -37,6 +37,11 @@ std::string game_text(const nlohmann::json& text) {
     return bytes;
 }
 
+nlohmann::json without_console(nlohmann::json state) {
+    state.erase("console");
+    return state;
+}
+
 int state_var(const nlohmann::json& state, int n) { return state.at("vars").at(size_t(n)).get<int>(); }
 
 bool state_flag(const nlohmann::json& state, int n) {
@@ -44,10 +49,18 @@ bool state_flag(const nlohmann::json& state, int n) {
     return std::find(flags.begin(), flags.end(), n) != flags.end();
 }
 
-std::vector<std::string> state_messages(const nlohmann::json& state) {
+namespace {
+
+std::vector<std::string> game_texts(const nlohmann::json& list) {
     std::vector<std::string> texts;
-    for (const nlohmann::json& text : state.at("messages")) texts.push_back(game_text(text));
+    for (const nlohmann::json& text : list) texts.push_back(game_text(text));
     return texts;
 }
+
+}  // namespace
+
+std::vector<std::string> state_messages(const nlohmann::json& state) { return game_texts(state.at("messages")); }
+
+std::vector<std::string> state_console(const nlohmann::json& state) { return game_texts(state.at("console")); }
 
 }  // namespace korvel::test

@@ -17,9 +17,16 @@ nlohmann::json parse_state(const std::string& text);
 // game's bytes: the file holds each byte as the code point of its value.
 std::string game_text(const nlohmann::json& text);
 
+// The state without the console's lines, which name the files the game was
+// loaded from and the sound output in use: what two runs of the same game
+// from different copies or outputs must agree on.
+nlohmann::json without_console(nlohmann::json state);
+
 int state_var(const nlohmann::json& state, int n);
 bool state_flag(const nlohmann::json& state, int n);
 // The texts of the message windows of the run, in order.
 std::vector<std::string> state_messages(const nlohmann::json& state);
+// The console's 128 lines, oldest first.
+std::vector<std::string> state_console(const nlohmann::json& state);
 
 }  // namespace korvel::test

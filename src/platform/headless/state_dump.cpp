@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "console/console.h"
+#include "core/anim_object.h"
 #include "core/atomic_file.h"
 #include "core/failure.h"
 #include "core/game_state.h"
@@ -76,6 +77,12 @@ json messages() {
     return list;
 }
 
+json console_text() {
+    json list = json::array();
+    for (const std::string& line : console_lines()) list.push_back(code_points(line));
+    return list;
+}
+
 }  // namespace
 
 std::string state_json() {
@@ -92,6 +99,8 @@ std::string state_json() {
         {"window", game_text(window_text())},
         {"messages", messages()},
         {"messages_dropped", messages_dropped()},
+        {"console", console_text()},
+        {"console_open", console_open()},
     };
     return object.dump(2, ' ', true) + "\n";
 }

@@ -1,0 +1,370 @@
+#include "console/console_commands.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+#include "console/console.h"
+#include "core/game_state.h"
+#include "core/options.h"
+#include "core/run_end.h"
+#include "core/status.h"
+#include "graphics/screen.h"
+#include "logic/command_table.h"
+#include "logic/executor.h"
+#include "objects/sprites.h"
+#include "resources/objects_file.h"
+#include "resources/resource_access.h"
+#include "sound/sound.h"
+
+namespace korvel {
+
+namespace {
+
+constexpr int NO_MATCH = 255;
+constexpr int LAST_NUMBER = 255;  // of a flag or a variable
+constexpr int FLAGS_PER_LINE = 10;
+constexpr int VARS_PER_LINE = 5;
+constexpr int VARS_SHOWN = 255;   // variable 255 is left out of the dump
+
+struct console_command {
+    std::string name;
+    std::string description;
+    command_handler handler;
+};
+
+std::vector<console_command> registry;
+console_hooks hooks;
+
+constexpr uint64_t LARGEST = std::numeric_limits<uint64_t>::max();
+
+unsigned digit_value(char c) {
+    const unsigned char u = (unsigned char)c;
+    if (std::isdigit(u)) return unsigned(u - '0');
+    if (std::isalpha(u)) return unsigned(std::tolower(u) - 'a' + 10);
+    return 99;
+}
+
+// The digits of the base from text[at] on, with at moved past them. A
+// number past 64 bits reads as the largest one.
+uint64_t read_digits(std::string_view text, size_t& at, unsigned base) {
+    uint64_t value = 0;
+    for (; at < text.size(); ++at) {
+        const unsigned digit = digit_value(text[at]);
+        if (digit >= base) break;
+        value = value > (LARGEST - digit) / base ? LARGEST : value * base + digit;
+    }
+    return value;
+}
+
+// An unsigned number as C's strtoul reads it in base 0: hexadecimal after
+// "0x", octal after a leading 0, decimal otherwise, up to the first
+// character that is not a digit of the base (no digit at all reads 0).
+// end, when given, receives the position of that character.
+uint64_t read_number(std::string_view text, size_t* end = nullptr) {
+    size_t at = text.find_first_not_of(' ');
+    if (end) *end = text.size();
+    if (at == std::string_view::npos) return 0;
+    unsigned base = 10;
+    const bool hex_prefix = text.size() > at + 2 && text[at] == '0' && (text[at + 1] == 'x' || text[at + 1] == 'X');
+    if (hex_prefix && digit_value(text[at + 2]) < 16) {
+        base = 16;
+        at += 2;
+    } else if (text[at] == '0') {
+        base = 8;
+    }
+    const uint64_t value = read_digits(text, at, base);
+    if (end) *end = at;
+    return value;
+}
+
+std::string trimmed(std::string_view line) {
+    const size_t first = line.find_first_not_of(' ');
+    if (first == std::string_view::npos) return "";
+    return std::string(line.substr(first, line.find_last_not_of(' ') - first + 1));
+}
+
+// The pieces of the line between spaces: the name and at most five arguments.
+std::vector<std::string> split_words(const std::string& line) {
+    std::vector<std::string> words;
+    size_t at = 0;
+    while (words.size() <= MAX_COMMAND_ARGS) {
+        at = line.find_first_not_of(' ', at);
+        if (at == std::string::npos) break;
+        const size_t end = std::min(line.find(' ', at), line.size());
+        words.push_back(line.substr(at, end - at));
+        at = end;
+    }
+    return words;
+}
+
+// "f5", "v30", "f5=1", "v30=0x10": the result, or nothing when the line is
+// not of that form and is taken as a command name.
+std::optional<int> eval_flag_or_variable(const std::string& line) {
+    const char kind = line[0];
+    if ((kind != 'f' && kind != 'v') || line.size() < 2 || !std::isdigit((unsigned char)line[1])) return std::nullopt;
+    size_t end = 1;
+    const uint64_t n = read_digits(line, end, 10);
+    if (end == line.size()) {
+        if (n > LAST_NUMBER) return NO_MATCH;
+        if (kind == 'f') console_print(get_flag(int(n)) ? "TRUE\n" : "FALSE\n");
+        else console_print("%3d\n", get_var(int(n)));
+        return 0;
+    }
+    if (line[end] != '=') return std::nullopt;
+    const uint64_t value = read_number(std::string_view(line).substr(end + 1));
+    if (n > LAST_NUMBER) return NO_MATCH;
+    if (kind == 'f') set_flag(int(n), value != 0);
+    else set_var(int(n), int(value & 0xFF));
+    return 0;
+}
+
+// An action of the logics with its argument bytes. It runs outside any
+// logic: a message it fetches comes from the logic run last. An argument
+// that is not a byte is refused rather than cut to its low 8 bits, which
+// would send "new.room 300" to room 44.
+void run_action(int code, const command_args& args) {
+    const agi_command& row = action_command(code);
+    if (args.size() != row.arg_count) {
+        console_print("AGI command wants %d arguments\n", int(row.arg_count));
+        return;
+    }
+    std::array<uint8_t, MAX_ARGS> block = {};
+    for (size_t i = 0; i < args.size(); ++i) {
+        size_t end = 0;
+        const uint64_t value = read_number(args[i], &end);
+        if (end != args[i].size() || value > 255) {
+            console_print("%s: %s is not a number from 0 to 255; not run\n", row.name, args[i].c_str());
+            return;
+        }
+        block[i] = uint8_t(value);
+    }
+    call_action(code, block.data());
+}
+
+// Exactly one argument, "on" or "off" as written.
+std::optional<bool> on_or_off(const command_args& args) {
+    if (args.size() != 1) return std::nullopt;
+    if (args[0] == "on") return true;
+    if (args[0] == "off") return false;
+    return std::nullopt;
+}
+
+// The commands.
+
+int show_agi_version(const command_args&) {
+    const int v = current_loader() ? current_loader()->version : 0;
+    const int major = (v >> 12) & 15;
+    if (major == 2) console_print("%x.%03x\n", major, v & 0xFFF);
+    else console_print("%x.002.%03x\n", major, v & 0xFFF);
+    return 0;
+}
+
+int resume(const command_args&) {
+    debugger.debug_mode = false;
+    debugger.debug_steps = 0;
+    return 0;
+}
+
+int stop(const command_args&) {
+    debugger.debug_mode = true;
+    debugger.debug_steps = 0;
+    return 0;
+}
+
+int show_crc(const command_args&) {
+    console_print("0x%05x\n", unsigned(state.crc));
+    return 0;
+}
+
+int dump_flags(const command_args&) {
+    std::string line = "    ";
+    for (int i = 0; i < FLAGS_PER_LINE; ++i) line += std::to_string(i) + " ";
+    console_print("%s\n", line.c_str());
+    for (int first = 0; first <= LAST_NUMBER; first += FLAGS_PER_LINE) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%3d ", first);
+        line = number;
+        for (int n = first; n < first + FLAGS_PER_LINE && n <= LAST_NUMBER; ++n) line += get_flag(n) ? "T " : "F ";
+        console_print("%s\n", line.c_str());
+    }
+    return 0;
+}
+
+int help(const command_args& args) {
+    if (args.empty()) {
+        console_print("Command Description\n");
+        console_print("------- --------------------------------\n");
+        for (const console_command& c : registry) console_print("%-8s%s\n", c.name.c_str(), c.description.c_str());
+        return 0;
+    }
+    for (const console_command& c : registry) {
+        if (c.name != args[0]) continue;
+        console_print("%s\n", c.description.c_str());
+        return 0;
+    }
+    console_print("Unknown command or no help available\n");
+    return 0;
+}
+
+int set_hires(const command_args& args) {
+    const std::optional<bool> on = on_or_off(args);
+    if (!on) {
+        console_print("Usage: hires on|off\n");
+        return 0;
+    }
+    options.hires_mode = *on;
+    erase_all_sprites();
+    show_game_area();
+    draw_all_sprites();
+    return 0;
+}
+
+// A debugger switch: "on" or "off", or the usage line and no change.
+int set_switch(const command_args& args, bool& setting, const char* usage) {
+    const std::optional<bool> on = on_or_off(args);
+    if (on) setting = *on;
+    else console_print("%s", usage);
+    return 0;
+}
+
+int set_logic0_trace(const command_args& args) {
+    return set_switch(args, debugger.trace_logic0, "Usage: logic0 on|off\n");
+}
+
+// The console waits on without a game: a game recognised but not loaded
+// has nothing to warn the player about.
+void report_load_failure(const std::string& cause) {
+    if (!cause.empty()) console_print("%s\n", cause.c_str());
+    console_print("AGI game load failed.\n");
+    state.listed_version = -1;
+}
+
+// Only before any game: the console alone is waiting for one.
+int load(const command_args& args) {
+    stop_sound();
+    if (launch.folder_given || state.run_state > 0) {
+        console_print("AGI game already loaded.\n");
+        return 0;
+    }
+    const std::string* folder = args.empty() ? nullptr : &args[0];
+    console_print("Opening \"%s\".\n", folder ? folder->c_str() : ".");
+    std::string cause;
+    if (!hooks.detect_game || !hooks.load_game) {
+        report_load_failure("no game can be loaded here");
+        return 0;
+    }
+    if (hooks.detect_game(folder, cause) != STATUS_OK || hooks.load_game(cause) != STATUS_OK) {
+        report_load_failure(cause);
+        return 0;
+    }
+    state.run_state = 2;
+    console_print("AGI game successfully loaded.\n");
+    console_prompt();
+    return 0;
+}
+
+int list_objects(const command_args&) {
+    for (int i = 0; i < state.object_count; ++i)
+        console_print("%3d]%-24s(%3d)\n", i, get_item_name(i).c_str(), get_item_room(i));
+    return 0;
+}
+
+int set_opcode_dump(const command_args& args) {
+    return set_switch(args, debugger.show_opcodes, "Usage: opcode on|off\n");
+}
+
+// Ends the run at once: it unwinds to the program's top, which shuts down.
+int quit(const command_args&) { end_run(STATUS_OK); }
+
+int step(const command_args& args) {
+    const uint64_t steps = args.empty() ? 1 : read_number(args[0]);
+    debugger.debug_mode = true;
+    debugger.debug_steps = int32_t(std::min<uint64_t>(steps, std::numeric_limits<int32_t>::max()));
+    return 0;
+}
+
+int dump_vars(const command_args&) {
+    for (int first = 0; first < VARS_SHOWN; first += VARS_PER_LINE) {
+        std::string line;
+        for (int n = first; n < first + VARS_PER_LINE; ++n) {
+            char entry[16];
+            std::snprintf(entry, sizeof entry, "%03d:%3d ", n, get_var(n));
+            line += entry;
+        }
+        console_print("%s\n", line.c_str());
+    }
+    return 0;
+}
+
+int show_version(const command_args&) {
+    console_print("%s\n", KORVEL_VERSION);
+    return 0;
+}
+
+struct command_row {
+    const char* name;
+    const char* description;
+    command_handler handler;
+};
+
+// The console's commands in the order help lists them.
+constexpr command_row COMMANDS[] = {
+    {"agiver", "Show emulated Sierra AGI version", show_agi_version},
+    {"cont", "Resume interpreter execution", resume},
+    {"debug", "Stop interpreter execution", stop},
+    {"crc", "Show AGI game CRC", show_crc},
+    {"flags", "Dump all AGI flags", dump_flags},
+    {"help", "List available commands", help},
+    {"hires", "Turn hi-res mode on/off", set_hires},
+    {"logic0", "Turn logic 0 debugging on/off", set_logic0_trace},
+    {"load", "Load AGI game", load},
+    {"objs", "List all objects and locations", list_objects},
+    {"opcode", "Turn opcodes on/off in debug", set_opcode_dump},
+    {"quit", "Quit the interpreter", quit},
+    {"step", "Execute the next AGI instruction", step},
+    {"vars", "Dump all AGI variables", dump_vars},
+    {"ver", "Show interpreter version", show_version},
+};
+
+}  // namespace
+
+void register_command(const std::string& name, const std::string& description, command_handler handler) {
+    registry.push_back({name, description, handler});
+}
+
+void register_console_commands() {
+    registry.clear();
+    for (const command_row& row : COMMANDS) register_command(row.name, row.description, row.handler);
+    debugger.debug_mode = false;
+    debugger.show_opcodes = false;
+    debugger.trace_logic0 = true;
+    set_show_priority(0);
+    start_console();
+}
+
+int eval_console_line(std::string_view text) {
+    const std::string line = trimmed(text);
+    if (line.empty()) return 0;
+    if (const std::optional<int> result = eval_flag_or_variable(line)) return *result;
+    const std::vector<std::string> words = split_words(line);
+    const command_args args(words.begin() + 1, words.end());
+    for (const console_command& c : registry) {
+        if (c.name != words[0] || !c.handler) continue;
+        c.handler(args);
+        return 0;
+    }
+    const int code = find_action(words[0].c_str());
+    if (code < 0) return NO_MATCH;
+    run_action(code, args);
+    return 0;
+}
+
+void set_console_hooks(const console_hooks& given) { hooks = given; }
+
+void reset_console_commands() { registry.clear(); }
+
+}  // namespace korvel
