@@ -1,6 +1,6 @@
 #include "common/fuzz_common.h"
 
-#include "console/console.h"
+#include "console/console_commands.h"
 #include "core/options.h"
 #include "driver/program.h"
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "common/save_fixture.h"
-#include "console/console.h"
+#include "console/console_commands.h"
 #include "core/bytes.h"
 #include "core/game_state.h"
 #include "core/options.h"
