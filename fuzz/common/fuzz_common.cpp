@@ -1,14 +1,14 @@
 #include "common/fuzz_common.h"
 
-#include "console/console_commands.h"
 #include "core/options.h"
 #include "driver/program.h"
+#include "support/game_console.h"
 
 namespace korvel::fuzz {
 
 void start_input() {
     reset_process_state();
-    register_console_commands();
+    test::start_console_closed();
     // A fixed seed, so a reproducer replays the run that failed.
     launch.have_seed = true;
     launch.seed = 1;

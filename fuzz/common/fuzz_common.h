@@ -10,8 +10,9 @@
 namespace korvel::fuzz {
 
 // Resets every subsystem, as the unit tests do, and keeps the console
-// lines in memory: at fuzzing speed standard error would drown the report
-// of a real fault.
+// lines in memory (at fuzzing speed standard error would drown the report
+// of a real fault) with the console closed, as a running game has it: an
+// open console redraws itself for every line.
 void start_input();
 
 // The bytes followed by the loader's 32 zero bytes.
