@@ -2,13 +2,17 @@
 # Sets up a Debian machine for Korvel, builds it and runs it or its tests.
 #
 #   tools/dev.sh run GAME_FOLDER [KORVEL OPTIONS]   build (release) and play
-#   tools/dev.sh test                               build (debug, sanitizers) and run every test
+#   tools/dev.sh test                               build (debug, sanitizers) and run every test,
+#                                                   then run each fuzz target for 20 s
+#   tools/dev.sh fuzz [SECONDS]                     build the fuzz targets and run each for
+#                                                   SECONDS (60), as many at once as there are cores
 #   tools/dev.sh bench                              build the benchmarks and run them
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libpng-dev
-          nlohmann-json3-dev libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb)
+          nlohmann-json3-dev libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb
+          clang libclang-rt-14-dev llvm)
 
 install_packages() {
     local missing=()
@@ -31,6 +35,80 @@ configure_and_build() {
 
 jobs=$(nproc 2>/dev/null || echo 2)
 
+fuzz_dir="$here/build/fuzz"
+
+# The longest input each fuzz target is given, in bytes (4096 when not listed).
+declare -A fuzz_max_len=(
+    [picture]=16384 [packed_picture]=16384 [view]=16384 [loader]=8192 [logic]=8192
+    [sound]=8192 [executor]=4096 [dictionary]=4096 [objects]=2048 [format]=1024 [lzw]=20000 [savegame]=8192
+)
+
+# The longest one input may run, in seconds (10 when not listed). A logic
+# that never lets a tick pass runs a million statements before the executor
+# stops it: with every statement printing a console line, that takes the
+# sanitized build 20 s.
+declare -A fuzz_timeout=([executor]=60)
+
+build_fuzz() {
+    configure_and_build "$fuzz_dir" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" \
+        -DKORVEL_TESTS=OFF -DKORVEL_FUZZ=ON
+}
+
+# Runs one target on its corpus (kept in build/fuzz/corpus between runs) and
+# its fresh seeds; what it found goes to build/fuzz/crashes/NAME/.
+fuzz_one() {
+    local name=$1 seconds=$2
+    local corpus="$fuzz_dir/corpus/$name" artifacts="$fuzz_dir/crashes/$name/" log="$fuzz_dir/logs/$name.log"
+    local status=0
+    mkdir -p "$corpus" "$artifacts"
+    "$fuzz_dir/fuzz_$name" "$corpus" "$fuzz_dir/seeds/$name" -max_total_time="$seconds" \
+        -max_len="${fuzz_max_len[$name]:-4096}" -timeout="${fuzz_timeout[$name]:-10}" -rss_limit_mb=2048 \
+        -close_fd_mask=1 -artifact_prefix="$artifacts" >"$log" 2>&1 || status=$?
+    echo "$status" >"$fuzz_dir/logs/$name.status"
+}
+
+# One line per target; a failing one names its fault, its reproducer and
+# its log. Returns non-zero when any target failed.
+fuzz_report() {
+    local failed=0 name log status
+    for name in "$@"; do
+        log="$fuzz_dir/logs/$name.log"
+        read -r status <"$fuzz_dir/logs/$name.status"
+        if [ "$status" = 0 ]; then
+            printf 'fuzz %-15s ok   %s runs, %s\n' "$name" "$(grep -oE '^#[0-9]+' "$log" | tail -1 | tr -d '#')" \
+                "$(grep -o 'cov: [0-9]*' "$log" | tail -1)"
+            continue
+        fi
+        failed=1
+        local reproducer
+        reproducer=$(grep -o 'Test unit written to .*' "$log" | tail -1 | sed 's/^Test unit written to //')
+        printf 'fuzz %-15s FAIL %s\n' "$name" "$(grep -m1 -E '^SUMMARY|ERROR: libFuzzer' "$log")"
+        printf '     reproducer: %s\n     log: %s\n     again: %s %s\n' "${reproducer:-none written}" "$log" \
+            "$fuzz_dir/fuzz_$name" "$reproducer"
+    done
+    return "$failed"
+}
+
+# Runs every target for the seconds given, at most `parallel` at a time.
+run_fuzz() {
+    local seconds=$1 parallel=$2
+    rm -rf "$fuzz_dir/seeds" "$fuzz_dir/logs"
+    mkdir -p "$fuzz_dir/logs"
+    # KORVEL_FUZZ_GAMES names a folder of games whose resources join the seeds.
+    "$fuzz_dir/korvel_fuzz_seeds" "$fuzz_dir/seeds" ${KORVEL_FUZZ_GAMES:+"$KORVEL_FUZZ_GAMES"}
+    local names=() binary
+    for binary in "$fuzz_dir"/fuzz_*; do names+=("${binary##*/fuzz_}"); done
+    echo "Fuzzing ${#names[@]} targets for $seconds s each, $parallel at a time"
+    local name
+    for name in "${names[@]}"; do
+        while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do wait -n || true; done
+        fuzz_one "$name" "$seconds" &
+    done
+    wait
+    fuzz_report "${names[@]}"
+}
+
 case "${1:-}" in
 run)
     shift
@@ -41,8 +119,16 @@ run)
 test)
     install_packages
     configure_and_build "$here/build/debug" -DCMAKE_BUILD_TYPE=Debug -DKORVEL_SANITIZE=ON
-    cd "$here/build/debug"
-    exec ctest --output-on-failure -j "$jobs"
+    (cd "$here/build/debug" && ctest --output-on-failure -j "$jobs")
+    # Every target at once: 20 s in all, however few the cores.
+    build_fuzz
+    run_fuzz 20 99
+    ;;
+fuzz)
+    seconds=${2:-60}
+    install_packages
+    build_fuzz
+    run_fuzz "$seconds" "$jobs"
     ;;
 bench)
     install_packages
@@ -50,7 +136,7 @@ bench)
     exec "$here/build/bench/korvel_bench"
     ;;
 *)
-    echo "usage: tools/dev.sh run GAME_FOLDER [OPTIONS] | test | bench" >&2
+    echo "usage: tools/dev.sh run GAME_FOLDER [OPTIONS] | test | fuzz [SECONDS] | bench" >&2
     exit 2
     ;;
 esac

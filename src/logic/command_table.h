@@ -24,6 +24,12 @@ constexpr uint8_t CODE_IF = 0xFF;
 constexpr uint8_t TEST_SAID = 14;
 constexpr uint8_t ACTION_NEW_ROOM = 18;
 constexpr uint8_t ACTION_NEW_ROOM_V = 19;
+constexpr uint8_t ACTION_DRAW_PIC = 25;
+constexpr uint8_t ACTION_OVERLAY_PIC = 28;
+constexpr uint8_t ACTION_DRAW = 35;
+constexpr uint8_t ACTION_REPOSITION = 40;
+constexpr uint8_t ACTION_REPOSITION_TO = 147;
+constexpr uint8_t ACTION_REPOSITION_TO_V = 148;
 
 // Rows by code; a code outside the table reads as a row with an empty name
 // and no arguments.

@@ -63,14 +63,31 @@ void catch_up_with_the_clock() {
     if (ticks_counted() != watch.tick) watch = runaway_watch{ticks_counted(), 0, ""};
 }
 
+// What the statement whose first byte is b counts for.
+int32_t statement_weight(int b) {
+    switch (b) {
+    case ACTION_NEW_ROOM:
+    case ACTION_NEW_ROOM_V:
+        return ROOM_CHANGE_STATEMENTS;
+    case ACTION_DRAW_PIC:
+    case ACTION_OVERLAY_PIC:
+    case ACTION_DRAW:
+    case ACTION_REPOSITION:
+    case ACTION_REPOSITION_TO:
+    case ACTION_REPOSITION_TO_V:
+        return SCREEN_WORK_STATEMENTS;
+    default:
+        return 1;
+    }
+}
+
 // Counts the statement at offset at, whose first byte is b; false (with a
 // console line) when the logic runs without end. Games poll for the end
 // flag of a playing sound without a tick, which time sets, so while one
 // plays the count restarts.
 bool count_statement(int n, int32_t at, int b) {
     catch_up_with_the_clock();
-    const bool room_change = b == ACTION_NEW_ROOM || b == ACTION_NEW_ROOM_V;
-    watch.statements += room_change ? ROOM_CHANGE_STATEMENTS : 1;
+    watch.statements += statement_weight(b);
     if (watch.statements < RUNAWAY_STATEMENTS) return true;
     if (sound_playing()) {
         watch.statements = 0;

@@ -54,6 +54,13 @@ constexpr int32_t RUNAWAY_STATEMENTS = 1'000'000;
 // runs logic 0 again, so rooms that send each other back are stopped after
 // about a hundred changes rather than many seconds of them.
 constexpr int32_t ROOM_CHANGE_STATEMENTS = 10'000;
+// A statement that may work over the whole screen counts as many: draw.pic
+// and overlay.pic decode a picture into both planes (a third of a
+// millisecond for a plain one, far longer for a crafted one), and draw and
+// the reposition commands search the screen for a free place (a
+// millisecond when there is none). A logic that repeats one without end is
+// stopped after about a hundred rather than minutes of them.
+constexpr int32_t SCREEN_WORK_STATEMENTS = 10'000;
 // "logic N at offset X runs without end" for the logic stopped so since the
 // last tick, or "" when none was.
 const std::string& runaway_report();

@@ -19,6 +19,7 @@
 #include "support/run_korvel.h"
 #include "support/sound_fixture.h"
 #include "support/temp_dir.h"
+#include "support/view_builder.h"
 
 namespace korvel {
 namespace {
@@ -106,6 +107,41 @@ TEST_F(logic_test, CallersOfALogicThatRunsWithoutEndStopToo) {
     EXPECT_EQ(runaway_report(), "logic 5 at offset 0002 runs without end");
     EXPECT_EQ(failure_cause(), "");  // not headless: the game goes on
 }
+
+struct screen_work_case {
+    const char* name;
+    const char* loop;  // statements repeated without end
+    int heavy;         // how many of them work over the screen
+};
+
+class ScreenWorkRunaway : public logic_test, public ::testing::WithParamInterface<screen_work_case> {};
+
+// A statement that works over the whole screen counts as many plain ones,
+// so a logic that repeats it without end is stopped after a few (counted as
+// one statement each, a loop of pictures took minutes, and one of places
+// searched for in vain longer still).
+TEST_P(ScreenWorkRunaway, StopsSooner) {
+    state.pictures[1].data.assign(1 + RESOURCE_PADDING, 0);
+    state.pictures[1].data[0] = 0xFF;  // the end of the picture
+    state.dir_pic[1].entry_flags |= ENTRY_LOADED;
+    test::install_view(2, test::build_view({{test::pixel_cel({"44", "44"}, 0x0F)}, {{0}}, ""}));
+    state.pic_buffer.fill(0x0F);  // a barrier everywhere: no place is free
+    const std::string script = std::string("assignn 40 1 animate.obj 1 set.view 1 2 position 1 80 100 ") +
+                               "label top " + GetParam().loop + " increment 30 goto top";
+    EXPECT_EQ(run_script(1, script), 0);
+    EXPECT_EQ(runaway_report().find("logic 1 at offset"), 0u) << runaway_report();
+    const int repeated = GetParam().heavy * get_var(30);
+    EXPECT_GT(repeated, 0);
+    EXPECT_LE(repeated, RUNAWAY_STATEMENTS / SCREEN_WORK_STATEMENTS);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statements, ScreenWorkRunaway,
+    ::testing::Values(screen_work_case{"Pictures", "draw.pic 40 overlay.pic 40", 2},
+                      screen_work_case{"DrawAndErase", "draw 1 erase 1", 1},
+                      screen_work_case{"Repositions", "reposition.to 1 80 100 reposition 1 40 40", 2},
+                      screen_work_case{"RepositionsByVariable", "reposition.to.v 1 40 40 reposition.to 1 80 100", 2}),
+    [](const ::testing::TestParamInfo<screen_work_case>& info) { return std::string(info.param.name); });
 
 // Counts its ticks and can end the game in one of them. Whenever the
 // executor hands it the events, the sequencer runs a tick, as time passes
