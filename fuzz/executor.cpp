@@ -184,8 +184,10 @@ void install_logic0(const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     build_game();
-    // Identification reads the list of known games from here.
+    // Identification reads the list of known games from here, and the
+    // scripts' save.game writes under HOME: both stay in the fixture.
     setenv("XDG_CONFIG_HOME", game->path().c_str(), 1);
+    setenv("HOME", game->path().c_str(), 1);
     return 0;
 }
 
