@@ -19,12 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::set<std::string> names_in(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-    return names;
-}
-
 unsigned permissions_of(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0 ? unsigned(info.st_mode & 0777) : 0;
@@ -57,7 +51,7 @@ TEST_F(AtomicFile, ReplacesTheTargetWholeWithTheModeAsked) {
         EXPECT_EQ(error, "");
         EXPECT_EQ(test::read_file(path), "new");
         EXPECT_EQ(permissions_of(path), mode & ~current_umask());
-        EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"out.json"});
+        EXPECT_EQ(test::names_in(dir.path()), std::set<std::string>{"out.json"});
     }
 }
 
@@ -83,7 +77,7 @@ TEST_F(AtomicFile, AFailureNamesTheFileAndLeavesNothingBehind) {
         std::string error;
         EXPECT_FALSE(write_file_atomically(c.path, "some bytes", {}, error));
         EXPECT_EQ(error, cannot_write(c.path, c.error_number));
-        EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"folder", "plain"}));
+        EXPECT_EQ(test::names_in(dir.path()), (std::set<std::string>{"folder", "plain"}));
         EXPECT_TRUE(fs::is_empty(dir.path() / "folder"));
     }
 }
@@ -100,7 +94,7 @@ TEST_F(AtomicFile, AFullDiskKeepsTheOldFileAndRemovesTheNewOne) {
     EXPECT_FALSE(written);
     EXPECT_EQ(error, cannot_write(path, EFBIG));
     EXPECT_EQ(test::read_file(path), "old");
-    EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"state.json"});
+    EXPECT_EQ(test::names_in(dir.path()), std::set<std::string>{"state.json"});
 }
 
 TEST_F(AtomicFile, AFailedRenameRemovesTheTemporaryFile) {
@@ -112,7 +106,7 @@ TEST_F(AtomicFile, AFailedRenameRemovesTheTemporaryFile) {
     fs::create_directories(dir.path() / "settings" / "inside");
     EXPECT_FALSE(file.commit());
     EXPECT_EQ(file.error(), cannot_write(path, EISDIR));
-    EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"settings"});
+    EXPECT_EQ(test::names_in(dir.path()), std::set<std::string>{"settings"});
 }
 
 TEST_F(AtomicFile, AnUnfinishedFileIsDroppedAndTheTargetKept) {
@@ -123,7 +117,7 @@ TEST_F(AtomicFile, AnUnfinishedFileIsDroppedAndTheTargetKept) {
         ASSERT_TRUE(file.write("half of a file"));
     }
     EXPECT_EQ(test::read_file(path), "old");
-    EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"out.wav"});
+    EXPECT_EQ(test::names_in(dir.path()), std::set<std::string>{"out.wav"});
 }
 
 TEST_F(AtomicFile, WritesAtAnOffsetPatchWhatWasWritten) {
@@ -175,7 +169,7 @@ TEST_F(AtomicFile, OnlyOldTemporariesOfTheSameFileAreSwept) {
     ASSERT_EQ(utimensat(AT_FDCWD, linked.c_str(), link_hour_ago, AT_SYMLINK_NOFOLLOW), 0);
 
     EXPECT_EQ(remove_stale_temporaries(target, 60), 1);
-    EXPECT_EQ(names_in(dir.path()),
+    EXPECT_EQ(test::names_in(dir.path()),
               (std::set<std::string>{"00000000.sav", ".00000000.sav.Zz9yXx8w", ".00000001.sav.Ab3dEf9h",
                                      ".00000000.sav.Ab3d-f9h", ".00000000.sav.LinkLink"}));
     EXPECT_EQ(test::read_file(target), "saved");
@@ -189,7 +183,7 @@ TEST_F(AtomicFile, ALinkedTargetIsWrittenInPlace) {
     ASSERT_TRUE(write_file_atomically(link, "new", {}, error)) << error;
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(test::read_file(real), "new");
-    EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"link.json", "real.json"}));
+    EXPECT_EQ(test::names_in(dir.path()), (std::set<std::string>{"link.json", "real.json"}));
 }
 
 TEST_F(AtomicFile, AFileOpenedInPlaceCanBeReadWhileItGrows) {

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -256,9 +257,7 @@ TEST_F(Settings, AFileThatCannotBeReplacedLeavesNothingBeside) {
     EXPECT_FALSE(write_setting("LastFolder", "/games/one"));
     EXPECT_TRUE(console_has_line("settings: " + settings_path() + ": cannot be written: Is a directory"))
         << console_history();
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(home.path() / "korvel")) names.push_back(entry.path().filename());
-    EXPECT_EQ(names, std::vector<std::string>{"settings"});
+    EXPECT_EQ(test::names_in(home.path() / "korvel"), std::set<std::string>{"settings"});
 }
 
 // Nobody could answer a chooser in a headless run.

@@ -77,15 +77,23 @@ TEST_F(RealGameMenu, OriginsMenuFiresTheAboutItem) {
 }
 
 // The whole way through the program: the intro takes a key and shows its
-// seven pages, then Esc (bound to the menu by the game) opens the menu.
-TEST(RealGameMenuHeadless, EscOpensOriginsMenuAndAboutPrintsTheCredits) {
+// seven pages, then the menu is opened and About chosen, each way a player
+// may do it.
+struct about_case {
+    const char* name;
+    const char* keys;  // after the intro
+};
+
+class RealGameMenuHeadless : public ::testing::TestWithParam<about_case> {};
+
+TEST_P(RealGameMenuHeadless, AboutPrintsTheCredits) {
     const std::string folder = test::shared_game("origin");
     if (folder.empty()) GTEST_SKIP() << "../shared/games/origin is not there";
     test::temp_dir home;
     const std::string state_file = home.str() + "/state.json";
     std::string keys = "wait 40; key Space; wait 10";
     for (int page = 0; page < 7; ++page) keys += "; key Enter; wait 10";
-    keys += "; wait 20; key Esc; wait 10; key Left; wait 5; key Enter; wait 20";
+    keys += GetParam().keys;
     const auto result = test::run_korvel(
         {"--headless", "--keys", keys, "--state", state_file, folder}, home.str());
     ASSERT_EQ(result.status, 0) << result.output;
@@ -93,22 +101,15 @@ TEST(RealGameMenuHeadless, EscOpensOriginsMenuAndAboutPrintsTheCredits) {
     EXPECT_TRUE(shows_about(dumped)) << dumped.at("messages");
 }
 
-// Two scripted clicks, each pressed and let go within a tick: one on the
-// Help title (text column 27), one on its first item, About.
-TEST(RealGameMenuHeadless, QuickClicksOnHelpAndAboutPrintTheCredits) {
-    const std::string folder = test::shared_game("origin");
-    if (folder.empty()) GTEST_SKIP() << "../shared/games/origin is not there";
-    test::temp_dir home;
-    const std::string state_file = home.str() + "/state.json";
-    std::string keys = "wait 40; key Space; wait 10";
-    for (int page = 0; page < 7; ++page) keys += "; key Enter; wait 10";
-    keys += "; wait 20; click 220 2; wait 5; click 220 20; wait 20";
-    const auto result = test::run_korvel(
-        {"--headless", "--keys", keys, "--state", state_file, folder}, home.str());
-    ASSERT_EQ(result.status, 0) << result.output;
-    const nlohmann::json dumped = test::read_state(state_file);
-    EXPECT_TRUE(shows_about(dumped)) << dumped.at("messages");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Ways, RealGameMenuHeadless,
+    ::testing::Values(
+        // Esc, bound to the menu by the game, then Left to Help and Enter.
+        about_case{"EscOpensOriginsMenu", "; wait 20; key Esc; wait 10; key Left; wait 5; key Enter; wait 20"},
+        // Two scripted clicks, each pressed and let go within a tick: one on
+        // the Help title (text column 27), one on its first item, About.
+        about_case{"QuickClicksOnHelpAndAbout", "; wait 20; click 220 2; wait 5; click 220 20; wait 20"}),
+    [](const ::testing::TestParamInfo<about_case>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace korvel

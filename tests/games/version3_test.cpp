@@ -80,8 +80,7 @@ std::string frame_script(const game_script& game, const std::string& out) {
 }
 
 std::vector<std::string> file_names(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename());
+    const std::set<std::string> names = test::names_in(folder);
     return {names.begin(), names.end()};
 }
 

@@ -23,12 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::set<std::string> names_in(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-    return names;
-}
-
 uint32_t le32_at(const std::string& bytes, size_t at) {
     uint32_t value = 0;
     for (size_t i = 0; i < 4; ++i) value |= uint32_t(uint8_t(bytes[at + i])) << (8 * i);
@@ -77,7 +71,7 @@ TEST_F(OutputFiles, ATargetThatCannotBeWrittenEndsTheRunWithStatusFour) {
             EXPECT_EQ(result.status, STATUS_FILE) << result.output;
             EXPECT_NE(result.output.find(cannot_write(target.path, target.error_number)), std::string::npos)
                 << result.output;
-            EXPECT_EQ(names_in(out_dir()), std::set<std::string>{});
+            EXPECT_EQ(test::names_in(out_dir()), std::set<std::string>{});
         }
     }
 }
@@ -93,11 +87,11 @@ TEST_F(OutputFiles, AFullDiskLeavesNoPartialFile) {
         EXPECT_EQ(result.status, STATUS_FILE) << result.output;
         EXPECT_NE(result.output.find(cannot_write(path, EFBIG)), std::string::npos) << result.output;
         if (std::string(option) == "--log") {
-            EXPECT_EQ(names_in(out_dir()), std::set<std::string>{"file"});
+            EXPECT_EQ(test::names_in(out_dir()), std::set<std::string>{"file"});
             EXPECT_EQ(test::read_file(path).rfind("--- Starting console ---\n", 0), 0u);
             fs::remove(path);
         } else {
-            EXPECT_EQ(names_in(out_dir()), std::set<std::string>{});
+            EXPECT_EQ(test::names_in(out_dir()), std::set<std::string>{});
         }
     }
 }
@@ -110,7 +104,7 @@ TEST_F(OutputFiles, AScriptFileThatCannotBeWrittenEndsTheRunThere) {
             run({"--keys", std::string(command) + " " + bad + ";wait 2;state " + later});
         EXPECT_EQ(result.status, STATUS_FILE) << result.output;
         EXPECT_NE(result.output.find(cannot_write(bad, ENOENT)), std::string::npos) << result.output;
-        EXPECT_EQ(names_in(out_dir()), std::set<std::string>{});
+        EXPECT_EQ(test::names_in(out_dir()), std::set<std::string>{});
     }
 }
 
@@ -126,7 +120,7 @@ TEST_F(OutputFiles, TheWavHeaderGivesTheSizeOfItsData) {
     EXPECT_EQ(le32_at(wav, 4), wav.size() - 8);
     EXPECT_EQ(wav.substr(36, 4), "data");
     EXPECT_EQ(le32_at(wav, 40), wav.size() - 44);
-    EXPECT_EQ(names_in(out_dir()), std::set<std::string>{"sound.wav"});
+    EXPECT_EQ(test::names_in(out_dir()), std::set<std::string>{"sound.wav"});
 }
 
 TEST_F(OutputFiles, AGoodRunReplacesTheOldFilesWhole) {
@@ -137,7 +131,7 @@ TEST_F(OutputFiles, AGoodRunReplacesTheOldFilesWhole) {
     ASSERT_EQ(result.status, 0) << result.output;
     EXPECT_TRUE(test::read_state(state).contains("room"));
     EXPECT_EQ(test::read_file(shot).substr(1, 3), "PNG");
-    EXPECT_EQ(names_in(out_dir()), (std::set<std::string>{"shot.png", "state.json"}));
+    EXPECT_EQ(test::names_in(out_dir()), (std::set<std::string>{"shot.png", "state.json"}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "savegame/saved_game_fixture.h"
 #include "support/file_size_limit.h"
 #include "support/run_korvel.h"
+#include "support/temp_dir.h"
 
 namespace korvel {
 namespace {
@@ -124,10 +126,7 @@ TEST_F(SavedGames, TwoSavesOverwriteTheOneFile) {
     run_logic(2);
     ASSERT_EQ(save(), STATUS_OK);
     EXPECT_NE(test::read_file(save_file()), first);
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(home.str() + "/.korvel/SAVETEST"))
-        names.push_back(entry.path().filename().string());
-    EXPECT_EQ(names, std::vector<std::string>{"00000000.sav"});
+    EXPECT_EQ(test::names_in(home.str() + "/.korvel/SAVETEST"), std::set<std::string>{"00000000.sav"});
     ASSERT_EQ(restore(), STATUS_OK);
     EXPECT_EQ(get_var(VAR_ROOM), 9);  // the second save's room
 }
@@ -261,9 +260,7 @@ TEST_F(SavedGames, ASaveThatFailsHalfWayKeepsTheOldOne) {
     }
     EXPECT_EQ(last_message(), "Couldn't save game.");
     EXPECT_EQ(test::read_file(save_file()), old);
-    size_t files = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(home.str() + "/.korvel/SAVETEST")) ++files;
-    EXPECT_EQ(files, 1u) << "the temporary file is left behind";
+    EXPECT_EQ(test::names_in(home.str() + "/.korvel/SAVETEST").size(), 1u) << "the temporary file is left behind";
 }
 
 TEST_F(SavedGames, AFolderInPlaceOfTheFileIsNeitherSavedNorRestored) {
