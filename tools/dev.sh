@@ -12,7 +12,7 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libpng-dev
           nlohmann-json3-dev libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb
-          clang libclang-rt-14-dev llvm)
+          clang libclang-rt-14-dev llvm g++-mingw-w64-x86-64-posix wine wine64 xdotool imagemagick)
 
 install_packages() {
     local missing=()
@@ -120,6 +120,12 @@ test)
     install_packages
     configure_and_build "$here/build/debug" -DCMAKE_BUILD_TYPE=Debug -DKORVEL_SANITIZE=ON
     (cd "$here/build/debug" && ctest --output-on-failure -j "$jobs")
+    # The Windows build in its window under Wine; 77 means skipped, with the reason.
+    if [ -f "$here/build/windows/korvel.exe" ]; then
+        "$here/tools/wine_window_check.sh" "$here/build/windows/korvel.exe" || [ $? = 77 ]
+    else
+        echo "wine window check skipped: build/windows/korvel.exe is not built"
+    fi
     # Every target at once: 20 s in all, however few the cores.
     build_fuzz
     run_fuzz 20 99
