@@ -95,6 +95,9 @@ release=$(grep -o '<release version="[^"]*"' "$metainfo" | head -1 | cut -d'"' -
 manual=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/usr/share/man/man6/korvel.6.gz" 2>"$scratch/man-errors")
 [ $? -eq 0 ] && [ ! -s "$scratch/man-errors" ] && [ -n "$manual" ] && pass \
     || fail "man --warnings -l korvel.6.gz" "$(cat "$scratch/man-errors")"
+# mandb finds the page's name and summary for whatis and apropos.
+whatis=$(lexgrog "$root/usr/share/man/man6/korvel.6.gz" 2>&1)
+[[ "$whatis" == *': "korvel - '* ]] && pass || fail "lexgrog finds no whatis line in korvel.6.gz" "$whatis"
 # The manual describes every option --help lists.
 for option in $(run_in_root "$root/usr/bin/korvel" --help | grep -oE '^  --[a-z-]+'); do
     grep -qE -- "(^|[^a-z-])$option([^a-z-]|$)" <<<"$manual" && pass || fail "the manual does not describe $option"
