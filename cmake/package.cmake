@@ -32,19 +32,24 @@ if(NOT WIN32)
   install(FILES data/korvel.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES data/korvel.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
   install(FILES data/org.korvel.korvel.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-endif()
 
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME korvel)
-set(CPACK_PACKAGE_VENDOR Korvel)
-set(CPACK_PACKAGE_CONTACT "Korvel developers")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "interpreter for Sierra AGI adventure games")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "Korvel plays adventure games made for Sierra's Adventure Game Interpreter\n(AGI), in the version 2 and version 3 file layouts: their rooms, animated\ncharacters, messages, menus, typed commands, mouse and four-voice music, with\nsaved games. A headless mode drives a game from a script on a virtual clock,\nfor game authors and tests. agi-pack writes a version 3 copy of a version 2\ngame.")
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# dpkg-shlibdeps names the packages of the libraries the programs link.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_STRIP_FILES ON)
-include(CPack)
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_PACKAGE_NAME korvel)
+  set(CPACK_PACKAGE_VENDOR Korvel)
+  set(CPACK_PACKAGE_CONTACT "Korvel developers")
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "interpreter for Sierra AGI adventure games")
+  string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "Korvel plays adventure games made for Sierra's Adventure Game Interpreter\n"
+    "(AGI), in the version 2 and version 3 file layouts: their rooms, animated\n"
+    "characters, messages, menus, typed commands, mouse and four-voice music, with\n"
+    "saved games. A headless mode drives a game from a script on a virtual clock,\n"
+    "for game authors and tests. agi-pack writes a version 3 copy of a version 2\n"
+    "game.")
+  set(CPACK_DEBIAN_PACKAGE_SECTION games)
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  # dpkg-shlibdeps names the packages of the libraries the programs link.
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_STRIP_FILES ON)
+  include(CPack)
+endif()
