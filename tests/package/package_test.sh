@@ -56,6 +56,13 @@ for file in usr/bin/korvel usr/bin/agi-pack usr/share/korvel/korvel.conf usr/sha
     [ -s "$root/$file" ] && pass || fail "$file is missing from the package"
 done
 
+# Every program starts from the scratch root: its libraries are all there.
+for program in "$root"/usr/bin/*; do
+    if output=$(run_in_root "$program" --help 2>&1) && [[ "$output" == *"${program##*/}"* ]]; then pass
+    else fail "${program#"$root"/} --help" "$output"
+    fi
+done
+
 # The PNG icon is 256x256: its IHDR chunk holds the width and the height.
 png="$root/usr/share/icons/hicolor/256x256/apps/korvel.png"
 size=$(od -An -tu1 -j16 -N8 "$png" 2>/dev/null | tr -s ' ' | sed 's/^ //')
