@@ -95,7 +95,8 @@ changed_pixels() {
 
 # The status line is frame row 0..7: window rows 0..19, light with dark text.
 STATUS_BAND=640x18+0+0
-# Where DemoQuest's message box opens over the room.
+# Where DemoQuest's message box opens over the room: the answer to "look"
+# covers some 27000 of its pixels, the room's own animation under 1000.
 MESSAGE_BAND=640x200+0+140
 
 # --- 1. the window, the keys and the close ----------------------------------
@@ -122,10 +123,13 @@ if window=$(wait_window "Korvel " 30); then
 
     xdotool windowfocus --sync "$window" type --delay 60 "look"
     xdotool windowfocus --sync "$window" key Return
-    sleep 2
-    import -window "$window" "$work/run/answer.png"
-    changed=$(changed_pixels "$shot" "$work/run/answer.png" "$MESSAGE_BAND")
-    if awk "BEGIN { exit !(${changed:-0} + 0 >= 2000) }" 2>/dev/null; then
+    for _ in $(seq 10); do
+        sleep 1
+        import -window "$window" "$work/run/answer.png"
+        changed=$(changed_pixels "$shot" "$work/run/answer.png" "$MESSAGE_BAND")
+        awk "BEGIN { exit !(${changed:-0} + 0 >= 10000) }" 2>/dev/null && break
+    done
+    if awk "BEGIN { exit !(${changed:-0} + 0 >= 10000) }" 2>/dev/null; then
         ok "\"look\" brought up the answer: $changed pixels changed in the message box area"
     else
         fail "\"look\" changed ${changed:-no} pixels in the message box area (see $work/run/answer.png)"
