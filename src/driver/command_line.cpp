@@ -80,7 +80,7 @@ const option_row option_rows[] = {
     {"--no-sound", nullptr, nullptr, nullptr, "play no sound",
      [](std::string_view) { launch.no_sound = true; return std::string(); }},
     {"--sound", "MODE", "korvel or pcjr", nullptr,
-     "korvel: Korvel's own synthesis (the default); pcjr: the PCjr's three-voice sound chip",
+     "the sound: korvel (the default) or pcjr (the PCjr's sound chip)",
      [](std::string_view v) {
          launch.sound_mode = sound_mode_named(v);
          if (launch.sound_mode < 0) return "--sound needs korvel or pcjr, not " + std::string(v);

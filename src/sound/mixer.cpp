@@ -80,19 +80,21 @@ void step_envelope(sound_channel& ch) {
 }
 
 // The chip's output, with a step of the notes at every sixtieth of a
-// second that falls within the block.
+// second that falls within the block (counted in samples x 60, so no
+// fraction of a sample is lost).
 void mix_chip_block() {
     int16_t* out = synth.mix_buffer.data();
     for (int done = 0; done < MIX_BLOCK_SAMPLES;) {
-        const bool notes = synth.sound_end_flag != -1 && synth.channels[0].kind == KIND_TONE;
-        if (notes && synth.sixtieths_clock <= 0) {
-            step_sequencer();
-            synth.sixtieths_clock += SAMPLE_RATE;
+        int run = MIX_BLOCK_SAMPLES - done;
+        if (synth.sound_end_flag != -1 && synth.channels[0].kind == KIND_TONE) {
+            if (synth.sixtieths_clock <= 0) {
+                step_sequencer();
+                synth.sixtieths_clock += SAMPLE_RATE;
+            }
+            run = std::min(run, (synth.sixtieths_clock + CHIP_STEPS_PER_SECOND - 1) / CHIP_STEPS_PER_SECOND);
+            synth.sixtieths_clock -= run * CHIP_STEPS_PER_SECOND;
         }
-        const int until_step = notes ? (synth.sixtieths_clock + CHIP_STEPS_PER_SECOND - 1) / CHIP_STEPS_PER_SECOND : MIX_BLOCK_SAMPLES;
-        const int run = std::min(MIX_BLOCK_SAMPLES - done, until_step);
         chip_render(out + done, run);
-        synth.sixtieths_clock -= run * CHIP_STEPS_PER_SECOND;
         done += run;
     }
 }

@@ -131,6 +131,24 @@ TEST(PcjrSound, SixtyUnitsLastOneSecond) {
     }
 }
 
+// Notes at 9.3 kHz and above have no harmonic below 8 kHz: whatever the
+// output holds there has folded back from above half the sample rate.
+TEST(PcjrSound, HighNotesDoNotFoldBack) {
+    const auto power_below = [](int divisor, double hz) {
+        const std::vector<int16_t> out = render(tone_sound({{{600, divisor, 0}}}), SOUND_MODE_PCJR, 3 * SECOND_BLOCKS);
+        const std::vector<double> power = test::power_spectrum({out.begin() + long(SETTLED), out.end()});
+        const double bin_hz = double(SAMPLE_RATE) / double(2 * power.size());
+        double sum = 0;
+        for (size_t k = 1; double(k) * bin_hz < hz; ++k) sum += power[k];
+        return sum;
+    };
+    const double tone = power_below(100, SAMPLE_RATE / 2.0);
+    for (const int divisor : {5, 8, 12}) {
+        SCOPED_TRACE(divisor);
+        EXPECT_LT(power_below(divisor, 8000) / tone, 1e-4);  // 40 dB down
+    }
+}
+
 struct bad_case {
     const char* what;
     std::vector<uint8_t> bytes, same_as;  // same_as empty: silent
