@@ -28,9 +28,9 @@ struct rendered {
 
 // Plays the sound from a fresh start in the mode for that many blocks, as a
 // driver would.
-rendered play(const std::vector<uint8_t>& bytes, int mode, int blocks) {
+rendered play(const std::vector<uint8_t>& bytes, int mode, int blocks, bool sound_on = true) {
     reset_process_state();
-    set_flag(9, 1);
+    set_flag(9, sound_on);
     choose_mode(mode);
     install_sound(1, bytes);
     start_sound(1, DONE);
@@ -147,6 +147,15 @@ TEST(PcjrSound, HighNotesDoNotFoldBack) {
         SCOPED_TRACE(divisor);
         EXPECT_LT(power_below(divisor, 8000) / tone, 1e-4);  // 40 dB down
     }
+}
+
+TEST(PcjrSound, WithSoundOffASoundPlaysSilentlyAndEndsAtTheSameTime) {
+    const std::vector<uint8_t> bytes = tone_sound({{{30, 100, 0}}, {}, {}, {{20, 5, 0}}});
+    const rendered on = play(bytes, SOUND_MODE_PCJR, 40), off = play(bytes, SOUND_MODE_PCJR, 40, false);
+    EXPECT_GE(test::last_sound(on.samples), 0);
+    EXPECT_EQ(test::last_sound(off.samples), -1);
+    EXPECT_GT(on.flag_block, 0);
+    EXPECT_EQ(off.flag_block, on.flag_block);
 }
 
 struct bad_case {
