@@ -6,10 +6,13 @@
 # 1. DemoQuest (from ../shared/games beside the repository) opens a window
 #    named "Korvel " that shows the game's first room with its status line;
 #    "look" and Enter typed into it bring up the answer's message box; Alt+F4
-#    closes it and the program ends with status 255.
+#    closes it and the program ends with status 255. Its sound goes to the
+#    wave-out device, which Wine plays into ALSA's null device here.
 # 2. Started without a folder in an empty folder, the shell's folder browser
 #    opens; Esc cancels it (LastFolder held a value too long for a path
 #    before), the window closes with 255, and LastFolder is empty after.
+#    This run has the machine's own sound, none on a build machine: then
+#    the silent driver must take over.
 # Exits 77 (skipped) with a message when the games, Wine, Xvfb, xdotool or
 # ImageMagick are missing; screenshots and logs stay in the work folder.
 set -euo pipefail
@@ -65,13 +68,28 @@ wait_window() {
 }
 
 # Starts the program in the background: $1 the folder to run in, $2 the name
-# of its log and status files, then its arguments.
+# of its log and status files, then its arguments. START_ENV may hold
+# variables for the run.
 start() {
     local folder=$1 name=$2
     shift 2
     rm -f "$work/run/$name.status"
-    (cd "$folder" && status=0 && wine "$exe" --log "$work/run/$name.log" "$@" >"$work/run/$name.out" 2>&1 \
-        || status=$?; echo "$status" >"$work/run/$name.status") &
+    (cd "$folder" && status=0 && env ${START_ENV:-} wine "$exe" --log "$work/run/$name.log" "$@" \
+        >"$work/run/$name.out" 2>&1 || status=$?; echo "$status" >"$work/run/$name.status") &
+}
+
+# The sound output the run named $1 logged: $2 "device" when it must have
+# opened the wave-out device, "any" when having none is fine too.
+check_sound() {
+    local log="$work/run/$1.log"
+    if grep -q "^sound: Win32 native sound output configured" "$log"; then
+        ok "$1: wave-out sound: $(grep -m1 '^sound_win32: Audio device' "$log" | tr -d '\r')"
+    elif [ "$2" = any ] && grep -q "^sound_win32: waveOutOpen() error" "$log" &&
+         grep -q "^sound: Dummy sound driver configured" "$log"; then
+        ok "$1: no wave-out device, the silent driver plays"
+    else
+        fail "$1: no sound output configured (see $log)"
+    fi
 }
 
 # Waits up to 15 s for the run named $1 to end; prints its exit status.
@@ -100,7 +118,10 @@ STATUS_BAND=640x18+0+0
 MESSAGE_BAND=640x200+0+140
 
 # --- 1. the window, the keys and the close ----------------------------------
-start "$work/run" game "$game"
+# ALSA's null device, through a home folder of the run's own.
+mkdir -p "$work/run/home"
+printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$work/run/home/.asoundrc"
+START_ENV="HOME=$work/run/home" start "$work/run" game "$game"
 if window=$(wait_window "Korvel " 30); then
     ok "a window named \"Korvel \" opened"
     # The first key passes the title picture (and an unknown-game notice,
@@ -138,6 +159,7 @@ if window=$(wait_window "Korvel " 30); then
     xdotool windowfocus --sync "$window" key alt+F4
     status=$(wait_exit game)
     [ "$status" = 255 ] && ok "closing the window ended with 255" || fail "closing the window ended with $status"
+    check_sound game device
 else
     fail "no window named \"Korvel \" within 30 s"
 fi
@@ -145,7 +167,8 @@ fi
 # --- 2. the folder browser and LastFolder -----------------------------------
 wine reg add 'HKCU\SOFTWARE\Vandrel' /v LastFolder /t REG_SZ /d "Z:\\$(printf 'x%.0s' $(seq 600))" /f \
     >/dev/null 2>&1
-start "$work/run/empty" chooser
+mkdir -p "$work/run/home-without-sound"
+START_ENV="HOME=$work/run/home-without-sound" start "$work/run/empty" chooser
 if browser=$(wait_window "Browse" 30); then
     ok "the folder browser opened"
     import -window root "$work/run/browser.png"
@@ -160,6 +183,7 @@ if browser=$(wait_window "Browse" 30); then
     value=$(wine reg query 'HKCU\SOFTWARE\Vandrel' /v LastFolder 2>/dev/null | tr -d '\r' |
             awk '$1 == "LastFolder" { $1 = ""; $2 = ""; gsub(/ /, ""); print "[" $0 "]" }')
     [ "$value" = "[]" ] && ok "LastFolder is empty after the cancel" || fail "LastFolder after the cancel: ${value:-missing}"
+    check_sound chooser any
 else
     fail "no folder browser within 30 s"
 fi
