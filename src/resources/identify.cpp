@@ -13,6 +13,7 @@
 #include "core/status.h"
 #include "logic/command_table.h"
 #include "resources/file_lookup.h"
+#include "resources/game_file.h"
 #include "resources/resource_loader.h"
 
 namespace korvel {
@@ -141,15 +142,13 @@ std::string configuration_path() {
 
 uint32_t file_sum(const std::vector<std::string>& names, bool use_prefix) {
     uint32_t sum = 0;
-    std::vector<char> piece(SUM_PIECE);
+    std::vector<uint8_t> piece;
     for (const auto& name : names) {
         const std::string path = find_game_file(use_prefix, name);
         if (path.empty()) continue;
-        std::ifstream file(path, std::ios::binary);
-        while (file) {
-            file.read(piece.data(), std::streamsize(piece.size()));
-            for (std::streamsize i = 0; i < file.gcount(); ++i) sum += uint8_t(piece[size_t(i)]);
-        }
+        game_file file(path);
+        for (uint64_t at = 0; file.read_at(at, SUM_PIECE, piece) && !piece.empty(); at += piece.size())
+            for (const uint8_t byte : piece) sum += byte;
     }
     return sum;
 }
