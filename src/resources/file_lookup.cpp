@@ -77,9 +77,13 @@ bool file_present(const std::string& path) { return match_dir_entry(path, false)
 std::string found_name(const std::string& path) { return match_dir_entry(path, false).value_or(""); }
 
 std::string find_game_file(bool use_prefix, const std::string& name) {
-    std::string path = state.game_dir;
+    return find_file_in(state.game_dir, use_prefix ? std::string(state.file_prefix) : "", name);
+}
+
+std::string find_file_in(const std::string& folder, const std::string& prefix, const std::string& name) {
+    std::string path = folder;
     if (!path.empty() && path.back() != '/') path += '/';
-    if (use_prefix) path += state.file_prefix;
+    path += prefix;
     path += name;
     if (!path.empty() && path.back() == '.') path.pop_back();
     if (auto found = match_dir_entry(path, true)) return *found;

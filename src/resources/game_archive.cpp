@@ -197,10 +197,14 @@ std::string unpack(zip_uint64_t index, std::vector<uint8_t>& out) {
 
 }  // namespace
 
+bool has_zip_suffix(const std::string& name) {
+    return name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".zip") == 0;
+}
+
 bool is_zip_file(const std::string& path) {
     struct stat info {};
     if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    if (path.size() > 4 && strcasecmp(path.c_str() + path.size() - 4, ".zip") == 0) return true;
+    if (has_zip_suffix(path)) return true;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
     unsigned char head[4] = {};
     if (!file || std::fread(head, 1, 4, file.get()) != 4) return false;

@@ -17,6 +17,8 @@ namespace korvel {
 // a member that declares more is refused before anything is allocated.
 constexpr uint64_t ARCHIVE_MEMBER_MAX = 16u << 20;
 
+// Whether a name ends in ".zip", in any letter case.
+bool has_zip_suffix(const std::string& name);
 // Whether path names a regular file named *.zip or beginning like a zip archive.
 bool is_zip_file(const std::string& path);
 

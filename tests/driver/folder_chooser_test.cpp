@@ -15,9 +15,11 @@
 #include "graphics/text_cells.h"
 #include "input/keys.h"
 #include "input/pointer.h"
+#include "support/game_folder.h"
 #include "support/recording_driver.h"
 #include "support/run_korvel.h"
 #include "support/temp_dir.h"
+#include "support/zip_file.h"
 
 namespace korvel {
 namespace {
@@ -115,6 +117,23 @@ TEST_F(FolderChooser, EnterChoosesOnlyAFolderHoldingWordsTok) {
     EXPECT_EQ(press(c, KEY_UP), CHOOSER_OPEN);
     EXPECT_EQ(press(c, KEY_ENTER), CHOOSER_CHOSEN);
     EXPECT_EQ(chosen, root + "/alpha");
+}
+
+// Zip archives stand beside the folders when they hold a game; Right
+// does not open one, Enter plays it.
+TEST_F(FolderChooser, ListsTheZipFilesHoldingAGame) {
+    test::game_folder game;
+    game.add_words({{"look", 1}});
+    tree.write("games/zips/fake.zip", "not a zip");
+    ASSERT_TRUE(test::zip_folder(game.path(), root + "/zips/Quest.ZIP", {.folder = "quest", .lower_case = false}));
+    ASSERT_TRUE(test::write_zip(root + "/zips/notes.zip", {{"README", {'r'}}}));
+    folder_chooser c;
+    enter_folder(c, root + "/zips", "Quest.ZIP");
+    EXPECT_EQ(names(c), (std::vector<std::string>{"..", "Quest.ZIP*"}));
+    press(c, KEY_RIGHT);
+    EXPECT_EQ(c.folder, root + "/zips");
+    EXPECT_EQ(press(c, KEY_ENTER), CHOOSER_CHOSEN);
+    EXPECT_EQ(chosen, root + "/zips/Quest.ZIP");
 }
 
 TEST_F(FolderChooser, RightOpensAndLeftGoesUp) {
