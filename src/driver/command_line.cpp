@@ -65,6 +65,12 @@ const option_row option_rows[] = {
          launch.have_seed = true;
          return std::string();
      }},
+    {"--palette", "NAME", "korvel or ega", nullptr, "the colours: korvel (default) or ega",
+     [](std::string_view v) {
+         if (v != "korvel" && v != "ega") return std::string("--palette needs korvel or ega, not ") + std::string(v);
+         launch.palette = v;
+         return std::string();
+     }},
     {"--realtime", nullptr, nullptr, HEADLESS, "keep the 55 ms tick in headless mode too",
      [](std::string_view) { launch.realtime = true; return std::string(); }},
     {"--scale", "N", "a number", nullptr, "window scale (default 2: 640x480)",

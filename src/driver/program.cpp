@@ -18,6 +18,7 @@
 #include "driver/command_line.h"
 #include "driver/cycle.h"
 #include "driver/folder_chooser.h"
+#include "driver/settings.h"
 #include "graphics/colours.h"
 #include "graphics/gfx_driver.h"
 #include "graphics/screen.h"
@@ -160,6 +161,13 @@ int run_on_display(int detected) {
 
 }  // namespace
 
+void choose_palette() {
+    const std::string name = launch.palette.empty() ? read_setting("Palette") : launch.palette;
+    if (name.empty() || select_palette(name)) return;
+    console_print("settings: Palette=%s is not korvel or ega; korvel is used\n", name.c_str());
+    select_palette("korvel");
+}
+
 // A folder without a version 2 game is looked at as a version 3 one; when it
 // holds neither, the version 2 loader says what the folder lacks.
 int detect_game(const std::string* folder) {
@@ -257,6 +265,7 @@ int run_program() {
     int detected = may_choose ? detect_game(nullptr) : find_game();
     if (detected != STATUS_OK && !may_choose) return detected;
 
+    choose_palette();
     if (const int platform = init_platform(); platform != STATUS_OK) return platform;
     state.text_fg = WHITE;
     state.text_bg = BLACK;

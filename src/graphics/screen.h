@@ -41,6 +41,10 @@ void set_show_priority(int on);
 int console_height();
 void set_console_height(int rows);
 
+// The colours 0..15: "korvel" (Korvel's own, the default) or "ega" (IBM's
+// EGA colours); false, changing nothing, for any other name. The dimmed
+// half follows at init_graphics.
+bool select_palette(const std::string& name);
 // Computes the dimmed palette, then opens the display: STATUS_OK, the
 // driver's failing status, or STATUS_DISPLAY when no driver is installed.
 int init_graphics();

@@ -73,6 +73,7 @@ TEST(CommandLine, SaysWhatIsWrong) {
         {{""}, "no game folder given (the folder argument is empty)"},
         {{"--headless", "game", ""}, "no game folder given (the folder argument is empty)"},
         {{"--ticks", "many", "--headless"}, "--ticks needs a number of ticks"},
+        {{"--palette", "vga", "game"}, "--palette needs korvel or ega, not vga"},
     };
     for (const auto& c : cases) {
         const auto result = parse(c.args);
@@ -105,7 +106,7 @@ TEST(CommandLine, HelpListsEveryOption) {
     const std::string usage = usage_text();
     for (const char* option : {"--headless", "--script", "--keys", "--ticks", "--shot", "--state",
                                "--log", "--seed", "--realtime", "--scale", "--fullscreen", "--no-sound",
-                               "--wav", "--render-picture", "--out", "--hires", "--priority", "--help",
+                               "--wav", "--render-picture", "--out", "--hires", "--priority", "--palette", "--help",
                                "--version"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
