@@ -181,16 +181,25 @@ void put_row(int x, int y, int len, const uint8_t* pixels) {
         x = 0;
     }
     len = std::min(len, FRAME_WIDTH - x);
+    gfx().write_row(x, y, len, shown_row(x, y, len, pixels));
+}
+
+const uint8_t* shown_row(int x, int y, int len, const uint8_t* pixels) {
     // The console's bottom rows cover the top of the screen; row 199 never shows.
     const int overlay = std::clamp(overlay_rows, 0, FRAME_HEIGHT - 1);
-    if (y >= overlay) {
-        gfx().write_row(x, y, len, pixels);
-        return;
-    }
+    if (y >= overlay) return pixels;
     const uint8_t* console_row = &console_layer[frame_index(x, FRAME_HEIGHT - 1 - overlay + y)];
     for (int i = 0; i < len; ++i)
         merge_row[size_t(i)] = console_row[i] ? console_row[i] : dimmed(pixels[i]);
-    gfx().write_row(x, y, len, merge_row.data());
+    return merge_row.data();
+}
+
+std::vector<uint8_t> shown_screen() {
+    std::vector<uint8_t> screen(frame_buffer.size());
+    for (int y = 0; y < FRAME_HEIGHT; ++y)
+        std::copy_n(shown_row(0, y, FRAME_WIDTH, &frame_buffer[frame_index(0, y)]), FRAME_WIDTH,
+                    &screen[frame_index(0, y)]);
+    return screen;
 }
 
 void refresh_rect(int x1, int y1, int x2, int y2) {

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/screen_size.h"
 
@@ -56,6 +57,11 @@ void reset_screen_state();
 
 // One frame row segment to the driver, merged with the console overlay.
 void put_row(int x, int y, int len, const uint8_t* pixels);
+// The segment (inside the frame) as the screen shows it: pixels itself
+// below the console, else a merged copy that the next call overwrites.
+const uint8_t* shown_row(int x, int y, int len, const uint8_t* pixels);
+// The whole 320x200 frame as the screen shows it, the console included.
+std::vector<uint8_t> shown_screen();
 void refresh_rect(int x1, int y1, int x2, int y2);
 // Columns in game pixels, rows in frame rows.
 void refresh_game_rect(int x1, int y1, int x2, int y2);
