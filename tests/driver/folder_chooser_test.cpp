@@ -255,6 +255,27 @@ TEST_F(Settings, ABrokenFileLosesOnlyItsBrokenLines) {
     EXPECT_EQ(read_setting("LastFolder"), "/kept");
 }
 
+// Keys Korvel does not know are kept; values it cannot use fall back to
+// the defaults with a console line; a line of any length is read whole.
+TEST_F(Settings, UnknownKeysBadValuesAndLongLinesFallBack) {
+    test::scoped_env config{"XDG_CONFIG_HOME", home.str()};
+    const std::string long_folder = "/" + std::string(9999, 'x');
+    home.write("korvel/settings", "Colour=blue\nPalette=purple\nLibrary=" + home.str() + "/gone\nLastFolder=" +
+                                      long_folder + "\n" + std::string(10000, '#') + "\n");
+    EXPECT_EQ(read_setting("LastFolder"), long_folder);
+    const palette_entry brown = palette[6];
+    choose_palette();
+    EXPECT_EQ(palette[6].g, brown.g);
+    EXPECT_TRUE(console_has_line("settings: Palette=purple is not korvel or ega; korvel is used"));
+    const folder_chooser c = open_chooser(read_setting("LastFolder"), read_setting("Library"));
+    EXPECT_FALSE(c.library);
+    EXPECT_EQ(c.folder, fs::current_path().string());
+    EXPECT_TRUE(console_has_line("library: \"" + home.str() + "/gone\" no longer exists"));
+    ASSERT_TRUE(write_setting("Other", "1"));
+    EXPECT_EQ(read_setting("Colour"), "blue");
+    EXPECT_EQ(read_setting("LastFolder"), long_folder);
+}
+
 TEST_F(Settings, ValuesThatCannotBeStoredAreRefused) {
     test::scoped_env config{"XDG_CONFIG_HOME", home.str()};
     EXPECT_FALSE(write_setting("LastFolder", "/two\nlines"));
