@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -11,9 +12,11 @@
 
 #include "console/console.h"
 #include "core/environment.h"
+#include "core/game_state.h"
 #include "core/screen_size.h"
 #include "graphics/png_writer.h"
 #include "graphics/screen.h"
+#include "resources/game_archive.h"
 #include "savegame/save_paths.h"
 
 namespace korvel {
@@ -24,6 +27,8 @@ namespace fs = std::filesystem;
 
 // Names tried after the first before giving up.
 constexpr int NAME_TRIES = 1000;
+// The longest game part of a name.
+constexpr size_t NAME_PART_MAX = 32;
 
 // The value of XDG_PICTURES_DIR in user-dirs.dirs: a line
 // XDG_PICTURES_DIR="$HOME/Pictures", quoted, with $HOME at the start the
@@ -90,13 +95,20 @@ std::string pictures_folder() {
     return folder;
 }
 
-std::string screenshot_name(const std::string& game_id, std::time_t when) {
+std::string screenshot_name(const std::string& game_id, const std::string& game_dir, std::time_t when) {
     std::tm local{};
     localtime_r(&when, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const std::string id = game_id.empty() ? "" : game_folder_name(game_id) + "-";
-    return "korvel-" + id + stamp + ".png";
+    std::string game = game_id;
+    if (game.empty()) {
+        game = fs::path(game_dir).lexically_normal().filename().string();
+        if (game.empty()) game = fs::path(game_dir).lexically_normal().parent_path().filename().string();
+        if (has_zip_suffix(game)) game.resize(game.size() - 4);
+    }
+    std::string part;
+    for (const char c : game.substr(0, NAME_PART_MAX)) part += std::isalnum(uint8_t(c)) || c == '-' || c == '_' ? c : '_';
+    return "korvel-" + (part.empty() ? "" : part + "-") + stamp + ".png";
 }
 
 std::string take_screenshot(int scale, std::time_t when) {
@@ -114,7 +126,7 @@ std::string take_screenshot(int scale, std::time_t when) {
         return "";
     }
     std::string reason;
-    const std::string path = claim_name(folder, screenshot_name(running_game_id(), when), reason);
+    const std::string path = claim_name(folder, screenshot_name(running_game_id(), state.game_dir, when), reason);
     if (path.empty()) {
         console_print("Screenshot not saved: %s\n", reason.c_str());
         return "";

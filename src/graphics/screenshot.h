@@ -12,9 +12,11 @@ namespace korvel {
 // environment, else ~/Pictures; "" when none of them is an absolute path.
 std::string pictures_folder();
 
-// "korvel-GAMEID-YYYYMMDD-HHMMSS.png" in local time; the id as a save
-// folder would name it, left out when the game has none.
-std::string screenshot_name(const std::string& game_id, std::time_t when);
+// "korvel-GAMEID-YYYYMMDD-HHMMSS.png" in local time. A game without an id
+// (many never set one) is named by its folder or zip archive instead; the
+// name keeps letters, digits, '-' and '_' (any other byte becomes '_'),
+// 32 at most, and is left out when there is none (no game).
+std::string screenshot_name(const std::string& game_id, const std::string& game_dir, std::time_t when);
 
 // Writes the screen as shown, each pixel scale x scale, into the pictures
 // folder (created when missing), never over an existing file: a name taken

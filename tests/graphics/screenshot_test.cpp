@@ -12,7 +12,6 @@
 #include "driver/program.h"
 #include "graphics/screen.h"
 #include "graphics/screenshot.h"
-#include "savegame/save_paths.h"
 #include "support/pixels.h"
 #include "support/recording_driver.h"
 #include "support/run_korvel.h"
@@ -80,10 +79,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Screenshot, NamesCarryTheGameAndTheLocalTime) {
-    EXPECT_EQ(screenshot_name("KQ1", moment()), "korvel-KQ1-20261222-110203.png");
-    EXPECT_EQ(screenshot_name("", moment()), "korvel-20261222-110203.png");
-    // An id that could name a path is written as a save folder would be.
-    EXPECT_EQ(screenshot_name("a/b", moment()), "korvel-" + game_folder_name("a/b") + "-20261222-110203.png");
+    const struct {
+        const char* id;
+        const char* game_dir;
+        const char* name;
+    } cases[] = {
+        {"KQ1", "/games/kq1", "korvel-KQ1-20261222-110203.png"},
+        {"", "/games/Demo Quest/", "korvel-Demo_Quest-20261222-110203.png"},
+        {"", "fan/quest.ZIP", "korvel-quest-20261222-110203.png"},
+        {"", "fan/quest.zip/Quest", "korvel-Quest-20261222-110203.png"},
+        {"a/../b", "/games/x", "korvel-a____b-20261222-110203.png"},
+        {"", "", "korvel-20261222-110203.png"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(screenshot_name(c.id, c.game_dir, moment()), c.name) << c.id << c.game_dir;
+    EXPECT_EQ(screenshot_name("", "/games/" + std::string(100, 'n'), moment()),
+              "korvel-" + std::string(32, 'n') + "-20261222-110203.png");
 }
 
 // The file is the screen as shown (the console over its top rows
@@ -115,6 +125,7 @@ TEST_F(Screenshot, WritesTheShownScreenScaled) {
 
 TEST_F(Screenshot, NeverWritesOverAFile) {
     const std::string folder = home.str() + "/Pictures/";
+    state.game_dir = "";
     home.write("Pictures/korvel-20261222-110203.png", "keep");
     home.write("Pictures/korvel-20261222-110203-1.png", "keep too");
     EXPECT_EQ(take_screenshot(1, moment()), folder + "korvel-20261222-110203-2.png");
