@@ -175,7 +175,7 @@ folder_chooser open_chooser(const std::string& last, const std::string& library)
         console_print("library: \"%s\" no longer exists; the folders are shown instead\n", library.c_str());
     }
     const fs::path path = fs::path(last).lexically_normal();
-    if (!last.empty() && fs::is_directory(path, error) && path.has_relative_path()) {
+    if (!last.empty() && (fs::is_directory(path, error) || is_zip_file(last)) && path.has_relative_path()) {
         const fs::path folder = path.filename().empty() ? path.parent_path() : path;
         enter_folder(chooser, fs::absolute(folder, error).parent_path().string(), folder.filename().string());
     } else {

@@ -38,8 +38,8 @@ void enter_folder(folder_chooser& chooser, const std::string& folder, const std:
 // Lists the games of the library folder by title (driver/game_library.h).
 void enter_library(folder_chooser& chooser, const std::string& folder);
 // Starts in the library when one is given and still a folder; else in the
-// parent of the folder last, with last selected; in the current folder
-// when last is not a folder.
+// parent of the folder (or zip archive) last, with last selected; in the
+// current folder when last is neither.
 folder_chooser open_chooser(const std::string& last, const std::string& library = "");
 // One key or click: arrows, Page Up/Down, Home and End move; Enter opens a
 // folder, goes up on "..", and chooses a folder holding words.tok or a zip

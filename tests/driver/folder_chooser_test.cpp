@@ -134,6 +134,9 @@ TEST_F(FolderChooser, ListsTheZipFilesHoldingAGame) {
     EXPECT_EQ(c.folder, root + "/zips");
     EXPECT_EQ(press(c, KEY_ENTER), CHOOSER_CHOSEN);
     EXPECT_EQ(chosen, root + "/zips/Quest.ZIP");
+    const folder_chooser again = open_chooser(chosen);
+    EXPECT_EQ(again.folder, root + "/zips");
+    EXPECT_EQ(again.rows[size_t(again.selected)].name, "Quest.ZIP");
 }
 
 TEST_F(FolderChooser, RightOpensAndLeftGoesUp) {
