@@ -180,7 +180,8 @@ std::string usage_text() {
     std::string text =
         "Usage: korvel [--headless] [OPTIONS] [GAME_FOLDER]\n"
         "       korvel --render-picture N --out FILE.png [--hires] [--priority] GAME_FOLDER\n"
-        "Runs the Sierra AGI game installed in GAME_FOLDER (default: the current folder).\n"
+        "Runs the Sierra AGI game installed in GAME_FOLDER, or zipped in a .zip file named in\n"
+        "its place (default: the current folder).\n"
         "\n";
     for (const auto& row : option_rows) {
         if (!row.name) {
