@@ -136,7 +136,8 @@ std::optional<list_line> lookup_in(const std::string& path, uint32_t sum) {
     std::ifstream file(path);
     std::string line;
     while (file && std::getline(file, line)) {
-        if (std::optional<list_line> found = read_line(line, sum)) return found;
+        // A line whose version is negative is no answer; the search goes on.
+        if (std::optional<list_line> found = read_line(line, sum); found && found->version >= 0) return found;
     }
     return std::nullopt;
 }
