@@ -35,6 +35,7 @@ struct archive {
     std::string path;
     std::unique_ptr<zip_t, zip_closer> zip;
     std::map<std::string, std::vector<member>> folders;
+    std::set<std::string> folder_paths;  // every folder listed, by its path inside
     std::string game;  // the folder of the game inside, "" for the top
     std::map<zip_uint64_t, std::shared_ptr<const std::vector<uint8_t>>> cache;
     uint64_t cached = 0;
@@ -73,8 +74,7 @@ void add_member(archive& a, const std::string& full, zip_uint64_t index, bool fo
     std::vector<member>& list = a.folders[parent];
     const std::string name = full.substr(slash == std::string::npos ? 0 : slash + 1);
     // A folder is listed once, whether the archive names it or only its files do.
-    if (folder && std::any_of(list.begin(), list.end(), [&](const member& m) { return m.folder && m.name == name; }))
-        return;
+    if (folder && !a.folder_paths.insert(full).second) return;
     list.push_back({name, index, folder});
     if (!parent.empty()) add_member(a, parent, 0, true);
 }
