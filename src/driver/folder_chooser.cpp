@@ -62,12 +62,6 @@ void keep_visible(folder_chooser& chooser) {
         chooser.top = chooser.selected - CHOOSER_VISIBLE_ROWS + 1;
 }
 
-void go_up(folder_chooser& chooser) {
-    const fs::path here(chooser.folder);
-    if (chooser.library) enter_folder(chooser, chooser.folder);
-    else if (here.has_relative_path()) enter_folder(chooser, here.parent_path().string(), here.filename().string());
-}
-
 // The folder shown becomes the library, remembered for the next start;
 // the library goes back to its folder.
 void switch_view(folder_chooser& chooser) {
@@ -77,6 +71,12 @@ void switch_view(folder_chooser& chooser) {
     }
     write_setting("Library", chooser.folder);
     enter_library(chooser, chooser.folder);
+}
+
+void go_up(folder_chooser& chooser) {
+    const fs::path here(chooser.folder);
+    if (chooser.library) switch_view(chooser);
+    else if (here.has_relative_path()) enter_folder(chooser, here.parent_path().string(), here.filename().string());
 }
 
 chooser_result activate(folder_chooser& chooser, std::string& chosen) {
@@ -134,9 +134,9 @@ void enter_folder(folder_chooser& chooser, const std::string& folder, const std:
         const std::string name = entries->path().filename().string();
         std::error_code type_error;
         if (name.empty() || name[0] == '.') continue;
-        if (entries->is_directory(type_error)) found.push_back({name, has_words_tok(entries->path().string()) == 1, false, ""});
-        else if (has_zip_suffix(name) && archive_holds_game(entries->path().string()))
-            found.push_back({name, true, true, ""});
+        const std::string path = entries->path().string();
+        if (entries->is_directory(type_error)) found.push_back({name, has_words_tok(path) == 1, false, ""});
+        else if (has_zip_suffix(name) && archive_holds_game(path)) found.push_back({name, true, true, ""});
     }
     std::sort(found.begin(), found.end(), [](const chooser_row& a, const chooser_row& b) {
         return strcasecmp(a.name.c_str(), b.name.c_str()) < 0;
@@ -211,6 +211,8 @@ chooser_result chooser_key(folder_chooser& chooser, int key, std::string& chosen
     return CHOOSER_OPEN;
 }
 
+namespace {
+
 // What the line under the list says about the selected row.
 std::string status_text(const folder_chooser& chooser) {
     if (chooser.library) {
@@ -221,6 +223,8 @@ std::string status_text(const folder_chooser& chooser) {
     return chooser.rows[size_t(chooser.selected)].archive ? "A zipped game: OK or Enter plays it."
                                                            : "A game: OK or Enter plays it.";
 }
+
+}  // namespace
 
 void draw_chooser(const folder_chooser& chooser) {
     fill_rect(0, 0, FRAME_WIDTH - 1, FRAME_HEIGHT - 1, BLACK);

@@ -45,7 +45,7 @@ folder_chooser open_chooser(const std::string& last, const std::string& library 
 // folder, goes up on "..", and chooses a folder holding words.tok or a zip
 // archive holding a game; Right opens, Left and Backspace go up, Esc
 // cancels; Tab makes the folder shown the library (stored as Library) and,
-// in the library, goes back to its folder. A click selects a row, a click
+// in the library, goes back to its folder, as Left and Backspace do there. A click selects a row, a click
 // on the selected row acts as Enter, and the buttons choose, cancel or
 // switch between folder and library.
 chooser_result chooser_key(folder_chooser& chooser, int key, std::string& chosen);
