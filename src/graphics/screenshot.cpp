@@ -1,10 +1,9 @@
 #include "graphics/screenshot.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -61,9 +60,9 @@ std::string numbered(const std::string& name, int n) {
 std::string claim_name(const std::string& folder, const std::string& name, std::string& reason) {
     for (int n = 0; n <= NAME_TRIES; ++n) {
         const std::string path = folder + "/" + numbered(name, n);
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd >= 0) {
-            ::close(fd);
+        // "x": created here, or not at all when the name is taken.
+        if (std::FILE* claimed = std::fopen(path.c_str(), "wbx")) {
+            std::fclose(claimed);
             return path;
         }
         if (errno != EEXIST) {
@@ -96,10 +95,8 @@ std::string pictures_folder() {
 }
 
 std::string screenshot_name(const std::string& game_id, const std::string& game_dir, std::time_t when) {
-    std::tm local{};
-    localtime_r(&when, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    char stamp[32] = "00000000-000000";
+    if (const std::tm* local = std::localtime(&when)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", local);
     std::string game = game_id;
     if (game.empty()) {
         game = fs::path(game_dir).lexically_normal().filename().string();
