@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +13,9 @@
 #include "driver/game_library.h"
 #include "driver/program.h"
 #include "driver/settings.h"
+#include "graphics/colours.h"
+#include "graphics/text_cells.h"
+#include "input/pointer.h"
 #include "input/keys.h"
 #include "resources/game_archive.h"
 #include "resources/resource_loader.h"
@@ -137,6 +141,28 @@ TEST_F(GameLibrary, TheChooserListsTheLibraryByTitleAndRemembersIt) {
 
     driver->keys_at_ticks = {KEY_ENTER};
     EXPECT_EQ(run_folder_chooser(), (lib / "alpha").string());
+}
+
+// Each game by its title; the line under the list says where it is; the
+// button left of the others switches between library and folders.
+TEST_F(GameLibrary, TheLibraryShowsTitlesAndTheButtonSwitchesViews) {
+    folder_chooser c;
+    enter_library(c, lib.string());
+    draw_chooser(c);
+    EXPECT_TRUE(cell_shows(8 + 8 * 7, 0, 'a', WHITE, BLACK));  // "Select a game of the library:"
+    for (size_t i = 0; i < std::strlen("Alpha Quest"); ++i)
+        EXPECT_TRUE(cell_shows(8 + 8 * int(i + 2), 24, "Alpha Quest"[i], WHITE, BLUE)) << i;
+    for (size_t i = 0; i < std::strlen("alpha"); ++i)
+        EXPECT_TRUE(cell_shows(8 + 8 * int(i), 168, "alpha"[i], WHITE, BLACK)) << i;
+    std::string chosen;
+    set_pointer(12, 186);
+    EXPECT_EQ(chooser_key(c, KEY_MOUSE_LEFT, chosen), CHOOSER_OPEN);
+    EXPECT_FALSE(c.library);
+    EXPECT_EQ(c.folder, lib.string());
+    EXPECT_EQ(chooser_key(c, KEY_MOUSE_LEFT, chosen), CHOOSER_OPEN);
+    EXPECT_TRUE(c.library);
+    EXPECT_EQ(chooser_key(c, KEY_LEFT, chosen), CHOOSER_OPEN);
+    EXPECT_FALSE(c.library);
 }
 
 TEST_F(GameLibrary, ALibraryThatIsGoneOpensTheFolders) {
