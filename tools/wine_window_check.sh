@@ -5,8 +5,8 @@
 #
 # 1. DemoQuest (from ../shared/games beside the repository) opens a window
 #    named "Korvel " that shows the game's first room with its status line;
-#    "look" and Enter typed into it bring up the answer's message box; Alt+F4
-#    closes it and the program ends with status 255. Its sound goes to the
+#    "look" and Enter typed into it bring up the answer's message box, Esc
+#    the menu bar; Alt+F4 closes it and the program ends with status 255. Its sound goes to the
 #    wave-out device, which Wine plays into ALSA's null device here.
 # 2. Started without a folder in an empty folder, the shell's folder browser
 #    opens; Esc cancels it (LastFolder held a value too long for a path
@@ -155,6 +155,25 @@ if window=$(wait_window "Korvel " 30); then
     else
         fail "\"look\" changed ${changed:-no} pixels in the message box area (see $work/run/answer.png)"
     fi
+
+    # Esc is a key of the key table, not a character: it opens the menu bar
+    # over the status line (some 9000 pixels of the band change).
+    xdotool windowfocus --sync "$window" key Return
+    sleep 1
+    import -window "$window" "$work/run/before-menu.png"
+    xdotool windowfocus --sync "$window" key Escape
+    for _ in $(seq 10); do
+        sleep 1
+        import -window "$window" "$work/run/menu.png"
+        changed=$(changed_pixels "$work/run/before-menu.png" "$work/run/menu.png" "$STATUS_BAND")
+        awk "BEGIN { exit !(${changed:-0} + 0 >= 3000) }" 2>/dev/null && break
+    done
+    if awk "BEGIN { exit !(${changed:-0} + 0 >= 3000) }" 2>/dev/null; then
+        ok "Esc opened the menu bar: $changed pixels of the status line changed"
+    else
+        fail "Esc changed ${changed:-no} pixels of the status line (see $work/run/menu.png)"
+    fi
+    xdotool windowfocus --sync "$window" key Escape
 
     xdotool windowfocus --sync "$window" key alt+F4
     status=$(wait_exit game)
