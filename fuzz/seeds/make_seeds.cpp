@@ -29,7 +29,7 @@
 #include "savegame/save_format.h"
 #include "savegame/save_state.h"
 #include "support/game_folder.h"
-#include "support/logic_assembler.h"
+#include "logic_compiler.h"
 #include "support/run_korvel.h"
 #include "support/sound_fixture.h"
 #include "support/temp_dir.h"
