@@ -277,12 +277,16 @@ private:
         arguments(t, test_command(code).arg_count);
     }
 
+    // A word of the word list first (an item may be named like its word),
+    // else a number or a defined name.
     int word_number(const token& w) {
+        if (options_.words && !w.is_number()) {
+            const auto found = options_.words->find(w.text);
+            if (found != options_.words->end()) return found->second;
+        }
         if (w.is_number() || (!w.quoted && defines_.count(w.text))) return int(value_of(w, 65535, "a word number"));
         if (!options_.words) w.fail("no word list to look up \"" + w.text + "\" in");
-        const auto found = options_.words->find(w.text);
-        if (found == options_.words->end()) w.fail("\"" + w.text + "\" is not in the word list");
-        return found->second;
+        w.fail("\"" + w.text + "\" is not in the word list");
     }
 
     void said_words(const token& said) {

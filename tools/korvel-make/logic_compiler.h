@@ -27,9 +27,11 @@
 //   COND   := FACTOR && FACTOR ...          every factor must hold
 //   FACTOR := TEST | ( TEST || TEST ... )   an OR group
 //   TEST   := NAME ARG ...                  a test of the test table
-//           | said WORD ...                 said with word numbers: numbers,
-//                                           defined names, or the words of
-//                                           the game's word list
+//           | said WORD ...                 said with the words of the game's
+//                                           word list, or word numbers given
+//                                           as numbers or defined names (a
+//                                           word of the list wins over a
+//                                           defined name)
 //           | ! TEST                        each ! writes a NOT byte
 //   A ! in front of ( writes NOT before the OR byte, which the bytecode
 //   allows and the evaluator applies to the group's first test.
