@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a Debian machine for Korvel, builds it and runs it or its tests.
 #
-#   tools/dev.sh run GAME_FOLDER [KORVEL OPTIONS]   build (release) and play
+#   tools/dev.sh run [GAME_FOLDER] [KORVEL OPTIONS] build (release) and play; with no
+#                                                   argument at all, the demo game
 #   tools/dev.sh test                               build (debug, sanitizers) and run every test,
 #                                                   then run each fuzz target for 20 s
 #   tools/dev.sh fuzz [SECONDS]                     build the fuzz targets and run each for
@@ -114,6 +115,7 @@ run)
     shift
     install_packages
     configure_and_build "$here/build/release" -DCMAKE_BUILD_TYPE=Release -DKORVEL_TESTS=OFF
+    [ $# -eq 0 ] && set -- --demo
     exec "$here/build/release/korvel" "$@"
     ;;
 test)
@@ -136,7 +138,7 @@ bench)
     exec "$here/build/bench/korvel_bench"
     ;;
 *)
-    echo "usage: tools/dev.sh run GAME_FOLDER [OPTIONS] | test | fuzz [SECONDS] | bench" >&2
+    echo "usage: tools/dev.sh run [GAME_FOLDER] [OPTIONS] | test | fuzz [SECONDS] | bench" >&2
     exit 2
     ;;
 esac

@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include "console/console.h"
+#include "driver/demo_game.h"
 #include "driver/settings.h"
 #include "graphics/colours.h"
 #include "graphics/gfx_driver.h"
@@ -46,6 +47,7 @@ void draw_line(const std::string& text, int x, int y, int fg, int bg) {
 }
 
 std::string path_of(const folder_chooser& chooser, const chooser_row& row) {
+    if (!row.path.empty()) return row.path;
     return (fs::path(chooser.folder) / row.name).string();
 }
 
@@ -103,7 +105,8 @@ void enter_folder(folder_chooser& chooser, const std::string& folder, const std:
     if (where.has_relative_path() && where.filename().empty()) where = where.parent_path();
     chooser.folder = where.string();
     chooser.rows.clear();
-    if (where.has_relative_path()) chooser.rows.push_back({"..", false});
+    if (!chooser.demo.empty()) chooser.rows.push_back({DEMO_TITLE, true, chooser.demo});
+    if (where.has_relative_path()) chooser.rows.push_back({"..", false, ""});
     std::vector<chooser_row> found;
     fs::directory_iterator entries(where, fs::directory_options::skip_permission_denied, error);
     if (error) console_print("folder chooser: cannot list \"%s\": %s\n", chooser.folder.c_str(), error.message().c_str());
@@ -111,7 +114,7 @@ void enter_folder(folder_chooser& chooser, const std::string& folder, const std:
         const std::string name = entries->path().filename().string();
         std::error_code type_error;
         if (name.empty() || name[0] == '.' || !entries->is_directory(type_error)) continue;
-        found.push_back({name, has_words_tok(entries->path().string()) == 1});
+        found.push_back({name, has_words_tok(entries->path().string()) == 1, ""});
     }
     std::sort(found.begin(), found.end(), [](const chooser_row& a, const chooser_row& b) {
         return strcasecmp(a.name.c_str(), b.name.c_str()) < 0;
@@ -120,12 +123,13 @@ void enter_folder(folder_chooser& chooser, const std::string& folder, const std:
     chooser.selected = 0;
     chooser.top = 0;
     for (size_t i = 0; i < chooser.rows.size(); ++i)
-        if (chooser.rows[i].name == select) chooser.selected = int(i);
+        if (chooser.rows[i].path.empty() && chooser.rows[i].name == select) chooser.selected = int(i);
     keep_visible(chooser);
 }
 
 folder_chooser open_chooser(const std::string& last) {
     folder_chooser chooser;
+    chooser.demo = demo_folder();
     std::error_code error;
     const fs::path path = fs::path(last).lexically_normal();
     if (!last.empty() && fs::is_directory(path, error) && path.has_relative_path()) {
@@ -153,7 +157,7 @@ chooser_result chooser_key(folder_chooser& chooser, int key, std::string& chosen
         if (!chooser.rows.empty()) {
             const chooser_row& row = chooser.rows[size_t(chooser.selected)];
             if (row.name == "..") go_up(chooser);
-            else enter_folder(chooser, path_of(chooser, row));
+            else if (row.path.empty()) enter_folder(chooser, path_of(chooser, row));
         }
         break;
     case KEY_MOUSE_LEFT: return click(chooser, chosen);

@@ -182,8 +182,8 @@ private:
     }
 
     void raw_bytes(const token& t) {
-        if (!same_line(t)) t.fail("byte needs at least one number");
-        while (same_line(t)) emit(value_of(take("a number"), 255, "a byte"));
+        if (!argument_follows(t)) t.fail("byte needs at least one number");
+        while (argument_follows(t) && !tokens_[next_].quoted) emit(value_of(take("a number"), 255, "a byte"));
     }
 
     void message() {
@@ -292,7 +292,6 @@ private:
     void said_words(const token& said) {
         std::vector<int> words;
         while (same_line(said) && !is_mark(tokens_[next_])) words.push_back(word_number(take("a word")));
-        if (words.empty()) said.fail("said needs at least one word");
         if (words.size() > 255) said.fail("said takes at most 255 words");
         emit(long(words.size()));
         for (int w : words) emit16(w);
