@@ -328,17 +328,18 @@ private:
             texts.push_back(0);
         }
         decrypt_text(texts.data(), texts.size());
-        bytes out;
-        auto put16 = [&out](size_t v) {
-            out.push_back(uint8_t(v & 0xFF));
-            out.push_back(uint8_t((v >> 8) & 0xFF));
+        bytes out(2 + code_.size() + 3 + 2 * size_t(count) + texts.size());
+        size_t at = 0;
+        auto put16 = [&out, &at](size_t v) {
+            out[at++] = uint8_t(v & 0xFF);
+            out[at++] = uint8_t((v >> 8) & 0xFF);
         };
         put16(code_.size());
-        out.insert(out.end(), code_.begin(), code_.end());
-        out.push_back(uint8_t(count));
+        for (uint8_t b : code_) out[at++] = b;
+        out[at++] = uint8_t(count);
         put16(2 + 2 * size_t(count) + texts.size());
         for (size_t offset : offsets) put16(offset);
-        out.insert(out.end(), texts.begin(), texts.end());
+        for (uint8_t b : texts) out[at++] = b;
         return out;
     }
 };
