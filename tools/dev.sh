@@ -41,7 +41,7 @@ fuzz_dir="$here/build/fuzz"
 # The longest input each fuzz target is given, in bytes (4096 when not listed).
 declare -A fuzz_max_len=(
     [picture]=16384 [packed_picture]=16384 [view]=16384 [loader]=8192 [logic]=8192
-    [sound]=8192 [executor]=4096 [dictionary]=4096 [objects]=2048 [format]=1024 [lzw]=20000 [savegame]=8192
+    [sound]=8192 [authoring]=8192 [executor]=4096 [dictionary]=4096 [objects]=2048 [format]=1024 [lzw]=20000 [savegame]=8192
 )
 
 # The longest one input may run, in seconds (10 when not listed). A logic
