@@ -62,7 +62,8 @@ manifest read_manifest(const std::string& folder) {
         }
         int k = 0;
         while (k < KIND_COUNT && !what.is(KIND_NAMES[size_t(k)])) ++k;
-        if (k == KIND_COUNT) what.fail("expected logic, picture, view, sound, words or objects, found \"" + what.text + "\"");
+        if (k == KIND_COUNT)
+            what.fail("expected logic, picture, view, sound, words or objects, found \"" + what.text + "\"");
         if (line.size() != 3) what.fail(what.text + " takes a number and a file name");
         const int n = int(number_of(line[1], 0, 255, "a resource number"));
         if (!m.resources[size_t(k)].emplace(n, std::make_pair(file_of(line[2]), line[2])).second)

@@ -35,7 +35,8 @@ void expand(std::vector<token>& out, std::vector<token> tokens, const logic_opti
         const token& where = tokens[i];
         if (i + 1 >= tokens.size() || !tokens[i + 1].quoted) where.fail("include needs a quoted file name");
         const token& name = tokens[++i];
-        if (depth >= MAX_INCLUDE_DEPTH) name.fail("includes nest more than " + std::to_string(MAX_INCLUDE_DEPTH) + " deep");
+        if (depth >= MAX_INCLUDE_DEPTH)
+            name.fail("includes nest more than " + std::to_string(MAX_INCLUDE_DEPTH) + " deep");
         std::optional<std::string> text;
         if (options.read_include) text = options.read_include(name.text, *name.file);
         if (!text) name.fail("cannot read the included file \"" + name.text + "\"");
@@ -115,7 +116,8 @@ private:
         if (t.is_number()) return number_of(t, 0, max, what);
         const auto defined = defines_.find(t.text);
         if (t.quoted || defined == defines_.end()) t.fail("\"" + t.text + "\" is not a number or a defined name");
-        if (defined->second > max) t.fail(t.text + " is " + std::to_string(defined->second) + ", more than " + std::to_string(max));
+        if (defined->second > max)
+            t.fail(t.text + " is " + std::to_string(defined->second) + ", more than " + std::to_string(max));
         return defined->second;
     }
 
@@ -127,14 +129,21 @@ private:
         return !is_mark(a) && defines_.count(a.text) != 0;
     }
 
+    // Whether the next token, on t's line, starts something else: a mark,
+    // a command or a keyword that is no defined name.
+    bool statement_follows(const token& t) const {
+        if (!same_line(t)) return true;
+        const token& a = tokens_[next_];
+        if (is_mark(a)) return true;
+        if (a.quoted || a.is_number() || defines_.count(a.text)) return false;
+        return find_action(a.text.c_str()) >= 0 || find_test(a.text) || KEYWORDS.count(a.text);
+    }
+
     // The arguments of command t, exactly count of them, on its line.
     void arguments(const token& t, int count) {
         const std::string takes = t.text + " takes " + plural(count, "argument");
         for (int i = 0; i < count; ++i) {
-            if (!same_line(t) || is_mark(tokens_[next_]) ||
-                (!tokens_[next_].quoted && !tokens_[next_].is_number() && defines_.count(tokens_[next_].text) == 0 &&
-                 (find_action(tokens_[next_].text.c_str()) >= 0 || find_test(tokens_[next_].text) || KEYWORDS.count(tokens_[next_].text))))
-                t.fail(takes + ", found " + std::to_string(i));
+            if (statement_follows(t)) t.fail(takes + ", found " + std::to_string(i));
             const token& a = take("an argument");
             if (a.quoted) {
                 auto_messages_.emplace_back(code_.size(), a);
@@ -171,7 +180,8 @@ private:
 
     void label() {
         const token& name = take("a label name");
-        if (!labels_.emplace(name.text, int(code_.size())).second) name.fail("the label " + name.text + " is defined twice");
+        if (!labels_.emplace(name.text, int(code_.size())).second)
+            name.fail("the label " + name.text + " is defined twice");
     }
 
     void goto_statement() {

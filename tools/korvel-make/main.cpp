@@ -145,7 +145,8 @@ int run(const std::string& name, const std::vector<std::string>& args) {
         options.file = files[0];
         word_numbers dictionary;
         if (!words_file.empty()) {
-            for (const auto& [word, number] : read_words(read_source(words_file), words_file)) dictionary[word] = number;
+            for (const auto& [word, number] : read_words(read_source(words_file), words_file))
+                dictionary[word] = number;
             options.words = &dictionary;
         }
         options.read_include = [](const std::string& include, const std::string& from) -> std::optional<std::string> {

@@ -26,7 +26,8 @@ public:
             if (w.size() != 2) name.fail("rest takes a duration in ticks");
             note(w[1], 0, attenuation_);
         } else if (name.is("divisor")) {
-            if (w.size() != 3 && w.size() != 4) name.fail("divisor takes the divisor, a duration and optionally an attenuation");
+            if (w.size() != 3 && w.size() != 4)
+                name.fail("divisor takes the divisor, a duration and optionally an attenuation");
             const int d = int(number_of(w[1], 1, MAX_DIVISOR, "the divisor"));
             note(w[2], d, w.size() == 4 ? int(number_of(w[3], 0, 15, "the attenuation")) : attenuation_);
         } else {
