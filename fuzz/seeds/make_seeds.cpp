@@ -35,6 +35,7 @@
 #include "support/sound_fixture.h"
 #include "support/temp_dir.h"
 #include "support/view_builder.h"
+#include "support/zip_file.h"
 
 using namespace korvel;
 using test::bytes;
@@ -376,6 +377,22 @@ void loader_seeds() {
     write_seed("loader", "volume_cut_short", loader_input(game));
 }
 
+// The archive target reads a zip archive: a small game at the top and in
+// a folder, in lower case.
+void archive_seeds() {
+    test::game_folder game(test::name_case::upper);
+    game.add_resource(RES_LOGIC, 0, assemble_logic("return"));
+    game.add_resource(RES_PICTURE, 1, PICTURES[0].second);
+    game.add_words({{"look", 1}});
+    game.add_objects({{"key", 1}});
+    test::temp_dir scratch;
+    for (const auto& [name, options] : {std::pair<const char*, test::zip_folder_options>{"top", {"", false}},
+                                        {"folder_lower_case", {"Quest", true}}}) {
+        const std::string path = scratch.file(std::string(name) + ".zip");
+        if (test::zip_folder(game.path(), path, options)) write_seed("archive", name, file_bytes(path));
+    }
+}
+
 // The sound target reads [settings][sound].
 
 void sound_seeds() {
@@ -470,6 +487,7 @@ int main(int argc, char** argv) {
     dictionary_seeds();
     objects_seeds();
     loader_seeds();
+    archive_seeds();
     sound_seeds();
     format_seeds();
     lzw_seeds();

@@ -67,6 +67,12 @@ const option_row option_rows[] = {
          launch.have_seed = true;
          return std::string();
      }},
+    {"--palette", "NAME", "korvel or ega", nullptr, "the colours: korvel (default) or ega",
+     [](std::string_view v) {
+         if (v != "korvel" && v != "ega") return std::string("--palette needs korvel or ega, not ") + std::string(v);
+         launch.palette = v;
+         return std::string();
+     }},
     {"--realtime", nullptr, nullptr, HEADLESS, "keep the 55 ms tick in headless mode too",
      [](std::string_view) { launch.realtime = true; return std::string(); }},
     {"--scale", "N", "a number", nullptr, "window scale (default 2: 640x480)",
@@ -192,7 +198,8 @@ std::string usage_text() {
     std::string text =
         "Usage: korvel [--headless] [OPTIONS] [GAME_FOLDER]\n"
         "       korvel --render-picture N --out FILE.png [--hires] [--priority] GAME_FOLDER\n"
-        "Runs the Sierra AGI game installed in GAME_FOLDER (default: the current folder).\n"
+        "Runs the Sierra AGI game installed in GAME_FOLDER, or zipped in a .zip file named in\n"
+        "its place (default: the current folder).\n"
         "\n";
     for (const auto& row : option_rows) {
         if (!row.name) {

@@ -19,7 +19,10 @@ constexpr const char* DESCRIPTION =
     "# Korvel's settings, one key=value a line.\n"
     "# LastFolder=FOLDER  the folder chosen last in the folder chooser\n"
     "# Sound=korvel       Korvel's own synthesis of the games' sounds (the default)\n"
-    "# Sound=pcjr         the PCjr's three-voice sound chip, emulated\n";
+    "# Sound=pcjr         the PCjr's three-voice sound chip, emulated\n"
+    "# Library=FOLDER     the game library the folder chooser lists by title\n"
+    "# Palette=korvel     Korvel's own colours (the default)\n"
+    "# Palette=ega        IBM's sixteen EGA colours\n";
 
 // Lines without "=" are skipped, so a damaged file loses only those lines;
 // so are comments.

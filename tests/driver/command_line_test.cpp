@@ -77,6 +77,7 @@ TEST(CommandLine, SaysWhatIsWrong) {
         {{"--ticks", "many", "--headless"}, "--ticks needs a number of ticks"},
         {{"--sound", "beeper", "game"}, "--sound needs korvel or pcjr, not beeper"},
         {{"--sound"}, "--sound needs korvel or pcjr"},
+        {{"--palette", "vga", "game"}, "--palette needs korvel or ega, not vga"},
     };
     for (const auto& c : cases) {
         const auto result = parse(c.args);
@@ -110,7 +111,7 @@ TEST(CommandLine, HelpListsEveryOption) {
     const std::string usage = usage_text();
     for (const char* option : {"--headless", "--script", "--keys", "--ticks", "--shot", "--state",
                                "--log", "--seed", "--realtime", "--scale", "--fullscreen", "--no-sound", "--sound",
-                               "--wav", "--render-picture", "--out", "--hires", "--priority", "--help",
+                               "--wav", "--render-picture", "--out", "--hires", "--priority", "--palette", "--help",
                                "--version"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
