@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,7 @@
 #include "savegame/save_format.h"
 #include "savegame/save_state.h"
 #include "support/game_folder.h"
-#include "support/logic_assembler.h"
+#include "logic_compiler.h"
 #include "support/run_korvel.h"
 #include "support/sound_fixture.h"
 #include "support/temp_dir.h"
@@ -231,6 +232,27 @@ void logic_seeds() {
     messages.resize(messages.size() - 3);  // the last text loses its end
     write_seed("logic", "message_cut_short", messages);
     write_seed("logic", "code_too_long", {0xFF, 0x7F, 0x00, 0x00});
+}
+
+// The authoring target reads [compiler][source]: the demo game's sources
+// and a few small ones of each kind.
+void authoring_seeds() {
+    const std::pair<const char*, uint8_t> kinds[] = {{"logic", 0}, {"pictures", 1}, {"views", 2}, {"sounds", 3}};
+    for (const auto& [folder, compiler] : kinds) {
+        for (const auto& entry : fs::directory_iterator(fs::path(KORVEL_DEMO_SOURCE) / folder)) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            const bytes source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            write_seed("authoring", std::string(folder) + "_" + entry.path().stem().string(),
+                       with_prefix({compiler}, source));
+        }
+    }
+    const std::pair<const char*, std::string> small[] = {
+        {"logic_small", std::string(1, '\0') + "if said look door && !isset 3 { print \"Hi.\" } else { goto end }\nlabel end\nreturn"},
+        {"picture_small", "\1colour red\npen square splatter 3\nplot 10 10\nfill 5 5"},
+        {"view_small", "\2key a 1\nloop\ncel\n|a.a|\nloop mirror 0"},
+        {"sound_small", "\3voice 3\ndivisor 5 4\nvoice 0\nc#4 2 3"},
+    };
+    for (const auto& [name, text] : small) write_seed("authoring", name, bytes(text.begin(), text.end()));
 }
 
 // The lzw target reads [expanded length, 16 bits][stored bytes].
@@ -470,6 +492,7 @@ int main(int argc, char** argv) {
     format_seeds();
     lzw_seeds();
     savegame_seeds();
+    authoring_seeds();
     if (argc == 3) {
         for (const auto& entry : fs::directory_iterator(argv[2]))
             if (entry.is_directory()) game_seeds(entry.path());

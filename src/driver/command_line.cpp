@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/options.h"
+#include "driver/demo_game.h"
 #include "sound/sound.h"
 
 namespace korvel {
@@ -94,6 +95,15 @@ const option_row option_rows[] = {
      }},
     {"--wav", "FILE.wav", "a file name", HEADLESS, "write what a headless run would have played",
      [](std::string_view v) { launch.wav_file = v; return std::string(); }},
+    {"--demo", nullptr, nullptr, nullptr, "play Lantern Hill, the demo game that comes with Korvel",
+     [](std::string_view) {
+         if (launch.folder_given) return std::string("--demo plays the demo game: no game folder goes with it");
+         launch.game_folder = demo_folder();
+         if (launch.game_folder.empty())
+             return std::string("the demo game is not installed (no demo folder beside korvel or in share/korvel)");
+         launch.folder_given = true;
+         return std::string();
+     }},
     {},
     {"--render-picture", "N", "a picture number", nullptr,
      "write picture N (0 to 255, or all) as PNG and end",

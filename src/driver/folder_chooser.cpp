@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include "console/console.h"
+#include "driver/demo_game.h"
 #include "driver/game_library.h"
 #include "driver/settings.h"
 #include "graphics/colours.h"
@@ -51,7 +52,12 @@ void draw_line(const std::string& text, int x, int y, int fg, int bg) {
 }
 
 std::string path_of(const folder_chooser& chooser, const chooser_row& row) {
+    if (!row.path.empty()) return row.path;
     return (fs::path(chooser.folder) / row.name).string();
+}
+
+void add_demo_row(folder_chooser& chooser) {
+    if (!chooser.demo.empty()) chooser.rows.push_back({DEMO_TITLE, true, false, DEMO_TITLE, chooser.demo});
 }
 
 void keep_visible(folder_chooser& chooser) {
@@ -126,7 +132,8 @@ void enter_folder(folder_chooser& chooser, const std::string& folder, const std:
     chooser.rows.clear();
     chooser.library = false;
     chooser.note.clear();
-    if (where.has_relative_path()) chooser.rows.push_back({"..", false, false, ""});
+    add_demo_row(chooser);
+    if (where.has_relative_path()) chooser.rows.push_back({"..", false, false, "", ""});
     std::vector<chooser_row> found;
     fs::directory_iterator entries(where, fs::directory_options::skip_permission_denied, error);
     if (error) console_print("folder chooser: cannot list \"%s\": %s\n", chooser.folder.c_str(), error.message().c_str());
@@ -135,8 +142,8 @@ void enter_folder(folder_chooser& chooser, const std::string& folder, const std:
         std::error_code type_error;
         if (name.empty() || name[0] == '.') continue;
         const std::string path = entries->path().string();
-        if (entries->is_directory(type_error)) found.push_back({name, has_words_tok(path) == 1, false, ""});
-        else if (has_zip_suffix(name) && archive_holds_game(path)) found.push_back({name, true, true, ""});
+        if (entries->is_directory(type_error)) found.push_back({name, has_words_tok(path) == 1, false, "", ""});
+        else if (has_zip_suffix(name) && archive_holds_game(path)) found.push_back({name, true, true, "", ""});
     }
     std::sort(found.begin(), found.end(), [](const chooser_row& a, const chooser_row& b) {
         return strcasecmp(a.name.c_str(), b.name.c_str()) < 0;
@@ -145,7 +152,7 @@ void enter_folder(folder_chooser& chooser, const std::string& folder, const std:
     chooser.selected = 0;
     chooser.top = 0;
     for (size_t i = 0; i < chooser.rows.size(); ++i)
-        if (chooser.rows[i].name == select) chooser.selected = int(i);
+        if (chooser.rows[i].path.empty() && chooser.rows[i].name == select) chooser.selected = int(i);
     keep_visible(chooser);
 }
 
@@ -159,13 +166,14 @@ void enter_library(folder_chooser& chooser, const std::string& folder) {
     if (!chooser.note.empty()) console_print("library: \"%s\": %s\n", chooser.folder.c_str(), chooser.note.c_str());
     chooser.rows.clear();
     for (library_game& game : listing.games)
-        chooser.rows.push_back({std::move(game.place), true, false, std::move(game.title)});
+        chooser.rows.push_back({std::move(game.place), true, false, std::move(game.title), ""});
     chooser.selected = 0;
     chooser.top = 0;
 }
 
 folder_chooser open_chooser(const std::string& last, const std::string& library) {
     folder_chooser chooser;
+    chooser.demo = demo_folder();
     std::error_code error;
     if (!library.empty()) {
         if (fs::is_directory(library, error)) {
@@ -201,7 +209,7 @@ chooser_result chooser_key(folder_chooser& chooser, int key, std::string& chosen
         if (!chooser.rows.empty() && !chooser.library) {
             const chooser_row& row = chooser.rows[size_t(chooser.selected)];
             if (row.name == "..") go_up(chooser);
-            else if (!row.archive) enter_folder(chooser, path_of(chooser, row));
+            else if (!row.archive && row.path.empty()) enter_folder(chooser, path_of(chooser, row));
         }
         break;
     case KEY_MOUSE_LEFT: return click(chooser, chosen);

@@ -15,7 +15,8 @@ struct chooser_row {
     std::string name;       // ".." for the parent; in the library, the place below it
     bool has_game = false;  // the folder holds words.tok, the archive a game
     bool archive = false;   // a zip archive, not a folder
-    std::string title;      // in the library: the game's title
+    std::string title;      // in the library: the game's title; the demo game's
+    std::string path;       // a row that is no subfolder (the demo game): its folder
 };
 
 struct folder_chooser {
@@ -23,6 +24,7 @@ struct folder_chooser {
     std::vector<chooser_row> rows;
     int selected = 0;
     int top = 0;  // first row shown
+    std::string demo;  // the demo game's folder, listed above the folders; "" for none
     bool library = false;  // the rows are the games of the library in folder
     std::string note;      // why the library's list is short or empty, or ""
 };
@@ -32,14 +34,16 @@ enum chooser_result { CHOOSER_OPEN, CHOOSER_CHOSEN, CHOOSER_CANCELLED };
 // Rows shown at once in the list.
 constexpr int CHOOSER_VISIBLE_ROWS = 17;
 
-// Lists the folder (the parent first, then the subfolders by name, hidden
-// ones left out) with the row of the folder named selecting selected.
+// Lists the folder (the chooser's demo game first when it has one, then the
+// parent, then the subfolders by name, hidden ones left out) with the row
+// of the folder named selecting selected.
 void enter_folder(folder_chooser& chooser, const std::string& folder, const std::string& select = "");
 // Lists the games of the library folder by title (driver/game_library.h).
 void enter_library(folder_chooser& chooser, const std::string& folder);
 // Starts in the library when one is given and still a folder; else in the
 // parent of the folder (or zip archive) last, with last selected; in the
-// current folder when last is neither.
+// current folder when last is neither. The demo game, when it is
+// installed, is listed above the folders.
 folder_chooser open_chooser(const std::string& last, const std::string& library = "");
 // One key or click: arrows, Page Up/Down, Home and End move; Enter opens a
 // folder, goes up on "..", and chooses a folder holding words.tok or a zip

@@ -116,17 +116,11 @@ bool set_up_version(const resource_loader& loader) {
     return false;
 }
 
-// The list shipped with Korvel: beside the program in the build tree, in
-// share/korvel beside its bin folder once installed; "" when neither is there.
+// The list shipped with Korvel; "" when it cannot be found.
 std::string shipped_list_path() {
+    const std::string path = shipped_path("korvel.conf");
     std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return "";
-    const std::filesystem::path dir = program.parent_path();
-    for (const std::filesystem::path& candidate : {dir / "korvel.conf", dir / ".." / "share" / "korvel" / "korvel.conf"}) {
-        if (std::filesystem::is_regular_file(candidate, error)) return candidate.string();
-    }
-    return "";
+    return !path.empty() && std::filesystem::is_regular_file(path, error) ? path : "";
 }
 
 // The first line of a list for the sum, or none when the file cannot be
@@ -167,6 +161,17 @@ uint32_t file_sum_in(const std::string& folder, const std::string& prefix, const
             for (const uint8_t byte : piece) sum += byte;
     }
     return sum;
+}
+
+std::string shipped_path(const std::string& name) {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return "";
+    const std::filesystem::path dir = program.parent_path();
+    for (const std::filesystem::path& candidate : {dir / name, dir / ".." / "share" / "korvel" / name}) {
+        if (std::filesystem::exists(candidate, error)) return candidate.string();
+    }
+    return "";
 }
 
 std::vector<std::string> configuration_paths() { return {configuration_path(), shipped_list_path()}; }

@@ -40,5 +40,9 @@ std::string configuration_path();
 // The lists lookup_game reads, in order: that one, then the list shipped
 // with Korvel ("" when it cannot be found).
 std::vector<std::string> configuration_paths();
+// A file or folder shipped with Korvel: beside the program in the build
+// tree, in share/korvel beside its bin folder once installed; "" when
+// neither is there.
+std::string shipped_path(const std::string& name);
 
 }  // namespace korvel

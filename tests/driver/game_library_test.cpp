@@ -20,7 +20,7 @@
 #include "resources/game_archive.h"
 #include "resources/resource_loader.h"
 #include "support/game_folder.h"
-#include "support/logic_assembler.h"
+#include "logic_compiler.h"
 #include "support/recording_driver.h"
 #include "support/temp_dir.h"
 #include "support/v3_folder.h"
