@@ -18,7 +18,7 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-exe=$(realpath "${1:?usage: tools/wine_window_check.sh KORVEL_EXE}")
+exe=$(realpath -m "${1:?usage: tools/wine_window_check.sh KORVEL_EXE}")
 game="$here/../shared/games/demoquest"
 work="$(dirname "$exe")/wine-window-check"
 
