@@ -31,7 +31,8 @@ done
 
 rm -rf "$work/run"
 mkdir -p "$work/run/empty"
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# The test command's own prefix when it has one, else one beside the program.
+export WINEPREFIX="${WINEPREFIX:-$work/prefix}" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
@@ -54,7 +55,7 @@ done
 [ -s "$work/run/display" ] || skip "Xvfb did not start (see $work/run/xvfb.log)"
 export DISPLAY=":$(head -1 "$work/run/display")"
 
-[ -d "$WINEPREFIX" ] || wine wineboot -i >"$work/run/wineboot.log" 2>&1
+[ -f "$WINEPREFIX/system.reg" ] || wine wineboot -i >"$work/run/wineboot.log" 2>&1
 
 # Waits up to $2 seconds for a visible window named $1; prints its id.
 wait_window() {
