@@ -13,7 +13,7 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libpng-dev
+packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libstb-dev
           nlohmann-json3-dev libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb
           clang libclang-rt-14-dev llvm
           dpkg-dev desktop-file-utils appstream man-db groff-base librsvg2-bin

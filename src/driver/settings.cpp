@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "core/atomic_file.h"
 #include "core/environment.h"
+#include "core/file_system.h"
 
 namespace korvel {
 
@@ -17,7 +18,7 @@ namespace fs = std::filesystem;
 // Lines without "=" are skipped, so a damaged file loses only those lines.
 std::map<std::string, std::string> read_all(const std::string& path) {
     std::map<std::string, std::string> values;
-    std::ifstream in(path);
+    std::ifstream in(native_path(path));
     std::string line;
     while (std::getline(in, line)) {
         const size_t equals = line.find('=');
@@ -50,7 +51,7 @@ bool write_setting(const std::string& key, const std::string& value) {
     auto values = read_all(path);
     values[key] = value;
     std::error_code error;
-    fs::create_directories(fs::path(path).parent_path(), error);
+    fs::create_directories(native_path(path).parent_path(), error);
     std::string text;
     for (const auto& [k, v] : values) text += k + '=' + v + '\n';
     // Written whole and on disk before it replaces the old file, so a crash

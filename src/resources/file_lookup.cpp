@@ -1,11 +1,6 @@
 #include "resources/file_lookup.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
-#include <functional>
-#include <memory>
-
+#include "core/file_system.h"
 #include "core/game_state.h"
 
 namespace korvel {
@@ -20,24 +15,13 @@ struct path_parts {
 
 // "a/b/c" -> ("a/b", "c"); "c" -> (".", "c"); "/c" -> ("/", "c").
 path_parts split_path(const std::string& path) {
-    const size_t slash = path.rfind('/');
+    const size_t slash = last_separator(path);
     if (slash == std::string::npos) return {".", path, "./"};
     const std::string dir = path.substr(0, slash);
     return {dir.empty() ? "/" : dir, path.substr(slash + 1), path.substr(0, slash + 1)};
 }
 
 char fold_case(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-// Calls visit with each entry name of dir, in the order the file system gives
-// them, until visit returns true. The directory is always closed again.
-bool for_each_entry(const std::string& dir, const std::function<bool(const std::string&)>& visit) {
-    std::unique_ptr<DIR, int (*)(DIR*)> handle(opendir(dir.c_str()), closedir);
-    if (!handle) return false;
-    while (const dirent* entry = readdir(handle.get())) {
-        if (visit(entry->d_name)) return true;
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -59,7 +43,7 @@ bool name_matches(const std::string& entry, const std::string& pattern) {
 std::optional<std::string> match_dir_entry(const std::string& path, bool want_path) {
     const path_parts parts = split_path(path);
     std::optional<std::string> found;
-    for_each_entry(parts.dir, [&](const std::string& entry) {
+    list_folder(parts.dir, [&](const std::string& entry) {
         if (!name_matches(entry, parts.name)) return false;
         found = want_path ? parts.lead + entry : entry;
         return true;
@@ -73,7 +57,7 @@ std::string found_name(const std::string& path) { return match_dir_entry(path, f
 
 std::string find_game_file(bool use_prefix, const std::string& name) {
     std::string path = state.game_dir;
-    if (!path.empty() && path.back() != '/') path += '/';
+    if (!path.empty() && last_separator(path) + 1 != path.size()) path += '/';
     if (use_prefix) path += state.file_prefix;
     path += name;
     if (!path.empty() && path.back() == '.') path.pop_back();
@@ -84,18 +68,17 @@ std::string find_game_file(bool use_prefix, const std::string& name) {
 std::string game_file_label(const std::string& path, const std::string& name) {
     if (!path.empty()) return path;
     std::string label = state.game_dir;
-    if (!label.empty() && label.back() != '/') label += '/';
+    if (!label.empty() && last_separator(label) + 1 != label.size()) label += '/';
     for (const char c : name) label += (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
     return label;
 }
 
 int has_words_tok(const std::string& folder) {
     const std::string dir = folder.empty() ? "." : folder;
-    const bool found = for_each_entry(dir, [&](const std::string& entry) {
+    const bool found = list_folder(dir, [&](const std::string& entry) {
         if (!name_matches(entry, "words.tok")) return false;
-        struct stat info {};
-        const std::string path = dir + "/" + entry;
-        return stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+        const file_kind kind = file_status(dir + "/" + entry).kind;
+        return kind != file_kind::missing && kind != file_kind::folder;
     });
     return found ? 1 : 0;
 }

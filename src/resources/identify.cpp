@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "core/environment.h"
+#include "core/file_system.h"
 #include "core/game_state.h"
 #include "core/options.h"
 #include "core/status.h"
@@ -106,12 +107,12 @@ bool set_up_version(const resource_loader& loader) {
 // The list shipped with Korvel: beside the program in the build tree, in
 // share/korvel beside its bin folder once installed; "" when neither is there.
 std::string shipped_list_path() {
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return "";
-    const std::filesystem::path dir = program.parent_path();
+    const std::string program = program_path();
+    if (program.empty()) return "";
+    const std::filesystem::path dir = native_path(program).parent_path();
     for (const std::filesystem::path& candidate : {dir / "korvel.conf", dir / ".." / "share" / "korvel" / "korvel.conf"}) {
-        if (std::filesystem::is_regular_file(candidate, error)) return candidate.string();
+        const std::string text = path_text(candidate);
+        if (file_status(text).kind == file_kind::regular) return text;
     }
     return "";
 }
@@ -120,7 +121,7 @@ std::string shipped_list_path() {
 // or has no line for it.
 long lookup_in(const std::string& path, uint32_t sum) {
     if (path.empty()) return -1;
-    std::ifstream file(path);
+    std::ifstream file(native_path(path));
     std::string line;
     while (file && std::getline(file, line)) {
         const long version = match_line(line, sum);
@@ -134,7 +135,7 @@ long lookup_in(const std::string& path, uint32_t sum) {
 std::string configuration_path() {
     if (const std::string folder = config_folder(); !folder.empty()) {
         const std::string user_file = folder + "/korvel.conf";
-        if (std::ifstream(user_file).good()) return user_file;
+        if (std::ifstream(native_path(user_file)).good()) return user_file;
     }
     return "/etc/korvel.conf";
 }
@@ -145,7 +146,7 @@ uint32_t file_sum(const std::vector<std::string>& names, bool use_prefix) {
     for (const auto& name : names) {
         const std::string path = find_game_file(use_prefix, name);
         if (path.empty()) continue;
-        std::ifstream file(path, std::ios::binary);
+        std::ifstream file(native_path(path), std::ios::binary);
         while (file) {
             file.read(piece.data(), std::streamsize(piece.size()));
             for (std::streamsize i = 0; i < file.gcount(); ++i) sum += uint8_t(piece[size_t(i)]);
