@@ -33,7 +33,8 @@ file_handle open_for_reading(const std::string& path, uint64_t& size, std::strin
     file_handle file(nullptr, std::fclose);
     size = 0;
     const file_info info = path.empty() ? file_info{} : file_status(path);
-    if (info.kind == file_kind::missing) problem = info.error == ENOENT || path.empty() ? "missing" : read_problem(info.error);
+    if (info.kind == file_kind::missing)
+        problem = info.error == ENOENT || path.empty() ? "missing" : read_problem(info.error);
     else if (info.kind == file_kind::folder) problem = "is a folder";
     else if (info.kind != file_kind::regular) problem = "is not a regular file";
     else {

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/file_system.h"
+
 namespace korvel::test {
 
 std::string command_line(const std::vector<std::string>& args) {
@@ -27,7 +29,7 @@ run_result run_korvel(const std::vector<std::string>& args, const std::string& h
 }
 
 std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(native_path(path), std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
