@@ -1,7 +1,11 @@
 #include "resources/file_lookup.h"
 
+#include <functional>
+#include <optional>
+
 #include "core/file_system.h"
 #include "core/game_state.h"
+#include "resources/game_archive.h"
 
 namespace korvel {
 
@@ -23,6 +27,15 @@ path_parts split_path(const std::string& path) {
 
 char fold_case(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
+// Calls visit with each entry name of dir, in the order the file system (or
+// the open game archive) gives them, until visit returns true.
+bool for_each_entry(const std::string& dir, const std::function<bool(const std::string&)>& visit) {
+    if (const std::optional<bool> in_archive =
+            for_each_archive_entry(dir, [&](const std::string& name, bool) { return visit(name); }))
+        return *in_archive;
+    return list_folder(dir, visit);
+}
+
 }  // namespace
 
 bool name_matches(const std::string& entry, const std::string& pattern) {
@@ -43,7 +56,7 @@ bool name_matches(const std::string& entry, const std::string& pattern) {
 std::optional<std::string> match_dir_entry(const std::string& path, bool want_path) {
     const path_parts parts = split_path(path);
     std::optional<std::string> found;
-    list_folder(parts.dir, [&](const std::string& entry) {
+    for_each_entry(parts.dir, [&](const std::string& entry) {
         if (!name_matches(entry, parts.name)) return false;
         found = want_path ? parts.lead + entry : entry;
         return true;
@@ -56,9 +69,13 @@ bool file_present(const std::string& path) { return match_dir_entry(path, false)
 std::string found_name(const std::string& path) { return match_dir_entry(path, false).value_or(""); }
 
 std::string find_game_file(bool use_prefix, const std::string& name) {
-    std::string path = state.game_dir;
+    return find_file_in(state.game_dir, use_prefix ? std::string(state.file_prefix) : "", name);
+}
+
+std::string find_file_in(const std::string& folder, const std::string& prefix, const std::string& name) {
+    std::string path = folder;
     if (!path.empty() && last_separator(path) + 1 != path.size()) path += '/';
-    if (use_prefix) path += state.file_prefix;
+    path += prefix;
     path += name;
     if (!path.empty() && path.back() == '.') path.pop_back();
     if (auto found = match_dir_entry(path, true)) return *found;
@@ -75,9 +92,12 @@ std::string game_file_label(const std::string& path, const std::string& name) {
 
 int has_words_tok(const std::string& folder) {
     const std::string dir = folder.empty() ? "." : folder;
-    const bool found = list_folder(dir, [&](const std::string& entry) {
+    const bool found = for_each_entry(dir, [&](const std::string& entry) {
         if (!name_matches(entry, "words.tok")) return false;
-        const file_kind kind = file_status(dir + "/" + entry).kind;
+        const std::string path = dir + "/" + entry;
+        if (const archive_entry kind = archive_lookup(path); kind != archive_entry::none)
+            return kind == archive_entry::file;
+        const file_kind kind = file_status(path).kind;
         return kind != file_kind::missing && kind != file_kind::folder;
     });
     return found ? 1 : 0;

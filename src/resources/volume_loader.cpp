@@ -16,6 +16,7 @@
 #include "logic/logic.h"
 #include "resources/dictionary.h"
 #include "resources/file_lookup.h"
+#include "resources/game_archive.h"
 #include "resources/identify.h"
 #include "resources/objects_file.h"
 #include "resources/resource_loader.h"
@@ -100,6 +101,12 @@ void read_dir_part(std::array<dir_entry, 256>& entries, const byte_view& file, s
 }
 
 std::string folder_problem(const std::string& folder) {
+    switch (archive_lookup(folder)) {
+    case archive_entry::none: break;
+    case archive_entry::folder: return "";
+    case archive_entry::missing: return "missing";
+    case archive_entry::file: return "is not a folder";
+    }
     const file_info info = file_status(folder);
     if (info.kind == file_kind::missing) return info.error == ENOENT ? "missing" : read_problem(info.error);
     return info.kind == file_kind::folder ? "" : "is not a folder";

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "core/file_system.h"
+#include "logic_compiler.h"
 #include "resources/resource_loader.h"
 #include "support/game_folder.h"
-#include "support/logic_assembler.h"
 #include "support/pixels.h"
 #include "support/run_korvel.h"
 #include "support/state_file.h"

@@ -24,6 +24,10 @@ run_result run_agi_pack(const std::vector<std::string>& args, const std::string&
     return wait_korvel(start_program(AGI_PACK_BINARY, args, home, {}, {}));
 }
 
+run_result run_korvel_make(const std::vector<std::string>& args, const std::string& home) {
+    return wait_korvel(start_program(KORVEL_MAKE_BINARY, args, home, {}, {}));
+}
+
 run_result run_korvel(const std::vector<std::string>& args, const std::string& home, run_limits limits) {
     return wait_korvel(start_korvel(args, home, {}, limits));
 }
