@@ -170,16 +170,12 @@ test)
     install_packages
     configure_and_build "$here/build/debug" -DCMAKE_BUILD_TYPE=Debug -DKORVEL_SANITIZE=ON
     test_windows
+    # The Windows build in its window under Wine; 77 means skipped, with the reason.
+    "$here/tools/wine_window_check.sh" "$windows_dir/korvel.exe" || [ $? = 77 ]
     (cd "$here/build/debug" && KORVEL_WINDOWS_EXE="$windows_dir/korvel.exe" ctest --output-on-failure -j "$jobs")
     # The package is made from the Release build that run uses too.
     build_package
     "$here/tests/package/package_test.sh" "$package_file" "$release_dir"
-    # The Windows build in its window under Wine; 77 means skipped, with the reason.
-    if [ -f "$here/build/windows/korvel.exe" ]; then
-        "$here/tools/wine_window_check.sh" "$here/build/windows/korvel.exe" || [ $? = 77 ]
-    else
-        echo "wine window check skipped: build/windows/korvel.exe is not built"
-    fi
     # Every target at once: 20 s in all, however few the cores.
     build_fuzz
     run_fuzz 20 99
