@@ -85,14 +85,20 @@ std::u16string item_path(LPCITEMIDLIST item) {
     return reinterpret_cast<const char16_t*>(path);
 }
 
-int CALLBACK browse_callback(HWND browser, UINT message, LPARAM lparam, LPARAM) {
+bool is_folder(const std::u16string& path) {
+    const DWORD attributes = path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(wide(path));
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// data: the folder to start at.
+int CALLBACK browse_callback(HWND browser, UINT message, LPARAM lparam, LPARAM data) {
     switch (message) {
     case BFFM_INITIALIZED: {
-        // A folder chosen once and gone since selects nothing.
-        const std::u16string last = read_last_folder();
-        const DWORD attributes = last.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(wide(last));
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
-            SendMessageW(browser, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(wide(last)));
+        // OK waits for a folder with a game; a start folder that is gone
+        // selects nothing.
+        SendMessageW(browser, BFFM_ENABLEOK, 0, FALSE);
+        const auto& start = *reinterpret_cast<const std::u16string*>(data);
+        if (is_folder(start)) SendMessageW(browser, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(wide(start)));
         break;
     }
     case BFFM_SELCHANGED: {
@@ -117,16 +123,29 @@ std::string run_win32_folder_chooser() {
         end_run(STATUS_NO_CHOOSER);
     }
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    wchar_t name[MAX_PATH] = {};
-    BROWSEINFOW browse{};
-    browse.pszDisplayName = name;
-    browse.lpszTitle = L"Select AGI game folder:";
-    browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT;
-    browse.lpfn = browse_callback;
-    const LPITEMIDLIST item = SHBrowseForFolderW(&browse);
-    const std::u16string chosen = item_path(item);
+    std::u16string start = read_last_folder();
+    std::u16string chosen;
+    for (;;) {
+        wchar_t name[MAX_PATH] = {};
+        BROWSEINFOW browse{};
+        browse.pszDisplayName = name;
+        browse.lpszTitle = L"Select AGI game folder:";
+        browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT;
+        browse.lpfn = browse_callback;
+        browse.lParam = reinterpret_cast<LPARAM>(&start);
+        const LPITEMIDLIST item = SHBrowseForFolderW(&browse);
+        if (!item) break;
+        const std::u16string path = item_path(item);
+        allocator->Free(item);
+        if (!path.empty() && has_words_tok(path)) {
+            chosen = path;
+            break;
+        }
+        // Enter can answer for the OK button while it is disabled: a folder
+        // without a game is not an answer, the browser opens again there.
+        start = path;
+    }
     store_last_folder(chosen);
-    if (item) allocator->Free(item);
     allocator->Release();
     if (SUCCEEDED(com)) CoUninitialize();
     return utf16_to_utf8(chosen);

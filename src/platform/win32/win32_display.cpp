@@ -122,11 +122,16 @@ int win32_display::open_display() {
     }
     ShowWindow(window, SW_SHOWNORMAL);
     UpdateWindow(window);
-    last_tick = GetTickCount();
+    // Sleep and the clock to the millisecond rather than to the scheduler's
+    // 15.6 ms (see wait_tick).
+    timer_period_set = timeBeginPeriod(1) == TIMERR_NOERROR;
+    last_tick = timeGetTime();
     return STATUS_OK;
 }
 
 int win32_display::close_display() {
+    if (timer_period_set) timeEndPeriod(1);
+    timer_period_set = false;
     if (open_window == window) open_window = nullptr;
     if (window) DestroyWindow(window);
     window = nullptr;
@@ -219,13 +224,16 @@ void win32_display::repaint_pending() {
     ReleaseDC(window, dc);
 }
 
+// The tick is measured with timeGetTime, a millisecond count like
+// GetTickCount's: GetTickCount moves in steps of the scheduler's period, so
+// a wait for 55 ms of it lasts 55 to 70 ms, and the game ran a fifth slow.
 int win32_display::wait_tick() {
     for (;;) {
-        const DWORD passed = GetTickCount() - last_tick;
+        const DWORD passed = timeGetTime() - last_tick;
         if (passed >= DWORD(TICK_MS)) break;
         Sleep(DWORD(TICK_MS) - passed);
     }
-    last_tick = GetTickCount();
+    last_tick = timeGetTime();
     count_tick();
     button.tick();
     pump_messages();
@@ -291,7 +299,10 @@ LRESULT CALLBACK win32_display::window_proc(HWND window, UINT message, WPARAM wp
 
 LRESULT win32_display::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
-    case WM_CLOSE: close_asked = true; return 0;
+    // The window is gone (closed by the player, or destroyed by someone
+    // else): the run ends with the closed-window status either way.
+    case WM_CLOSE:
+    case WM_DESTROY: close_asked = true; return 0;
     case WM_PAINT: {
         PAINTSTRUCT paint_info;
         const HDC dc = BeginPaint(window, &paint_info);

@@ -81,6 +81,7 @@ private:
     window_rect pending{0, 0, 0, 0};     // window pixels waiting for their repaint
     bool repaint_posted = false;
     bool close_asked = false;
+    bool timer_period_set = false;
     win32_lock screen_lock;              // guards bits
     win32_lock key_lock;                 // guards keys
     key_queue keys;
