@@ -57,7 +57,9 @@ bool is_replaceable(const std::string& path) {
 }  // namespace
 
 int remove_stale_temporaries(const std::string& path, int min_age_seconds) {
-    const auto [folder, stem] = temporary_stem(path);
+    const auto parts = temporary_stem(path);
+    const std::string& folder = parts.first;  // named, for the lambda below
+    const std::string& stem = parts.second;
     const int64_t now = std::time(nullptr);
     int removed = 0;
     list_folder(folder.empty() ? "." : folder, [&](const std::string& name) {
