@@ -38,6 +38,7 @@ struct launch_settings {
     bool have_seed = false;
     uint32_t seed = 0;
     bool no_sound = false;     // --no-sound: the silent sound driver
+    std::string renderer;      // --renderer: auto, software or accelerated; "" when not given
     std::string wav_file;      // --wav: a headless run's sound, as WAV
     std::string render_picture;  // --render-picture N or "all"; "" runs the game
     std::string render_out;      // --out FILE.png, or a folder for "all"

@@ -43,6 +43,7 @@ TEST(CommandLine, WithoutArgumentsThereIsNoFolder) {
     EXPECT_FALSE(launch.folder_given);
     EXPECT_EQ(launch.scale, 2);
     EXPECT_EQ(launch.ticks, -1);
+    EXPECT_EQ(launch.renderer, "");  // the settings file may choose
 }
 
 TEST(CommandLine, RefusesWhatItCannotUse) {
@@ -73,6 +74,7 @@ TEST(CommandLine, SaysWhatIsWrong) {
         {{""}, "no game folder given (the folder argument is empty)"},
         {{"--headless", "game", ""}, "no game folder given (the folder argument is empty)"},
         {{"--ticks", "many", "--headless"}, "--ticks needs a number of ticks"},
+        {{"--renderer", "opengl", "game"}, "--renderer needs auto, software or accelerated"},
     };
     for (const auto& c : cases) {
         const auto result = parse(c.args);
@@ -97,6 +99,8 @@ TEST(CommandLine, HeadlessOptionsNeedHeadless) {
     }
     EXPECT_EQ(parse({"--log", "run.log", "--seed", "3", "--scale", "1", "--fullscreen", "--no-sound", "game"}).action,
               command_line_action::run);
+    EXPECT_EQ(parse({"--renderer", "software", "--headless", "game"}).action, command_line_action::run);
+    EXPECT_EQ(launch.renderer, "software");
 }
 
 TEST(CommandLine, HelpListsEveryOption) {
@@ -104,7 +108,7 @@ TEST(CommandLine, HelpListsEveryOption) {
     EXPECT_EQ(parse({"--version"}).action, command_line_action::version);
     const std::string usage = usage_text();
     for (const char* option : {"--headless", "--script", "--keys", "--ticks", "--shot", "--state",
-                               "--log", "--seed", "--realtime", "--scale", "--fullscreen", "--no-sound",
+                               "--log", "--seed", "--realtime", "--scale", "--renderer", "--fullscreen", "--no-sound",
                                "--wav", "--render-picture", "--out", "--hires", "--priority", "--help",
                                "--version"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
