@@ -5,8 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,44 +112,77 @@ protected:
     test::temp_dir home;
 };
 
+struct readback {
+    bool used_renderer = false;
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+};
+
+// Opens the window on the virtual display, shows the pattern and reads the
+// window back. It runs in a child process that ends without running its
+// exit handlers: the X and D-Bus libraries keep caches to the end of the
+// process, which the leak checker would take for the test's leaks.
+std::optional<readback> show_in_window(renderer_choice renderer, int scale, const std::string& file) {
+    const pid_t child = fork();
+    if (child < 0) return std::nullopt;
+    if (child == 0) {
+        setenv("DISPLAY", xvfb->name.c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        sdl_display display(scale, false, renderer);
+        if (display.open_display() != 0) _exit(2);
+        std::vector<uint8_t> row(FRAME_WIDTH);
+        for (int y = 0; y < FRAME_HEIGHT; ++y) {
+            for (int x = 0; x < FRAME_WIDTH; ++x) row[size_t(x)] = pattern(x, y);
+            display.write_row(0, y, FRAME_WIDTH, row.data());
+        }
+        // In two flushes, as the game's refreshes come.
+        display.show_rect(0, 0, 319, 99);
+        display.show_rect(0, 100, 319, 199);
+        int header[3] = {display.uses_renderer(), 0, 0};
+        const std::vector<uint32_t> window = display.read_window(header[1], header[2]);
+        std::ofstream out(file, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(header), sizeof header);
+        out.write(reinterpret_cast<const char*>(window.data()), std::streamsize(window.size() * sizeof(uint32_t)));
+        out.close();
+        _exit(out ? 0 : 3);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    int header[3] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    readback result{header[0] != 0, header[1], header[2], {}};
+    result.pixels.resize(size_t(std::max(0, header[1])) * size_t(std::max(0, header[2])));
+    in.read(reinterpret_cast<char*>(result.pixels.data()), std::streamsize(result.pixels.size() * sizeof(uint32_t)));
+    if (!in) result.pixels.clear();
+    return result;
+}
+
 TEST_P(WindowReadback, ShowsTheHeadlessShotScaled) {
     const auto [renderer, scale] = GetParam();
     const test::rgb_image shot = headless_shot();
     ASSERT_EQ(shot.width, FRAME_WIDTH);
     ASSERT_EQ(shot.height, FRAME_HEIGHT);
 
-    test::scoped_env display_name("DISPLAY", xvfb->name);
-    test::scoped_env video("SDL_VIDEODRIVER", "x11");
-    sdl_display display(scale, false, renderer);
-    ASSERT_EQ(display.open_display(), 0);
-    EXPECT_EQ(display.uses_renderer(), renderer == renderer_choice::accelerated);
-    std::vector<uint8_t> row(FRAME_WIDTH);
-    for (int y = 0; y < FRAME_HEIGHT; ++y) {
-        for (int x = 0; x < FRAME_WIDTH; ++x) row[size_t(x)] = pattern(x, y);
-        display.write_row(0, y, FRAME_WIDTH, row.data());
-    }
-    // In two flushes, as the game's refreshes come.
-    display.show_rect(0, 0, 319, 99);
-    display.show_rect(0, 100, 319, 199);
-    int width = 0, height = 0;
-    const std::vector<uint32_t> window = display.read_window(width, height);
-    ASSERT_EQ(width, 320 * scale);
-    ASSERT_EQ(height, 240 * scale);
-    ASSERT_EQ(window.size(), size_t(width) * size_t(height));
+    const std::optional<readback> window = show_in_window(renderer, scale, home.file("window.bin"));
+    ASSERT_TRUE(window) << "the window could not be opened, drawn and read on " << xvfb->name;
+    EXPECT_EQ(window->used_renderer, renderer == renderer_choice::accelerated);
+    ASSERT_EQ(window->width, 320 * scale);
+    ASSERT_EQ(window->height, 240 * scale);
+    ASSERT_EQ(window->pixels.size(), size_t(window->width) * size_t(window->height));
     int wrong = 0;
-    for (int py = 0; py < height && wrong < 5; ++py)
-        for (int px = 0; px < width && wrong < 5; ++px) {
+    for (int py = 0; py < window->height && wrong < 5; ++py)
+        for (int px = 0; px < window->width && wrong < 5; ++px) {
             // Window row py shows frame row 5 py / 6s (integer division).
             const auto want = shot.pixel(px / scale, py * 5 / (6 * scale));
-            const uint32_t got = window[size_t(py) * size_t(width) + size_t(px)];
+            const uint32_t got = window->pixels[size_t(py) * size_t(window->width) + size_t(px)] & 0xFFFFFF;
             const uint32_t expected = uint32_t(want[0]) << 16 | uint32_t(want[1]) << 8 | want[2];
-            if ((got & 0xFFFFFF) == expected) continue;
+            if (got == expected) continue;
             ++wrong;
-            ADD_FAILURE() << "window pixel " << px << "," << py << " is " << std::hex << (got & 0xFFFFFF)
-                          << ", the shot's pixel " << std::dec << px / scale << "," << py * 5 / (6 * scale)
-                          << " is " << std::hex << expected;
+            ADD_FAILURE() << "window pixel " << px << "," << py << " is " << std::hex << got << ", the shot's pixel "
+                          << std::dec << px / scale << "," << py * 5 / (6 * scale) << " is " << std::hex << expected;
         }
-    display.close_display();
 }
 
 INSTANTIATE_TEST_SUITE_P(RenderersAndScales, WindowReadback,
