@@ -1,7 +1,6 @@
 #include "platform/sdl/sdl_display.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -47,15 +46,9 @@ std::string gl_renderer_name(const SDL_RendererInfo& info) {
     return name ? reinterpret_cast<const char*>(name) : "";
 }
 
-// Mesa's software rasterisers draw with the processor, more slowly and
-// with far more memory than the software path does.
 bool draws_on_graphics_card(const SDL_RendererInfo& info, const std::string& gl_name) {
-    if (!(info.flags & SDL_RENDERER_ACCELERATED) || std::strcmp(info.name, "software") == 0) return false;
-    std::string lower = gl_name;
-    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
-    for (const char* rasteriser : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
-        if (lower.find(rasteriser) != std::string::npos) return false;
-    return true;
+    return (info.flags & SDL_RENDERER_ACCELERATED) && std::strcmp(info.name, "software") != 0 &&
+           !software_rasteriser(gl_name);
 }
 
 }  // namespace
