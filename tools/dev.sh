@@ -3,7 +3,10 @@
 #
 #   tools/dev.sh run GAME_FOLDER [KORVEL OPTIONS]   build (release) and play
 #   tools/dev.sh test                               build (debug, sanitizers) and run every test,
-#                                                   then run each fuzz target for 20 s
+#                                                   check the Debian package, then run each fuzz
+#                                                   target for 20 s
+#   tools/dev.sh package                            build (release) the Debian package,
+#                                                   build/release/korvel_VERSION_ARCH.deb
 #   tools/dev.sh fuzz [SECONDS]                     build the fuzz targets and run each for
 #                                                   SECONDS (60), as many at once as there are cores
 #   tools/dev.sh bench                              build the benchmarks and run them
@@ -12,7 +15,8 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libpng-dev
           nlohmann-json3-dev libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb
-          clang libclang-rt-14-dev llvm)
+          clang libclang-rt-14-dev llvm
+          dpkg-dev desktop-file-utils appstream man-db groff-base librsvg2-bin)
 
 install_packages() {
     local missing=()
@@ -34,6 +38,20 @@ configure_and_build() {
 }
 
 jobs=$(nproc 2>/dev/null || echo 2)
+
+release_dir="$here/build/release"
+
+build_release() {
+    configure_and_build "$release_dir" -DCMAKE_BUILD_TYPE=Release -DKORVEL_TESTS=OFF
+}
+
+# The Release build's package; its path goes to package_file.
+build_package() {
+    build_release
+    rm -f "$release_dir"/korvel_*.deb
+    (cd "$release_dir" && cpack)
+    package_file=$(echo "$release_dir"/korvel_*.deb)
+}
 
 fuzz_dir="$here/build/fuzz"
 
@@ -113,13 +131,16 @@ case "${1:-}" in
 run)
     shift
     install_packages
-    configure_and_build "$here/build/release" -DCMAKE_BUILD_TYPE=Release -DKORVEL_TESTS=OFF
-    exec "$here/build/release/korvel" "$@"
+    build_release
+    exec "$release_dir/korvel" "$@"
     ;;
 test)
     install_packages
     configure_and_build "$here/build/debug" -DCMAKE_BUILD_TYPE=Debug -DKORVEL_SANITIZE=ON
     (cd "$here/build/debug" && ctest --output-on-failure -j "$jobs")
+    # The package is made from the Release build that run uses too.
+    build_package
+    "$here/tests/package/package_test.sh" "$package_file" "$release_dir"
     # Every target at once: 20 s in all, however few the cores.
     build_fuzz
     run_fuzz 20 99
@@ -130,13 +151,17 @@ fuzz)
     build_fuzz
     run_fuzz "$seconds" "$jobs"
     ;;
+package)
+    install_packages
+    build_package
+    ;;
 bench)
     install_packages
     configure_and_build "$here/build/bench" -DCMAKE_BUILD_TYPE=Release -DKORVEL_TESTS=OFF -DKORVEL_BENCHMARKS=ON
     exec "$here/build/bench/korvel_bench"
     ;;
 *)
-    echo "usage: tools/dev.sh run GAME_FOLDER [OPTIONS] | test | fuzz [SECONDS] | bench" >&2
+    echo "usage: tools/dev.sh run GAME_FOLDER [OPTIONS] | test | package | fuzz [SECONDS] | bench" >&2
     exit 2
     ;;
 esac

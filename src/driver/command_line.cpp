@@ -8,6 +8,7 @@
 
 #include "core/options.h"
 #include "platform/renderer_choice.h"
+#include "sound/sound.h"
 
 namespace korvel {
 
@@ -86,6 +87,13 @@ const option_row option_rows[] = {
      [](std::string_view) { launch.fullscreen = true; return std::string(); }},
     {"--no-sound", nullptr, nullptr, nullptr, "play no sound",
      [](std::string_view) { launch.no_sound = true; return std::string(); }},
+    {"--sound", "MODE", "korvel or pcjr", nullptr,
+     "the sound: korvel (the default) or pcjr (the PCjr's sound chip)",
+     [](std::string_view v) {
+         launch.sound_mode = sound_mode_named(v);
+         if (launch.sound_mode < 0) return "--sound needs korvel or pcjr, not " + std::string(v);
+         return std::string();
+     }},
     {"--wav", "FILE.wav", "a file name", HEADLESS, "write what a headless run would have played",
      [](std::string_view v) { launch.wav_file = v; return std::string(); }},
     {},

@@ -86,6 +86,16 @@ int find_game() {
     return status;
 }
 
+// --sound, else the settings file's Sound, else Korvel's own synthesis.
+int chosen_sound_mode() {
+    if (launch.sound_mode >= 0) return launch.sound_mode;
+    const std::string setting = read_setting("Sound");
+    const int mode = setting.empty() ? SOUND_MODE_KORVEL : sound_mode_named(setting);
+    if (mode >= 0) return mode;
+    console_print("settings: Sound=%s is not korvel or pcjr; the korvel sound plays\n", setting.c_str());
+    return SOUND_MODE_KORVEL;
+}
+
 // The console's load command: the game in a folder, named or the current one.
 int detect_for_console(const std::string* folder, std::string& cause) {
     const int status = detect_game(folder);
@@ -161,6 +171,7 @@ int run_on_display(int detected) {
     }
     state.run_state = detected == STATUS_OK ? 1 : 0;
     if (state.run_state == 0) state.listed_version = -1;  // no game, so no warning about one
+    options.sound_mode = chosen_sound_mode();
     // A WAV that cannot be created fails the run now rather than after it.
     if (init_sound() == STATUS_FILE) return STATUS_FILE;
     console_print(" \nKorvel %s is ready.\n", KORVEL_VERSION);

@@ -1,6 +1,7 @@
 // Korvel's own settings: one key=value pair a line in
 // $XDG_CONFIG_HOME/korvel/settings (~/.config/korvel/settings when the
-// variable is unset or not an absolute path).
+// variable is unset or not an absolute path), below comment lines (#) that
+// describe the keys.
 #pragma once
 
 #include <string>

@@ -214,7 +214,21 @@ TEST_F(Settings, RoundTripKeepingOtherKeys) {
     ASSERT_TRUE(write_setting("LastFolder", "/games/two words"));
     EXPECT_EQ(read_setting("LastFolder"), "/games/two words");
     EXPECT_EQ(read_setting("Other"), "a=b");
-    EXPECT_EQ(test::read_file(settings_path()), "LastFolder=/games/two words\nOther=a=b\n");
+    const std::string text = test::read_file(settings_path());
+    EXPECT_TRUE(text.ends_with("\nLastFolder=/games/two words\nOther=a=b\n")) << text;
+}
+
+// The comments at the top tell the player what each key does.
+TEST_F(Settings, DescribeTheirKeysInCommentsThatAreNotRead) {
+    test::scoped_env config{"XDG_CONFIG_HOME", home.str()};
+    ASSERT_TRUE(write_setting("LastFolder", "/games/one"));
+    const std::string text = test::read_file(settings_path());
+    for (const char* line : {"\n# LastFolder=FOLDER ", "\n# Sound=korvel ", "\n# Sound=pcjr ", "\n# Renderer=auto "})
+        EXPECT_NE(text.find(line), std::string::npos) << line << " in " << text;
+    EXPECT_EQ(text.front(), '#');
+    home.write("korvel/settings", "# Sound=pcjr\nSound=korvel\n");
+    EXPECT_EQ(read_setting("Sound"), "korvel");
+    EXPECT_EQ(read_setting("# Sound"), "");
 }
 
 TEST_F(Settings, WithoutXdgConfigHomeTheyLiveUnderDotConfig) {
