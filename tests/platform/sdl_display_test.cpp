@@ -3,11 +3,19 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console/console.h"
+#include "core/game_state.h"
+#include "core/options.h"
 #include "core/run_end.h"
 #include "core/status.h"
 #include "graphics/screen.h"
 #include "input/pointer.h"
+#include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_display.h"
+#include "sound/sound.h"
+#include "sound/sound_driver.h"
+#include "support/sound_fixture.h"
+#include "support/temp_dir.h"
 
 namespace korvel {
 namespace {
@@ -159,6 +167,47 @@ TEST_F(SdlDisplay, AResizedWindowLetterboxesTheFrame) {
     EXPECT_EQ(display.read_key(), 0xF101);
     EXPECT_EQ(pointer().x, 0);
     EXPECT_EQ(pointer().y, 199);
+}
+
+// Beside a window the audio device opens two ticks after the sound starts
+// up: the first tick does not wait, and its cycle shows the first frame.
+TEST_F(SdlDisplay, TheAudioDeviceOpensAfterTheFirstFrame) {
+    test::scoped_env dummy("SDL_AUDIODRIVER", "dummy");
+    const size_t start = console_history().size();
+    const auto opened = [&] { return console_history().find("sound_sdl: Audio device of the", start) != std::string::npos; };
+    ASSERT_EQ(init_sound_with(std::make_unique<sdl_audio_driver>()), 0);
+    EXPECT_FALSE(opened());
+    display.wait_tick();
+    EXPECT_FALSE(opened());
+    display.wait_tick();
+    EXPECT_TRUE(opened()) << console_history().substr(start);
+    close_sound();
+}
+
+// A device that cannot be opened once the game runs: the sound already
+// playing still ends when it would have, and later ones end at once, as
+// on a machine without sound.
+TEST_F(SdlDisplay, AnAudioDeviceFailingLateStillEndsTheSounds) {
+    constexpr int DONE = 42, LATER = 43;
+    test::scoped_env none("SDL_AUDIODRIVER", "none");
+    const size_t start = console_history().size();
+    ASSERT_EQ(init_sound_with(std::make_unique<sdl_audio_driver>()), 0);
+    test::install_sound(1, test::tone_sound({{{3, 100, 0}}}));
+    set_flag(DONE, 0);
+    start_sound(1, DONE);
+    display.wait_tick();
+    display.wait_tick();
+    EXPECT_NE(console_history().find("sound_sdl: SDL_InitSubSystem() error", start), std::string::npos)
+        << console_history().substr(start);
+    EXPECT_EQ(options.no_sound, 1);
+    EXPECT_FALSE(get_flag(DONE));  // no time has passed without the device yet
+    for (int i = 0; i < 20 && !get_flag(DONE); ++i) display.wait_tick();
+    EXPECT_TRUE(get_flag(DONE));
+    set_flag(LATER, 0);
+    start_sound(1, LATER);
+    EXPECT_TRUE(get_flag(LATER));
+    close_sound();
+    options.no_sound = 0;
 }
 
 TEST_F(SdlDisplay, EachKeystrokeIsQueuedOnce) {
