@@ -16,7 +16,8 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libpng-dev
           nlohmann-json3-dev libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb
           clang libclang-rt-14-dev llvm
-          dpkg-dev desktop-file-utils appstream man-db groff-base librsvg2-bin)
+          dpkg-dev desktop-file-utils appstream man-db groff-base librsvg2-bin
+          libgl1-mesa-dri)
 
 install_packages() {
     local missing=()

@@ -76,14 +76,16 @@ int sdl_display::open_display() {
     if (!window) return fail("SDL_CreateWindow");
     SDL_SetWindowMinimumSize(window.get(), window_width(1), window_height(1));
     load_colours();
+    // Said once the window can show it: a console line refreshes the screen.
+    std::string said;
     const bool try_card = choice == renderer_choice::accelerated ||
                           (choice == renderer_choice::automatic && graphics_device_present());
-    if (!(try_card && open_renderer()) && !open_surface()) {
+    if (!(try_card && open_renderer(said)) && !open_surface(said)) {
         // A window surface of an unusual pixel format: SDL's own software
         // renderer converts for it.
         renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
         if (!renderer) return fail("SDL_CreateRenderer");
-        console_print("sdl: the window is drawn by SDL's software renderer\n");
+        said += "sdl: the window is drawn by SDL's software renderer\n";
     }
     if (renderer) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -93,20 +95,20 @@ int sdl_display::open_display() {
         SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_NONE);
         texels.assign(frame.size(), colours[0]);
     }
-    frame.fill(0);
-    shown.fill(0);
-    presents = 0;
+    ready = true;
+    shown = frame;  // rows written before the window could show them
     lay_out();
     redraw_all();
     SDL_StartTextInput();
     last_tick = SDL_GetTicks() - uint32_t(TICK_MS);
+    console_print("%s", said.c_str());
     return STATUS_OK;
 }
 
-bool sdl_display::open_renderer() {
+bool sdl_display::open_renderer(std::string& said) {
     renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED));
     if (!renderer) {
-        console_print("sdl: no accelerated renderer (%s); drawing in software\n", SDL_GetError());
+        said += std::string("sdl: no accelerated renderer (") + SDL_GetError() + "); drawing in software\n";
         return false;
     }
     SDL_RendererInfo info{};
@@ -114,15 +116,15 @@ bool sdl_display::open_renderer() {
     const std::string gl_name = gl_renderer_name(info);
     const std::string named = gl_name.empty() ? std::string(info.name) : std::string(info.name) + ", " + gl_name;
     if (choice == renderer_choice::automatic && !draws_on_graphics_card(info, gl_name)) {
-        console_print("sdl: the %s renderer draws without a graphics card; drawing in software\n", named.c_str());
+        said += "sdl: the " + named + " renderer draws without a graphics card; drawing in software\n";
         renderer.reset();
         return false;
     }
-    console_print("sdl: the window is drawn by the %s renderer\n", named.c_str());
+    said += "sdl: the window is drawn by the " + named + " renderer\n";
     return true;
 }
 
-bool sdl_display::open_surface() {
+bool sdl_display::open_surface(std::string& said) {
     // SDL would otherwise try a GL context to decide how to back the surface.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     surface = SDL_GetWindowSurface(window.get());
@@ -130,17 +132,19 @@ bool sdl_display::open_surface() {
         surface = nullptr;
         return false;
     }
-    console_print("sdl: the window is drawn in software\n");
+    said += "sdl: the window is drawn in software\n";
     return true;
 }
 
 int sdl_display::close_display() {
+    ready = false;
     texture.reset();
     renderer.reset();
     surface = nullptr;
     window.reset();
     texels.clear();
     area = {};
+    window_w = window_h = 0;
     if (video_started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     video_started = false;
     return STATUS_OK;
@@ -192,7 +196,8 @@ int sdl_display::show_rect(int x1, int y1, int x2, int y2) {
     x2 = std::clamp(x2, 0, FRAME_WIDTH - 1);
     y1 = std::clamp(y1, 0, FRAME_HEIGHT - 1);
     y2 = std::clamp(y2, 0, FRAME_HEIGHT - 1);
-    if (x1 > x2 || y1 > y2) return STATUS_OK;
+    // The console may report while the window is still being made.
+    if (!ready || x1 > x2 || y1 > y2) return STATUS_OK;
     box changed{FRAME_WIDTH, FRAME_HEIGHT, -1, -1};
     const size_t len = size_t(x2 - x1 + 1);
     for (int y = y1; y <= y2; ++y) {

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "graphics/gfx_driver.h"
@@ -66,8 +67,8 @@ private:
     };
 
     int fail(const char* call);
-    bool open_renderer();
-    bool open_surface();
+    bool open_renderer(std::string& said);
+    bool open_surface(std::string& said);
     void load_colours();
     void lay_out();
     void redraw_all();
@@ -86,6 +87,7 @@ private:
     bool fullscreen;
     renderer_choice choice;
     bool video_started = false;
+    bool ready = false;  // open, with everything it draws with
     std::unique_ptr<SDL_Window, sdl_deleter> window;
     std::unique_ptr<SDL_Renderer, sdl_deleter> renderer;
     std::unique_ptr<SDL_Texture, sdl_deleter> texture;

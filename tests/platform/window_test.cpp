@@ -1,81 +1,35 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/options.h"
 #include "graphics/screen.h"
 #include "platform/headless/headless_display.h"
 #include "platform/sdl/sdl_display.h"
+#include "resources/resource_loader.h"
+#include "support/game_folder.h"
+#include "support/logic_assembler.h"
 #include "support/pixels.h"
+#include "support/run_korvel.h"
 #include "support/temp_dir.h"
+#include "support/virtual_display.h"
 
 namespace korvel {
 namespace {
 
-bool on_path(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::string rest = path ? path : "";
-    while (!rest.empty()) {
-        const size_t colon = rest.find(':');
-        const std::string folder = rest.substr(0, colon);
-        if (!folder.empty() && access((folder + "/" + program).c_str(), X_OK) == 0) return true;
-        rest = colon == std::string::npos ? "" : rest.substr(colon + 1);
-    }
-    return false;
-}
-
-// A virtual X display of our own for the tests of this file: the window
-// goes to a real X server, and nothing shows on the desktop of whoever runs
-// the tests.
-class virtual_display {
-public:
-    virtual_display() {
-        if (!on_path("Xvfb")) return;
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            const int devnull = open("/dev/null", O_WRONLY);
-            dup2(devnull, 2);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        char c = 0;
-        while (pid > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        if (!number.empty()) name = ":" + number;
-    }
-    ~virtual_display() {
-        if (pid <= 0) return;
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-    }
-    virtual_display(const virtual_display&) = delete;
-    virtual_display& operator=(const virtual_display&) = delete;
-
-    std::string name;  // "" when no display could be started
-
-private:
-    pid_t pid = -1;
-};
-
-virtual_display* xvfb = nullptr;
+test::virtual_display* xvfb = nullptr;
 
 // Frame contents in which every pixel differs from the ones beside, above
 // and below it, with bytes beyond the 32 colours too: a row or column shown
@@ -84,13 +38,13 @@ uint8_t pattern(int x, int y) { return uint8_t(x * 7 + y * 3 + (x / 5) * 11 + (y
 
 class WindowReadback : public testing::TestWithParam<std::tuple<renderer_choice, int>> {
 protected:
-    static void SetUpTestSuite() { xvfb = new virtual_display; }
+    static void SetUpTestSuite() { xvfb = new test::virtual_display; }
     static void TearDownTestSuite() {
         delete xvfb;
         xvfb = nullptr;
     }
     void SetUp() override {
-        if (xvfb->name.empty()) GTEST_SKIP() << "Xvfb is missing or does not start: the window is not checked";
+        if (!xvfb->up()) GTEST_SKIP() << "Xvfb is missing or does not start: the window is not checked";
         for (int i = 0; i < 32; ++i) palette[size_t(i)] = {uint8_t(i * 2), uint8_t(63 - i), uint8_t((i * 5) % 64)};
     }
 
@@ -126,7 +80,7 @@ std::optional<readback> show_in_window(renderer_choice renderer, int scale, cons
     const pid_t child = fork();
     if (child < 0) return std::nullopt;
     if (child == 0) {
-        setenv("DISPLAY", xvfb->name.c_str(), 1);
+        setenv("DISPLAY", xvfb->name().c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
         sdl_display display(scale, false, renderer);
         if (display.open_display() != 0) _exit(2);
@@ -166,8 +120,10 @@ TEST_P(WindowReadback, ShowsTheHeadlessShotScaled) {
     ASSERT_EQ(shot.height, FRAME_HEIGHT);
 
     const std::optional<readback> window = show_in_window(renderer, scale, home.file("window.bin"));
-    ASSERT_TRUE(window) << "the window could not be opened, drawn and read on " << xvfb->name;
-    EXPECT_EQ(window->used_renderer, renderer == renderer_choice::accelerated);
+    ASSERT_TRUE(window) << "the window could not be opened, drawn and read on " << xvfb->name();
+    if (renderer == renderer_choice::accelerated && !window->used_renderer)
+        GTEST_SKIP() << "SDL has no accelerated renderer here (no GL driver): only the software path is checked";
+    if (renderer == renderer_choice::software) EXPECT_FALSE(window->used_renderer);
     ASSERT_EQ(window->width, 320 * scale);
     ASSERT_EQ(window->height, 240 * scale);
     ASSERT_EQ(window->pixels.size(), size_t(window->width) * size_t(window->height));
@@ -183,6 +139,57 @@ TEST_P(WindowReadback, ShowsTheHeadlessShotScaled) {
             ADD_FAILURE() << "window pixel " << px << "," << py << " is " << std::hex << got << ", the shot's pixel "
                           << std::dec << px / scale << "," << py * 5 / (6 * scale) << " is " << std::hex << expected;
         }
+}
+
+// Polls until the condition holds, for at most ten seconds.
+template <typename Condition>
+bool comes_true(Condition condition) {
+    for (int i = 0; i < 500; ++i) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+// Renderer= in the settings chooses how the window is drawn unless
+// --renderer does; a value that names no renderer is reported and auto used.
+TEST(WindowRenderer, ComesFromTheCommandLineOrTheSettings) {
+    test::virtual_display display;
+    if (!display.up()) GTEST_SKIP() << "Xvfb is missing or does not start: the window is not checked";
+    test::game_folder game;
+    game.add_resource(RES_LOGIC, 0, assemble_logic("return"));
+    game.add_objects({{"key", 1}});
+    constexpr const char* accelerated_tried[] = {"sdl: the window is drawn by the ", "sdl: no accelerated renderer"};
+    constexpr const char* software[] = {"sdl: the window is drawn in software\n"};
+    const struct {
+        const char* settings;
+        std::vector<std::string> options;
+        std::vector<const char*> any_of;  // the log holds one of these lines
+    } cases[] = {
+        {"Renderer=accelerated\n", {}, {std::begin(accelerated_tried), std::end(accelerated_tried)}},
+        {"Renderer=accelerated\n", {"--renderer", "software"}, {std::begin(software), std::end(software)}},
+        {"Renderer=software\n", {"--renderer", "accelerated"},
+         {std::begin(accelerated_tried), std::end(accelerated_tried)}},
+        {"Renderer=opengl\n", {}, {"settings: Renderer=opengl is not auto, software or accelerated; auto is used\n"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.settings) + (c.options.empty() ? "" : " with --renderer " + c.options[1]));
+        test::temp_dir home;
+        home.write(".config/korvel/settings", c.settings);
+        const std::string log = home.file("console.log");
+        std::vector<std::string> args = {"--no-sound", "--log", log};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back(game.path());
+        const test::korvel_process run = test::start_korvel(args, home.str(), {{"DISPLAY", display.name()}});
+        const bool ready = comes_true([&] { return test::read_file(log).find("is ready") != std::string::npos; });
+        kill(run.pid, SIGKILL);
+        const test::run_result result = test::wait_korvel(run, std::chrono::seconds(10));
+        ASSERT_TRUE(ready) << result.output;
+        const std::string text = test::read_file(log);
+        EXPECT_TRUE(std::any_of(c.any_of.begin(), c.any_of.end(),
+                                [&](const char* line) { return text.find(line) != std::string::npos; }))
+            << text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(RenderersAndScales, WindowReadback,
