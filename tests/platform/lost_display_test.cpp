@@ -14,16 +14,6 @@
 namespace korvel {
 namespace {
 
-// Polls until the condition holds, for at most ten seconds.
-template <typename Condition>
-bool comes_true(Condition condition) {
-    for (int i = 0; i < 500; ++i) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-}
-
 // The X server goes away under the open window: the run ends at once with
 // the display status and says why, instead of spinning in Xlib's exit.
 TEST(LostDisplay, EndsTheRunWithTheDisplayStatus) {
@@ -38,7 +28,7 @@ TEST(LostDisplay, EndsTheRunWithTheDisplayStatus) {
     const test::korvel_process run =
         test::start_korvel({"--no-sound", "--log", log, game.path()}, home.str(),
                            {{"DISPLAY", display.name()}, {"SDL_RENDER_DRIVER", "software"}});
-    const bool ready = comes_true([&] { return test::read_file(log).find("is ready") != std::string::npos; });
+    const bool ready = test::comes_true([&] { return test::read_file(log).find("is ready") != std::string::npos; });
     display.stop();
     const test::run_result result = test::wait_korvel(run, std::chrono::seconds(10));
     ASSERT_TRUE(ready) << result.output;

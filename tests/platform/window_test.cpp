@@ -141,16 +141,6 @@ TEST_P(WindowReadback, ShowsTheHeadlessShotScaled) {
         }
 }
 
-// Polls until the condition holds, for at most ten seconds.
-template <typename Condition>
-bool comes_true(Condition condition) {
-    for (int i = 0; i < 500; ++i) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-}
-
 // Renderer= in the settings chooses how the window is drawn unless
 // --renderer does; a value that names no renderer is reported and auto used.
 TEST(WindowRenderer, ComesFromTheCommandLineOrTheSettings) {
@@ -181,7 +171,7 @@ TEST(WindowRenderer, ComesFromTheCommandLineOrTheSettings) {
         args.insert(args.end(), c.options.begin(), c.options.end());
         args.push_back(game.path());
         const test::korvel_process run = test::start_korvel(args, home.str(), {{"DISPLAY", display.name()}});
-        const bool ready = comes_true([&] { return test::read_file(log).find("is ready") != std::string::npos; });
+        const bool ready = test::comes_true([&] { return test::read_file(log).find("is ready") != std::string::npos; });
         kill(run.pid, SIGKILL);
         const test::run_result result = test::wait_korvel(run, std::chrono::seconds(10));
         ASSERT_TRUE(ready) << result.output;

@@ -1,11 +1,14 @@
 // A virtual X server (Xvfb) of a test's own, on a display number the server
 // picks itself, so tests that open real windows show nothing on the desktop
-// of whoever runs them and never meet another program's server.
+// of whoever runs them and never meet another program's server; and a wait
+// for what a program in such a window does.
 #pragma once
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace korvel::test {
 
@@ -31,5 +34,15 @@ private:
 
 // Whether Xvfb can be found on PATH.
 bool xvfb_installed();
+
+// Polls until the condition holds, for at most ten seconds.
+template <typename Condition>
+bool comes_true(Condition condition) {
+    for (int i = 0; i < 500; ++i) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
 
 }  // namespace korvel::test
