@@ -6,11 +6,12 @@
 #
 #   NAME VALUE UNIT (goal GOAL)
 #
-#   bench/window_bench.sh [--korvel PROGRAM] [--seconds N] [--runs N] [GAME_FOLDER...]
+#   bench/window_bench.sh [--korvel PROGRAM] [--seconds N] [--runs N] [--renderer NAME] [GAME_FOLDER...]
 #
 # PROGRAM is a Release build of korvel (default build/release/korvel, or
 # $KORVEL); N seconds of standing and of walking are measured (default 20);
-# the start-up time is the median of --runs starts (default 5). The games
+# the start-up time is the median of --runs starts (default 5); --renderer
+# is handed to korvel (which then chooses for itself). The games
 # default to ltec and rita of the shared games. CPU is the user and system
 # time of the korvel process alone (/proc/PID/stat), so other work on the
 # machine does not count against it.
@@ -20,12 +21,14 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 korvel=${KORVEL:-$here/build/release/korvel}
 seconds=20
 runs=5
+renderer=()
 games=()
 while [ $# -gt 0 ]; do
     case "$1" in
     --korvel) korvel=$2; shift 2 ;;
     --seconds) seconds=$2; shift 2 ;;
     --runs) runs=$2; shift 2 ;;
+    --renderer) renderer=(--renderer "$2"); shift 2 ;;
     -*) echo "window_bench: unknown option $1" >&2; exit 2 ;;
     *) games+=("$1"); shift ;;
     esac
@@ -93,7 +96,7 @@ first_frame_ms() {
     local probe=$!
     sleep 0.3
     start=$(date +%s%N)
-    "$korvel" --scale "$scale" "$game" >/dev/null 2>&1 &
+    "$korvel" --scale "$scale" "${renderer[@]}" "$game" >/dev/null 2>&1 &
     pid=$!
     wait "$probe" || true
     kill "$pid" 2>/dev/null || true
@@ -117,7 +120,7 @@ for game in "${games[@]}"; do
     line "window.$name.first_frame" "$(cat "$work/first")" ms "<= 100"
 
     for scale in 2 8; do
-        "$korvel" --scale "$scale" "$game" >/dev/null 2>&1 &
+        "$korvel" --scale "$scale" "${renderer[@]}" "$game" >/dev/null 2>&1 &
         pid=$!
         # Past the title and the first messages into the first room.
         sleep 2

@@ -36,7 +36,21 @@ test::virtual_display* xvfb = nullptr;
 // in the wrong place shows.
 uint8_t pattern(int x, int y) { return uint8_t(x * 7 + y * 3 + (x / 5) * 11 + (y / 7) * 5); }
 
-class WindowReadback : public testing::TestWithParam<std::tuple<renderer_choice, int>> {
+// How the window draws: the software path, SDL's accelerated renderer, and
+// SDL's software renderer (what a window of an unusual pixel format gets).
+struct drawing {
+    const char* name;
+    renderer_choice choice;
+    const char* render_driver;  // SDL_RENDER_DRIVER, or nullptr for SDL's choice
+    bool renderer;              // a renderer draws, not the window surface
+};
+const drawing drawings[] = {
+    {"Software", renderer_choice::software, nullptr, false},
+    {"Accelerated", renderer_choice::accelerated, nullptr, true},
+    {"SdlSoftwareRenderer", renderer_choice::accelerated, "software", true},
+};
+
+class WindowReadback : public testing::TestWithParam<std::tuple<drawing, int>> {
 protected:
     static void SetUpTestSuite() { xvfb = new test::virtual_display; }
     static void TearDownTestSuite() {
@@ -76,13 +90,15 @@ struct readback {
 // window back. It runs in a child process that ends without running its
 // exit handlers: the X and D-Bus libraries keep caches to the end of the
 // process, which the leak checker would take for the test's leaks.
-std::optional<readback> show_in_window(renderer_choice renderer, int scale, const std::string& file) {
+std::optional<readback> show_in_window(const drawing& how, int scale, const std::string& file) {
     const pid_t child = fork();
     if (child < 0) return std::nullopt;
     if (child == 0) {
         setenv("DISPLAY", xvfb->name().c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
-        sdl_display display(scale, false, renderer);
+        if (how.render_driver) setenv("SDL_RENDER_DRIVER", how.render_driver, 1);
+        else unsetenv("SDL_RENDER_DRIVER");
+        sdl_display display(scale, false, how.choice);
         if (display.open_display() != 0) _exit(2);
         std::vector<uint8_t> row(FRAME_WIDTH);
         for (int y = 0; y < FRAME_HEIGHT; ++y) {
@@ -114,16 +130,16 @@ std::optional<readback> show_in_window(renderer_choice renderer, int scale, cons
 }
 
 TEST_P(WindowReadback, ShowsTheHeadlessShotScaled) {
-    const auto [renderer, scale] = GetParam();
+    const auto [how, scale] = GetParam();
     const test::rgb_image shot = headless_shot();
     ASSERT_EQ(shot.width, FRAME_WIDTH);
     ASSERT_EQ(shot.height, FRAME_HEIGHT);
 
-    const std::optional<readback> window = show_in_window(renderer, scale, home.file("window.bin"));
+    const std::optional<readback> window = show_in_window(how, scale, home.file("window.bin"));
     ASSERT_TRUE(window) << "the window could not be opened, drawn and read on " << xvfb->name();
-    if (renderer == renderer_choice::accelerated && !window->used_renderer)
+    if (how.renderer && !window->used_renderer)
         GTEST_SKIP() << "SDL has no accelerated renderer here (no GL driver): only the software path is checked";
-    if (renderer == renderer_choice::software) EXPECT_FALSE(window->used_renderer);
+    if (!how.renderer) EXPECT_FALSE(window->used_renderer);
     ASSERT_EQ(window->width, 320 * scale);
     ASSERT_EQ(window->height, 240 * scale);
     ASSERT_EQ(window->pixels.size(), size_t(window->width) * size_t(window->height));
@@ -183,12 +199,10 @@ TEST(WindowRenderer, ComesFromTheCommandLineOrTheSettings) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RenderersAndScales, WindowReadback,
-                         testing::Combine(testing::Values(renderer_choice::software, renderer_choice::accelerated),
-                                          testing::Values(1, 2, 3)),
+                         testing::Combine(testing::ValuesIn(drawings), testing::Values(1, 2, 3)),
                          [](const auto& info) {
-                             return std::string(std::get<0>(info.param) == renderer_choice::software ? "Software"
-                                                                                                      : "Accelerated") +
-                                    "Scale" + std::to_string(std::get<1>(info.param));
+                             return std::string(std::get<0>(info.param).name) + "Scale" +
+                                    std::to_string(std::get<1>(info.param));
                          });
 
 }  // namespace

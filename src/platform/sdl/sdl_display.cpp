@@ -121,6 +121,7 @@ bool sdl_display::open_renderer(std::string& said) {
         return false;
     }
     said += "sdl: the window is drawn by the " + named + " renderer\n";
+    on_graphics_card = (info.flags & SDL_RENDERER_ACCELERATED) && std::strcmp(info.name, "software") != 0;
     return true;
 }
 
@@ -138,6 +139,7 @@ bool sdl_display::open_surface(std::string& said) {
 
 int sdl_display::close_display() {
     ready = false;
+    on_graphics_card = false;
     texture.reset();
     renderer.reset();
     surface = nullptr;
@@ -269,20 +271,41 @@ void sdl_display::draw_into_surface(const box& changed) {
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
 }
 
-// Each frame row is copied to its own window rows, so the renderer
-// stretches it over exactly the rows the software path gives it.
+// Each frame row is stretched over its own window rows, so the renderer
+// gives every row exactly the window rows the software path gives it (one
+// stretched copy would sample some rows a window row early). A graphics
+// card takes the 200 strips in one call; SDL's software renderer copies
+// them one by one, as its triangles do not sample a texture exactly.
 void sdl_display::render_frame() {
     if (area != frame_rect{0, 0, window_w, window_h}) {
         SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
         SDL_RenderClear(renderer.get());
     }
+    strips.clear();
+    strip_corners.clear();
+    const SDL_Color white{255, 255, 255, 255};
+    const float left = float(area.x), right = float(area.x + area.w);
     for (int y = 0; y < FRAME_HEIGHT; ++y) {
         const pixel_span rows = frame_span(y, FRAME_HEIGHT, area.h);
         if (rows.last < rows.first) continue;
-        const SDL_Rect from{0, y, FRAME_WIDTH, 1};
-        const SDL_Rect to{area.x, area.y + rows.first, area.w, rows.last - rows.first + 1};
-        SDL_RenderCopy(renderer.get(), texture.get(), &from, &to);
+        if (!on_graphics_card) {
+            const SDL_Rect from{0, y, FRAME_WIDTH, 1};
+            const SDL_Rect to{area.x, area.y + rows.first, area.w, rows.last - rows.first + 1};
+            SDL_RenderCopy(renderer.get(), texture.get(), &from, &to);
+            continue;
+        }
+        const float top = float(area.y + rows.first), bottom = float(area.y + rows.last + 1);
+        const float v1 = float(y) / FRAME_HEIGHT, v2 = float(y + 1) / FRAME_HEIGHT;
+        const int first = int(strips.size());
+        strips.push_back({{left, top}, white, {0, v1}});
+        strips.push_back({{right, top}, white, {1, v1}});
+        strips.push_back({{right, bottom}, white, {1, v2}});
+        strips.push_back({{left, bottom}, white, {0, v2}});
+        for (const int corner : {0, 1, 2, 0, 2, 3}) strip_corners.push_back(first + corner);
     }
+    if (!strips.empty())
+        SDL_RenderGeometry(renderer.get(), texture.get(), strips.data(), int(strips.size()), strip_corners.data(),
+                           int(strip_corners.size()));
 }
 
 // The whole window again: after it opened or changed size.

@@ -9,7 +9,7 @@
 //   own surface and just that rectangle goes to the window system;
 // - a renderer (the graphics card's, or SDL's software one for windows of
 //   an unusual pixel format): the changed pixels go to a 320x200 texture,
-//   which the renderer scales, one frame row to its window rows.
+//   which the renderer scales, each frame row to its own window rows.
 #pragma once
 
 #include <SDL.h>
@@ -88,6 +88,7 @@ private:
     renderer_choice choice;
     bool video_started = false;
     bool ready = false;  // open, with everything it draws with
+    bool on_graphics_card = false;  // the renderer is an accelerated one
     std::unique_ptr<SDL_Window, sdl_deleter> window;
     std::unique_ptr<SDL_Renderer, sdl_deleter> renderer;
     std::unique_ptr<SDL_Texture, sdl_deleter> texture;
@@ -98,6 +99,8 @@ private:
     std::array<uint8_t, FRAME_WIDTH * FRAME_HEIGHT> frame = {};  // as written
     std::array<uint8_t, FRAME_WIDTH * FRAME_HEIGHT> shown = {};  // as on the screen
     std::vector<uint32_t> texels;  // the renderer's frame, converted
+    std::vector<SDL_Vertex> strips;  // the renderer's frame rows, four corners each
+    std::vector<int> strip_corners;  // two triangles a row
     std::array<uint32_t, 256> colours = {};  // ARGB8888, for the texture and read_window
     std::array<uint32_t, 256> surface_colours = {};  // in the window surface's format
     uint64_t presents = 0;
