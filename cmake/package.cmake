@@ -44,7 +44,8 @@ if(NOT WIN32)
     "characters, messages, menus, typed commands, mouse and four-voice music, with\n"
     "saved games. A headless mode drives a game from a script on a virtual clock,\n"
     "for game authors and tests. agi-pack writes a version 3 copy of a version 2\n"
-    "game.")
+    "game; korvel-make builds a game from text sources, as it built Lantern Hill,\n"
+    "the small demo game that comes with Korvel.")
   set(CPACK_DEBIAN_PACKAGE_SECTION games)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

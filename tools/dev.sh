@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a Debian machine for Korvel, builds it and runs it or its tests.
 #
-#   tools/dev.sh run GAME_FOLDER [KORVEL OPTIONS]   build (release) and play
+#   tools/dev.sh run [GAME_FOLDER] [KORVEL OPTIONS] build (release) and play; with no
+#                                                   argument at all, the demo game
 #   tools/dev.sh test                               build (debug, sanitizers) and run every test,
 #                                                   check the Debian package, then run each fuzz
 #                                                   target for 20 s
@@ -14,7 +15,7 @@ set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libpng-dev
-          nlohmann-json3-dev libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb
+          nlohmann-json3-dev libzip-dev libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb
           clang libclang-rt-14-dev llvm
           dpkg-dev desktop-file-utils appstream man-db groff-base librsvg2-bin
           libgl1-mesa-dri)
@@ -59,7 +60,7 @@ fuzz_dir="$here/build/fuzz"
 # The longest input each fuzz target is given, in bytes (4096 when not listed).
 declare -A fuzz_max_len=(
     [picture]=16384 [packed_picture]=16384 [view]=16384 [loader]=8192 [logic]=8192
-    [sound]=8192 [executor]=4096 [dictionary]=4096 [objects]=2048 [format]=1024 [lzw]=20000 [savegame]=8192
+    [sound]=8192 [authoring]=8192 [executor]=4096 [dictionary]=4096 [objects]=2048 [format]=1024 [lzw]=20000 [savegame]=8192
 )
 
 # The longest one input may run, in seconds (10 when not listed). A logic
@@ -133,6 +134,7 @@ run)
     shift
     install_packages
     build_release
+    [ $# -eq 0 ] && set -- --demo
     exec "$release_dir/korvel" "$@"
     ;;
 test)
@@ -162,7 +164,7 @@ bench)
     exec "$here/build/bench/korvel_bench"
     ;;
 *)
-    echo "usage: tools/dev.sh run GAME_FOLDER [OPTIONS] | test | package | fuzz [SECONDS] | bench" >&2
+    echo "usage: tools/dev.sh run [GAME_FOLDER] [OPTIONS] | test | package | fuzz [SECONDS] | bench" >&2
     exit 2
     ;;
 esac

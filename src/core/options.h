@@ -49,6 +49,7 @@ struct launch_settings {
     std::string render_out;      // --out FILE.png, or a folder for "all"
     bool render_hires = false;   // --hires
     bool render_priority = false;  // --priority
+    std::string palette;         // --palette korvel|ega; "" takes Palette= from the settings
 };
 
 extern launch_settings launch;

@@ -34,6 +34,7 @@
 #include "platform/platform.h"
 #include "platform/renderer_choice.h"
 #include "resources/dictionary.h"
+#include "resources/game_archive.h"
 #include "resources/identify.h"
 #include "resources/objects_file.h"
 #include "resources/resource_access.h"
@@ -181,11 +182,29 @@ int run_on_display(int detected) {
 
 }  // namespace
 
+void choose_palette() {
+    const std::string name = launch.palette.empty() ? read_setting("Palette") : launch.palette;
+    if (name.empty() || select_palette(name)) return;
+    console_print("settings: Palette=%s is not korvel or ega; korvel is used\n", name.c_str());
+    select_palette("korvel");
+}
+
 // A folder without a version 2 game is looked at as a version 3 one; when it
 // holds neither, the version 2 loader says what the folder lacks.
 int detect_game(const std::string* folder) {
-    const std::string where = folder ? *folder : std::string(".");
+    std::string where = folder ? *folder : std::string(".");
     set_current_loader(&v2_loader());
+    close_game_archive();
+    // A zip archive stands in for the folder; its game is read in place.
+    if (is_zip_file(where)) {
+        std::string inside;
+        std::string problem;
+        if (open_game_archive(where, inside, problem) != STATUS_OK) {
+            current_loader()->failure = problem;
+            return STATUS_NO_GAME;
+        }
+        where = inside;
+    }
     const int status = current_loader()->detect(where);
     if (status != STATUS_NO_GAME) return status;
     const int v3_status = v3_loader().detect(where);
@@ -267,6 +286,7 @@ int run_program() {
     int detected = may_choose ? detect_game(nullptr) : find_game();
     if (detected != STATUS_OK && !may_choose) return detected;
 
+    choose_palette();
     if (!launch.headless && launch.renderer.empty()) take_renderer_setting();
     if (const int platform = init_platform(); platform != STATUS_OK) return platform;
     state.text_fg = WHITE;
@@ -310,6 +330,7 @@ void reset_process_state() {
     v2_loader().version = 0;
     v3_loader().version = 0;
     set_current_loader(nullptr);
+    close_game_archive();
     install_gfx_driver(nullptr);
     launch = launch_settings{};
 }

@@ -20,6 +20,9 @@ constexpr const char* DESCRIPTION =
     "# LastFolder=FOLDER  the folder chosen last in the folder chooser\n"
     "# Sound=korvel       Korvel's own synthesis of the games' sounds (the default)\n"
     "# Sound=pcjr         the PCjr's three-voice sound chip, emulated\n"
+    "# Library=FOLDER     the game library the folder chooser lists by title\n"
+    "# Palette=korvel     Korvel's own colours (the default)\n"
+    "# Palette=ega        IBM's sixteen EGA colours\n"
     "# Renderer=auto      the window drawn by the graphics card when there is one (or software, accelerated)\n";
 
 // Lines without "=" are skipped, so a damaged file loses only those lines;

@@ -79,6 +79,7 @@ TEST(CommandLine, SaysWhatIsWrong) {
         {{"--renderer", "opengl", "game"}, "--renderer needs auto, software or accelerated"},
         {{"--sound", "beeper", "game"}, "--sound needs korvel or pcjr, not beeper"},
         {{"--sound"}, "--sound needs korvel or pcjr"},
+        {{"--palette", "vga", "game"}, "--palette needs korvel or ega, not vga"},
     };
     for (const auto& c : cases) {
         const auto result = parse(c.args);
@@ -114,7 +115,7 @@ TEST(CommandLine, HelpListsEveryOption) {
     const std::string usage = usage_text();
     for (const char* option : {"--headless", "--script", "--keys", "--ticks", "--shot", "--state",
                                "--log", "--seed", "--realtime", "--scale", "--renderer", "--fullscreen", "--no-sound", "--sound",
-                               "--wav", "--render-picture", "--out", "--hires", "--priority", "--help",
+                               "--wav", "--render-picture", "--out", "--hires", "--priority", "--palette", "--help",
                                "--version"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }

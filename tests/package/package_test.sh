@@ -50,7 +50,9 @@ version=$(dpkg-deb -f "$deb" Version)
     || fail "usr/bin/korvel --version does not say $version"
 
 # Every file of the install tree.
-for file in usr/bin/korvel usr/bin/agi-pack usr/share/korvel/korvel.conf usr/share/man/man6/korvel.6.gz \
+for file in usr/bin/korvel usr/bin/agi-pack usr/bin/korvel-make usr/share/korvel/korvel.conf \
+    usr/share/korvel/demo/LOGDIR usr/share/korvel/demo/VOL.0 usr/share/korvel/demo/WORDS.TOK \
+    usr/share/korvel/demo/OBJECT usr/share/man/man6/korvel.6.gz \
     usr/share/applications/korvel.desktop usr/share/icons/hicolor/scalable/apps/korvel.svg \
     usr/share/icons/hicolor/256x256/apps/korvel.png usr/share/metainfo/org.korvel.korvel.metainfo.xml; do
     [ -s "$root/$file" ] && pass || fail "$file is missing from the package"
@@ -112,6 +114,12 @@ done
 # The menu entry starts the installed program and shows the installed icon.
 grep -qx 'Exec=korvel %f' "$root/usr/share/applications/korvel.desktop" && pass || fail "the menu entry runs no korvel %f"
 grep -qx 'Icon=korvel' "$root/usr/share/applications/korvel.desktop" && pass || fail "the menu entry shows no korvel icon"
+
+# The unpacked korvel finds the demo game beside it and plays it to the end.
+if run_in_root "$root/usr/bin/korvel" --headless --demo --script "$here/demo/WALKTHROUGH" \
+    --state "$scratch/demo.json" >"$scratch/demo.out" 2>&1 && grep -q 'THE END' "$scratch/demo.json"; then pass
+else fail "korvel --headless --demo --script demo/WALKTHROUGH" "$(cat "$scratch/demo.out")"
+fi
 
 # The unpacked korvel plays a shared game as the build's own does, and knows
 # it from the list in share/korvel beside its bin folder; without that list
