@@ -20,7 +20,7 @@
 #include "platform/sdl/sdl_display.h"
 #include "resources/resource_loader.h"
 #include "support/game_folder.h"
-#include "support/logic_assembler.h"
+#include "logic_compiler.h"
 #include "support/pixels.h"
 #include "support/run_korvel.h"
 #include "support/temp_dir.h"
