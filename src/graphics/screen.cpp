@@ -62,8 +62,6 @@ uint8_t dim_component(uint8_t c) { return uint8_t((c + 48) / 4); }
 // dimmed half stays where it is, so the driver never sees an index past 31.
 uint8_t dimmed(uint8_t pixel) { return uint8_t(DIMMED_COLOURS | (pixel & 15)); }
 
-uint8_t game_pixel(uint8_t byte) { return uint8_t(priority_shown ? byte >> 4 : byte & 15); }
-
 bool in_frame(int x, int y) { return x >= 0 && x < FRAME_WIDTH && y >= 0 && y < FRAME_HEIGHT; }
 
 screen_rect clip_to_frame(int x1, int y1, int x2, int y2) {
@@ -295,22 +293,44 @@ void shake_screen(int count) {
     }
 }
 
+namespace {
+
+// The shown nibble of each game byte, priority_shown decided once per row.
+template <bool PRIORITY>
+uint8_t shown_nibble(uint8_t byte) {
+    return uint8_t(PRIORITY ? byte >> 4 : byte & 15);
+}
+
+template <bool PRIORITY>
+void double_row(uint8_t* target, const uint8_t* source, int count) {
+    for (int i = 0; i < count; ++i) target[2 * i] = target[2 * i + 1] = shown_nibble<PRIORITY>(source[i]);
+}
+
+template <bool PRIORITY>
+void copy_row(uint8_t* target, const uint8_t* source, int count) {
+    for (int i = 0; i < count; ++i) target[i] = shown_nibble<PRIORITY>(source[i]);
+}
+
+}  // namespace
+
 void put_game_row(int x, int y, int len, const uint8_t* source) {
     if (y < 0 || y >= FRAME_HEIGHT || x < -GAME_WIDTH || x > GAME_WIDTH) return;
     const int first = std::max(0, -x);
     const int end = std::min(len, GAME_WIDTH - x);
-    for (int i = first; i < end; ++i) {
-        const uint8_t pixel = game_pixel(source[i]);
-        frame_buffer[frame_index(2 * (x + i), y)] = pixel;
-        frame_buffer[frame_index(2 * (x + i) + 1, y)] = pixel;
-    }
+    if (end <= first) return;
+    uint8_t* target = &frame_buffer[frame_index(2 * (x + first), y)];
+    if (priority_shown) double_row<true>(target, source + first, end - first);
+    else double_row<false>(target, source + first, end - first);
 }
 
 void put_hires_row(int x, int y, int len, const uint8_t* source) {
     if (y < 0 || y >= FRAME_HEIGHT || x < -HIRES_WIDTH || x > GAME_WIDTH) return;
     const int first = std::max(0, -2 * x);
     const int end = std::min(len, HIRES_WIDTH - 2 * x);
-    for (int i = first; i < end; ++i) frame_buffer[frame_index(2 * x + i, y)] = game_pixel(source[i]);
+    if (end <= first) return;
+    uint8_t* target = &frame_buffer[frame_index(2 * x + first, y)];
+    if (priority_shown) copy_row<true>(target, source + first, end - first);
+    else copy_row<false>(target, source + first, end - first);
 }
 
 void show_game_area() {

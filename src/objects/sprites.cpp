@@ -52,25 +52,38 @@ int depth_below(const uint8_t* buffer, int stride, int column, int row) {
 bool plot(uint8_t* buffer, int stride, int column, int row, int priority, uint8_t colour) {
     uint8_t& byte = buffer[size_t(row) * size_t(stride) + size_t(column)];
     const int p = priority_of(byte);
-    const bool control = p < FIRST_DEPTH;
-    const int depth = control ? depth_below(buffer, stride, column, row) : p;
-    if (priority < depth) return false;
-    byte = uint8_t(((control ? p : priority & 15) << 4) | colour);
+    if (p >= FIRST_DEPTH) {
+        if (priority < p) return false;
+        byte = uint8_t(((priority & 15) << 4) | colour);
+        return true;
+    }
+    if (priority < depth_below(buffer, stride, column, row)) return false;
+    byte = uint8_t((p << 4) | colour);
     return true;
 }
 
-// scale is 1 for pic_buffer and 2 for hires_buffer, where each cel pixel
-// covers two bytes. Pixels beyond the play area are not written.
-bool draw_cel_into(uint8_t* buffer, int stride, int scale, int x, int y, int priority, const view_cel& cel) {
+// Into pic_buffer, and into hires_buffer too when hires is set, where each
+// cel pixel covers two bytes, in one pass: each plot reads only its own
+// buffer, and only rows the cel has not reached yet. Pixels beyond the play
+// area are not written. Returns whether a pic_buffer pixel was drawn.
+bool draw_cel_into(bool hires, int x, int y, int priority, const view_cel& cel) {
     bool drawn = false;
     const int rows = std::min<int>(cel.cel_height, GAME_HEIGHT - y);
     const int columns = std::min<int>(cel.cel_width, GAME_WIDTH - x);
+    uint8_t* pic = state.pic_buffer.data();
+    uint8_t* wide = state.hires_buffer.data();
+    const uint8_t transparent = cel.transparent_colour;
     for (int row = 0; row < rows; ++row) {
+        const uint8_t* source = &cel.pixels[size_t(row) * cel.cel_width];
         for (int column = 0; column < columns; ++column) {
-            const uint8_t c = cel.pixels[size_t(row) * cel.cel_width + size_t(column)];
-            if (c == cel.transparent_colour) continue;
-            for (int k = 0; k < scale; ++k)
-                drawn |= plot(buffer, stride, scale * (x + column) + k, y + row, priority, c);
+            const uint8_t c = source[column];
+            if (c == transparent) continue;
+            const int at = x + column;
+            if (hires) {
+                plot(wide, HIRES_WIDTH, 2 * at, y + row, priority, c);
+                plot(wide, HIRES_WIDTH, 2 * at + 1, y + row, priority, c);
+            }
+            drawn |= plot(pic, GAME_WIDTH, at, y + row, priority, c);
         }
     }
     return drawn;
@@ -144,6 +157,14 @@ clipped_rect clip_node(const sprite_node& node) {
 uint8_t* pic_at(int x, int y) { return &state.pic_buffer[size_t(y) * GAME_WIDTH + size_t(x)]; }
 uint8_t* hires_at(int x, int y) { return &state.hires_buffer[size_t(y) * HIRES_WIDTH + size_t(x)]; }
 
+// Play-area row `row` from column x, width game pixels, into frame row
+// frame_row: from hires_buffer when hires is on (it covers the same frame
+// pixels as the pic_buffer row would), else from pic_buffer.
+void put_play_row(int x, int frame_row, int width, int row) {
+    if (options.hires_mode) put_hires_row(x, frame_row, 2 * width, hires_at(2 * x, row));
+    else put_game_row(x, frame_row, width, pic_at(x, row));
+}
+
 void save_background(sprite_node& node) {
     const clipped_rect r = clip_node(node);
     if (r.empty()) return;
@@ -162,8 +183,7 @@ void restore_background(const sprite_node& node) {
         std::copy_n(&node.saved[size_t(i) * size_t(r.width)], r.width, pic_at(r.x, r.y + i));
         std::copy_n(&node.saved_hires[size_t(i) * 2 * size_t(r.width)], 2 * r.width, hires_at(2 * r.x, r.y + i));
         const int frame_row = play_area_top() + r.y + i;
-        put_game_row(r.x, frame_row, r.width, pic_at(r.x, r.y + i));
-        if (options.hires_mode) put_hires_row(r.x, frame_row, 2 * r.width, hires_at(2 * r.x, r.y + i));
+        put_play_row(r.x, frame_row, r.width, r.y + i);
     }
 }
 
@@ -289,8 +309,7 @@ bool draw_cel(int x, int y, int priority, const view_cel* cel) {
     if (!cel) return true;
     x = std::clamp(x, 0, GAME_WIDTH - 1);
     y = std::clamp(y, 0, GAME_HEIGHT - 1);
-    if (options.hires_mode) draw_cel_into(state.hires_buffer.data(), HIRES_WIDTH, 2, x, y, priority, *cel);
-    return !draw_cel_into(state.pic_buffer.data(), GAME_WIDTH, 1, x, y, priority, *cel);
+    return !draw_cel_into(options.hires_mode, x, y, priority, *cel);
 }
 
 void show_play_rect(int x1, int y1, int x2, int y2) {
@@ -301,10 +320,7 @@ void show_play_rect(int x1, int y1, int x2, int y2) {
     y2 = std::clamp(y2, 0, GAME_HEIGHT - 1);
     if (x1 > x2 || y1 > y2) return;
     const int top = play_area_top();
-    for (int row = y1; row <= y2; ++row) {
-        put_game_row(x1, top + row, x2 - x1 + 1, pic_at(x1, row));
-        if (options.hires_mode) put_hires_row(x1, top + row, 2 * (x2 - x1 + 1), hires_at(2 * x1, row));
-    }
+    for (int row = y1; row <= y2; ++row) put_play_row(x1, top + row, x2 - x1 + 1, row);
     refresh_game_rect(x1, y1 + top, x2, y2 + top);
 }
 
