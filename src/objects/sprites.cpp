@@ -1,6 +1,7 @@
 #include "objects/sprites.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "console/console.h"
 #include "core/game_state.h"
@@ -48,42 +49,72 @@ int depth_below(const uint8_t* buffer, int stride, int column, int row) {
     return BOTTOM_DEPTH;
 }
 
-// One cel pixel into one buffer byte; control lines keep their nibble.
-bool plot(uint8_t* buffer, int stride, int column, int row, int priority, uint8_t colour) {
+// A cel pixel over a control line: drawn when the priority is at least the
+// depth behind the line, and the line keeps its nibble.
+[[gnu::noinline]] bool plot_over_control(uint8_t* buffer, int stride, int column, int row, int priority,
+                                         uint8_t colour) {
     uint8_t& byte = buffer[size_t(row) * size_t(stride) + size_t(column)];
-    const int p = priority_of(byte);
-    if (p >= FIRST_DEPTH) {
-        if (priority < p) return false;
-        byte = uint8_t(((priority & 15) << 4) | colour);
-        return true;
-    }
     if (priority < depth_below(buffer, stride, column, row)) return false;
-    byte = uint8_t((p << 4) | colour);
+    byte = uint8_t((byte & 0xF0) | colour);
     return true;
 }
 
-// Into pic_buffer, and into hires_buffer too when hires is set, where each
-// cel pixel covers two bytes, in one pass: each plot reads only its own
-// buffer, and only rows the cel has not reached yet. Pixels beyond the play
-// area are not written. Returns whether a pic_buffer pixel was drawn.
-bool draw_cel_into(bool hires, int x, int y, int priority, const view_cel& cel) {
+// One buffer row of a cel's plots: column is the buffer column of the byte.
+// A byte whose priority is a depth (0x30 and up) takes the pixel when that
+// depth is at most the cel's priority, that is when the byte is at most
+// `highest`; control lines keep their nibble.
+struct cel_row {
+    uint8_t* buffer;
+    int stride, row, priority;
+    uint8_t priority_bits;
+    int highest;
+
+    bool plot(int column, uint8_t colour) const {
+        uint8_t& byte = buffer[size_t(row) * size_t(stride) + size_t(column)];
+        if (byte < FIRST_DEPTH << 4) return plot_over_control(buffer, stride, column, row, priority, colour);
+        if (byte > highest) return false;
+        byte = uint8_t(priority_bits | colour);
+        return true;
+    }
+};
+
+uint64_t eight_bytes(const uint8_t* bytes) {
+    uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+// Into pic_buffer, and into hires_buffer too with HIRES, where each cel
+// pixel covers two bytes, in one pass: each plot reads only its own buffer,
+// and only rows the cel has not reached yet. Pixels beyond the play area
+// are not written. Returns whether a pic_buffer pixel was drawn.
+template <bool HIRES>
+bool draw_cel_into(int x, int y, int priority, const view_cel& cel) {
     bool drawn = false;
     const int rows = std::min<int>(cel.cel_height, GAME_HEIGHT - y);
     const int columns = std::min<int>(cel.cel_width, GAME_WIDTH - x);
-    uint8_t* pic = state.pic_buffer.data();
-    uint8_t* wide = state.hires_buffer.data();
     const uint8_t transparent = cel.transparent_colour;
+    const uint64_t transparent_eight = 0x0101010101010101ULL * transparent;
+    const uint8_t bits = uint8_t((priority & 15) << 4);
+    const int highest = priority >= 15 ? 0xFF : priority < 0 ? -1 : (priority << 4) | 15;
     for (int row = 0; row < rows; ++row) {
         const uint8_t* source = &cel.pixels[size_t(row) * cel.cel_width];
+        const cel_row pic{state.pic_buffer.data(), GAME_WIDTH, y + row, priority, bits, highest};
+        const cel_row wide{state.hires_buffer.data(), HIRES_WIDTH, y + row, priority, bits, highest};
         for (int column = 0; column < columns; ++column) {
             const uint8_t c = source[column];
-            if (c == transparent) continue;
-            const int at = x + column;
-            if (hires) {
-                plot(wide, HIRES_WIDTH, 2 * at, y + row, priority, c);
-                plot(wide, HIRES_WIDTH, 2 * at + 1, y + row, priority, c);
+            if (c == transparent) {
+                // Cels are mostly transparent around their figure: the
+                // pixels after a transparent one are passed over eight at once.
+                while (column + 8 < columns && eight_bytes(source + column + 1) == transparent_eight) column += 8;
+                continue;
             }
-            drawn |= plot(pic, GAME_WIDTH, at, y + row, priority, c);
+            const int at = x + column;
+            if constexpr (HIRES) {
+                wide.plot(2 * at, c);
+                wide.plot(2 * at + 1, c);
+            }
+            drawn |= pic.plot(at, c);
         }
     }
     return drawn;
@@ -98,8 +129,21 @@ int sort_key(const anim_object& object) {
     return BAND_HEIGHT * object.priority - BAND_HEIGHT;
 }
 
+// The saved-pixel buffers of erased nodes, handed to the next nodes made:
+// the lists are rebuilt every cycle, and their buffers need not be.
+std::vector<std::vector<uint8_t>> spare_buffers;
+
+std::vector<uint8_t> spare_buffer() {
+    if (spare_buffers.empty()) return {};
+    std::vector<uint8_t> buffer = std::move(spare_buffers.back());
+    spare_buffers.pop_back();
+    return buffer;
+}
+
 sprite_node make_node(anim_object& object) {
     sprite_node node;
+    node.saved = spare_buffer();
+    node.saved_hires = spare_buffer();
     node.object = &object;
     node.x = object.x;
     node.y = int16_t(object.y - object.height + 1);
@@ -200,6 +244,12 @@ void erase_sprite_list(std::vector<sprite_node>& list) {
     for (auto node = list.rbegin(); node != list.rend(); ++node) restore_background(*node);
     for (sprite_node& node : list)
         if (node.object->sprite == &node) node.object->sprite = nullptr;
+    // Last node first, so the next list, mostly the same objects in the same
+    // order, gets back buffers of the sizes it needs.
+    for (auto node = list.rbegin(); node != list.rend(); ++node) {
+        spare_buffers.push_back(std::move(node->saved_hires));
+        spare_buffers.push_back(std::move(node->saved));
+    }
     list.clear();
 }
 
@@ -309,7 +359,7 @@ bool draw_cel(int x, int y, int priority, const view_cel* cel) {
     if (!cel) return true;
     x = std::clamp(x, 0, GAME_WIDTH - 1);
     y = std::clamp(y, 0, GAME_HEIGHT - 1);
-    return !draw_cel_into(options.hires_mode, x, y, priority, *cel);
+    return options.hires_mode ? !draw_cel_into<true>(x, y, priority, *cel) : !draw_cel_into<false>(x, y, priority, *cel);
 }
 
 void show_play_rect(int x1, int y1, int x2, int y2) {
@@ -375,6 +425,7 @@ void show_object_view(int view) {
 void reset_sprite_state() {
     updating_nodes.clear();
     static_nodes.clear();
+    spare_buffers.clear();
 }
 
 }  // namespace korvel
