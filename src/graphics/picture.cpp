@@ -418,20 +418,141 @@ void spread_vertically(const hires_filler& f, const fill_point& p, const uint8_t
     if (p.y > 0 && f.fillable(pair - HIRES_WIDTH, game - LORES_WIDTH)) push_point(f.d, p.x, p.y - 1);
 }
 
-// Here the order counts: the plots beside a pair that cannot be filled look
-// at pixels that other such plots may have changed. Point by point, then.
-void hires_fill(picture_decoder& d, int x, int y) {
-    const hires_filler f{d, hires_test(d), plot_bits(d), d.visual_on};
-    if (!f.test.possible) return;
-    push_point(d, x, y);
+// Point by point, as the fill is defined: pop a pair, fill it when it can
+// be, plot beside it or push its neighbours.
+void hires_fill_by_points(const hires_filler& f, int x, int y) {
+    push_point(f.d, x, y);
     fill_point p;
-    while (pop_point(d, p)) {
+    while (pop_point(f.d, p)) {
         uint8_t* pair = f.pair_at(p);
         const uint8_t* game = f.game_at(p);
         if (!f.fillable(pair, game)) continue;
         fill_pair(f, pair);
         spread_sideways(f, p, pair, game);
         spread_vertically(f, p, pair, game);
+    }
+}
+
+// A row of pairs the fill covers, columns left to right inclusive.
+struct fill_span {
+    uint8_t y, left, right;
+};
+
+// The pairs of the fill being worked out: a pair is in it when its mark is
+// the fill's generation, so no fill clears the marks of the one before.
+std::array<uint16_t, LORES_WIDTH * ROWS> fill_marks;
+uint16_t fill_generation = 0;
+
+uint16_t next_fill_generation() {
+    if (++fill_generation == 0) {
+        fill_marks.fill(0);
+        fill_generation = 1;
+    }
+    return fill_generation;
+}
+
+// The region a fill covers: every pair joined to the start through
+// fillable pairs left, right, below and above; plotting only ever makes
+// pairs unfillable, so it is the same region the point by point fill
+// covers, found a row span at a time without plotting anything.
+struct hires_region {
+    std::vector<fill_span> spans;
+    std::vector<fill_point> seeds;
+    uint16_t generation = 0;
+
+    bool marked(int x, int y) const { return fill_marks[size_t(y * LORES_WIDTH + x)] == generation; }
+
+    // Row y's pairs, seen in both planes and the marks.
+    struct row_view {
+        const uint8_t* pairs;
+        const uint8_t* game;
+        const uint16_t* marks;
+    };
+    static row_view row(int y) {
+        return {state.hires_buffer.data() + y * HIRES_WIDTH, state.pic_buffer.data() + y * LORES_WIDTH,
+                fill_marks.data() + y * LORES_WIDTH};
+    }
+    bool open(const fill_test& test, const row_view& r, int x) const {
+        return r.marks[x] != generation && pair_fillable(test, r.pairs + 2 * x, r.game + x);
+    }
+
+    void find(const fill_test& test, int x, int y) {
+        spans.clear();
+        seeds.clear();
+        generation = next_fill_generation();
+        seeds.push_back({uint8_t(x), uint8_t(y)});
+        while (!seeds.empty()) {
+            const fill_point p = seeds.back();
+            seeds.pop_back();
+            const row_view r = row(p.y);
+            if (!open(test, r, p.x)) continue;
+            int left = p.x, right = p.x;
+            while (left > 0 && open(test, r, left - 1)) --left;
+            while (right < LORES_WIDTH - 1 && open(test, r, right + 1)) ++right;
+            std::fill(fill_marks.data() + p.y * LORES_WIDTH + left, fill_marks.data() + p.y * LORES_WIDTH + right + 1,
+                      generation);
+            spans.push_back({p.y, uint8_t(left), uint8_t(right)});
+            if (p.y < ROWS - 1) seed_runs(test, left, right, p.y + 1);
+            if (p.y > 0) seed_runs(test, left, right, p.y - 1);
+        }
+    }
+
+    // The first pair of every run of open pairs of row y from x1 to x2.
+    void seed_runs(const fill_test& test, int x1, int x2, int y) {
+        const row_view r = row(y);
+        bool in_run = false;
+        for (int x = x1; x <= x2; ++x) {
+            const bool fillable = open(test, r, x);
+            if (fillable && !in_run) seeds.push_back({uint8_t(x), uint8_t(y)});
+            in_run = fillable;
+        }
+    }
+};
+
+hires_region region;
+
+// The pixel beside a span that its pairs' visual fill plots, when it does:
+// the right pixel of the pair on its left if white or the same colour as
+// the pixel before it, the left pixel of the pair on its right if white.
+bool plots_left_side(const uint8_t* pair) {
+    return colour_of(pair[1]) == WHITE || colour_of(pair[1]) == colour_of(pair[0]);
+}
+
+// The one case where the point by point order shows: a pair outside the
+// region between two of its pairs, its left pixel white (the fill on its
+// left plots it first or not) and its right pixel of the visual colour
+// with something left for the plot to change, so whether the fill on its
+// right plots that pixel depends on which side came first.
+bool order_shows(const hires_filler& f) {
+    for (const fill_span& span : region.spans) {
+        if (span.left < 2 || !region.marked(span.left - 2, span.y)) continue;
+        const uint8_t* between = f.pair_at({uint8_t(span.left - 1), span.y});
+        if (colour_of(between[0]) != WHITE || colour_of(between[1]) != f.d.visual_colour) continue;
+        uint8_t plotted = between[1];
+        f.bits.apply(plotted);
+        if (plotted != between[1]) return true;
+    }
+    return false;
+}
+
+// A hi-res fill goes a span at a time unless the order shows. The point by
+// point fill never runs out of pending points: a pair is pushed once for
+// each of its neighbours filled before it, so it pushes at most one point
+// per two neighbouring pairs, at most 53,433 in the whole picture.
+void hires_fill(picture_decoder& d, int x, int y) {
+    const hires_filler f{d, hires_test(d), plot_bits(d), d.visual_on};
+    if (!f.test.possible) return;
+    if (!f.fillable(f.pair_at({uint8_t(x), uint8_t(y)}), f.game_at({uint8_t(x), uint8_t(y)}))) return;
+    region.find(f.test, x, y);
+    if (f.visual && order_shows(f)) {
+        hires_fill_by_points(f, x, y);
+        return;
+    }
+    for (const fill_span& span : region.spans) {
+        uint8_t* row = state.hires_buffer.data() + span.y * HIRES_WIDTH;
+        if (f.visual && span.left > 0 && plots_left_side(row + 2 * span.left - 2)) f.bits.apply(row[2 * span.left - 1]);
+        if (span.right < LORES_WIDTH - 1) f.plot_if_white(row[2 * span.right + 2]);
+        for (int c = span.left; c <= span.right; ++c) fill_pair(f, row + 2 * c);
     }
 }
 
@@ -681,24 +802,33 @@ int draw_picture(int n, int clear) {
 
 // Two hi-res pixels per game pixel. Past the end of the buffers, the
 // missing neighbours count as cleared bytes, so the last pixel of the
-// picture is mended like every other.
+// picture is mended like every other. Written without branches, so the
+// loop below runs many pixels at once.
 uint8_t fixed_pixel(uint8_t h, uint8_t h_next, uint8_t l, uint8_t l_next) {
     const bool white = colour_of(h) == WHITE && colour_of(l) != WHITE;
-    h = white ? (colour_of(h_next) != WHITE ? h_next : l) : h;
+    const uint8_t replacement = colour_of(h_next) != WHITE ? h_next : l;
+    h = white ? replacement : h;
     const bool cleared = priority_of(h) == FILLABLE_PRIORITY && priority_of(l) != FILLABLE_PRIORITY &&
                          priority_of(l_next) != FILLABLE_PRIORITY;
     return cleared ? uint8_t((h & 0x0F) | (l & 0xF0)) : h;
 }
 
+// Each row at once: its hi-res bytes with the byte after them (the first
+// of the next row, not mended yet), and its game bytes doubled, followed by
+// the game byte after the row's last, so the game byte after pixel i's own
+// is two places on.
 void fix_hires_picture() {
-    uint8_t* hires = state.hires_buffer.data();
-    const uint8_t* pic = state.pic_buffer.data();
-    const size_t hires_size = state.hires_buffer.size(), pic_size = state.pic_buffer.size();
-    for (size_t i = 0; i < hires_size; ++i) {
-        const size_t j = i / 2;
-        const uint8_t h_next = i + 1 < hires_size ? hires[i + 1] : CLEARED_BYTE;
-        const uint8_t l_next = j + 1 < pic_size ? pic[j + 1] : CLEARED_BYTE;
-        hires[i] = fixed_pixel(hires[i], h_next, pic[j], l_next);
+    std::array<uint8_t, HIRES_WIDTH + 1> pixels;
+    std::array<uint8_t, HIRES_WIDTH + 2> game;
+    for (int y = 0; y < ROWS; ++y) {
+        uint8_t* row = state.hires_buffer.data() + y * HIRES_WIDTH;
+        const uint8_t* pic = state.pic_buffer.data() + y * LORES_WIDTH;
+        const bool last_row = y == ROWS - 1;
+        std::copy_n(row, HIRES_WIDTH, pixels.data());
+        pixels[HIRES_WIDTH] = last_row ? CLEARED_BYTE : row[HIRES_WIDTH];
+        for (int x = 0; x < LORES_WIDTH; ++x) game[size_t(2 * x)] = game[size_t(2 * x + 1)] = pic[x];
+        game[HIRES_WIDTH] = game[HIRES_WIDTH + 1] = last_row ? CLEARED_BYTE : pic[LORES_WIDTH];
+        for (size_t i = 0; i < size_t(HIRES_WIDTH); ++i) row[i] = fixed_pixel(pixels[i], pixels[i + 1], game[i], game[i + 2]);
     }
 }
 
