@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -296,6 +297,59 @@ inline bool pop_point(picture_decoder& d, fill_point& point) {
     return true;
 }
 
+// Eight bytes of a row at a time: the high bit of each byte of the word
+// at p for which (byte & mask) == want.
+constexpr uint64_t EVERY_BYTE = 0x0101010101010101ULL;
+constexpr uint64_t HIGH_BITS = 0x8080808080808080ULL;
+constexpr uint64_t LOW_BITS = 0x7F7F7F7F7F7F7F7FULL;
+
+struct byte_test {
+    uint8_t mask, want;
+    bool holds(uint8_t byte) const { return (byte & mask) == want; }
+    uint64_t holding(const uint8_t* p) const {
+        uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        const uint64_t v = (word & (EVERY_BYTE * mask)) ^ (EVERY_BYTE * want);  // 0 where the byte holds
+        return ~(((v & LOW_BITS) + LOW_BITS) | v) & HIGH_BITS;
+    }
+
+    // The leftmost and rightmost columns of the run of holding bytes of the
+    // row (LORES_WIDTH bytes) that column x belongs to.
+    int run_left(const uint8_t* row, int x) const {
+        while (x >= 8 && holding(row + x - 8) == HIGH_BITS) x -= 8;
+        while (x > 0 && holds(row[x - 1])) --x;
+        return x;
+    }
+    int run_right(const uint8_t* row, int x) const {
+        while (x + 8 < LORES_WIDTH && holding(row + x + 1) == HIGH_BITS) x += 8;
+        while (x < LORES_WIDTH - 1 && holds(row[x + 1])) ++x;
+        return x;
+    }
+
+    // Calls start(x) with the first column of every run of holding bytes of
+    // the row from column x1 to x2, left to right.
+    template <typename Start>
+    void each_run(const uint8_t* row, int x1, int x2, Start start) const {
+        bool in_run = false;
+        int x = x1;
+        while (x <= x2) {
+            if (x + 8 <= x2 + 1) {
+                const uint64_t bits = holding(row + x);
+                if (bits == HIGH_BITS || bits == 0) {
+                    if (bits != 0 && !in_run) start(x);
+                    in_run = bits != 0;
+                    x += 8;
+                    continue;
+                }
+            }
+            const bool fillable = holds(row[x]);
+            if (fillable && !in_run) start(x);
+            in_run = fillable;
+            ++x;
+        }
+    }
+};
+
 // What makes a byte fillable during one fill: (byte & mask) == want, and
 // in hi-res also (pic_buffer byte & game_mask) == game_want.
 struct fill_test {
@@ -334,35 +388,27 @@ fill_test hires_test(const picture_decoder& d) {
     return test;
 }
 
-// Pushes the first point of every run of fillable pixels of row y from
-// column x1 to x2.
-void push_runs(picture_decoder& d, const fill_test& test, int x1, int x2, int y) {
-    const uint8_t* row = &state.pic_buffer[size_t(y * LORES_WIDTH)];
-    bool in_run = false;
-    for (int x = x1; x <= x2; ++x) {
-        const bool fillable = test.holds(row[x]);
-        if (fillable && !in_run) push_point(d, x, y);
-        in_run = fillable;
-    }
-}
-
 // Plotting makes a pixel unfillable and nothing else, so the filled region
-// is the same in any order: this fill goes a row span at a time.
+// is the same in any order: this fill goes a row span at a time, and pushes
+// the first point of every run of fillable pixels below and above the span.
 void lores_fill(picture_decoder& d, int x, int y) {
     const fill_test test = lores_test(d);
     if (!test.possible) return;
+    const byte_test bytes{test.mask, test.want};
     const plot_bits bits(d);
+    const auto push_runs = [&](int left, int right, int row) {
+        bytes.each_run(&state.pic_buffer[size_t(row * LORES_WIDTH)], left, right,
+                       [&](int column) { push_point(d, column, row); });
+    };
     push_point(d, x, y);
     fill_point p;
     while (pop_point(d, p)) {
         uint8_t* row = &state.pic_buffer[size_t(p.y * LORES_WIDTH)];
         if (!test.holds(row[p.x])) continue;
-        int left = p.x, right = p.x;
-        while (left > 0 && test.holds(row[left - 1])) --left;
-        while (right < LORES_WIDTH - 1 && test.holds(row[right + 1])) ++right;
+        const int left = bytes.run_left(row, p.x), right = bytes.run_right(row, p.x);
         for (int c = left; c <= right; ++c) bits.apply(row[c]);
-        if (p.y < ROWS - 1) push_runs(d, test, left, right, p.y + 1);
-        if (p.y > 0) push_runs(d, test, left, right, p.y - 1);
+        if (p.y < ROWS - 1) push_runs(left, right, p.y + 1);
+        if (p.y > 0) push_runs(left, right, p.y - 1);
     }
 }
 
@@ -438,14 +484,18 @@ struct fill_span {
     uint8_t y, left, right;
 };
 
-// The pairs of the fill being worked out: a pair is in it when its mark is
-// the fill's generation, so no fill clears the marks of the one before.
-std::array<uint16_t, LORES_WIDTH * ROWS> fill_marks;
+// The pairs of the fill being worked out, a byte each: OPEN_PAIR while
+// fillable and not yet in the region, IN_REGION once in it, 0 otherwise.
+// A row's bytes are worked out when the fill first reaches it, and belong
+// to the fill whose generation the row has.
+constexpr uint8_t OPEN_PAIR = 1, IN_REGION = 2;
+std::array<uint8_t, LORES_WIDTH * ROWS> pair_marks;
+std::array<uint16_t, ROWS> row_generation;
 uint16_t fill_generation = 0;
 
 uint16_t next_fill_generation() {
     if (++fill_generation == 0) {
-        fill_marks.fill(0);
+        row_generation.fill(0);
         fill_generation = 1;
     }
     return fill_generation;
@@ -459,21 +509,25 @@ struct hires_region {
     std::vector<fill_span> spans;
     std::vector<fill_point> seeds;
     uint16_t generation = 0;
+    static constexpr byte_test OPEN{0xFF, OPEN_PAIR};
 
-    bool marked(int x, int y) const { return fill_marks[size_t(y * LORES_WIDTH + x)] == generation; }
-
-    // Row y's pairs, seen in both planes and the marks.
-    struct row_view {
-        const uint8_t* pairs;
-        const uint8_t* game;
-        const uint16_t* marks;
-    };
-    static row_view row(int y) {
-        return {state.hires_buffer.data() + y * HIRES_WIDTH, state.pic_buffer.data() + y * LORES_WIDTH,
-                fill_marks.data() + y * LORES_WIDTH};
+    bool marked(int x, int y) const {
+        return row_generation[size_t(y)] == generation && pair_marks[size_t(y * LORES_WIDTH + x)] == IN_REGION;
     }
-    bool open(const fill_test& test, const row_view& r, int x) const {
-        return r.marks[x] != generation && pair_fillable(test, r.pairs + 2 * x, r.game + x);
+
+    // Row y's marks, worked out for this fill.
+    uint8_t* marks(const fill_test& test, int y) {
+        uint8_t* row = pair_marks.data() + y * LORES_WIDTH;
+        if (row_generation[size_t(y)] == generation) return row;
+        row_generation[size_t(y)] = generation;
+        const uint8_t* pairs = state.hires_buffer.data() + y * HIRES_WIDTH;
+        const uint8_t* game = state.pic_buffer.data() + y * LORES_WIDTH;
+        // Without branches, so that many pairs are worked out at once.
+        const uint8_t mask = test.mask, want = test.want, game_mask = test.game_mask, game_want = test.game_want;
+        for (int x = 0; x < LORES_WIDTH; ++x)
+            row[x] = uint8_t(((pairs[2 * x] & mask) == want) & ((pairs[2 * x + 1] & mask) == want) &
+                             ((game[x] & game_mask) == game_want));
+        return row;
     }
 
     void find(const fill_test& test, int x, int y) {
@@ -484,28 +538,18 @@ struct hires_region {
         while (!seeds.empty()) {
             const fill_point p = seeds.back();
             seeds.pop_back();
-            const row_view r = row(p.y);
-            if (!open(test, r, p.x)) continue;
-            int left = p.x, right = p.x;
-            while (left > 0 && open(test, r, left - 1)) --left;
-            while (right < LORES_WIDTH - 1 && open(test, r, right + 1)) ++right;
-            std::fill(fill_marks.data() + p.y * LORES_WIDTH + left, fill_marks.data() + p.y * LORES_WIDTH + right + 1,
-                      generation);
+            uint8_t* row = marks(test, p.y);
+            if (row[p.x] != OPEN_PAIR) continue;
+            const int left = OPEN.run_left(row, p.x), right = OPEN.run_right(row, p.x);
+            std::fill(row + left, row + right + 1, IN_REGION);
             spans.push_back({p.y, uint8_t(left), uint8_t(right)});
             if (p.y < ROWS - 1) seed_runs(test, left, right, p.y + 1);
             if (p.y > 0) seed_runs(test, left, right, p.y - 1);
         }
     }
 
-    // The first pair of every run of open pairs of row y from x1 to x2.
     void seed_runs(const fill_test& test, int x1, int x2, int y) {
-        const row_view r = row(y);
-        bool in_run = false;
-        for (int x = x1; x <= x2; ++x) {
-            const bool fillable = open(test, r, x);
-            if (fillable && !in_run) seeds.push_back({uint8_t(x), uint8_t(y)});
-            in_run = fillable;
-        }
+        OPEN.each_run(marks(test, y), x1, x2, [this, y](int x) { seeds.push_back({uint8_t(x), uint8_t(y)}); });
     }
 };
 
