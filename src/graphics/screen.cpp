@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 #include "console/console.h"
@@ -306,9 +307,40 @@ void double_row(uint8_t* target, const uint8_t* source, int count) {
     for (int i = 0; i < count; ++i) target[2 * i] = target[2 * i + 1] = shown_nibble<PRIORITY>(source[i]);
 }
 
+// Sixteen bytes' nibbles at once.
+using sixteen_bytes = uint8_t __attribute__((vector_size(16)));
+
+template <bool PRIORITY>
+void copy_sixteen(uint8_t* target, const uint8_t* source) {
+    sixteen_bytes bytes;
+    std::memcpy(&bytes, source, sizeof bytes);
+    bytes = (PRIORITY ? bytes >> 4 : bytes) & 15;
+    std::memcpy(target, &bytes, sizeof bytes);
+}
+
+// Rows are short: sixteen (or eight) bytes at a time, the last ones
+// overlapping those before them instead of a byte-by-byte tail.
+template <bool PRIORITY>
+void copy_eight(uint8_t* target, const uint8_t* source) {
+    uint64_t word;
+    std::memcpy(&word, source, sizeof word);
+    word = (PRIORITY ? word >> 4 : word) & 0x0F0F0F0F0F0F0F0FULL;
+    std::memcpy(target, &word, sizeof word);
+}
+
 template <bool PRIORITY>
 void copy_row(uint8_t* target, const uint8_t* source, int count) {
-    for (int i = 0; i < count; ++i) target[i] = shown_nibble<PRIORITY>(source[i]);
+    if (count < 8) {
+        for (int i = 0; i < count; ++i) target[i] = shown_nibble<PRIORITY>(source[i]);
+        return;
+    }
+    if (count < 16) {
+        copy_eight<PRIORITY>(target, source);
+        copy_eight<PRIORITY>(target + count - 8, source + count - 8);
+        return;
+    }
+    for (int i = 0; i + 16 <= count; i += 16) copy_sixteen<PRIORITY>(target + i, source + i);
+    copy_sixteen<PRIORITY>(target + count - 16, source + count - 16);
 }
 
 }  // namespace

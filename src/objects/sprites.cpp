@@ -209,12 +209,32 @@ void put_play_row(int x, int frame_row, int width, int row) {
     else put_game_row(x, frame_row, width, pic_at(x, row));
 }
 
+// A short row of bytes, inline: sixteen or eight at a time, the last ones
+// overlapping those before them. The rows of a sprite are a few dozen
+// bytes, too short for the library's copy to pay for its call.
+void copy_row(const uint8_t* source, int count, uint8_t* target) {
+    using sixteen = uint8_t __attribute__((vector_size(16)));
+    const auto copy = [&](int at, auto block) {
+        std::memcpy(&block, source + at, sizeof block);
+        std::memcpy(target + at, &block, sizeof block);
+    };
+    if (count >= 16) {
+        for (int i = 0; i + 16 <= count; i += 16) copy(i, sixteen{});
+        copy(count - 16, sixteen{});
+    } else if (count >= 8) {
+        copy(0, uint64_t{});
+        copy(count - 8, uint64_t{});
+    } else {
+        for (int i = 0; i < count; ++i) target[i] = source[i];
+    }
+}
+
 void save_background(sprite_node& node) {
     const clipped_rect r = clip_node(node);
     if (r.empty()) return;
     for (int i = 0; i < r.height; ++i) {
-        std::copy_n(pic_at(r.x, r.y + i), r.width, &node.saved[size_t(i) * size_t(r.width)]);
-        std::copy_n(hires_at(2 * r.x, r.y + i), 2 * r.width, &node.saved_hires[size_t(i) * 2 * size_t(r.width)]);
+        copy_row(pic_at(r.x, r.y + i), r.width, &node.saved[size_t(i) * size_t(r.width)]);
+        copy_row(hires_at(2 * r.x, r.y + i), 2 * r.width, &node.saved_hires[size_t(i) * 2 * size_t(r.width)]);
     }
 }
 
@@ -224,8 +244,8 @@ void restore_background(const sprite_node& node) {
     const clipped_rect r = clip_node(node);
     if (r.empty()) return;
     for (int i = 0; i < r.height; ++i) {
-        std::copy_n(&node.saved[size_t(i) * size_t(r.width)], r.width, pic_at(r.x, r.y + i));
-        std::copy_n(&node.saved_hires[size_t(i) * 2 * size_t(r.width)], 2 * r.width, hires_at(2 * r.x, r.y + i));
+        copy_row(&node.saved[size_t(i) * size_t(r.width)], r.width, pic_at(r.x, r.y + i));
+        copy_row(&node.saved_hires[size_t(i) * 2 * size_t(r.width)], 2 * r.width, hires_at(2 * r.x, r.y + i));
         const int frame_row = play_area_top() + r.y + i;
         put_play_row(r.x, frame_row, r.width, r.y + i);
     }
