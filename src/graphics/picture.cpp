@@ -554,6 +554,7 @@ struct hires_region {
 };
 
 hires_region region;
+hires_fill_mode fill_mode = hires_fill_mode::spans;
 
 // The pixel beside a span that its pairs' visual fill plots, when it does:
 // the right pixel of the pair on its left if white or the same colour as
@@ -587,8 +588,8 @@ void hires_fill(picture_decoder& d, int x, int y) {
     const hires_filler f{d, hires_test(d), plot_bits(d), d.visual_on};
     if (!f.test.possible) return;
     if (!f.fillable(f.pair_at({uint8_t(x), uint8_t(y)}), f.game_at({uint8_t(x), uint8_t(y)}))) return;
-    region.find(f.test, x, y);
-    if (f.visual && order_shows(f)) {
+    if (fill_mode == hires_fill_mode::spans) region.find(f.test, x, y);
+    if (fill_mode == hires_fill_mode::points || (f.visual && order_shows(f))) {
         hires_fill_by_points(f, x, y);
         return;
     }
@@ -824,6 +825,8 @@ void decode_picture(picture_decoder& d, int number, byte_view data) {
 }
 
 }  // namespace
+
+void set_hires_fill_mode(hires_fill_mode mode) { fill_mode = mode; }
 
 int draw_picture(int n, int clear) {
     n &= 255;
