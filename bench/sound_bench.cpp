@@ -1,5 +1,6 @@
 // Renders a long four-voice sound through the sequencer and the mixer, as
-// the output drivers do, and reports how much faster than real time it runs
+// the output drivers do, in Korvel's own synthesis (argument 0) and on the
+// PCjr's sound chip (1), and reports how much faster than real time it runs
 // (the realtime_factor counter: seconds of sound per second of work).
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,7 @@
 #include "console/console.h"
 #include "console/console_commands.h"
 #include "core/game_state.h"
+#include "core/options.h"
 #include "driver/program.h"
 #include "sound/sound.h"
 #include "sound/synth.h"
@@ -51,6 +53,8 @@ void BM_RenderFourVoiceSound(benchmark::State& bench) {
     reset_process_state();
     register_console_commands();  // the loading lines stay in the log
     set_flag(9, 1);
+    options.sound_mode = int32_t(bench.range(0));
+    choose_synthesis();
     state.sounds[BENCH_SOUND].data = long_sound();
     state.dir_sound[BENCH_SOUND].entry_flags |= ENTRY_LOADED;
     std::array<int16_t, BUFFER_SAMPLES> buffer = {};
@@ -66,7 +70,7 @@ void BM_RenderFourVoiceSound(benchmark::State& bench) {
     reset_process_state();
     register_console_commands();  // the loading lines stay in the log
 }
-BENCHMARK(BM_RenderFourVoiceSound);
+BENCHMARK(BM_RenderFourVoiceSound)->Arg(SOUND_MODE_KORVEL)->Arg(SOUND_MODE_PCJR);
 
 }  // namespace
 }  // namespace korvel

@@ -27,7 +27,7 @@
 #include "logic/new_room.h"
 #include "sound/sound_driver.h"
 #include "support/game_folder.h"
-#include "support/logic_assembler.h"
+#include "logic_compiler.h"
 #include "support/sound_fixture.h"
 #include "support/view_builder.h"
 

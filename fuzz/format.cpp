@@ -16,7 +16,7 @@
 #include "logic/logic.h"
 #include "resources/objects_file.h"
 #include "support/game_folder.h"
-#include "support/logic_assembler.h"
+#include "logic_compiler.h"
 
 using namespace korvel;
 

@@ -1,5 +1,6 @@
 // The input is a sound resource behind one byte of settings: bit 0 clear
-// turns the game's sound flag (9) on, bit 1 turns the envelopes off. The
+// turns the game's sound flag (9) on, bit 1 turns the envelopes off, bit 2
+// plays it on the PCjr's sound chip. The
 // sound is prepared as the loader would, started, and mixed buffer by
 // buffer until it ends or has played a few seconds; then it is unloaded.
 #include <array>
@@ -28,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::start_input();
     set_flag(9, (data[0] & 1) == 0);
     synth.envelopes_on = (data[0] & 2) == 0;
+    synth.chip = (data[0] & 4) != 0;
     state.sounds[SOUND].data = fuzz::padded(data + 1, size - 1);
     state.dir_sound[SOUND].entry_flags |= ENTRY_LOADED;
     prepare_sound(SOUND);

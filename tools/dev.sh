@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Sets up a Debian machine for Korvel, builds it and runs it or its tests.
 #
-#   tools/dev.sh run GAME_FOLDER [KORVEL OPTIONS]   build (release) and play
+#   tools/dev.sh run [GAME_FOLDER] [KORVEL OPTIONS] build (release) and play; with no
+#                                                   argument at all, the demo game
 #   tools/dev.sh test                               build (debug, sanitizers) and run every test,
-#                                                   then run each fuzz target for 20 s
+#                                                   check the Debian package, then run each fuzz
+#                                                   target for 20 s
+#   tools/dev.sh package                            build (release) the Debian package,
+#                                                   build/release/korvel_VERSION_ARCH.deb
 #   tools/dev.sh fuzz [SECONDS]                     build the fuzz targets and run each for
 #                                                   SECONDS (60), as many at once as there are cores
 #   tools/dev.sh bench                              build the benchmarks, run them and print
@@ -12,8 +16,9 @@ set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libpng-dev
-          nlohmann-json3-dev libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb
-          clang libclang-rt-14-dev llvm)
+          nlohmann-json3-dev libzip-dev libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb
+          clang libclang-rt-14-dev llvm
+          dpkg-dev desktop-file-utils appstream man-db groff-base librsvg2-bin)
 
 install_packages() {
     local missing=()
@@ -36,12 +41,26 @@ configure_and_build() {
 
 jobs=$(nproc 2>/dev/null || echo 2)
 
+release_dir="$here/build/release"
+
+build_release() {
+    configure_and_build "$release_dir" -DCMAKE_BUILD_TYPE=Release -DKORVEL_TESTS=OFF
+}
+
+# The Release build's package; its path goes to package_file.
+build_package() {
+    build_release
+    rm -f "$release_dir"/korvel_*.deb
+    (cd "$release_dir" && cpack)
+    package_file=$(echo "$release_dir"/korvel_*.deb)
+}
+
 fuzz_dir="$here/build/fuzz"
 
 # The longest input each fuzz target is given, in bytes (4096 when not listed).
 declare -A fuzz_max_len=(
     [picture]=16384 [packed_picture]=16384 [view]=16384 [loader]=8192 [logic]=8192
-    [sound]=8192 [executor]=4096 [dictionary]=4096 [objects]=2048 [format]=1024 [lzw]=20000 [savegame]=8192
+    [sound]=8192 [authoring]=8192 [executor]=4096 [dictionary]=4096 [objects]=2048 [format]=1024 [lzw]=20000 [savegame]=8192
 )
 
 # The longest one input may run, in seconds (10 when not listed). A logic
@@ -114,13 +133,17 @@ case "${1:-}" in
 run)
     shift
     install_packages
-    configure_and_build "$here/build/release" -DCMAKE_BUILD_TYPE=Release -DKORVEL_TESTS=OFF
-    exec "$here/build/release/korvel" "$@"
+    build_release
+    [ $# -eq 0 ] && set -- --demo
+    exec "$release_dir/korvel" "$@"
     ;;
 test)
     install_packages
     configure_and_build "$here/build/debug" -DCMAKE_BUILD_TYPE=Debug -DKORVEL_SANITIZE=ON
     (cd "$here/build/debug" && ctest --output-on-failure -j "$jobs")
+    # The package is made from the Release build that run uses too.
+    build_package
+    "$here/tests/package/package_test.sh" "$package_file" "$release_dir"
     # Every target at once: 20 s in all, however few the cores.
     build_fuzz
     run_fuzz 20 99
@@ -130,6 +153,10 @@ fuzz)
     install_packages
     build_fuzz
     run_fuzz "$seconds" "$jobs"
+    ;;
+package)
+    install_packages
+    build_package
     ;;
 bench)
     install_packages
@@ -148,7 +175,7 @@ bench)
     fi
     ;;
 *)
-    echo "usage: tools/dev.sh run GAME_FOLDER [OPTIONS] | test | fuzz [SECONDS] | bench" >&2
+    echo "usage: tools/dev.sh run [GAME_FOLDER] [OPTIONS] | test | package | fuzz [SECONDS] | bench" >&2
     exit 2
     ;;
 esac

@@ -8,7 +8,7 @@
 #include "logic/executor.h"
 #include "resources/resource_loader.h"
 #include "support/game_folder.h"
-#include "support/logic_assembler.h"
+#include "logic_compiler.h"
 #include "support/recording_driver.h"
 #include "support/view_builder.h"
 

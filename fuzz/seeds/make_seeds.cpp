@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -29,11 +30,12 @@
 #include "savegame/save_format.h"
 #include "savegame/save_state.h"
 #include "support/game_folder.h"
-#include "support/logic_assembler.h"
+#include "logic_compiler.h"
 #include "support/run_korvel.h"
 #include "support/sound_fixture.h"
 #include "support/temp_dir.h"
 #include "support/view_builder.h"
+#include "support/zip_file.h"
 
 using namespace korvel;
 using test::bytes;
@@ -232,6 +234,27 @@ void logic_seeds() {
     write_seed("logic", "code_too_long", {0xFF, 0x7F, 0x00, 0x00});
 }
 
+// The authoring target reads [compiler][source]: the demo game's sources
+// and a few small ones of each kind.
+void authoring_seeds() {
+    const std::pair<const char*, uint8_t> kinds[] = {{"logic", 0}, {"pictures", 1}, {"views", 2}, {"sounds", 3}};
+    for (const auto& [folder, compiler] : kinds) {
+        for (const auto& entry : fs::directory_iterator(fs::path(KORVEL_DEMO_SOURCE) / folder)) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            const bytes source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            write_seed("authoring", std::string(folder) + "_" + entry.path().stem().string(),
+                       with_prefix({compiler}, source));
+        }
+    }
+    const std::pair<const char*, std::string> small[] = {
+        {"logic_small", std::string(1, '\0') + "if said look door && !isset 3 { print \"Hi.\" } else { goto end }\nlabel end\nreturn"},
+        {"picture_small", "\1colour red\npen square splatter 3\nplot 10 10\nfill 5 5"},
+        {"view_small", "\2key a 1\nloop\ncel\n|a.a|\nloop mirror 0"},
+        {"sound_small", "\3voice 3\ndivisor 5 4\nvoice 0\nc#4 2 3"},
+    };
+    for (const auto& [name, text] : small) write_seed("authoring", name, bytes(text.begin(), text.end()));
+}
+
 // The lzw target reads [expanded length, 16 bits][stored bytes].
 
 bytes lzw_input(const bytes& plain) {
@@ -354,6 +377,22 @@ void loader_seeds() {
     write_seed("loader", "volume_cut_short", loader_input(game));
 }
 
+// The archive target reads a zip archive: a small game at the top and in
+// a folder, in lower case.
+void archive_seeds() {
+    test::game_folder game(test::name_case::upper);
+    game.add_resource(RES_LOGIC, 0, assemble_logic("return"));
+    game.add_resource(RES_PICTURE, 1, PICTURES[0].second);
+    game.add_words({{"look", 1}});
+    game.add_objects({{"key", 1}});
+    test::temp_dir scratch;
+    for (const auto& [name, options] : {std::pair<const char*, test::zip_folder_options>{"top", {"", false}},
+                                        {"folder_lower_case", {"Quest", true}}}) {
+        const std::string path = scratch.file(std::string(name) + ".zip");
+        if (test::zip_folder(game.path(), path, options)) write_seed("archive", name, file_bytes(path));
+    }
+}
+
 // The sound target reads [settings][sound].
 
 void sound_seeds() {
@@ -448,10 +487,12 @@ int main(int argc, char** argv) {
     dictionary_seeds();
     objects_seeds();
     loader_seeds();
+    archive_seeds();
     sound_seeds();
     format_seeds();
     lzw_seeds();
     savegame_seeds();
+    authoring_seeds();
     if (argc == 3) {
         for (const auto& entry : fs::directory_iterator(argv[2]))
             if (entry.is_directory()) game_seeds(entry.path());

@@ -13,9 +13,13 @@ struct run_options {
     int32_t amiga_padded = 0;   // object file entries are 4 bytes
     int32_t no_sound = 0;       // no sound device could be opened
     int32_t hires_mode = 0;     // play area shown from hires_buffer
-    int32_t sound_mode = 0;     // sound envelopes
+    int32_t sound_mode = 0;     // SOUND_MODE_KORVEL or SOUND_MODE_PCJR
     int32_t agi_mouse = 0;      // AGI Mouse protocol
 };
+
+// sound_mode: the software synthesis with its envelopes, or the PCjr's sound chip.
+constexpr int32_t SOUND_MODE_KORVEL = 0;
+constexpr int32_t SOUND_MODE_PCJR = 1;
 
 extern run_options options;
 
@@ -39,10 +43,12 @@ struct launch_settings {
     uint32_t seed = 0;
     bool no_sound = false;     // --no-sound: the silent sound driver
     std::string wav_file;      // --wav: a headless run's sound, as WAV
+    int sound_mode = -1;       // --sound: a SOUND_MODE_*, or -1 for the settings' choice
     std::string render_picture;  // --render-picture N or "all"; "" runs the game
     std::string render_out;      // --out FILE.png, or a folder for "all"
     bool render_hires = false;   // --hires
     bool render_priority = false;  // --priority
+    std::string palette;         // --palette korvel|ega; "" takes Palette= from the settings
 };
 
 extern launch_settings launch;

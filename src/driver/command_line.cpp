@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/options.h"
+#include "driver/demo_game.h"
+#include "sound/sound.h"
 
 namespace korvel {
 
@@ -65,6 +67,12 @@ const option_row option_rows[] = {
          launch.have_seed = true;
          return std::string();
      }},
+    {"--palette", "NAME", "korvel or ega", nullptr, "the colours: korvel (default) or ega",
+     [](std::string_view v) {
+         if (v != "korvel" && v != "ega") return std::string("--palette needs korvel or ega, not ") + std::string(v);
+         launch.palette = v;
+         return std::string();
+     }},
     {"--realtime", nullptr, nullptr, HEADLESS, "keep the 55 ms tick in headless mode too",
      [](std::string_view) { launch.realtime = true; return std::string(); }},
     {"--scale", "N", "a number", nullptr, "window scale (default 2: 640x480)",
@@ -78,8 +86,24 @@ const option_row option_rows[] = {
      [](std::string_view) { launch.fullscreen = true; return std::string(); }},
     {"--no-sound", nullptr, nullptr, nullptr, "play no sound",
      [](std::string_view) { launch.no_sound = true; return std::string(); }},
+    {"--sound", "MODE", "korvel or pcjr", nullptr,
+     "the sound: korvel (the default) or pcjr (the PCjr's sound chip)",
+     [](std::string_view v) {
+         launch.sound_mode = sound_mode_named(v);
+         if (launch.sound_mode < 0) return "--sound needs korvel or pcjr, not " + std::string(v);
+         return std::string();
+     }},
     {"--wav", "FILE.wav", "a file name", HEADLESS, "write what a headless run would have played",
      [](std::string_view v) { launch.wav_file = v; return std::string(); }},
+    {"--demo", nullptr, nullptr, nullptr, "play Lantern Hill, the demo game that comes with Korvel",
+     [](std::string_view) {
+         if (launch.folder_given) return std::string("--demo plays the demo game: no game folder goes with it");
+         launch.game_folder = demo_folder();
+         if (launch.game_folder.empty())
+             return std::string("the demo game is not installed (no demo folder beside korvel or in share/korvel)");
+         launch.folder_given = true;
+         return std::string();
+     }},
     {},
     {"--render-picture", "N", "a picture number", nullptr,
      "write picture N (0 to 255, or all) as PNG and end",
@@ -174,7 +198,8 @@ std::string usage_text() {
     std::string text =
         "Usage: korvel [--headless] [OPTIONS] [GAME_FOLDER]\n"
         "       korvel --render-picture N --out FILE.png [--hires] [--priority] GAME_FOLDER\n"
-        "Runs the Sierra AGI game installed in GAME_FOLDER (default: the current folder).\n"
+        "Runs the Sierra AGI game installed in GAME_FOLDER, or zipped in a .zip file named in\n"
+        "its place (default: the current folder).\n"
         "\n";
     for (const auto& row : option_rows) {
         if (!row.name) {

@@ -18,6 +18,7 @@
 #include "driver/command_line.h"
 #include "driver/cycle.h"
 #include "driver/folder_chooser.h"
+#include "driver/settings.h"
 #include "graphics/colours.h"
 #include "graphics/gfx_driver.h"
 #include "graphics/screen.h"
@@ -32,6 +33,7 @@
 #include "objects/sprites.h"
 #include "platform/platform.h"
 #include "resources/dictionary.h"
+#include "resources/game_archive.h"
 #include "resources/identify.h"
 #include "resources/objects_file.h"
 #include "resources/resource_access.h"
@@ -82,6 +84,16 @@ int find_game() {
         note_failure("no game folder given, and none here");
     }
     return status;
+}
+
+// --sound, else the settings file's Sound, else Korvel's own synthesis.
+int chosen_sound_mode() {
+    if (launch.sound_mode >= 0) return launch.sound_mode;
+    const std::string setting = read_setting("Sound");
+    const int mode = setting.empty() ? SOUND_MODE_KORVEL : sound_mode_named(setting);
+    if (mode >= 0) return mode;
+    console_print("settings: Sound=%s is not korvel or pcjr; the korvel sound plays\n", setting.c_str());
+    return SOUND_MODE_KORVEL;
 }
 
 // The console's load command: the game in a folder, named or the current one.
@@ -150,6 +162,7 @@ int run_on_display(int detected) {
     }
     state.run_state = detected == STATUS_OK ? 1 : 0;
     if (state.run_state == 0) state.listed_version = -1;  // no game, so no warning about one
+    options.sound_mode = chosen_sound_mode();
     // A WAV that cannot be created fails the run now rather than after it.
     if (init_sound() == STATUS_FILE) return STATUS_FILE;
     console_print(" \nKorvel %s is ready.\n", KORVEL_VERSION);
@@ -159,11 +172,29 @@ int run_on_display(int detected) {
 
 }  // namespace
 
+void choose_palette() {
+    const std::string name = launch.palette.empty() ? read_setting("Palette") : launch.palette;
+    if (name.empty() || select_palette(name)) return;
+    console_print("settings: Palette=%s is not korvel or ega; korvel is used\n", name.c_str());
+    select_palette("korvel");
+}
+
 // A folder without a version 2 game is looked at as a version 3 one; when it
 // holds neither, the version 2 loader says what the folder lacks.
 int detect_game(const std::string* folder) {
-    const std::string where = folder ? *folder : std::string(".");
+    std::string where = folder ? *folder : std::string(".");
     set_current_loader(&v2_loader());
+    close_game_archive();
+    // A zip archive stands in for the folder; its game is read in place.
+    if (is_zip_file(where)) {
+        std::string inside;
+        std::string problem;
+        if (open_game_archive(where, inside, problem) != STATUS_OK) {
+            current_loader()->failure = problem;
+            return STATUS_NO_GAME;
+        }
+        where = inside;
+    }
     const int status = current_loader()->detect(where);
     if (status != STATUS_NO_GAME) return status;
     const int v3_status = v3_loader().detect(where);
@@ -245,6 +276,7 @@ int run_program() {
     int detected = may_choose ? detect_game(nullptr) : find_game();
     if (detected != STATUS_OK && !may_choose) return detected;
 
+    choose_palette();
     if (const int platform = init_platform(); platform != STATUS_OK) return platform;
     state.text_fg = WHITE;
     state.text_bg = BLACK;
@@ -287,6 +319,7 @@ void reset_process_state() {
     v2_loader().version = 0;
     v3_loader().version = 0;
     set_current_loader(nullptr);
+    close_game_archive();
     install_gfx_driver(nullptr);
     launch = launch_settings{};
 }

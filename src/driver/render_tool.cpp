@@ -38,6 +38,7 @@ int open_game() {
         return status;
     }
     install_offscreen_display();
+    choose_palette();
     init_graphics();
     return STATUS_OK;
 }

@@ -14,12 +14,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Lines without "=" are skipped, so a damaged file loses only those lines.
+// What the file holds, written at its top for the player who opens it.
+constexpr const char* DESCRIPTION =
+    "# Korvel's settings, one key=value a line.\n"
+    "# LastFolder=FOLDER  the folder chosen last in the folder chooser\n"
+    "# Sound=korvel       Korvel's own synthesis of the games' sounds (the default)\n"
+    "# Sound=pcjr         the PCjr's three-voice sound chip, emulated\n"
+    "# Library=FOLDER     the game library the folder chooser lists by title\n"
+    "# Palette=korvel     Korvel's own colours (the default)\n"
+    "# Palette=ega        IBM's sixteen EGA colours\n";
+
+// Lines without "=" are skipped, so a damaged file loses only those lines;
+// so are comments.
 std::map<std::string, std::string> read_all(const std::string& path) {
     std::map<std::string, std::string> values;
     std::ifstream in(path);
     std::string line;
     while (std::getline(in, line)) {
+        if (line.starts_with('#')) continue;
         const size_t equals = line.find('=');
         if (equals != std::string::npos) values[line.substr(0, equals)] = line.substr(equals + 1);
     }
@@ -51,7 +63,7 @@ bool write_setting(const std::string& key, const std::string& value) {
     values[key] = value;
     std::error_code error;
     fs::create_directories(fs::path(path).parent_path(), error);
-    std::string text;
+    std::string text = DESCRIPTION;
     for (const auto& [k, v] : values) text += k + '=' + v + '\n';
     // Written whole and on disk before it replaces the old file, so a crash
     // or a full disk keeps the old settings; readable by the player alone,

@@ -54,6 +54,27 @@ constexpr std::array<palette_entry, PALETTE_SIZE> BASE_PALETTE = {{
     {63, 63, 63},  // 15 white
 }};
 
+// The colours of IBM's EGA as its 6-bit components give them: thirds of
+// full intensity (0x00, 0x2A, 0x15, 0x3F), brown with its green halved.
+constexpr std::array<palette_entry, DIMMED_COLOURS> EGA_COLOURS = {{
+    {0, 0, 0},     // 0 black
+    {0, 0, 42},    // 1 blue
+    {0, 42, 0},    // 2 green
+    {0, 42, 42},   // 3 cyan
+    {42, 0, 0},    // 4 red
+    {42, 0, 42},   // 5 magenta
+    {42, 21, 0},   // 6 brown
+    {42, 42, 42},  // 7 light grey
+    {21, 21, 21},  // 8 dark grey
+    {21, 21, 63},  // 9 light blue
+    {21, 63, 21},  // 10 light green
+    {21, 63, 63},  // 11 light cyan
+    {63, 21, 21},  // 12 light red
+    {63, 21, 63},  // 13 light magenta
+    {63, 63, 21},  // 14 yellow
+    {63, 63, 63},  // 15 white
+}};
+
 // The console merge happens here, one row at a time, without allocating.
 std::array<uint8_t, FRAME_WIDTH> merge_row;
 
@@ -120,6 +141,13 @@ plane frame_buffer;
 plane console_layer;
 std::array<palette_entry, PALETTE_SIZE> palette = BASE_PALETTE;
 
+bool select_palette(const std::string& name) {
+    if (name == "korvel") palette = BASE_PALETTE;
+    else if (name == "ega") std::copy(EGA_COLOURS.begin(), EGA_COLOURS.end(), palette.begin());
+    else return false;
+    return true;
+}
+
 int init_graphics() {
     for (int i = 0; i < DIMMED_COLOURS; ++i) {
         const palette_entry& c = palette[i];
@@ -152,16 +180,25 @@ void put_row(int x, int y, int len, const uint8_t* pixels) {
         x = 0;
     }
     len = std::min(len, FRAME_WIDTH - x);
+    gfx().write_row(x, y, len, shown_row(x, y, len, pixels));
+}
+
+const uint8_t* shown_row(int x, int y, int len, const uint8_t* pixels) {
     // The console's bottom rows cover the top of the screen; row 199 never shows.
     const int overlay = std::clamp(overlay_rows, 0, FRAME_HEIGHT - 1);
-    if (y >= overlay) {
-        gfx().write_row(x, y, len, pixels);
-        return;
-    }
+    if (y >= overlay) return pixels;
     const uint8_t* console_row = &console_layer[frame_index(x, FRAME_HEIGHT - 1 - overlay + y)];
     for (int i = 0; i < len; ++i)
         merge_row[size_t(i)] = console_row[i] ? console_row[i] : dimmed(pixels[i]);
-    gfx().write_row(x, y, len, merge_row.data());
+    return merge_row.data();
+}
+
+std::vector<uint8_t> shown_screen() {
+    std::vector<uint8_t> screen(frame_buffer.size());
+    for (int y = 0; y < FRAME_HEIGHT; ++y)
+        std::copy_n(shown_row(0, y, FRAME_WIDTH, &frame_buffer[frame_index(0, y)]), FRAME_WIDTH,
+                    &screen[frame_index(0, y)]);
+    return screen;
 }
 
 void refresh_rect(int x1, int y1, int x2, int y2) {

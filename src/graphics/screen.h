@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/screen_size.h"
 
@@ -41,6 +42,10 @@ void set_show_priority(int on);
 int console_height();
 void set_console_height(int rows);
 
+// The colours 0..15: "korvel" (Korvel's own, the default) or "ega" (IBM's
+// EGA colours); false, changing nothing, for any other name. The dimmed
+// half follows at init_graphics.
+bool select_palette(const std::string& name);
 // Computes the dimmed palette, then opens the display: STATUS_OK, the
 // driver's failing status, or STATUS_DISPLAY when no driver is installed.
 int init_graphics();
@@ -52,6 +57,11 @@ void reset_screen_state();
 
 // One frame row segment to the driver, merged with the console overlay.
 void put_row(int x, int y, int len, const uint8_t* pixels);
+// The segment (inside the frame) as the screen shows it: pixels itself
+// below the console, else a merged copy that the next call overwrites.
+const uint8_t* shown_row(int x, int y, int len, const uint8_t* pixels);
+// The whole 320x200 frame as the screen shows it, the console included.
+std::vector<uint8_t> shown_screen();
 void refresh_rect(int x1, int y1, int x2, int y2);
 // Columns in game pixels, rows in frame rows.
 void refresh_game_rect(int x1, int y1, int x2, int y2);

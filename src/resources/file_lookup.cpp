@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/game_state.h"
+#include "resources/game_archive.h"
 
 namespace korvel {
 
@@ -28,9 +29,13 @@ path_parts split_path(const std::string& path) {
 
 char fold_case(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
-// Calls visit with each entry name of dir, in the order the file system gives
-// them, until visit returns true. The directory is always closed again.
+// Calls visit with each entry name of dir, in the order the file system (or
+// the open game archive) gives them, until visit returns true. The directory
+// is always closed again.
 bool for_each_entry(const std::string& dir, const std::function<bool(const std::string&)>& visit) {
+    if (const std::optional<bool> in_archive =
+            for_each_archive_entry(dir, [&](const std::string& name, bool) { return visit(name); }))
+        return *in_archive;
     std::unique_ptr<DIR, int (*)(DIR*)> handle(opendir(dir.c_str()), closedir);
     if (!handle) return false;
     while (const dirent* entry = readdir(handle.get())) {
@@ -72,9 +77,13 @@ bool file_present(const std::string& path) { return match_dir_entry(path, false)
 std::string found_name(const std::string& path) { return match_dir_entry(path, false).value_or(""); }
 
 std::string find_game_file(bool use_prefix, const std::string& name) {
-    std::string path = state.game_dir;
+    return find_file_in(state.game_dir, use_prefix ? std::string(state.file_prefix) : "", name);
+}
+
+std::string find_file_in(const std::string& folder, const std::string& prefix, const std::string& name) {
+    std::string path = folder;
     if (!path.empty() && path.back() != '/') path += '/';
-    if (use_prefix) path += state.file_prefix;
+    path += prefix;
     path += name;
     if (!path.empty() && path.back() == '.') path.pop_back();
     if (auto found = match_dir_entry(path, true)) return *found;
@@ -95,6 +104,8 @@ int has_words_tok(const std::string& folder) {
         if (!name_matches(entry, "words.tok")) return false;
         struct stat info {};
         const std::string path = dir + "/" + entry;
+        if (const archive_entry kind = archive_lookup(path); kind != archive_entry::none)
+            return kind == archive_entry::file;
         return stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
     });
     return found ? 1 : 0;

@@ -10,6 +10,8 @@ namespace korvel {
 // front of the name when use_prefix is set), or "" when it does not exist.
 // A name ending in a missing "s" is tried once more with the "s".
 std::string find_game_file(bool use_prefix, const std::string& name);
+// The same lookup in another folder, with the prefix given.
+std::string find_file_in(const std::string& folder, const std::string& prefix, const std::string& name);
 
 // The first entry of the path's directory whose name matches the last
 // component of the path, case-insensitively, with '*' standing for any

@@ -1,9 +1,10 @@
 // An open game file: read whole (directories, words.tok, object) or a
-// stretch at a time (a resource inside a volume). read_whole_file is declared
-// in resource_loader.h.
+// stretch at a time (a resource inside a volume), from the disk or from the
+// open game archive. read_whole_file is declared in resource_loader.h.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@ public:
     // Only regular files open: a folder named like a game file is not one.
     explicit game_file(const std::string& path);
 
-    bool is_open() const { return file_ != nullptr; }
+    bool is_open() const { return file_ != nullptr || member_ != nullptr; }
     uint64_t size() const { return size_; }
     // Why the file cannot be opened or the last read failed ("missing", "is a
     // folder", ...), for messages; "" while all is well.
@@ -30,6 +31,11 @@ private:
     std::string problem_;
     uint64_t size_ = 0;
     file_handle file_;
+    std::shared_ptr<const std::vector<uint8_t>> member_;  // a member of the game archive
 };
+
+// The whole of a game file, from the disk or the game archive: 0,
+// STATUS_FILE or STATUS_NO_MEMORY with problem saying why.
+int read_game_bytes(const std::string& path, std::vector<uint8_t>& out, std::string& problem);
 
 }  // namespace korvel

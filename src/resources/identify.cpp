@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "console/console.h"
 #include "core/environment.h"
@@ -13,6 +14,7 @@
 #include "core/status.h"
 #include "logic/command_table.h"
 #include "resources/file_lookup.h"
+#include "resources/game_file.h"
 #include "resources/resource_loader.h"
 
 namespace korvel {
@@ -41,6 +43,11 @@ constexpr int DEFAULT_V2_VERSION = 0x2917;
 constexpr int DEFAULT_V3_VERSION = 0x3149;
 constexpr int AGDS_VERSION = 0x2440;
 
+// The files of each layout that the sum runs over (the version 3 directory
+// is added with the game's prefix).
+const std::vector<std::string> V2_SUM_FILES = {"viewdir", "logdir", "picdir", "snddir", "words.tok", "object"};
+const std::vector<std::string> V3_SUM_FILES = {"words.tok", "object"};
+
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // Cuts the comment and the trailing blanks and tabs.
@@ -61,11 +68,13 @@ std::string next_field(const std::string& line, size_t& pos) {
     return line.substr(start, pos - start);
 }
 
-// Reads "[letters]" at the start of the description and returns the title.
-std::string apply_properties(std::string rest) {
+// Reads "[letters]" at the start of the description and returns the title;
+// the letters set their options only when apply is set.
+std::string apply_properties(std::string rest, bool apply = true) {
     if (rest.empty() || rest[0] != '[') return rest;
     size_t i = 1;
     for (; i < rest.size() && rest[i] != ']'; ++i) {
+        if (!apply) continue;
         if (rest[i] == 'a') options.agds_mode = 1;
         else if (rest[i] == 'A') options.amiga_padded = 1;
         else if (rest[i] == 'm') options.agi_mouse = 1;
@@ -75,20 +84,24 @@ std::string apply_properties(std::string rest) {
     return rest.substr(i);
 }
 
-// The configured version for a matching line, or -1 when it does not match.
-long match_line(const std::string& raw, uint32_t sum) {
+struct list_line {
+    long version;
+    std::string description;  // the properties and the title
+};
+
+// The line's version and description when its sum is the one given.
+std::optional<list_line> read_line(const std::string& raw, uint32_t sum) {
     const std::string line = clean_line(raw);
     size_t pos = 0;
     const std::string sum_field = next_field(line, pos);
     const std::string version_field = next_field(line, pos);
-    if (sum_field.empty() || version_field.empty()) return -1;
-    if (uint32_t(std::strtoul(sum_field.c_str(), nullptr, 0)) != sum) return -1;
+    if (sum_field.empty() || version_field.empty()) return std::nullopt;
+    if (uint32_t(std::strtoul(sum_field.c_str(), nullptr, 0)) != sum) return std::nullopt;
     while (pos < line.size() && is_blank(line[pos])) ++pos;
     std::string rest = line.substr(pos);
     const size_t end = rest.find_first_of("\r\n");
     if (end != std::string::npos) rest.resize(end);
-    console_print("AGI game detected: %s\n\n", apply_properties(rest).c_str());
-    return std::strtol(version_field.c_str(), nullptr, 0);
+    return list_line{std::strtol(version_field.c_str(), nullptr, 0), rest};
 }
 
 // Sets up the command table for the loader's version; false when Korvel
@@ -103,30 +116,24 @@ bool set_up_version(const resource_loader& loader) {
     return false;
 }
 
-// The list shipped with Korvel: beside the program in the build tree, in
-// share/korvel beside its bin folder once installed; "" when neither is there.
+// The list shipped with Korvel; "" when it cannot be found.
 std::string shipped_list_path() {
+    const std::string path = shipped_path("korvel.conf");
     std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return "";
-    const std::filesystem::path dir = program.parent_path();
-    for (const std::filesystem::path& candidate : {dir / "korvel.conf", dir / ".." / "share" / "korvel" / "korvel.conf"}) {
-        if (std::filesystem::is_regular_file(candidate, error)) return candidate.string();
-    }
-    return "";
+    return !path.empty() && std::filesystem::is_regular_file(path, error) ? path : "";
 }
 
-// The version a list gives for the sum: -1 when the file cannot be read
-// or has no line for it.
-long lookup_in(const std::string& path, uint32_t sum) {
-    if (path.empty()) return -1;
+// The first line of a list for the sum, or none when the file cannot be
+// read or has no line for it.
+std::optional<list_line> lookup_in(const std::string& path, uint32_t sum) {
+    if (path.empty()) return std::nullopt;
     std::ifstream file(path);
     std::string line;
     while (file && std::getline(file, line)) {
-        const long version = match_line(line, sum);
-        if (version >= 0) return version;
+        // A line whose version is negative is no answer; the search goes on.
+        if (std::optional<list_line> found = read_line(line, sum); found && found->version >= 0) return found;
     }
-    return -1;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -140,27 +147,62 @@ std::string configuration_path() {
 }
 
 uint32_t file_sum(const std::vector<std::string>& names, bool use_prefix) {
+    return file_sum_in(state.game_dir, use_prefix ? std::string(state.file_prefix) : "", names);
+}
+
+uint32_t file_sum_in(const std::string& folder, const std::string& prefix, const std::vector<std::string>& names) {
     uint32_t sum = 0;
-    std::vector<char> piece(SUM_PIECE);
+    std::vector<uint8_t> piece;
     for (const auto& name : names) {
-        const std::string path = find_game_file(use_prefix, name);
+        const std::string path = find_file_in(folder, prefix, name);
         if (path.empty()) continue;
-        std::ifstream file(path, std::ios::binary);
-        while (file) {
-            file.read(piece.data(), std::streamsize(piece.size()));
-            for (std::streamsize i = 0; i < file.gcount(); ++i) sum += uint8_t(piece[size_t(i)]);
-        }
+        game_file file(path);
+        for (uint64_t at = 0; file.read_at(at, SUM_PIECE, piece) && !piece.empty(); at += piece.size())
+            for (const uint8_t byte : piece) sum += byte;
     }
     return sum;
+}
+
+std::string shipped_path(const std::string& name) {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return "";
+    const std::filesystem::path dir = program.parent_path();
+    for (const std::filesystem::path& candidate : {dir / name, dir / ".." / "share" / "korvel" / name}) {
+        if (std::filesystem::exists(candidate, error)) return candidate.string();
+    }
+    return "";
 }
 
 std::vector<std::string> configuration_paths() { return {configuration_path(), shipped_list_path()}; }
 
 int lookup_game(uint32_t sum) {
     for (const std::string& path : configuration_paths()) {
-        if (const long version = lookup_in(path, sum); version >= 0) return int(version);
+        if (const std::optional<list_line> line = lookup_in(path, sum)) {
+            console_print("AGI game detected: %s\n\n", apply_properties(line->description).c_str());
+            return int(line->version);
+        }
     }
     return 0;
+}
+
+std::optional<std::string> listed_title(uint32_t sum) {
+    for (const std::string& path : configuration_paths()) {
+        if (const std::optional<list_line> line = lookup_in(path, sum))
+            return apply_properties(line->description, false);
+    }
+    return std::nullopt;
+}
+
+std::optional<game_sum> sum_of_game(const std::string& folder) {
+    if (file_present(find_file_in(folder, "", "logdir")))
+        return game_sum{file_sum_in(folder, "", V2_SUM_FILES), ""};
+    const std::string volume = find_file_in(folder, "", "*vol.0");
+    if (volume.empty()) return std::nullopt;
+    const std::string name = found_name(volume);
+    const std::string prefix = name.size() < 5 ? name : name.substr(0, name.size() - 5);
+    if (prefix.empty()) return std::nullopt;
+    return game_sum{file_sum_in(folder, "", V3_SUM_FILES) + file_sum_in(folder, prefix, {"dir"}), prefix};
 }
 
 int setup_version_v2(int v, uint32_t sum) {
@@ -208,12 +250,12 @@ int identify(resource_loader& loader, uint32_t sum) {
 }  // namespace
 
 int identify_v2() {
-    const uint32_t sum = file_sum({"viewdir", "logdir", "picdir", "snddir", "words.tok", "object"}, false);
+    const uint32_t sum = file_sum(V2_SUM_FILES, false);
     return setup_version_v2(identify(v2_loader(), sum), sum);
 }
 
 int identify_v3() {
-    const uint32_t sum = file_sum({"words.tok", "object"}, false) + file_sum({"dir"}, true);
+    const uint32_t sum = file_sum(V3_SUM_FILES, false) + file_sum({"dir"}, true);
     return setup_version_v3(identify(v3_loader(), sum), sum);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,20 @@ int identify_v3();
 // "3.002.149" for 0x3149.
 std::string version_text(int version);
 uint32_t file_sum(const std::vector<std::string>& names, bool use_prefix);
+// The same sum over the files of another folder, with the prefix given.
+uint32_t file_sum_in(const std::string& folder, const std::string& prefix, const std::vector<std::string>& names);
 int lookup_game(uint32_t sum);
+// The title the lists give the sum (without its properties, which are not
+// applied), or none when no list has it. Nothing is logged.
+std::optional<std::string> listed_title(uint32_t sum);
+// The sum of the game in a folder, as its detection would compute it, and
+// its version 3 prefix ("" for a version 2 game); none when the folder
+// holds neither layout's files.
+struct game_sum {
+    uint32_t sum;
+    std::string prefix;
+};
+std::optional<game_sum> sum_of_game(const std::string& folder);
 int setup_version_v2(int v, uint32_t sum);
 int setup_version_v3(int v, uint32_t sum);
 // The configuration list of the player or the system: the user's file when
@@ -26,5 +40,9 @@ std::string configuration_path();
 // The lists lookup_game reads, in order: that one, then the list shipped
 // with Korvel ("" when it cannot be found).
 std::vector<std::string> configuration_paths();
+// A file or folder shipped with Korvel: beside the program in the build
+// tree, in share/korvel beside its bin folder once installed; "" when
+// neither is there.
+std::string shipped_path(const std::string& name);
 
 }  // namespace korvel

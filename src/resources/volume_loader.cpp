@@ -17,6 +17,7 @@
 #include "logic/logic.h"
 #include "resources/dictionary.h"
 #include "resources/file_lookup.h"
+#include "resources/game_archive.h"
 #include "resources/identify.h"
 #include "resources/objects_file.h"
 #include "resources/resource_loader.h"
@@ -101,6 +102,12 @@ void read_dir_part(std::array<dir_entry, 256>& entries, const byte_view& file, s
 }
 
 std::string folder_problem(const std::string& folder) {
+    switch (archive_lookup(folder)) {
+    case archive_entry::none: break;
+    case archive_entry::folder: return "";
+    case archive_entry::missing: return "missing";
+    case archive_entry::file: return "is not a folder";
+    }
     struct stat info {};
     if (stat(folder.c_str(), &info) != 0) return errno == ENOENT ? "missing" : read_problem(errno);
     return S_ISDIR(info.st_mode) ? "" : "is not a folder";

@@ -42,12 +42,12 @@ void mix_wave(sound_channel& ch, int v) {
         ch.volume = 0;
         return;
     }
-    const int step = PHASE_RATE / ch.period;
-    const int limit = ch.wave_len * PHASE_SCALE;
+    const int step = phase_step(ch.period);
+    const int64_t limit = ch.wave_len * PHASE_SCALE;
     const bool loop = (ch.chan_flags & CHAN_LOOP) != 0;
     for (int16_t& sample : synth.mix_buffer) {
-        const int at = ch.phase >> 8;  // the phase is never negative
-        const int fraction = ch.phase & (PHASE_SCALE - 1);
+        const int64_t at = ch.phase >> PHASE_BITS;  // the phase is never negative
+        const int fraction = int(ch.phase >> (PHASE_BITS - 8)) & 255;  // interpolated in 256ths
         const int here = ch.wave[at];
         const int next = ch.wave[at + 1 == ch.wave_len ? 0 : at + 1];
         add_sample(sample, (here + ((next - here) * fraction >> 8)) * v >> 4);
@@ -79,6 +79,26 @@ void step_envelope(sound_channel& ch) {
     }
 }
 
+// The chip's output, with a step of the notes at every sixtieth of a
+// second that falls within the block (counted in samples x 60, so no
+// fraction of a sample is lost).
+void mix_chip_block() {
+    int16_t* out = synth.mix_buffer.data();
+    for (int done = 0; done < MIX_BLOCK_SAMPLES;) {
+        int run = MIX_BLOCK_SAMPLES - done;
+        if (synth.sound_end_flag != -1 && synth.channels[0].kind == KIND_TONE) {
+            if (synth.sixtieths_clock <= 0) {
+                step_sequencer();
+                synth.sixtieths_clock += SAMPLE_RATE;
+            }
+            run = std::min(run, (synth.sixtieths_clock + CHIP_STEPS_PER_SECOND - 1) / CHIP_STEPS_PER_SECOND);
+            synth.sixtieths_clock -= run * CHIP_STEPS_PER_SECOND;
+        }
+        chip_render(out + done, run);
+        done += run;
+    }
+}
+
 }  // namespace
 
 const std::array<int16_t, WAVE_LEN>& tone_waveform() { return TONE_WAVEFORM; }
@@ -98,12 +118,21 @@ void play_note(int c, int period, int volume) {
     play_note(c + SHADOW_OFFSET, shadow_period, volume * 2 / 3);
 }
 
+// On the chip a released note falls silent at once.
 void release_note(int c) {
+    if (synth.chip && c < VOICE_COUNT) chip_set_attenuation(c, CHIP_SILENT);
     synth.channels[size_t(c)].env_state = ENV_RELEASE;
     if (has_shadow(c)) synth.channels[size_t(c + SHADOW_OFFSET)].env_state = ENV_RELEASE;
 }
 
+int phase_step(int period) { return PHASE_RATE / period; }
+
 void mix_block() {
+    // A sampled sound plays through the channels in either mode.
+    if (synth.chip && synth.channels[0].kind != KIND_SAMPLED) {
+        mix_chip_block();
+        return;
+    }
     synth.mix_buffer.fill(0);
     for (int c = 0; c < CHANNEL_COUNT; ++c) {
         sound_channel& ch = synth.channels[size_t(c)];

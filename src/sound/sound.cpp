@@ -6,6 +6,7 @@
 #include "core/bytes.h"
 #include "core/game_state.h"
 #include "core/options.h"
+#include "core/reserved.h"
 #include "core/status.h"
 #include "resources/resource_loader.h"
 #include "sound/synth.h"
@@ -19,11 +20,11 @@ constexpr size_t NOTE_SIZE = 5;
 constexpr int SILENT_ATTENUATION = 15;
 
 // A sampled sound: a 54-byte header with the sample count at offset 8, then
-// unsigned 8-bit samples. They play once, at about 8 kHz (a phase step of
-// 93/256 of a sample), at a fixed volume, without an envelope.
+// unsigned 8-bit samples. They play once, at about 8 kHz (the phase step of
+// SAMPLE_PERIOD), at a fixed volume, without an envelope.
 constexpr size_t SAMPLED_HEADER_SIZE = 54;
 constexpr size_t SAMPLE_COUNT_OFFSET = 8;
-constexpr int SAMPLE_PERIOD = 5101;
+constexpr int SAMPLE_PERIOD = 8949;
 constexpr int SAMPLE_VOLUME = 200;
 
 struct note {
@@ -49,7 +50,10 @@ bool read_note(const byte_view& data, size_t pos, note& out) {
 
 int note_volume(int attenuation) { return attenuation == SILENT_ATTENUATION ? 0 : 255 - 2 * attenuation; }
 
+// The bytes of an end marker were read like a note's: on the chip they
+// may have set the voice's registers, so it is silenced again.
 void end_voice(int c) {
+    if (synth.chip) chip_set_attenuation(c, CHIP_SILENT);
     sound_channel& ch = synth.channels[size_t(c)];
     ch.ended = 1;
     ch.volume = 0;
@@ -58,6 +62,22 @@ void end_voice(int c) {
     sound_channel& shadow = synth.channels[size_t(c + SHADOW_OFFSET)];
     shadow.volume = 0;
     shadow.envelope = 0;
+}
+
+// A note read from the data. On the chip it writes the voice's registers;
+// in the synthesis it starts a new note, except for a rest (divisor 0).
+// The noise voice's bytes hold the noise control, which the synthesis does
+// not use: on the chip every noise note plays.
+void start_note(int c, const note& n) {
+    const int attenuation = get_flag(FLAG_SOUND_ON) ? n.attenuation : SILENT_ATTENUATION;
+    if (synth.chip) {
+        if (c == NOISE_CHANNEL) chip_set_noise(n.divisor);
+        else if (n.divisor != 0) chip_set_tone(c, n.divisor);
+        if (c == NOISE_CHANNEL || n.divisor != 0) chip_set_attenuation(c, attenuation);
+        return;
+    }
+    if (n.divisor == 0) return;
+    play_note(c, 10 * n.divisor, n.divisor < FIRST_AUDIBLE_DIVISOR ? 0 : note_volume(n.attenuation));
 }
 
 void tone_tick() {
@@ -77,7 +97,7 @@ void tone_tick() {
             end_voice(c);
             continue;
         }
-        if (next.divisor != 0) play_note(c, 10 * next.divisor, note_volume(next.attenuation));
+        start_note(c, next);
         ch.ticks_left = int(next.duration);
         if (next.duration == END_OF_VOICE) end_voice(c);
         ch.note_ptr += NOTE_SIZE;
@@ -92,8 +112,8 @@ void sampled_tick() {
 }
 
 int blocks_for_samples(size_t count) {
-    const size_t step = PHASE_RATE / SAMPLE_PERIOD;
-    const size_t output_samples = (count * PHASE_SCALE + step - 1) / step;
+    const size_t step = size_t(phase_step(SAMPLE_PERIOD));
+    const size_t output_samples = (count * size_t(PHASE_SCALE) + step - 1) / step;
     return int((output_samples + MIX_BLOCK_SAMPLES - 1) / MIX_BLOCK_SAMPLES);
 }
 
@@ -179,6 +199,7 @@ void start_sound(int n, int flag) {
     else if (kind == KIND_SAMPLED) set_up_sampled(n);
     else set_up_channels(KIND_EMPTY);
     synth.mix_buffer.fill(0);
+    synth.sixtieths_clock = 0;
     synth.sound_end_flag = flag;
     set_flag(flag, 0);
     // Nothing will ever ask the silent output for samples.
@@ -202,6 +223,11 @@ bool sound_playing() { return synth.playing_sound != -1; }
 
 void sound_tick() {
     if (synth.sound_end_flag == -1) return;
+    if (synth.chip && synth.channels[0].kind == KIND_TONE) return;
+    step_sequencer();
+}
+
+void step_sequencer() {
     switch (synth.channels[0].kind) {
     case KIND_EMPTY: synth.voices_active = false; break;
     case KIND_TONE: tone_tick(); break;

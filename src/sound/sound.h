@@ -3,9 +3,15 @@
 // sound, and the start-up and servicing of the sound output.
 #pragma once
 
+#include <string_view>
+
 #include "core/resource_records.h"
 
 namespace korvel {
+
+// The sound mode of a name: "korvel" (SOUND_MODE_KORVEL) or "pcjr"
+// (SOUND_MODE_PCJR); -1 for any other.
+int sound_mode_named(std::string_view name);
 
 // Closes the output and returns the driver's close status; the WAV capture
 // completes its file here (STATUS_FILE when it cannot).

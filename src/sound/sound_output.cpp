@@ -24,20 +24,28 @@ public:
 
 std::unique_ptr<sound_driver> output;
 
-// sound_mode 0, the only mode there is, plays the tone waveform with envelopes.
-void choose_waveform() {
+}  // namespace
+
+// The software synthesis plays the tone waveform with envelopes; the PCjr
+// mode has neither.
+void choose_synthesis() {
     synth.waveform = tone_waveform().data();
-    synth.envelopes_on = options.sound_mode == 0;
+    synth.envelopes_on = options.sound_mode == SOUND_MODE_KORVEL;
+    synth.chip = options.sound_mode == SOUND_MODE_PCJR;
+    chip_reset();
 }
 
-}  // namespace
+int sound_mode_named(std::string_view name) {
+    if (name == "korvel") return SOUND_MODE_KORVEL;
+    return name == "pcjr" ? SOUND_MODE_PCJR : -1;
+}
 
 std::unique_ptr<sound_driver> make_silent_driver() { return std::make_unique<silent_driver>(); }
 
 int init_sound_with(std::unique_ptr<sound_driver> chosen) {
     close_sound();
     synth.mix_buffer.fill(0);
-    choose_waveform();
+    choose_synthesis();
     console_print("Initializing sound:\n");
     if (!chosen) options.no_sound = 1;
     if (options.no_sound) chosen = make_silent_driver();
@@ -52,6 +60,7 @@ int init_sound_with(std::unique_ptr<sound_driver> chosen) {
         console_print("sound: envelopes enabled (decay=%d, sustain=%d)\n", ENV_DECAY_STEP, ENV_SUSTAIN_SCALE);
     else
         console_print("sound: envelopes disabled\n");
+    if (synth.chip) console_print("sound: PCjr sound chip (three tone voices and noise)\n");
     return status;
 }
 
@@ -70,7 +79,7 @@ void service_sound(int virtual_ms) {
 void reset_sound_state() {
     close_sound();
     synth = sound_engine{};
-    choose_waveform();
+    choose_synthesis();
 }
 
 }  // namespace korvel

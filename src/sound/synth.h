@@ -1,11 +1,15 @@
 // The sequencer and the software synthesis: seven channels (tone voices
 // 0..2, the noise voice 3, and 4..6, the detuned shadows of 0..2), stepped
-// one tick at a time and rendered into blocks of 410 samples.
+// one tick at a time and rendered into blocks of 410 samples. In the PCjr
+// mode the sequencer drives the sound chip of pcjr_chip.h instead, one
+// sixtieth of a second at a time.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+
+#include "sound/pcjr_chip.h"
 
 namespace korvel {
 
@@ -18,10 +22,18 @@ constexpr int SAMPLE_RATE = 22050;
 constexpr int MIX_BLOCK_SAMPLES = 410;  // one sequencer tick each
 constexpr int BLOCKS_PER_BUFFER = 10;
 constexpr int BUFFER_SAMPLES = MIX_BLOCK_SAMPLES * BLOCKS_PER_BUFFER;
+constexpr int CHIP_STEPS_PER_SECOND = 60;  // the notes' durations on the chip
 
 constexpr int WAVE_LEN = 64;
-constexpr int PHASE_SCALE = 256;         // phase has 8 fraction bits
-constexpr int PHASE_RATE = 474400;       // phase step = PHASE_RATE / period
+constexpr int PHASE_BITS = 16;           // phase has 16 fraction bits
+constexpr int64_t PHASE_SCALE = int64_t(1) << PHASE_BITS;
+// The tone voices play a divisor d at CHIP_CLOCK / 32 / d Hz, the pitch of
+// the sound chip the games were written for: a period (10 x d) steps
+// through the 64 entries of the wave at phase step = PHASE_RATE / period,
+// which is within 0.005 % of that pitch for every divisor.
+constexpr int PHASE_RATE = int((int64_t(CHIP_CLOCK) * 10 * WAVE_LEN * PHASE_SCALE / 32 + SAMPLE_RATE / 2) / SAMPLE_RATE);
+// Divisors 1..3 would sound above 27 kHz: such a note plays silently.
+constexpr int FIRST_AUDIBLE_DIVISOR = 4;
 constexpr int ENVELOPE_FULL = 65536;
 constexpr int ENV_DECAY_STEP = 1000;
 constexpr int ENV_SUSTAIN_SCALE = 100;   // sustain level = volume * 100
@@ -48,7 +60,7 @@ struct sound_channel {
     size_t note_ptr = 0;            // offset of the next note in the sound's data
     const int16_t* wave = nullptr;  // wave_len entries
     int wave_len = 0;
-    int phase = 0;                  // position in wave, 8 fraction bits
+    int64_t phase = 0;              // position in wave, PHASE_BITS fraction bits
     int chan_flags = 0;
     int env_state = ENV_RELEASE;
     int ticks_left = 0;             // sampled sounds: blocks left to play
@@ -66,6 +78,8 @@ struct sound_engine {
     std::array<int16_t, MIX_BLOCK_SAMPLES> mix_buffer = {};
     const int16_t* waveform = nullptr;
     bool envelopes_on = false;
+    bool chip = false;         // the PCjr mode: the sound chip plays the tone sounds
+    int sixtieths_clock = 0;   // samples x 60 until the chip's next step, due at 0 or less
 };
 
 extern sound_engine synth;
@@ -73,10 +87,20 @@ extern sound_engine synth;
 // The fixed tone waveform: a rising ramp 0..255, then one -248..-8.
 const std::array<int16_t, WAVE_LEN>& tone_waveform();
 
+// Chooses the synthesis of options.sound_mode: the waveform, the envelopes,
+// the sound chip (reset).
+void choose_synthesis();
 // Advances the playing sound by one tick; sets its flag when it has ended.
+// On the chip the notes count sixtieths of a second, which mix_block steps.
 void sound_tick();
-// Renders the channels into synth.mix_buffer, then steps the envelopes.
+// One step of the playing sound's notes, then its end when every voice has
+// ended: a tick, or a sixtieth of a second on the chip.
+void step_sequencer();
+// Renders the channels into synth.mix_buffer, then steps the envelopes; on
+// the chip renders it and steps the sequencer at every sixtieth of a second.
 void mix_block();
+// The phase step of a wave played at period (PHASE_RATE / period).
+int phase_step(int period);
 void play_note(int c, int period, int volume);
 void release_note(int c);
 // Ten sound_tick + mix_block calls, the blocks copied one after the other

@@ -15,7 +15,7 @@ command_line_result parse(std::vector<const char*> args) {
 
 TEST(CommandLine, TakesOptionsAndTheFolder) {
     const auto result = parse({"--headless", "--ticks", "300", "--state", "s.json", "--seed", "7",
-                               "--keys", "wait 5;key Enter", "games/demo quest", "--scale", "3"});
+                               "--keys", "wait 5;key Enter", "games/demo quest", "--scale", "3", "--sound", "pcjr"});
     ASSERT_EQ(result.action, command_line_action::run);
     EXPECT_TRUE(launch.headless);
     EXPECT_EQ(launch.ticks, 300);
@@ -27,6 +27,7 @@ TEST(CommandLine, TakesOptionsAndTheFolder) {
     EXPECT_EQ(launch.game_folder, "games/demo quest");
     EXPECT_TRUE(launch.folder_given);
     EXPECT_EQ(launch.scale, 3);
+    EXPECT_EQ(launch.sound_mode, SOUND_MODE_PCJR);
 }
 
 TEST(CommandLine, RenderToolOptions) {
@@ -43,6 +44,7 @@ TEST(CommandLine, WithoutArgumentsThereIsNoFolder) {
     EXPECT_FALSE(launch.folder_given);
     EXPECT_EQ(launch.scale, 2);
     EXPECT_EQ(launch.ticks, -1);
+    EXPECT_EQ(launch.sound_mode, -1);  // the settings choose
 }
 
 TEST(CommandLine, RefusesWhatItCannotUse) {
@@ -73,6 +75,9 @@ TEST(CommandLine, SaysWhatIsWrong) {
         {{""}, "no game folder given (the folder argument is empty)"},
         {{"--headless", "game", ""}, "no game folder given (the folder argument is empty)"},
         {{"--ticks", "many", "--headless"}, "--ticks needs a number of ticks"},
+        {{"--sound", "beeper", "game"}, "--sound needs korvel or pcjr, not beeper"},
+        {{"--sound"}, "--sound needs korvel or pcjr"},
+        {{"--palette", "vga", "game"}, "--palette needs korvel or ega, not vga"},
     };
     for (const auto& c : cases) {
         const auto result = parse(c.args);
@@ -95,7 +100,8 @@ TEST(CommandLine, HeadlessOptionsNeedHeadless) {
         args.insert(args.begin(), "--headless");
         EXPECT_EQ(parse(args).action, command_line_action::run) << option[0];
     }
-    EXPECT_EQ(parse({"--log", "run.log", "--seed", "3", "--scale", "1", "--fullscreen", "--no-sound", "game"}).action,
+    EXPECT_EQ(parse({"--log", "run.log", "--seed", "3", "--scale", "1", "--fullscreen", "--no-sound", "--sound",
+                     "korvel", "game"}).action,
               command_line_action::run);
 }
 
@@ -104,8 +110,8 @@ TEST(CommandLine, HelpListsEveryOption) {
     EXPECT_EQ(parse({"--version"}).action, command_line_action::version);
     const std::string usage = usage_text();
     for (const char* option : {"--headless", "--script", "--keys", "--ticks", "--shot", "--state",
-                               "--log", "--seed", "--realtime", "--scale", "--fullscreen", "--no-sound",
-                               "--wav", "--render-picture", "--out", "--hires", "--priority", "--help",
+                               "--log", "--seed", "--realtime", "--scale", "--fullscreen", "--no-sound", "--sound",
+                               "--wav", "--render-picture", "--out", "--hires", "--priority", "--palette", "--help",
                                "--version"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }

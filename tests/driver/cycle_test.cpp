@@ -10,7 +10,7 @@
 #include "resources/objects_file.h"
 #include "resources/resource_loader.h"
 #include "support/game_folder.h"
-#include "support/logic_assembler.h"
+#include "logic_compiler.h"
 #include "support/recording_driver.h"
 
 namespace korvel {

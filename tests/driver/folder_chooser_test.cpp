@@ -15,9 +15,11 @@
 #include "graphics/text_cells.h"
 #include "input/keys.h"
 #include "input/pointer.h"
+#include "support/game_folder.h"
 #include "support/recording_driver.h"
 #include "support/run_korvel.h"
 #include "support/temp_dir.h"
+#include "support/zip_file.h"
 
 namespace korvel {
 namespace {
@@ -117,6 +119,26 @@ TEST_F(FolderChooser, EnterChoosesOnlyAFolderHoldingWordsTok) {
     EXPECT_EQ(chosen, root + "/alpha");
 }
 
+// Zip archives stand beside the folders when they hold a game; Right
+// does not open one, Enter plays it.
+TEST_F(FolderChooser, ListsTheZipFilesHoldingAGame) {
+    test::game_folder game;
+    game.add_words({{"look", 1}});
+    tree.write("games/zips/fake.zip", "not a zip");
+    ASSERT_TRUE(test::zip_folder(game.path(), root + "/zips/Quest.ZIP", {.folder = "quest", .lower_case = false}));
+    ASSERT_TRUE(test::write_zip(root + "/zips/notes.zip", {{"README", {'r'}}}));
+    folder_chooser c;
+    enter_folder(c, root + "/zips", "Quest.ZIP");
+    EXPECT_EQ(names(c), (std::vector<std::string>{"..", "Quest.ZIP*"}));
+    press(c, KEY_RIGHT);
+    EXPECT_EQ(c.folder, root + "/zips");
+    EXPECT_EQ(press(c, KEY_ENTER), CHOOSER_CHOSEN);
+    EXPECT_EQ(chosen, root + "/zips/Quest.ZIP");
+    const folder_chooser again = open_chooser(chosen);
+    EXPECT_EQ(again.folder, root + "/zips");
+    EXPECT_EQ(again.rows[size_t(again.selected)].name, "Quest.ZIP");
+}
+
 TEST_F(FolderChooser, RightOpensAndLeftGoesUp) {
     folder_chooser c;
     enter_folder(c, root, "alpha");
@@ -214,7 +236,22 @@ TEST_F(Settings, RoundTripKeepingOtherKeys) {
     ASSERT_TRUE(write_setting("LastFolder", "/games/two words"));
     EXPECT_EQ(read_setting("LastFolder"), "/games/two words");
     EXPECT_EQ(read_setting("Other"), "a=b");
-    EXPECT_EQ(test::read_file(settings_path()), "LastFolder=/games/two words\nOther=a=b\n");
+    const std::string text = test::read_file(settings_path());
+    EXPECT_TRUE(text.ends_with("\nLastFolder=/games/two words\nOther=a=b\n")) << text;
+}
+
+// The comments at the top tell the player what each key does.
+TEST_F(Settings, DescribeTheirKeysInCommentsThatAreNotRead) {
+    test::scoped_env config{"XDG_CONFIG_HOME", home.str()};
+    ASSERT_TRUE(write_setting("LastFolder", "/games/one"));
+    const std::string text = test::read_file(settings_path());
+    for (const char* line : {"\n# LastFolder=FOLDER ", "\n# Sound=korvel ", "\n# Sound=pcjr ", "\n# Library=FOLDER ",
+                             "\n# Palette=korvel ", "\n# Palette=ega "})
+        EXPECT_NE(text.find(line), std::string::npos) << line << " in " << text;
+    EXPECT_EQ(text.front(), '#');
+    home.write("korvel/settings", "# Sound=pcjr\nSound=korvel\n");
+    EXPECT_EQ(read_setting("Sound"), "korvel");
+    EXPECT_EQ(read_setting("# Sound"), "");
 }
 
 TEST_F(Settings, WithoutXdgConfigHomeTheyLiveUnderDotConfig) {
@@ -234,6 +271,27 @@ TEST_F(Settings, ABrokenFileLosesOnlyItsBrokenLines) {
     EXPECT_EQ(read_setting("LastFolder"), "/kept");
     ASSERT_TRUE(write_setting("Other", "1"));
     EXPECT_EQ(read_setting("LastFolder"), "/kept");
+}
+
+// Keys Korvel does not know are kept; values it cannot use fall back to
+// the defaults with a console line; a line of any length is read whole.
+TEST_F(Settings, UnknownKeysBadValuesAndLongLinesFallBack) {
+    test::scoped_env config{"XDG_CONFIG_HOME", home.str()};
+    const std::string long_folder = "/" + std::string(9999, 'x');
+    home.write("korvel/settings", "Colour=blue\nPalette=purple\nLibrary=" + home.str() + "/gone\nLastFolder=" +
+                                      long_folder + "\n" + std::string(10000, '#') + "\n");
+    EXPECT_EQ(read_setting("LastFolder"), long_folder);
+    const palette_entry brown = palette[6];
+    choose_palette();
+    EXPECT_EQ(palette[6].g, brown.g);
+    EXPECT_TRUE(console_has_line("settings: Palette=purple is not korvel or ega; korvel is used"));
+    const folder_chooser c = open_chooser(read_setting("LastFolder"), read_setting("Library"));
+    EXPECT_FALSE(c.library);
+    EXPECT_EQ(c.folder, fs::current_path().string());
+    EXPECT_TRUE(console_has_line("library: \"" + home.str() + "/gone\" no longer exists"));
+    ASSERT_TRUE(write_setting("Other", "1"));
+    EXPECT_EQ(read_setting("Colour"), "blue");
+    EXPECT_EQ(read_setting("LastFolder"), long_folder);
 }
 
 TEST_F(Settings, ValuesThatCannotBeStoredAreRefused) {

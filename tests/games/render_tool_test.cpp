@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,40 @@ TEST_P(GoldenPicture, RendersAsBefore) {
         ++differing;
     }
     EXPECT_EQ(differing, 0) << "first at (" << first % 320 << ", " << first / 320 << ")";
+}
+
+// With --palette ega every pixel shows the EGA colour of the index it
+// shows in Korvel's colours: the same picture, IBM's sixteen colours only.
+TEST(RenderToolPalette, EgaDrawsTheSamePictureInTheSixteenEgaColours) {
+    reset_process_state();
+    const std::string folder = test::shared_game("origin");
+    if (folder.empty()) GTEST_SKIP() << "../shared/games/origin is not there";
+    test::temp_dir home;
+    test::rgb_image images[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::string out = home.str() + "/p" + std::to_string(i) + ".png";
+        const auto result = test::run_korvel(
+            {"--render-picture", "1", "--out", out, "--palette", i == 0 ? "korvel" : "ega", folder}, home.str());
+        ASSERT_EQ(result.status, 0) << result.output;
+        images[i] = test::read_png(out);
+        ASSERT_EQ(images[i].rgb.size(), size_t(320 * 168 * 3));
+    }
+    std::array<std::array<uint8_t, 3>, 16> korvel_rgb, ega_rgb;
+    for (int c = 0; c < 16; ++c) korvel_rgb[size_t(c)] = rgb_of(c);
+    ASSERT_TRUE(select_palette("ega"));
+    for (int c = 0; c < 16; ++c) ega_rgb[size_t(c)] = rgb_of(c);
+    std::set<int> used;
+    for (int y = 0; y < 168; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            const auto at = std::find(korvel_rgb.begin(), korvel_rgb.end(), images[0].pixel(x, y));
+            ASSERT_NE(at, korvel_rgb.end()) << x << ", " << y;
+            const size_t colour = size_t(at - korvel_rgb.begin());
+            ASSERT_EQ(images[1].pixel(x, y), ega_rgb[colour]) << x << ", " << y << ": colour " << colour;
+            used.insert(int(colour));
+        }
+    }
+    EXPECT_GT(used.size(), 4u);
+    reset_process_state();
 }
 
 INSTANTIATE_TEST_SUITE_P(SharedGames, GoldenPicture,

@@ -13,7 +13,7 @@
 #include "input/pointer.h"
 #include "resources/resource_loader.h"
 #include "support/game_folder.h"
-#include "support/logic_assembler.h"
+#include "logic_compiler.h"
 #include "support/recording_driver.h"
 
 namespace korvel {

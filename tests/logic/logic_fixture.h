@@ -13,7 +13,7 @@
 #include "driver/program.h"
 #include "logic/executor.h"
 #include "logic/logic.h"
-#include "support/logic_assembler.h"
+#include "logic_compiler.h"
 #include "support/recording_driver.h"
 
 namespace korvel {

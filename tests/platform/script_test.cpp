@@ -9,7 +9,7 @@
 #include "platform/headless/script.h"
 #include "resources/resource_loader.h"
 #include "support/game_folder.h"
-#include "support/logic_assembler.h"
+#include "logic_compiler.h"
 #include "support/run_korvel.h"
 #include "support/state_file.h"
 #include "support/temp_dir.h"

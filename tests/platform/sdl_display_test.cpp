@@ -8,6 +8,8 @@
 #include "graphics/screen.h"
 #include "input/pointer.h"
 #include "platform/sdl/sdl_display.h"
+#include "support/pixels.h"
+#include "support/temp_dir.h"
 
 namespace korvel {
 namespace {
@@ -127,6 +129,23 @@ TEST_F(SdlDisplay, ButtonsPointAndQueueTheirKeys) {
     // Let go before it was read: the press still counts, once.
     EXPECT_EQ(display.read_button(), 1);
     EXPECT_EQ(display.read_button(), 0);
+}
+
+// Print Screen writes the screen at the window's scale and is no key of
+// the game's; holding it down takes one picture.
+TEST_F(SdlDisplay, PrintScreenWritesAScreenshotAndQueuesNoKey) {
+    test::temp_dir home;
+    test::scoped_env home_env{"HOME", home.str()};
+    test::scoped_env config_env{"XDG_CONFIG_HOME", home.str() + "/config"};
+    push_key(SDLK_PRINTSCREEN, KMOD_NONE);
+    push_key(SDLK_PRINTSCREEN, KMOD_NONE, true);
+    EXPECT_FALSE(display.key_ready());
+    const std::set<std::string> names = test::names_in(home.path() / "Pictures");
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names.begin()->rfind("korvel-", 0), 0u) << *names.begin();
+    const test::rgb_image shot = test::read_png((home.path() / "Pictures" / *names.begin()).string());
+    EXPECT_EQ(shot.width, 640);
+    EXPECT_EQ(shot.height, 400);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@
 #include "savegame/save_paths.h"
 #include "savegame/save_state.h"
 #include "support/game_folder.h"
-#include "support/logic_assembler.h"
+#include "logic_compiler.h"
 #include "support/recording_driver.h"
 #include "support/temp_dir.h"
 #include "support/view_builder.h"

@@ -1,6 +1,4 @@
-#include <complex>
 #include <memory>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -12,6 +10,7 @@
 #include "sound/sound.h"
 #include "sound/sound_driver.h"
 #include "sound/sound_test_support.h"
+#include "support/sound_analysis.h"
 #include "support/temp_dir.h"
 
 namespace korvel {
@@ -129,50 +128,25 @@ TEST_F(SoundOutput, CaptureKeepsPaceWithTheVirtualClock) {
     }
 }
 
-// The strongest frequency of the samples: the largest magnitude of their
-// discrete Fourier transform (radix 2, over the longest power-of-two prefix).
-double dominant_frequency(std::vector<int16_t> samples, int rate) {
-    size_t n = 1;
-    while (n * 2 <= samples.size()) n *= 2;
-    std::vector<std::complex<double>> x(samples.begin(), samples.begin() + long(n));
-    for (size_t i = 1, j = 0; i < n; ++i) {
-        size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1) j ^= bit;
-        j ^= bit;
-        if (i < j) std::swap(x[i], x[j]);
-    }
-    for (size_t len = 2; len <= n; len <<= 1) {
-        const std::complex<double> w = std::polar(1.0, -2 * std::numbers::pi / double(len));
-        for (size_t i = 0; i < n; i += len) {
-            std::complex<double> wk = 1;
-            for (size_t k = 0; k < len / 2; ++k, wk *= w) {
-                const std::complex<double> u = x[i + k], v = x[i + k + len / 2] * wk;
-                x[i + k] = u + v;
-                x[i + k + len / 2] = u - v;
-            }
-        }
-    }
-    size_t best = 1;
-    for (size_t k = 1; k < n / 2; ++k)
-        if (std::abs(x[k]) > std::abs(x[best])) best = k;
-    return double(best) * rate / double(n);
-}
-
+// Both modes play a divisor d at the sound chip's 3,579,545 / 32 / d Hz.
 TEST_F(SoundOutput, ACapturedToneHasThePitchOfItsDivisor) {
-    for (const int divisor : {30, 100, 400}) {
-        SCOPED_TRACE(divisor);
-        reset_process_state();
-        set_flag(9, 1);
-        capture();
-        install_sound(1, tone_sound({{{1000, divisor, 0}}}));
-        start_sound(1, DONE);
-        pass_ticks(60);
-        close_sound();
-        const test::wav_file wav = test::read_wav(wav_path());
-        ASSERT_TRUE(wav.valid);
-        ASSERT_GE(wav.samples.size(), 16384u);
-        const double expected = 474400.0 * 22050 / (10.0 * divisor * 64 * 256);
-        EXPECT_NEAR(dominant_frequency(wav.samples, wav.rate), expected, expected / 100);
+    for (const int mode : {SOUND_MODE_KORVEL, SOUND_MODE_PCJR}) {
+        for (const int divisor : {30, 100, 189, 400, 1023}) {
+            SCOPED_TRACE("mode " + std::to_string(mode) + ", divisor " + std::to_string(divisor));
+            reset_process_state();
+            set_flag(9, 1);
+            options.sound_mode = mode;
+            capture();
+            install_sound(1, tone_sound({{{1000, divisor, 0}}}));
+            start_sound(1, DONE);
+            pass_ticks(60);
+            close_sound();
+            const test::wav_file wav = test::read_wav(wav_path());
+            ASSERT_TRUE(wav.valid);
+            ASSERT_GE(wav.samples.size(), 65536u);
+            const double expected = 3579545.0 / 32 / divisor;
+            EXPECT_NEAR(test::dominant_frequency(wav.samples, wav.rate), expected, expected * 0.005);
+        }
     }
 }
 

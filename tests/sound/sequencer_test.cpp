@@ -203,6 +203,15 @@ TEST_F(Sequencer, EnvelopeAttacksDecaysSustainsAndReleases) {
     }
 }
 
+// The step through the 64 entries of the wave plays every divisor at the
+// sound chip's pitch, 3,579,545 / 32 / d Hz.
+TEST(TonePitch, EveryDivisorIsWithinATenthOfAPercentOfTheChipsPitch) {
+    for (int divisor = 1; divisor <= 1023; ++divisor) {
+        const double played = double(phase_step(10 * divisor)) * SAMPLE_RATE / (WAVE_LEN * double(PHASE_SCALE));
+        EXPECT_NEAR(played / (3579545.0 / 32 / divisor), 1.0, 0.001) << "divisor " << divisor;
+    }
+}
+
 TEST(ToneWaveform, RisesToTopThenRisesFromBelowZero) {
     const auto& wave = tone_waveform();
     for (int i = 0; i < WAVE_LEN; ++i) {

@@ -78,6 +78,42 @@ TEST(HeadlessSound, WavCaptureHearsTheGameAndTheSilentRunFlagsAtOnce) {
     }
 }
 
+// --sound wins over the settings file's Sound, which wins over the default.
+TEST(HeadlessSound, TheSoundModeComesFromTheCommandLineOrTheSettings) {
+    struct mode_case {
+        const char* settings;  // the settings file, or nullptr for none
+        std::vector<std::string> options;
+        bool chip;
+        const char* line;  // a line the log must hold, or nullptr
+    };
+    const mode_case cases[] = {
+        {nullptr, {}, false, nullptr},
+        {nullptr, {"--sound", "pcjr"}, true, nullptr},
+        {"Sound=pcjr\n", {}, true, nullptr},
+        {"Sound=pcjr\n", {"--sound", "korvel"}, false, nullptr},
+        {"Sound=beeper\n", {}, false, "settings: Sound=beeper is not korvel or pcjr; the korvel sound plays\n"},
+    };
+    test::game_folder game;
+    const std::string folder = sound_game(game);
+    for (const mode_case& c : cases) {
+        SCOPED_TRACE(std::string(c.settings ? c.settings : "no settings") + (c.options.empty() ? "" : c.options[1]));
+        test::temp_dir home;
+        if (c.settings) home.write(".config/korvel/settings", c.settings);
+        std::vector<std::string> args = {"--headless", "--ticks", "5", "--wav", home.file("out.wav"),
+                                         "--log", home.file("log.txt")};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back(folder);
+        const auto result = test::run_korvel(args, home.str());
+        ASSERT_EQ(result.status, 0) << result.output;
+        const std::string log = test::read_file(home.file("log.txt"));
+        EXPECT_EQ(log.find("sound: PCjr sound chip") != std::string::npos, c.chip) << log;
+        EXPECT_EQ(log.find("sound: envelopes enabled") != std::string::npos, !c.chip) << log;
+        if (c.line) {
+            EXPECT_NE(log.find(c.line), std::string::npos) << log;
+        }
+    }
+}
+
 // The first cycle plays a sound of 20 ticks and loops until its flag is
 // set, as games that wait for their music do; variable 201 notes the cycle
 // in which the loop ended.

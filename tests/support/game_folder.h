@@ -11,7 +11,7 @@
 //
 // The four directory files exist from the start (empty), so the folder is a
 // game from the first line; every add_resource rewrites its directory file
-// and its volume. Logic bytes come from tests/support/logic_assembler.h.
+// and its volume. Logic bytes come from the logic compiler (logic_compiler.h).
 #pragma once
 
 #include <cstdint>
@@ -20,23 +20,17 @@
 #include <utility>
 #include <vector>
 
+#include "game_files.h"
 #include "support/temp_dir.h"
 
 namespace korvel::test {
 
 using bytes = std::vector<uint8_t>;
-using word_list = std::vector<std::pair<std::string, int>>;   // (word, word number)
-using item_list = std::vector<std::pair<std::string, int>>;   // (item name, starting room)
-
-struct object_file_options {
-    bool enciphered = false;    // XORed with the game files' key (decrypt_text)
-    bool amiga_padded = false;  // 4-byte item entries
-};
-
-// words.tok: letter index, then the (non-empty) words sorted, prefix-compressed.
-bytes encode_words(word_list words);
-// The object file: header, item table, names.
-bytes encode_objects(const item_list& items, object_file_options options = {});
+using make::encode_objects;
+using make::encode_words;
+using make::item_list;
+using make::object_file_options;
+using make::word_list;
 
 enum class name_case { lower, upper };
 
@@ -63,17 +57,13 @@ public:
     std::string game_name(const std::string& name) const;
 
 private:
-    struct placement {
-        int volume;
-        uint32_t offset;
-    };
     void write_directory(int type);
 
     temp_dir dir_;
     std::string path_ = dir_.str();
     name_case names_;
     std::map<int, bytes> volumes_;
-    std::map<int, std::map<int, placement>> directories_;  // type -> number -> place
+    std::map<int, std::map<int, uint32_t>> directories_;  // type -> number -> directory entry
 };
 
 }  // namespace korvel::test

@@ -69,6 +69,10 @@ run_result run_agi_pack(const std::vector<std::string>& args, const std::string&
     return wait_korvel(start_program(AGI_PACK_BINARY, args, home, {}, {}));
 }
 
+run_result run_korvel_make(const std::vector<std::string>& args, const std::string& home) {
+    return wait_korvel(start_program(KORVEL_MAKE_BINARY, args, home, {}, {}));
+}
+
 run_result wait_korvel(const korvel_process& run, std::optional<std::chrono::milliseconds> limit) {
     run_result result;
     int wait_status = 0;

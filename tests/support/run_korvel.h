@@ -31,6 +31,8 @@ run_result run_korvel(const std::vector<std::string>& args, const std::string& h
 
 // Runs the agi-pack binary the same way.
 run_result run_agi_pack(const std::vector<std::string>& args, const std::string& home);
+// And the korvel-make binary.
+run_result run_korvel_make(const std::vector<std::string>& args, const std::string& home);
 
 // The same run started in the background, with more environment variables.
 struct korvel_process {

@@ -17,21 +17,12 @@
 #include <vector>
 
 #include "support/game_folder.h"
+#include "view_compiler.h"
 
 namespace korvel::test {
 
-struct cel_plan {
-    uint8_t width = 0;
-    uint8_t height = 0;
-    uint8_t header = 0;  // transparent colour | mirror loop << 4 | 0x80 when mirrored
-    bytes runs;          // the rows' run bytes, each row ended by 0
-};
-
-struct view_plan {
-    std::vector<cel_plan> cels;
-    std::vector<std::vector<int>> loops;  // per loop, indexes into cels
-    std::string description;              // empty: description offset 0
-};
+using make::cel_plan;
+using make::view_plan;
 
 // Header bits of a cel stored as loop owner shows it and flipped elsewhere.
 constexpr uint8_t mirrored_for(int owner) { return uint8_t(0x80 | (owner << 4)); }

@@ -14,7 +14,7 @@
 #include "resources/resource_access.h"
 #include "resources/resource_loader.h"
 #include "support/game_folder.h"
-#include "support/logic_assembler.h"
+#include "logic_compiler.h"
 #include "support/run_korvel.h"
 #include "support/temp_dir.h"
 #include "support/v3_folder.h"

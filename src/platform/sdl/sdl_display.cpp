@@ -8,6 +8,7 @@
 #include "core/status.h"
 #include "core/ticks.h"
 #include "graphics/screen.h"
+#include "graphics/screenshot.h"
 #include "input/keys.h"
 #include "input/pointer.h"
 #include "platform/platform.h"
@@ -171,6 +172,10 @@ void sdl_display::handle_event(const SDL_Event& event) {
 }
 
 void sdl_display::handle_key(const SDL_KeyboardEvent& key) {
+    if (key.keysym.sym == SDLK_PRINTSCREEN) {
+        if (!key.repeat) take_screenshot(scale);
+        return;
+    }
     const key_result result =
         translate_key(key.keysym.sym, key.keysym.mod, key.repeat != 0, SDL_IsTextInputActive());
     key_claimed_text = result.claimed;

@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# Checks the Debian package as a player's machine would get it: unpacked into
+# a scratch root with dpkg -x, its programs run from there and find their data
+# beside them, its manual, menu entry and software-centre description pass
+# their validators, and it depends on the packages of every library it links.
+#
+#   tests/package/package_test.sh KORVEL.deb BUILD_FOLDER
+#
+# BUILD_FOLDER is the build the package was made from: its korvel plays the
+# same game beside the installed one. The real-game check needs the shared
+# games (../shared/games beside the repository) and is skipped without them.
+set -uo pipefail
+
+deb=$1 build=$2
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+games="$here/../shared/games"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+root="$scratch/root"
+
+passed=0 failed=0 skipped=0
+pass() { passed=$((passed + 1)); }
+fail() { failed=$((failed + 1)); printf 'FAIL %s\n' "$1"; [ -z "${2:-}" ] || printf '%s\n' "$2" | sed 's/^/     /'; }
+# check NAME COMMAND...: the command must succeed and print nothing.
+check() {
+    local name=$1 output
+    shift
+    if output=$("$@" 2>&1) && [ -z "$output" ]; then pass; else fail "$name" "$output"; fi
+}
+
+# Runs an unpacked program with a home of its own, so no real settings are
+# read or written.
+run_in_root() {
+    env HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config" "$@"
+}
+
+if ! dpkg -x "$deb" "$root"; then
+    echo "FAIL $deb cannot be unpacked"
+    echo "0 passed, 1 failed"
+    exit 1
+fi
+mkdir -p "$scratch/home"
+version=$(dpkg-deb -f "$deb" Version)
+
+# The control fields.
+[ "$(dpkg-deb -f "$deb" Package)" = korvel ] && pass || fail "the package is not named korvel"
+[ "$(basename "$deb")" = "korvel_${version}_$(dpkg --print-architecture).deb" ] && pass \
+    || fail "$(basename "$deb") is not named for its version $version"
+[ "$(run_in_root "$root/usr/bin/korvel" --version)" = "Korvel $version" ] && pass \
+    || fail "usr/bin/korvel --version does not say $version"
+
+# Every file of the install tree.
+for file in usr/bin/korvel usr/bin/agi-pack usr/bin/korvel-make usr/share/korvel/korvel.conf \
+    usr/share/korvel/demo/LOGDIR usr/share/korvel/demo/VOL.0 usr/share/korvel/demo/WORDS.TOK \
+    usr/share/korvel/demo/OBJECT usr/share/man/man6/korvel.6.gz \
+    usr/share/applications/korvel.desktop usr/share/icons/hicolor/scalable/apps/korvel.svg \
+    usr/share/icons/hicolor/256x256/apps/korvel.png usr/share/metainfo/org.korvel.korvel.metainfo.xml; do
+    [ -s "$root/$file" ] && pass || fail "$file is missing from the package"
+done
+
+# Every program starts from the scratch root: its libraries are all there.
+for program in "$root"/usr/bin/*; do
+    if output=$(run_in_root "$program" --help 2>&1) && [[ "$output" == *"${program##*/}"* ]]; then pass
+    else fail "${program#"$root"/} --help" "$output"
+    fi
+done
+
+# The PNG icon is 256x256: its IHDR chunk holds the width and the height.
+png="$root/usr/share/icons/hicolor/256x256/apps/korvel.png"
+size=$(od -An -tu1 -j16 -N8 "$png" 2>/dev/null | tr -s ' ' | sed 's/^ //')
+[ "$size" = "0 0 1 0 0 0 1 0" ] && pass || fail "the PNG icon is not 256x256 (IHDR size bytes: $size)"
+
+# Each library the programs link comes from a package the package depends on.
+depends=" $(dpkg-deb -f "$deb" Depends | sed -E 's/ \([^)]*\)//g; s/ *[,|] */ /g') "
+# The package that holds a library, whichever of /lib and /usr/lib dpkg has it under.
+library_owner() {
+    local path=$1 candidate
+    for candidate in "$path" "${path#/usr}" "/usr$path"; do
+        dpkg -S "$candidate" 2>/dev/null | head -1 | cut -d: -f1 && return
+    done
+}
+for program in "$root"/usr/bin/*; do
+    for library in $(objdump -p "$program" | awk '$1 == "NEEDED" { print $2 }'); do
+        path=$(ldconfig -p | awk -v lib="$library" '$1 == lib && /x86-64/ { print $NF; exit }')
+        owner=$(library_owner "$path")
+        if [ -n "$owner" ] && [[ "$depends" == *" $owner "* ]]; then pass
+        else fail "${program#"$root"/} needs $library (${owner:-no package found}), not in Depends:$depends"
+        fi
+    done
+done
+
+# The validators.
+check "desktop-file-validate" desktop-file-validate "$root/usr/share/applications/korvel.desktop"
+metainfo="$root/usr/share/metainfo/org.korvel.korvel.metainfo.xml"
+if output=$(appstreamcli validate --no-net --pedantic "$metainfo" 2>&1); then pass
+else fail "appstreamcli validate" "$output"
+fi
+if output=$(appstreamcli validate-tree --no-net "$root" 2>&1); then pass
+else fail "appstreamcli validate-tree" "$output"
+fi
+# The newest release the description lists is the one packaged.
+release=$(grep -o '<release version="[^"]*"' "$metainfo" | head -1 | cut -d'"' -f2)
+[ "$release" = "$version" ] && pass || fail "the newest release in the metainfo is $release, the package is $version"
+manual=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/usr/share/man/man6/korvel.6.gz" 2>"$scratch/man-errors")
+[ $? -eq 0 ] && [ ! -s "$scratch/man-errors" ] && [ -n "$manual" ] && pass \
+    || fail "man --warnings -l korvel.6.gz" "$(cat "$scratch/man-errors")"
+# mandb finds the page's name and summary for whatis and apropos.
+whatis=$(lexgrog "$root/usr/share/man/man6/korvel.6.gz" 2>&1)
+[[ "$whatis" == *': "korvel - '* ]] && pass || fail "lexgrog finds no whatis line in korvel.6.gz" "$whatis"
+# The manual describes every option --help lists.
+for option in $(run_in_root "$root/usr/bin/korvel" --help | grep -oE '^  --[a-z-]+'); do
+    grep -qE -- "(^|[^a-z-])$option([^a-z-]|$)" <<<"$manual" && pass || fail "the manual does not describe $option"
+done
+# The menu entry starts the installed program and shows the installed icon.
+grep -qx 'Exec=korvel %f' "$root/usr/share/applications/korvel.desktop" && pass || fail "the menu entry runs no korvel %f"
+grep -qx 'Icon=korvel' "$root/usr/share/applications/korvel.desktop" && pass || fail "the menu entry shows no korvel icon"
+
+# The unpacked korvel finds the demo game beside it and plays it to the end.
+if run_in_root "$root/usr/bin/korvel" --headless --demo --script "$here/demo/WALKTHROUGH" \
+    --state "$scratch/demo.json" >"$scratch/demo.out" 2>&1 && grep -q 'THE END' "$scratch/demo.json"; then pass
+else fail "korvel --headless --demo --script demo/WALKTHROUGH" "$(cat "$scratch/demo.out")"
+fi
+
+# The unpacked korvel plays a shared game as the build's own does, and knows
+# it from the list in share/korvel beside its bin folder; without that list
+# it would not.
+if [ -d "$games/demoquest" ]; then
+    run_game() {  # BINARY NAME
+        run_in_root "$1" --headless --ticks 100 --seed 1 --state "$scratch/$2.json" --log "$scratch/$2.log" \
+            "$games/demoquest" >"$scratch/$2.out" 2>&1
+    }
+    if run_game "$root/usr/bin/korvel" installed && run_game "$build/korvel" built; then pass
+    else fail "korvel --headless --ticks 100 on demoquest" "$(cat "$scratch"/installed.out "$scratch"/built.out 2>/dev/null)"
+    fi
+    grep -q '"room"' "$scratch/installed.json" && cmp -s "$scratch/installed.json" "$scratch/built.json" && pass \
+        || fail "the installed korvel's state after 100 ticks differs from the build's" \
+                "$(diff "$scratch/installed.json" "$scratch/built.json" | head -20)"
+    grep -q 'Computed CRC' "$scratch/installed.log" && ! grep -q 'Unknown v2 Sierra game' "$scratch/installed.log" \
+        && pass || fail "the installed korvel did not know demoquest from share/korvel/korvel.conf" \
+                        "$(head -5 "$scratch/installed.log")"
+    mv "$root/usr/share/korvel/korvel.conf" "$scratch/korvel.conf"
+    run_game "$root/usr/bin/korvel" unlisted
+    grep -q 'Unknown v2 Sierra game' "$scratch/unlisted.log" && pass \
+        || fail "without share/korvel/korvel.conf the installed korvel still knew demoquest"
+    mv "$scratch/korvel.conf" "$root/usr/share/korvel/korvel.conf"
+else
+    echo "SKIP the installed korvel on a shared game: $games/demoquest is not there"
+    skipped=$((skipped + 1))
+fi
+
+echo "package: $passed passed, $failed failed, $skipped skipped"
+[ "$failed" -eq 0 ]

@@ -1,0 +1,170 @@
+#include "game_builder.h"
+
+#include <array>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "core/atomic_file.h"
+#include "core/file_read.h"
+#include "logic_compiler.h"
+#include "picture_compiler.h"
+#include "sound_compiler.h"
+#include "view_compiler.h"
+
+namespace korvel::make {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t MAX_VOLUME = 0xFFFFF;  // the directories' 20-bit offsets
+
+enum kind { LOGIC, PICTURE, VIEW, SOUND, KIND_COUNT };
+const std::array<const char*, KIND_COUNT> KIND_NAMES = {"logic", "picture", "view", "sound"};
+const std::array<const char*, KIND_COUNT> DIRECTORY_FILES = {"LOGDIR", "PICDIR", "VIEWDIR", "SNDDIR"};
+
+std::string read_text(const std::string& path, const token& named_by) {
+    std::vector<uint8_t> data;
+    std::string problem;
+    if (read_file(path, data, problem) != 0) named_by.fail(path + ": cannot be read: " + problem);
+    return std::string(data.begin(), data.end());
+}
+
+bool is_word(const std::string& w) {
+    if (w.empty()) return false;
+    for (char c : w)
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '\'' || c == '-')) return false;
+    return w[0] >= 'a' && w[0] <= 'z';
+}
+
+struct manifest {
+    std::array<std::map<int, std::pair<std::string, token>>, KIND_COUNT> resources;  // number -> file, line
+    std::optional<std::pair<std::string, token>> words, objects;
+};
+
+manifest read_manifest(const std::string& folder) {
+    const std::string path = (fs::path(folder) / "game.txt").string();
+    std::vector<uint8_t> data;
+    std::string problem;
+    if (read_file(path, data, problem) != 0) throw compile_error(path, 1, 1, "cannot be read: " + problem);
+    manifest m;
+    for (const auto& line : token_lines(std::string(data.begin(), data.end()), path)) {
+        const token& what = line[0];
+        const auto file_of = [&](const token& t) { return (fs::path(folder) / t.text).string(); };
+        if (what.is("words") || what.is("objects")) {
+            if (line.size() != 2) what.fail(what.text + " takes one file name");
+            auto& slot = what.is("words") ? m.words : m.objects;
+            if (slot) what.fail(what.text + " is given twice");
+            slot.emplace(file_of(line[1]), line[1]);
+            continue;
+        }
+        int k = 0;
+        while (k < KIND_COUNT && !what.is(KIND_NAMES[size_t(k)])) ++k;
+        if (k == KIND_COUNT)
+            what.fail("expected logic, picture, view, sound, words or objects, found \"" + what.text + "\"");
+        if (line.size() != 3) what.fail(what.text + " takes a number and a file name");
+        const int n = int(number_of(line[1], 0, 255, "a resource number"));
+        if (!m.resources[size_t(k)].emplace(n, std::make_pair(file_of(line[2]), line[2])).second)
+            line[1].fail(what.text + " " + line[1].text + " is given twice");
+    }
+    if (!m.words) throw compile_error(path, 1, 1, "the game needs a words line");
+    if (!m.objects) throw compile_error(path, 1, 1, "the game needs an objects line");
+    return m;
+}
+
+void write_all(const std::string& folder, const std::vector<std::pair<std::string, bytes>>& files) {
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) throw std::runtime_error(folder + ": cannot be made: " + error.message());
+    for (const auto& [name, data] : files) {
+        std::string problem;
+        const std::string path = (fs::path(folder) / name).string();
+        if (!write_file_atomically(path, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), {},
+                                   problem))
+            throw std::runtime_error(problem);
+    }
+}
+
+}  // namespace
+
+word_list read_words(std::string_view source, const std::string& file) {
+    word_list words;
+    std::set<std::string> seen;
+    for (const auto& line : token_lines(source, file)) {
+        const int number = int(number_of(line[0], 0, 65535, "a word number"));
+        if (line.size() < 2) line[0].fail("word " + line[0].text + " needs at least one word");
+        for (size_t i = 1; i < line.size(); ++i) {
+            if (!is_word(line[i].text) || line[i].quoted)
+                line[i].fail("\"" + line[i].text + "\" is not a word (small letters, digits, ' and -)");
+            if (!seen.insert(line[i].text).second) line[i].fail("\"" + line[i].text + "\" is listed twice");
+            words.emplace_back(line[i].text, number);
+        }
+    }
+    return words;
+}
+
+item_list read_objects(std::string_view source, const std::string& file) {
+    item_list items;
+    for (const auto& line : token_lines(source, file)) {
+        const int room = int(number_of(line[0], 0, 255, "a starting room"));
+        if (line.size() < 2) line[0].fail("an item needs a name after its room");
+        std::string name;
+        for (size_t i = 1; i < line.size(); ++i) name += (i > 1 ? " " : "") + line[i].text;
+        items.emplace_back(name, room);
+    }
+    if (items.size() > 255) throw compile_error(file, 1, 1, "more than 255 items");
+    return items;
+}
+
+built_game build_game(const std::string& source_folder, const std::string& game_folder) {
+    const manifest m = read_manifest(source_folder);
+    const word_list words = read_words(read_text(m.words->first, m.words->second), m.words->first);
+    const item_list items = read_objects(read_text(m.objects->first, m.objects->second), m.objects->first);
+    word_numbers dictionary;
+    for (const auto& [word, number] : words) dictionary[word] = number;
+
+    logic_options logic;
+    logic.words = &dictionary;
+    logic.read_include = [](const std::string& name, const std::string& from) -> std::optional<std::string> {
+        std::vector<uint8_t> data;
+        std::string problem;
+        if (read_file((fs::path(from).parent_path() / name).string(), data, problem) != 0) return std::nullopt;
+        return std::string(data.begin(), data.end());
+    };
+
+    bytes volume;
+    std::vector<std::pair<std::string, bytes>> files;
+    built_game result;
+    for (int k = 0; k < KIND_COUNT; ++k) {
+        std::map<int, uint32_t> places;
+        for (const auto& [number, source] : m.resources[size_t(k)]) {
+            const std::string& path = source.first;
+            const std::string text = read_text(path, source.second);
+            bytes data;
+            switch (k) {
+            case LOGIC:
+                logic.file = path;
+                data = compile_logic(text, logic);
+                break;
+            case PICTURE: data = compile_picture(text, path); break;
+            case VIEW: data = compile_view(text, path); break;
+            default: data = compile_sound(text, path); break;
+            }
+            places[number] = append_to_volume(volume, 0, data);
+            if (volume.size() > MAX_VOLUME) source.second.fail("the resources pass the 1 MB a volume can hold");
+            ++result.resources;
+        }
+        files.emplace_back(DIRECTORY_FILES[size_t(k)], encode_directory(places));
+    }
+    files.emplace_back("WORDS.TOK", encode_words(words));
+    files.emplace_back("OBJECT", encode_objects(items, {.enciphered = true}));
+    for (const auto& [name, data] : files)
+        for (uint8_t b : data) result.sum += b;
+    files.emplace_back("VOL.0", std::move(volume));
+    write_all(game_folder, files);
+    return result;
+}
+
+}  // namespace korvel::make

@@ -1,0 +1,45 @@
+// The game builder: a folder of sources to a version 2 game folder.
+//
+// The source folder holds game.txt, one line for each part of the game, in
+// any order (file names are relative to the folder):
+//
+//   logic N FILE             logic N (0..255) from a logic script
+//   picture N FILE           picture N from a picture source
+//   view N FILE              view N from a view source
+//   sound N FILE             sound N from a sound source
+//   words FILE               the word list: a word number and its words on
+//                            each line ("20 look examine")
+//   objects FILE             the inventory items: a starting room and the
+//                            item's name on each line ("3 brass key"; 255
+//                            is carried)
+//
+// The game folder gets LOGDIR, PICDIR, VIEWDIR, SNDDIR, VOL.0, WORDS.TOK and
+// OBJECT (enciphered with the game files' key). Everything is compiled
+// before anything is written, and each file is written whole or not at
+// all, so a mistake leaves the folder as it was. The same sources always
+// give the same bytes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "game_files.h"
+#include "source_text.h"
+
+namespace korvel::make {
+
+struct built_game {
+    int resources = 0;
+    uint32_t sum = 0;  // the sum of the directories, WORDS.TOK and OBJECT that identifies a game
+};
+
+// Builds the game; compile_error for a mistake in a source, runtime_error
+// for a file that cannot be read or written.
+built_game build_game(const std::string& source_folder, const std::string& game_folder);
+
+// The word list's words and numbers; compile_error for a bad line.
+word_list read_words(std::string_view source, const std::string& file);
+// The object list's items; compile_error for a bad line.
+item_list read_objects(std::string_view source, const std::string& file);
+
+}  // namespace korvel::make

@@ -1,0 +1,196 @@
+// korvel-make: Korvel's authoring tools. Compiles logic scripts, pictures,
+// views and sounds written as text, and builds a version 2 game folder from
+// a folder of such sources.
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/atomic_file.h"
+#include "core/file_read.h"
+#include "game_builder.h"
+#include "logic_compiler.h"
+#include "picture_compiler.h"
+#include "sound_compiler.h"
+#include "view_compiler.h"
+
+namespace {
+
+using namespace korvel::make;
+
+constexpr const char* USAGE =
+    "usage: korvel-make COMMAND [ARGUMENTS]\n"
+    "Korvel's authoring tools: text sources to the resources of an AGI game.\n"
+    "\n"
+    "  logic SOURCE OUT [--words FILE]   compile a logic script\n"
+    "  picture SOURCE OUT                compile a picture\n"
+    "  view SOURCE OUT                   compile a view\n"
+    "  sound SOURCE OUT                  compile a sound\n"
+    "  game SOURCE_FOLDER GAME_FOLDER    build a version 2 game from the folder's game.txt\n"
+    "\n"
+    "korvel-make COMMAND --help describes one command and its source format.\n"
+    "A mistake in a source is reported as FILE:LINE:COLUMN: MESSAGE with status 1,\n"
+    "and no output file is written.\n";
+
+struct command {
+    const char* name;
+    const char* help;
+};
+
+const command COMMANDS[] = {
+    {"logic",
+     "usage: korvel-make logic SOURCE OUT [--words FILE]\n"
+     "Compiles a logic script to a logic resource. --words names a word list\n"
+     "(lines of a word number and its words) whose words `said` may use.\n"
+     "\n"
+     "  NAME ARG ...            an action of the command table, its arguments on its line\n"
+     "  if COND { ... } [else { ... } | else if COND { ... }]\n"
+     "  COND: TEST && ( TEST || TEST ) ..., ! TEST negates, said WORD ... tests the input\n"
+     "  label NAME, goto NAME   jumps\n"
+     "  define NAME N           a name for a flag, variable, object, item or word number\n"
+     "  message N \"TEXT\"        message N (1..255); a quoted argument becomes a message too\n"
+     "  include \"FILE\"          the statements of another file, relative to this one\n"
+     "  byte N ...              raw bytes\n"
+     "  # starts a comment.\n"},
+    {"picture",
+     "usage: korvel-make picture SOURCE OUT\n"
+     "Compiles a picture, one drawing command a line; points lie in 160x168.\n"
+     "\n"
+     "  colour C | colour off        visual colour (0..15 or black, blue, green, cyan, red,\n"
+     "                               magenta, brown, lightgrey, darkgrey, lightblue, lightgreen,\n"
+     "                               lightcyan, lightred, lightmagenta, yellow, white)\n"
+     "  priority P | priority off    priority colour\n"
+     "  pen [circle|square] [solid|splatter] SIZE     pen shape, size 0..7\n"
+     "  pattern N                    splatter pattern 0..119 of later plots\n"
+     "  line X Y X Y ...             a line through the points\n"
+     "  rect X1 Y1 X2 Y2             a rectangle's outline\n"
+     "  xcorner X Y X Y X ...        corner lines, across first\n"
+     "  ycorner X Y Y X Y ...        corner lines, down first\n"
+     "  fill X Y ...                 flood fills\n"
+     "  plot X Y ...                 pen plots\n"},
+    {"view",
+     "usage: korvel-make view SOURCE OUT\n"
+     "Compiles a view: loops of cels drawn as text pixel art.\n"
+     "\n"
+     "  description \"TEXT\"    the view's description\n"
+     "  transparent C         the colour not drawn (default 0)\n"
+     "  key X C               the character X is colour C; '.' is transparent\n"
+     "  loop                  the next loop\n"
+     "  loop mirror N         a loop showing loop N's cels flipped\n"
+     "  cel                   a cel of the loop; its rows follow as |PIXELS|\n"},
+    {"sound",
+     "usage: korvel-make sound SOURCE OUT\n"
+     "Compiles a four-voice sound, one note or command a line.\n"
+     "\n"
+     "  voice N              later notes belong to voice N (0..2 tones, 3 noise)\n"
+     "  volume A             attenuation of later notes, 0 loudest to 15 silent\n"
+     "  c4 8 [A]             a note (name, # or b, octave; c4 is middle C), ticks\n"
+     "  divisor D 8 [A]      a note by the chip's divisor 1..1023 (111860 Hz / D)\n"
+     "  rest 8               silence\n"},
+    {"game",
+     "usage: korvel-make game SOURCE_FOLDER GAME_FOLDER\n"
+     "Builds a version 2 game from SOURCE_FOLDER/game.txt, whose lines are\n"
+     "\n"
+     "  logic N FILE, picture N FILE, view N FILE, sound N FILE   the resources\n"
+     "  words FILE            the word list: a word number and its words a line\n"
+     "  objects FILE          the items: a starting room and a name a line (255 carried)\n"
+     "\n"
+     "into GAME_FOLDER: LOGDIR, PICDIR, VIEWDIR, SNDDIR, VOL.0, WORDS.TOK and OBJECT.\n"
+     "The logics' said may use the words of the word list.\n"},
+};
+
+int usage_error(const std::string& text) {
+    std::fprintf(stderr, "korvel-make: %s\n%s", text.c_str(), USAGE);
+    return 2;
+}
+
+std::string read_source(const std::string& path) {
+    std::vector<uint8_t> data;
+    std::string problem;
+    if (korvel::read_file(path, data, problem) != 0) throw std::runtime_error(path + ": cannot be read: " + problem);
+    return std::string(data.begin(), data.end());
+}
+
+void write_output(const std::string& path, const bytes& data) {
+    std::string problem;
+    if (!korvel::write_file_atomically(path, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()),
+                                       {}, problem))
+        throw std::runtime_error(problem);
+}
+
+int run(const std::string& name, const std::vector<std::string>& args) {
+    if (name == "game") {
+        if (args.size() != 2) return usage_error("game takes a source folder and a game folder");
+        const built_game game = build_game(args[0], args[1]);
+        std::printf("korvel-make: %s: %d resources, sum 0x%x\n", args[1].c_str(), game.resources, game.sum);
+        return 0;
+    }
+    std::vector<std::string> files;
+    std::string words_file;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--words" && name == "logic" && i + 1 < args.size()) words_file = args[++i];
+        else if (args[i].starts_with("--")) return usage_error("unknown option " + args[i]);
+        else files.push_back(args[i]);
+    }
+    if (files.size() != 2) return usage_error(name + " takes a source file and an output file");
+    const std::string source = read_source(files[0]);
+    bytes out;
+    if (name == "logic") {
+        logic_options options;
+        options.file = files[0];
+        word_numbers dictionary;
+        if (!words_file.empty()) {
+            for (const auto& [word, number] : read_words(read_source(words_file), words_file))
+                dictionary[word] = number;
+            options.words = &dictionary;
+        }
+        options.read_include = [](const std::string& include, const std::string& from) -> std::optional<std::string> {
+            try {
+                return read_source((std::filesystem::path(from).parent_path() / include).string());
+            } catch (const std::exception&) {
+                return std::nullopt;
+            }
+        };
+        out = compile_logic(source, options);
+    } else if (name == "picture") {
+        out = compile_picture(source, files[0]);
+    } else if (name == "view") {
+        out = compile_view(source, files[0]);
+    } else {
+        out = compile_sound(source, files[0]);
+    }
+    write_output(files[1], out);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return usage_error("no command given");
+    const std::string name = argv[1];
+    if (name == "--help" || name == "-h") {
+        std::fputs(USAGE, stdout);
+        return 0;
+    }
+    const command* found = nullptr;
+    for (const command& c : COMMANDS)
+        if (name == c.name) found = &c;
+    if (!found) return usage_error("unknown command " + name);
+    std::vector<std::string> args(argv + 2, argv + argc);
+    for (const std::string& a : args)
+        if (a == "--help" || a == "-h") {
+            std::fputs(found->help, stdout);
+            return 0;
+        }
+    try {
+        return run(name, args);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "korvel-make: %s\n", e.what());
+        return 1;
+    }
+}
