@@ -97,8 +97,9 @@ bool draw_cel_into(int x, int y, int priority, const view_cel& cel) {
     const uint64_t transparent_eight = 0x0101010101010101ULL * transparent;
     const uint8_t bits = uint8_t((priority & 15) << 4);
     const int highest = priority >= 15 ? 0xFF : priority < 0 ? -1 : (priority << 4) | 15;
+    if (columns <= 0) return false;
     for (int row = 0; row < rows; ++row) {
-        const uint8_t* source = &cel.pixels[size_t(row) * cel.cel_width];
+        const uint8_t* source = cel.pixels.data() + size_t(row) * cel.cel_width;
         const cel_row pic{state.pic_buffer.data(), GAME_WIDTH, y + row, priority, bits, highest};
         const cel_row wide{state.hires_buffer.data(), HIRES_WIDTH, y + row, priority, bits, highest};
         for (int column = 0; column < columns; ++column) {
