@@ -6,13 +6,16 @@
 #
 #   NAME VALUE UNIT (goal GOAL)
 #
-#   bench/window_bench.sh [--korvel PROGRAM] [--seconds N] [--runs N] [--renderer NAME] [GAME_FOLDER...]
+#   bench/window_bench.sh [--korvel PROGRAM] [--seconds N] [--runs N] [--renderer NAME]
+#                         [PROGRAM] [GAME_FOLDER...]
 #
 # PROGRAM is a Release build of korvel (default build/release/korvel, or
-# $KORVEL); N seconds of standing and of walking are measured (default 20);
-# the start-up time is the median of --runs starts (default 5); --renderer
-# is handed to korvel (which then chooses for itself). The games
-# default to ltec and rita of the shared games. CPU is the user and system
+# $KORVEL), given with --korvel or as an argument that is a program rather
+# than a folder (tools/dev.sh bench passes its own build). N seconds of
+# standing and of walking are measured (default 20); the start-up time is
+# the median of --runs starts (default 5); --renderer is handed to korvel
+# (without it korvel chooses). The games default to ltec and rita of the
+# shared games. CPU is the user and system
 # time of the korvel process alone (/proc/PID/stat), so other work on the
 # machine does not count against it.
 set -euo pipefail
@@ -30,7 +33,10 @@ while [ $# -gt 0 ]; do
     --runs) runs=$2; shift 2 ;;
     --renderer) renderer=(--renderer "$2"); shift 2 ;;
     -*) echo "window_bench: unknown option $1" >&2; exit 2 ;;
-    *) games+=("$1"); shift ;;
+    *)
+        if [ -f "$1" ] && [ -x "$1" ]; then korvel=$1; else games+=("$1"); fi
+        shift
+        ;;
     esac
 done
 [ ${#games[@]} -gt 0 ] || games=("$here/../shared/games/ltec" "$here/../shared/games/rita")
