@@ -18,7 +18,8 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libpng-dev
           nlohmann-json3-dev libzip-dev libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb
           clang libclang-rt-14-dev llvm
-          dpkg-dev desktop-file-utils appstream man-db groff-base librsvg2-bin)
+          dpkg-dev desktop-file-utils appstream man-db groff-base librsvg2-bin
+          libgl1-mesa-dri xdotool imagemagick)
 
 install_packages() {
     local missing=()

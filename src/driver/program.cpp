@@ -32,6 +32,7 @@
 #include "logic/executor.h"
 #include "objects/sprites.h"
 #include "platform/platform.h"
+#include "platform/renderer_choice.h"
 #include "resources/dictionary.h"
 #include "resources/game_archive.h"
 #include "resources/identify.h"
@@ -112,6 +113,15 @@ int load_for_console(std::string& cause) {
 }
 
 void connect_console() { set_console_hooks({detect_for_console, load_for_console}); }
+
+// Renderer= in the settings, when the command line did not choose; a value
+// that names no renderer is reported and the choice left to Korvel.
+void take_renderer_setting() {
+    const std::string chosen = read_setting("Renderer");
+    if (renderer_from_name(chosen)) launch.renderer = chosen;
+    else if (!chosen.empty())
+        console_print("settings: Renderer=%s is not auto, software or accelerated; auto is used\n", chosen.c_str());
+}
 
 int run_loop() {
     int status = STATUS_OK;
@@ -277,6 +287,7 @@ int run_program() {
     if (detected != STATUS_OK && !may_choose) return detected;
 
     choose_palette();
+    if (!launch.headless && launch.renderer.empty()) take_renderer_setting();
     if (const int platform = init_platform(); platform != STATUS_OK) return platform;
     state.text_fg = WHITE;
     state.text_bg = BLACK;

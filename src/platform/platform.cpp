@@ -9,6 +9,7 @@
 #include "platform/headless/headless_display.h"
 #include "platform/headless/script.h"
 #include "platform/headless/wav_capture.h"
+#include "platform/renderer_choice.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_display.h"
 #include "sound/sound_driver.h"
@@ -30,7 +31,8 @@ std::unique_ptr<sound_driver> requested_sound_driver() {
 
 int init_platform() {
     if (!launch.headless) {
-        install_gfx_driver(std::make_unique<sdl_display>(std::max(1, launch.scale), launch.fullscreen));
+        const renderer_choice renderer = renderer_from_name(launch.renderer).value_or(renderer_choice::automatic);
+        install_gfx_driver(std::make_unique<sdl_display>(std::max(1, launch.scale), launch.fullscreen, renderer));
         return STATUS_OK;
     }
     std::vector<script_command> commands;
