@@ -1,7 +1,9 @@
-// Object update speed: DemoQuest's bedroom (room 2) with ego wandering and
-// the room's own objects cycling, run through the whole interpreter cycle
+// Object update speed: a room of a shared game with ego walking and the
+// room's own objects cycling, run through the whole interpreter cycle
 // (motion, the room's logics, loops, cels, steps and the sprite lists) on
-// the headless display.
+// the headless display, with the double-width picture shown as the program
+// shows it by default and the console closed, as it is after the first
+// seconds of play.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -12,12 +14,16 @@
 #include "console/console_commands.h"
 #include "core/anim_object.h"
 #include "core/game_state.h"
+#include "core/options.h"
+#include "core/reserved.h"
 #include "core/status.h"
 #include "driver/cycle.h"
 #include "driver/program.h"
 #include "graphics/gfx_driver.h"
-#include "logic/new_room.h"
+#include "graphics/screen.h"
+#include "input/poll_step.h"
 #include "platform/headless/headless_display.h"
+#include "platform/headless/script.h"
 
 namespace korvel {
 namespace {
@@ -26,44 +32,88 @@ constexpr int CYCLES = 10000;
 
 // The shared games live beside the project: ../shared/games from the top
 // of the source tree, which is one folder above this file's.
-std::string demoquest() {
-    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "shared" / "games" /
-            "demoquest")
+std::string shared_game(const char* name) {
+    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "shared" / "games" / name)
         .string();
 }
 
-bool enter_bedroom() {
-    reset_process_state();
-    register_console_commands();  // the loading lines stay in the log
-    std::string folder = demoquest();
-    if (detect_game(&folder) != STATUS_OK || load_game() != STATUS_OK) return false;
-    install_gfx_driver(std::make_unique<headless_display>(std::vector<script_command>{}, false));
-    gfx().open_display();
-    seed_random_with(1);
-    state.graphics_mode = 1;
-    state.input_mode = input_none;
-    new_room(2);
-    run_cycle();
-    return state.anim_objects[0].flags & OBJ_DRAWN;
+// The first room where ego walks.
+struct benchmark_room {
+    const char* game;
+    int room;
+};
+
+// The title waits for a key, and rooms greet ego with message boxes: a
+// player's Enter every 20 ticks answers them, during the start and whenever
+// the room shows one later.
+std::vector<script_command> press_enter_now_and_then() {
+    std::string keys;
+    for (int i = 0; i < 2000; ++i) keys += "wait 20; key Enter; ";
+    return parse_script(keys + "wait 1000000000", ';').commands;
 }
 
-// Ego wanders all over the room; the room's other objects keep cycling.
-void keep_ego_moving() {
+// The game starts as the program starts it and runs on the clock until ego
+// has spent SETTLE_CYCLES in the room.
+constexpr int SETTLE_CYCLES = 200;
+constexpr int START_CYCLES = 5000;
+
+bool enter_room(const benchmark_room& where) {
+    reset_process_state();
+    register_console_commands();  // the loading lines stay in the log
+    std::string folder = shared_game(where.game);
+    if (detect_game(&folder) != STATUS_OK || load_game() != STATUS_OK) return false;
+    install_gfx_driver(std::make_unique<headless_display>(press_enter_now_and_then(), true));
+    gfx().open_display();
+    seed_random_with(1);
+    options.hires_mode = 1;
+    hide_console();
+    state.run_state = 2;  // a game running: the console stays closed
+    set_flag(FLAG_GAME_STARTED, 1);
+    set_flag(FLAG_NEW_ROOM, 1);
+    set_flag(FLAG_SOUND_ON, 1);
+    set_var(VAR_CYCLE_DELAY, 2);
+    state.graphics_mode = 1;
+    state.clock_on = 1;
+    state.input_mode = input_none;
+    state.input_row = 22;
+    int settled = 0;
+    for (int cycles = 0; cycles < START_CYCLES && settled < SETTLE_CYCLES && state.quit_request == 0;) {
+        if (poll_step() != 1) continue;
+        run_cycle();
+        set_flag(FLAG_INPUT_PARSED, 0);
+        set_flag(FLAG_SAID_MATCHED, 0);
+        ++cycles;
+        settled = get_var(VAR_ROOM) == where.room ? settled + 1 : 0;
+    }
+    hide_console();
+    return settled == SETTLE_CYCLES && (state.anim_objects[0].flags & OBJ_DRAWN) && console_height() == 0;
+}
+
+// Ego walks right and left along its row, as the arrow keys make it, turning
+// every STRETCH cycles; the room's other objects keep cycling.
+constexpr int STRETCH = 60;
+constexpr int RIGHT = 3, LEFT = 7;
+
+void keep_ego_walking(int cycle) {
     anim_object& ego = state.anim_objects[0];
-    state.player_control = 0;
-    ego.motion = MOTION_WANDER;
+    state.player_control = 1;
+    ego.motion = MOTION_NORMAL;
+    ego.direction = uint8_t(cycle / STRETCH % 2 ? LEFT : RIGHT);
     ego.flags |= OBJ_UPDATING;
 }
 
 // One iteration is 10,000 cycles; items are cycles.
-void BM_BedroomCycles(benchmark::State& run) {
-    if (!enter_bedroom()) {
-        run.SkipWithError("DemoQuest is not beside the project, or its bedroom did not start");
+void room_cycles(benchmark::State& run, benchmark_room where) {
+    if (!enter_room(where)) {
+        run.SkipWithError((std::string(where.game) + " is not beside the project, or ego was not walking in room " +
+                           std::to_string(where.room) + " after the start (room " + std::to_string(get_var(VAR_ROOM)) +
+                           ", console rows " + std::to_string(console_height()) + ")")
+                              .c_str());
         return;
     }
     for (auto _ : run) {
         for (int i = 0; i < CYCLES; ++i) {
-            keep_ego_moving();
+            keep_ego_walking(i);
             run_cycle();
         }
     }
@@ -71,7 +121,9 @@ void BM_BedroomCycles(benchmark::State& run) {
     run.counters["ego_x"] = state.anim_objects[0].x;
 }
 
-BENCHMARK(BM_BedroomCycles)->Unit(benchmark::kMillisecond);
+// The first rooms of DemoQuest (the bedroom) and Let Them Eat Cake (the cottage).
+BENCHMARK_CAPTURE(room_cycles, demoquest_bedroom, benchmark_room{"demoquest", 2})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(room_cycles, ltec_cottage, benchmark_room{"ltec", 6})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace korvel

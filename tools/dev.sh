@@ -11,7 +11,8 @@
 #                                                   build/release/korvel_VERSION_ARCH.deb
 #   tools/dev.sh fuzz [SECONDS]                     build the fuzz targets and run each for
 #                                                   SECONDS (60), as many at once as there are cores
-#   tools/dev.sh bench                              build the benchmarks and run them
+#   tools/dev.sh bench                              build the benchmarks, run them and print
+#                                                   each figure beside its goal
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -19,7 +20,7 @@ packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev li
           nlohmann-json3-dev libzip-dev libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb
           clang libclang-rt-14-dev llvm
           dpkg-dev desktop-file-utils appstream man-db groff-base librsvg2-bin
-          g++-mingw-w64-x86-64-posix wine wine64 xdotool imagemagick)
+          g++-mingw-w64-x86-64-posix wine wine64 libgl1-mesa-dri xdotool imagemagick)
 
 install_packages() {
     local missing=()
@@ -198,7 +199,18 @@ package)
 bench)
     install_packages
     configure_and_build "$here/build/bench" -DCMAKE_BUILD_TYPE=Release -DKORVEL_TESTS=OFF -DKORVEL_BENCHMARKS=ON
-    exec "$here/build/bench/korvel_bench"
+    # Five runs of each benchmark; the figures are their medians.
+    results="$here/build/bench/results.json"
+    "$here/build/bench/korvel_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+        --benchmark_out="$results" --benchmark_out_format=json
+    echo "Figures (median of 5 runs):"
+    cmake -DRESULTS="$results" -P "$here/bench/figures.cmake" 2>&1
+    # The window's figures, from their own script, which runs the program under Xvfb.
+    if [ -x "$here/bench/window_bench.sh" ]; then
+        "$here/bench/window_bench.sh" "$here/build/bench/korvel"
+    else
+        echo "window figures: bench/window_bench.sh is not there"
+    fi
     ;;
 *)
     echo "usage: tools/dev.sh run [GAME_FOLDER] [OPTIONS] | test | windows | package | fuzz [SECONDS] | bench" >&2

@@ -42,6 +42,7 @@ struct launch_settings {
     bool have_seed = false;
     uint32_t seed = 0;
     bool no_sound = false;     // --no-sound: the silent sound driver
+    std::string renderer;      // --renderer: auto, software or accelerated; "" when not given
     std::string wav_file;      // --wav: a headless run's sound, as WAV
     int sound_mode = -1;       // --sound: a SOUND_MODE_*, or -1 for the settings' choice
     std::string render_picture;  // --render-picture N or "all"; "" runs the game

@@ -8,6 +8,7 @@
 
 #include "core/options.h"
 #include "driver/demo_game.h"
+#include "platform/renderer_choice.h"
 #include "sound/sound.h"
 
 namespace korvel {
@@ -80,6 +81,13 @@ const option_row option_rows[] = {
          int64_t n = 0;
          if (!parse_number(v, n) || n < 1 || n > 8) return std::string("--scale needs a whole number from 1 to 8");
          launch.scale = int(n);
+         return std::string();
+     }},
+    {"--renderer", "NAME", "auto, software or accelerated", nullptr,
+     "how the window is drawn (default auto: the graphics card when there is one)",
+     [](std::string_view v) {
+         if (!renderer_from_name(v)) return std::string("--renderer needs auto, software or accelerated");
+         launch.renderer = v;
          return std::string();
      }},
     {"--fullscreen", nullptr, nullptr, nullptr, "start in full screen (Alt+Enter switches)",

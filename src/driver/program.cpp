@@ -35,6 +35,7 @@
 #ifdef _WIN32
 #include "platform/win32/win32_chooser.h"
 #endif
+#include "platform/renderer_choice.h"
 #include "resources/dictionary.h"
 #include "resources/game_archive.h"
 #include "resources/identify.h"
@@ -123,6 +124,15 @@ std::string run_desktop_chooser() {
 #else
     return run_folder_chooser();
 #endif
+}
+
+// Renderer= in the settings, when the command line did not choose; a value
+// that names no renderer is reported and the choice left to Korvel.
+void take_renderer_setting() {
+    const std::string chosen = read_setting("Renderer");
+    if (renderer_from_name(chosen)) launch.renderer = chosen;
+    else if (!chosen.empty())
+        console_print("settings: Renderer=%s is not auto, software or accelerated; auto is used\n", chosen.c_str());
 }
 
 int run_loop() {
@@ -289,6 +299,7 @@ int run_program() {
     if (detected != STATUS_OK && !may_choose) return detected;
 
     choose_palette();
+    if (!launch.headless && launch.renderer.empty()) take_renderer_setting();
     if (const int platform = init_platform(); platform != STATUS_OK) return platform;
     state.text_fg = WHITE;
     state.text_bg = BLACK;

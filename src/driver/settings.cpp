@@ -23,7 +23,8 @@ constexpr const char* DESCRIPTION =
     "# Sound=pcjr         the PCjr's three-voice sound chip, emulated\n"
     "# Library=FOLDER     the game library the folder chooser lists by title\n"
     "# Palette=korvel     Korvel's own colours (the default)\n"
-    "# Palette=ega        IBM's sixteen EGA colours\n";
+    "# Palette=ega        IBM's sixteen EGA colours\n"
+    "# Renderer=auto      the window drawn by the graphics card when there is one (or software, accelerated)\n";
 
 // Lines without "=" are skipped, so a damaged file loses only those lines;
 // so are comments.

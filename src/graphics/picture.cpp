@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -296,6 +297,59 @@ inline bool pop_point(picture_decoder& d, fill_point& point) {
     return true;
 }
 
+// Eight bytes of a row at a time: the high bit of each byte of the word
+// at p for which (byte & mask) == want.
+constexpr uint64_t EVERY_BYTE = 0x0101010101010101ULL;
+constexpr uint64_t HIGH_BITS = 0x8080808080808080ULL;
+constexpr uint64_t LOW_BITS = 0x7F7F7F7F7F7F7F7FULL;
+
+struct byte_test {
+    uint8_t mask, want;
+    bool holds(uint8_t byte) const { return (byte & mask) == want; }
+    uint64_t holding(const uint8_t* p) const {
+        uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        const uint64_t v = (word & (EVERY_BYTE * mask)) ^ (EVERY_BYTE * want);  // 0 where the byte holds
+        return ~(((v & LOW_BITS) + LOW_BITS) | v) & HIGH_BITS;
+    }
+
+    // The leftmost and rightmost columns of the run of holding bytes of the
+    // row (LORES_WIDTH bytes) that column x belongs to.
+    int run_left(const uint8_t* row, int x) const {
+        while (x >= 8 && holding(row + x - 8) == HIGH_BITS) x -= 8;
+        while (x > 0 && holds(row[x - 1])) --x;
+        return x;
+    }
+    int run_right(const uint8_t* row, int x) const {
+        while (x + 8 < LORES_WIDTH && holding(row + x + 1) == HIGH_BITS) x += 8;
+        while (x < LORES_WIDTH - 1 && holds(row[x + 1])) ++x;
+        return x;
+    }
+
+    // Calls start(x) with the first column of every run of holding bytes of
+    // the row from column x1 to x2, left to right.
+    template <typename Start>
+    void each_run(const uint8_t* row, int x1, int x2, Start start) const {
+        bool in_run = false;
+        int x = x1;
+        while (x <= x2) {
+            if (x + 8 <= x2 + 1) {
+                const uint64_t bits = holding(row + x);
+                if (bits == HIGH_BITS || bits == 0) {
+                    if (bits != 0 && !in_run) start(x);
+                    in_run = bits != 0;
+                    x += 8;
+                    continue;
+                }
+            }
+            const bool fillable = holds(row[x]);
+            if (fillable && !in_run) start(x);
+            in_run = fillable;
+            ++x;
+        }
+    }
+};
+
 // What makes a byte fillable during one fill: (byte & mask) == want, and
 // in hi-res also (pic_buffer byte & game_mask) == game_want.
 struct fill_test {
@@ -334,35 +388,27 @@ fill_test hires_test(const picture_decoder& d) {
     return test;
 }
 
-// Pushes the first point of every run of fillable pixels of row y from
-// column x1 to x2.
-void push_runs(picture_decoder& d, const fill_test& test, int x1, int x2, int y) {
-    const uint8_t* row = &state.pic_buffer[size_t(y * LORES_WIDTH)];
-    bool in_run = false;
-    for (int x = x1; x <= x2; ++x) {
-        const bool fillable = test.holds(row[x]);
-        if (fillable && !in_run) push_point(d, x, y);
-        in_run = fillable;
-    }
-}
-
 // Plotting makes a pixel unfillable and nothing else, so the filled region
-// is the same in any order: this fill goes a row span at a time.
+// is the same in any order: this fill goes a row span at a time, and pushes
+// the first point of every run of fillable pixels below and above the span.
 void lores_fill(picture_decoder& d, int x, int y) {
     const fill_test test = lores_test(d);
     if (!test.possible) return;
+    const byte_test bytes{test.mask, test.want};
     const plot_bits bits(d);
+    const auto push_runs = [&](int left, int right, int row) {
+        bytes.each_run(&state.pic_buffer[size_t(row * LORES_WIDTH)], left, right,
+                       [&](int column) { push_point(d, column, row); });
+    };
     push_point(d, x, y);
     fill_point p;
     while (pop_point(d, p)) {
         uint8_t* row = &state.pic_buffer[size_t(p.y * LORES_WIDTH)];
         if (!test.holds(row[p.x])) continue;
-        int left = p.x, right = p.x;
-        while (left > 0 && test.holds(row[left - 1])) --left;
-        while (right < LORES_WIDTH - 1 && test.holds(row[right + 1])) ++right;
+        const int left = bytes.run_left(row, p.x), right = bytes.run_right(row, p.x);
         for (int c = left; c <= right; ++c) bits.apply(row[c]);
-        if (p.y < ROWS - 1) push_runs(d, test, left, right, p.y + 1);
-        if (p.y > 0) push_runs(d, test, left, right, p.y - 1);
+        if (p.y < ROWS - 1) push_runs(left, right, p.y + 1);
+        if (p.y > 0) push_runs(left, right, p.y - 1);
     }
 }
 
@@ -418,20 +464,140 @@ void spread_vertically(const hires_filler& f, const fill_point& p, const uint8_t
     if (p.y > 0 && f.fillable(pair - HIRES_WIDTH, game - LORES_WIDTH)) push_point(f.d, p.x, p.y - 1);
 }
 
-// Here the order counts: the plots beside a pair that cannot be filled look
-// at pixels that other such plots may have changed. Point by point, then.
-void hires_fill(picture_decoder& d, int x, int y) {
-    const hires_filler f{d, hires_test(d), plot_bits(d), d.visual_on};
-    if (!f.test.possible) return;
-    push_point(d, x, y);
+// Point by point, as the fill is defined: pop a pair, fill it when it can
+// be, plot beside it or push its neighbours.
+void hires_fill_by_points(const hires_filler& f, int x, int y) {
+    push_point(f.d, x, y);
     fill_point p;
-    while (pop_point(d, p)) {
+    while (pop_point(f.d, p)) {
         uint8_t* pair = f.pair_at(p);
         const uint8_t* game = f.game_at(p);
         if (!f.fillable(pair, game)) continue;
         fill_pair(f, pair);
         spread_sideways(f, p, pair, game);
         spread_vertically(f, p, pair, game);
+    }
+}
+
+// A row of pairs the fill covers, columns left to right inclusive.
+struct fill_span {
+    uint8_t y, left, right;
+};
+
+// The pairs of the fill being worked out, a byte each: OPEN_PAIR while
+// fillable and not yet in the region, IN_REGION once in it, 0 otherwise.
+// A row's bytes are worked out when the fill first reaches it, and belong
+// to the fill whose generation the row has.
+constexpr uint8_t OPEN_PAIR = 1, IN_REGION = 2;
+std::array<uint8_t, LORES_WIDTH * ROWS> pair_marks;
+std::array<uint16_t, ROWS> row_generation;
+uint16_t fill_generation = 0;
+
+uint16_t next_fill_generation() {
+    if (++fill_generation == 0) {
+        row_generation.fill(0);
+        fill_generation = 1;
+    }
+    return fill_generation;
+}
+
+// The region a fill covers: every pair joined to the start through
+// fillable pairs left, right, below and above; plotting only ever makes
+// pairs unfillable, so it is the same region the point by point fill
+// covers, found a row span at a time without plotting anything.
+struct hires_region {
+    std::vector<fill_span> spans;
+    std::vector<fill_point> seeds;
+    uint16_t generation = 0;
+    static constexpr byte_test OPEN{0xFF, OPEN_PAIR};
+
+    bool marked(int x, int y) const {
+        return row_generation[size_t(y)] == generation && pair_marks[size_t(y * LORES_WIDTH + x)] == IN_REGION;
+    }
+
+    // Row y's marks, worked out for this fill.
+    uint8_t* marks(const fill_test& test, int y) {
+        uint8_t* row = pair_marks.data() + y * LORES_WIDTH;
+        if (row_generation[size_t(y)] == generation) return row;
+        row_generation[size_t(y)] = generation;
+        const uint8_t* pairs = state.hires_buffer.data() + y * HIRES_WIDTH;
+        const uint8_t* game = state.pic_buffer.data() + y * LORES_WIDTH;
+        // Without branches, so that many pairs are worked out at once.
+        const uint8_t mask = test.mask, want = test.want, game_mask = test.game_mask, game_want = test.game_want;
+        for (int x = 0; x < LORES_WIDTH; ++x)
+            row[x] = uint8_t(((pairs[2 * x] & mask) == want) & ((pairs[2 * x + 1] & mask) == want) &
+                             ((game[x] & game_mask) == game_want));
+        return row;
+    }
+
+    void find(const fill_test& test, int x, int y) {
+        spans.clear();
+        seeds.clear();
+        generation = next_fill_generation();
+        seeds.push_back({uint8_t(x), uint8_t(y)});
+        while (!seeds.empty()) {
+            const fill_point p = seeds.back();
+            seeds.pop_back();
+            uint8_t* row = marks(test, p.y);
+            if (row[p.x] != OPEN_PAIR) continue;
+            const int left = OPEN.run_left(row, p.x), right = OPEN.run_right(row, p.x);
+            std::fill(row + left, row + right + 1, IN_REGION);
+            spans.push_back({p.y, uint8_t(left), uint8_t(right)});
+            if (p.y < ROWS - 1) seed_runs(test, left, right, p.y + 1);
+            if (p.y > 0) seed_runs(test, left, right, p.y - 1);
+        }
+    }
+
+    void seed_runs(const fill_test& test, int x1, int x2, int y) {
+        OPEN.each_run(marks(test, y), x1, x2, [this, y](int x) { seeds.push_back({uint8_t(x), uint8_t(y)}); });
+    }
+};
+
+hires_region region;
+hires_fill_mode fill_mode = hires_fill_mode::spans;
+
+// The pixel beside a span that its pairs' visual fill plots, when it does:
+// the right pixel of the pair on its left if white or the same colour as
+// the pixel before it, the left pixel of the pair on its right if white.
+bool plots_left_side(const uint8_t* pair) {
+    return colour_of(pair[1]) == WHITE || colour_of(pair[1]) == colour_of(pair[0]);
+}
+
+// The one case where the point by point order shows: a pair outside the
+// region between two of its pairs, its left pixel white (the fill on its
+// left plots it first or not) and its right pixel of the visual colour
+// with something left for the plot to change, so whether the fill on its
+// right plots that pixel depends on which side came first.
+bool order_shows(const hires_filler& f) {
+    for (const fill_span& span : region.spans) {
+        if (span.left < 2 || !region.marked(span.left - 2, span.y)) continue;
+        const uint8_t* between = f.pair_at({uint8_t(span.left - 1), span.y});
+        if (colour_of(between[0]) != WHITE || colour_of(between[1]) != f.d.visual_colour) continue;
+        uint8_t plotted = between[1];
+        f.bits.apply(plotted);
+        if (plotted != between[1]) return true;
+    }
+    return false;
+}
+
+// A hi-res fill goes a span at a time unless the order shows. The point by
+// point fill never runs out of pending points: a pair is pushed once for
+// each of its neighbours filled before it, so it pushes at most one point
+// per two neighbouring pairs, at most 53,433 in the whole picture.
+void hires_fill(picture_decoder& d, int x, int y) {
+    const hires_filler f{d, hires_test(d), plot_bits(d), d.visual_on};
+    if (!f.test.possible) return;
+    if (!f.fillable(f.pair_at({uint8_t(x), uint8_t(y)}), f.game_at({uint8_t(x), uint8_t(y)}))) return;
+    if (fill_mode == hires_fill_mode::spans) region.find(f.test, x, y);
+    if (fill_mode == hires_fill_mode::points || (f.visual && order_shows(f))) {
+        hires_fill_by_points(f, x, y);
+        return;
+    }
+    for (const fill_span& span : region.spans) {
+        uint8_t* row = state.hires_buffer.data() + span.y * HIRES_WIDTH;
+        if (f.visual && span.left > 0 && plots_left_side(row + 2 * span.left - 2)) f.bits.apply(row[2 * span.left - 1]);
+        if (span.right < LORES_WIDTH - 1) f.plot_if_white(row[2 * span.right + 2]);
+        for (int c = span.left; c <= span.right; ++c) fill_pair(f, row + 2 * c);
     }
 }
 
@@ -660,6 +826,8 @@ void decode_picture(picture_decoder& d, int number, byte_view data) {
 
 }  // namespace
 
+void set_hires_fill_mode(hires_fill_mode mode) { fill_mode = mode; }
+
 int draw_picture(int n, int clear) {
     n &= 255;
     const resource_buffer& data = state.pictures[size_t(n)].data;
@@ -681,24 +849,33 @@ int draw_picture(int n, int clear) {
 
 // Two hi-res pixels per game pixel. Past the end of the buffers, the
 // missing neighbours count as cleared bytes, so the last pixel of the
-// picture is mended like every other.
+// picture is mended like every other. Written without branches, so the
+// loop below runs many pixels at once.
 uint8_t fixed_pixel(uint8_t h, uint8_t h_next, uint8_t l, uint8_t l_next) {
     const bool white = colour_of(h) == WHITE && colour_of(l) != WHITE;
-    h = white ? (colour_of(h_next) != WHITE ? h_next : l) : h;
+    const uint8_t replacement = colour_of(h_next) != WHITE ? h_next : l;
+    h = white ? replacement : h;
     const bool cleared = priority_of(h) == FILLABLE_PRIORITY && priority_of(l) != FILLABLE_PRIORITY &&
                          priority_of(l_next) != FILLABLE_PRIORITY;
     return cleared ? uint8_t((h & 0x0F) | (l & 0xF0)) : h;
 }
 
+// Each row at once: its hi-res bytes with the byte after them (the first
+// of the next row, not mended yet), and its game bytes doubled, followed by
+// the game byte after the row's last, so the game byte after pixel i's own
+// is two places on.
 void fix_hires_picture() {
-    uint8_t* hires = state.hires_buffer.data();
-    const uint8_t* pic = state.pic_buffer.data();
-    const size_t hires_size = state.hires_buffer.size(), pic_size = state.pic_buffer.size();
-    for (size_t i = 0; i < hires_size; ++i) {
-        const size_t j = i / 2;
-        const uint8_t h_next = i + 1 < hires_size ? hires[i + 1] : CLEARED_BYTE;
-        const uint8_t l_next = j + 1 < pic_size ? pic[j + 1] : CLEARED_BYTE;
-        hires[i] = fixed_pixel(hires[i], h_next, pic[j], l_next);
+    std::array<uint8_t, HIRES_WIDTH + 1> pixels;
+    std::array<uint8_t, HIRES_WIDTH + 2> game;
+    for (int y = 0; y < ROWS; ++y) {
+        uint8_t* row = state.hires_buffer.data() + y * HIRES_WIDTH;
+        const uint8_t* pic = state.pic_buffer.data() + y * LORES_WIDTH;
+        const bool last_row = y == ROWS - 1;
+        std::copy_n(row, HIRES_WIDTH, pixels.data());
+        pixels[HIRES_WIDTH] = last_row ? CLEARED_BYTE : row[HIRES_WIDTH];
+        for (int x = 0; x < LORES_WIDTH; ++x) game[size_t(2 * x)] = game[size_t(2 * x + 1)] = pic[x];
+        game[HIRES_WIDTH] = game[HIRES_WIDTH + 1] = last_row ? CLEARED_BYTE : pic[LORES_WIDTH];
+        for (size_t i = 0; i < size_t(HIRES_WIDTH); ++i) row[i] = fixed_pixel(pixels[i], pixels[i + 1], game[i], game[i + 2]);
     }
 }
 

@@ -19,6 +19,12 @@ namespace korvel {
 // STATUS_RESOURCE with a console line when picture n is not loaded.
 int draw_picture(int n, int clear);
 
+// How hi-res fills run: a span at a time wherever the order of the points
+// cannot show (the default, and faster), or every one point by point as
+// the fill is defined. Both give the same bytes; tests compare them.
+enum class hires_fill_mode { spans, points };
+void set_hires_fill_mode(hires_fill_mode mode);
+
 // The pass after decoding: hires_buffer pixels that stayed white or kept the
 // cleared priority take their colour and priority from their neighbours and
 // from pic_buffer.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 #include "console/console.h"
@@ -82,8 +83,6 @@ uint8_t dim_component(uint8_t c) { return uint8_t((c + 48) / 4); }
 // The same colour from the dimmed half of the palette. A pixel already in the
 // dimmed half stays where it is, so the driver never sees an index past 31.
 uint8_t dimmed(uint8_t pixel) { return uint8_t(DIMMED_COLOURS | (pixel & 15)); }
-
-uint8_t game_pixel(uint8_t byte) { return uint8_t(priority_shown ? byte >> 4 : byte & 15); }
 
 bool in_frame(int x, int y) { return x >= 0 && x < FRAME_WIDTH && y >= 0 && y < FRAME_HEIGHT; }
 
@@ -332,22 +331,75 @@ void shake_screen(int count) {
     }
 }
 
+namespace {
+
+// The shown nibble of each game byte, priority_shown decided once per row.
+template <bool PRIORITY>
+uint8_t shown_nibble(uint8_t byte) {
+    return uint8_t(PRIORITY ? byte >> 4 : byte & 15);
+}
+
+template <bool PRIORITY>
+void double_row(uint8_t* target, const uint8_t* source, int count) {
+    for (int i = 0; i < count; ++i) target[2 * i] = target[2 * i + 1] = shown_nibble<PRIORITY>(source[i]);
+}
+
+// Sixteen bytes' nibbles at once.
+using sixteen_bytes = uint8_t __attribute__((vector_size(16)));
+
+template <bool PRIORITY>
+void copy_sixteen(uint8_t* target, const uint8_t* source) {
+    sixteen_bytes bytes;
+    std::memcpy(&bytes, source, sizeof bytes);
+    bytes = (PRIORITY ? bytes >> 4 : bytes) & 15;
+    std::memcpy(target, &bytes, sizeof bytes);
+}
+
+// Rows are short: sixteen (or eight) bytes at a time, the last ones
+// overlapping those before them instead of a byte-by-byte tail.
+template <bool PRIORITY>
+void copy_eight(uint8_t* target, const uint8_t* source) {
+    uint64_t word;
+    std::memcpy(&word, source, sizeof word);
+    word = (PRIORITY ? word >> 4 : word) & 0x0F0F0F0F0F0F0F0FULL;
+    std::memcpy(target, &word, sizeof word);
+}
+
+template <bool PRIORITY>
+void copy_row(uint8_t* target, const uint8_t* source, int count) {
+    if (count < 8) {
+        for (int i = 0; i < count; ++i) target[i] = shown_nibble<PRIORITY>(source[i]);
+        return;
+    }
+    if (count < 16) {
+        copy_eight<PRIORITY>(target, source);
+        copy_eight<PRIORITY>(target + count - 8, source + count - 8);
+        return;
+    }
+    for (int i = 0; i + 16 <= count; i += 16) copy_sixteen<PRIORITY>(target + i, source + i);
+    copy_sixteen<PRIORITY>(target + count - 16, source + count - 16);
+}
+
+}  // namespace
+
 void put_game_row(int x, int y, int len, const uint8_t* source) {
     if (y < 0 || y >= FRAME_HEIGHT || x < -GAME_WIDTH || x > GAME_WIDTH) return;
     const int first = std::max(0, -x);
     const int end = std::min(len, GAME_WIDTH - x);
-    for (int i = first; i < end; ++i) {
-        const uint8_t pixel = game_pixel(source[i]);
-        frame_buffer[frame_index(2 * (x + i), y)] = pixel;
-        frame_buffer[frame_index(2 * (x + i) + 1, y)] = pixel;
-    }
+    if (end <= first) return;
+    uint8_t* target = &frame_buffer[frame_index(2 * (x + first), y)];
+    if (priority_shown) double_row<true>(target, source + first, end - first);
+    else double_row<false>(target, source + first, end - first);
 }
 
 void put_hires_row(int x, int y, int len, const uint8_t* source) {
     if (y < 0 || y >= FRAME_HEIGHT || x < -HIRES_WIDTH || x > GAME_WIDTH) return;
     const int first = std::max(0, -2 * x);
     const int end = std::min(len, HIRES_WIDTH - 2 * x);
-    for (int i = first; i < end; ++i) frame_buffer[frame_index(2 * x + i, y)] = game_pixel(source[i]);
+    if (end <= first) return;
+    uint8_t* target = &frame_buffer[frame_index(2 * x + first, y)];
+    if (priority_shown) copy_row<true>(target, source + first, end - first);
+    else copy_row<false>(target, source + first, end - first);
 }
 
 void show_game_area() {

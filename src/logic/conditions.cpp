@@ -167,10 +167,21 @@ constexpr std::array<test_handler, TEST_COUNT> TEST_HANDLERS = {{
     test_right_posn,       // 18 right.posn
 }};
 
-// Bytes a test element occupies at pos (code byte included), or 0 when
-// they don't fit in the code.
+// Bytes a test element occupies, its code byte included, for every code
+// but said's, whose length is in its first argument byte: what a skip steps
+// over. Codes 252..255 (OR, NOT, IF, the end) are one byte.
+std::array<uint8_t, 256> element_bytes_table() {
+    std::array<uint8_t, 256> bytes{};
+    for (int e = 0; e < 256; ++e) bytes[size_t(e)] = uint8_t(e <= 251 ? 1 + test_command(e).arg_count : 1);
+    return bytes;
+}
+
+const std::array<uint8_t, 256> ELEMENT_BYTES = element_bytes_table();
+
+// Bytes the test e occupies at pos (code byte included), or 0 when said's
+// length byte is past the end of the code.
 size_t element_size(const byte_view& code, size_t pos, int e) {
-    if (e != TEST_SAID) return 1 + test_command(e).arg_count;
+    if (e != TEST_SAID) return ELEMENT_BYTES[size_t(e)];
     if (!code.has(pos + 1)) return 0;
     return 2 + 2 * size_t(code.u8(pos + 1));
 }
@@ -182,10 +193,23 @@ bool skip_to(const byte_view& code, size_t& pos, uint8_t stop) {
         const uint32_t e = code.u8(pos);
         if (e == stop) return true;
         if (e == TEST_SAID) pos += 2 + 2 * size_t(code.u8(pos + 1));
-        else if (e <= 251) pos += 1 + test_command(int(e)).arg_count;
-        else pos += 1;
+        else pos += ELEMENT_BYTES[e];
     }
     return false;
+}
+
+// The test with its arguments, known to be all there.
+int run_known_test(int code, const uint8_t* args) {
+    switch (code) {
+    case 1: return test_equaln(args);
+    case 2: return test_equalv(args);
+    case 3: return test_lessn(args);
+    case 5: return test_greatern(args);
+    case 7: return test_isset(args);
+    case 12: return test_controller(args);
+    case 14: return test_said(args);
+    default: return TEST_HANDLERS[size_t(code)](args);
+    }
 }
 
 bool tracing(int n) { return debugger.debug_mode && (debugger.trace_logic0 || n != 0); }
@@ -247,7 +271,7 @@ list_step take_marker(list_walk& w, int e) {
 int take_test(list_walk& w, int e, size_t at) {
     const size_t size = element_size(w.code, at, e);
     if (size == 0 || !w.code.has(at, size)) return -1;
-    int t = run_test(e, w.code.data() + at + 1, int(size - 1));
+    int t = run_known_test(e, w.code.data() + at + 1);
     w.logic.ip = int32_t(at + size);
     if (w.negate) t = !t;
     w.negate = false;

@@ -1,6 +1,7 @@
 #include "objects/sprites.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "console/console.h"
 #include "core/game_state.h"
@@ -48,29 +49,73 @@ int depth_below(const uint8_t* buffer, int stride, int column, int row) {
     return BOTTOM_DEPTH;
 }
 
-// One cel pixel into one buffer byte; control lines keep their nibble.
-bool plot(uint8_t* buffer, int stride, int column, int row, int priority, uint8_t colour) {
+// A cel pixel over a control line: drawn when the priority is at least the
+// depth behind the line, and the line keeps its nibble.
+[[gnu::noinline]] bool plot_over_control(uint8_t* buffer, int stride, int column, int row, int priority,
+                                         uint8_t colour) {
     uint8_t& byte = buffer[size_t(row) * size_t(stride) + size_t(column)];
-    const int p = priority_of(byte);
-    const bool control = p < FIRST_DEPTH;
-    const int depth = control ? depth_below(buffer, stride, column, row) : p;
-    if (priority < depth) return false;
-    byte = uint8_t(((control ? p : priority & 15) << 4) | colour);
+    if (priority < depth_below(buffer, stride, column, row)) return false;
+    byte = uint8_t((byte & 0xF0) | colour);
     return true;
 }
 
-// scale is 1 for pic_buffer and 2 for hires_buffer, where each cel pixel
-// covers two bytes. Pixels beyond the play area are not written.
-bool draw_cel_into(uint8_t* buffer, int stride, int scale, int x, int y, int priority, const view_cel& cel) {
+// One buffer row of a cel's plots: column is the buffer column of the byte.
+// A byte whose priority is a depth (0x30 and up) takes the pixel when that
+// depth is at most the cel's priority, that is when the byte is at most
+// `highest`; control lines keep their nibble.
+struct cel_row {
+    uint8_t* buffer;
+    int stride, row, priority;
+    uint8_t priority_bits;
+    int highest;
+
+    bool plot(int column, uint8_t colour) const {
+        uint8_t& byte = buffer[size_t(row) * size_t(stride) + size_t(column)];
+        if (byte < FIRST_DEPTH << 4) return plot_over_control(buffer, stride, column, row, priority, colour);
+        if (byte > highest) return false;
+        byte = uint8_t(priority_bits | colour);
+        return true;
+    }
+};
+
+uint64_t eight_bytes(const uint8_t* bytes) {
+    uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+// Into pic_buffer, and into hires_buffer too with HIRES, where each cel
+// pixel covers two bytes, in one pass: each plot reads only its own buffer,
+// and only rows the cel has not reached yet. Pixels beyond the play area
+// are not written. Returns whether a pic_buffer pixel was drawn.
+template <bool HIRES>
+bool draw_cel_into(int x, int y, int priority, const view_cel& cel) {
     bool drawn = false;
     const int rows = std::min<int>(cel.cel_height, GAME_HEIGHT - y);
     const int columns = std::min<int>(cel.cel_width, GAME_WIDTH - x);
+    const uint8_t transparent = cel.transparent_colour;
+    const uint64_t transparent_eight = 0x0101010101010101ULL * transparent;
+    const uint8_t bits = uint8_t((priority & 15) << 4);
+    const int highest = priority >= 15 ? 0xFF : priority < 0 ? -1 : (priority << 4) | 15;
+    if (columns <= 0) return false;
     for (int row = 0; row < rows; ++row) {
+        const uint8_t* source = cel.pixels.data() + size_t(row) * cel.cel_width;
+        const cel_row pic{state.pic_buffer.data(), GAME_WIDTH, y + row, priority, bits, highest};
+        const cel_row wide{state.hires_buffer.data(), HIRES_WIDTH, y + row, priority, bits, highest};
         for (int column = 0; column < columns; ++column) {
-            const uint8_t c = cel.pixels[size_t(row) * cel.cel_width + size_t(column)];
-            if (c == cel.transparent_colour) continue;
-            for (int k = 0; k < scale; ++k)
-                drawn |= plot(buffer, stride, scale * (x + column) + k, y + row, priority, c);
+            const uint8_t c = source[column];
+            if (c == transparent) {
+                // Cels are mostly transparent around their figure: the
+                // pixels after a transparent one are passed over eight at once.
+                while (column + 8 < columns && eight_bytes(source + column + 1) == transparent_eight) column += 8;
+                continue;
+            }
+            const int at = x + column;
+            if constexpr (HIRES) {
+                wide.plot(2 * at, c);
+                wide.plot(2 * at + 1, c);
+            }
+            drawn |= pic.plot(at, c);
         }
     }
     return drawn;
@@ -85,8 +130,21 @@ int sort_key(const anim_object& object) {
     return BAND_HEIGHT * object.priority - BAND_HEIGHT;
 }
 
+// The saved-pixel buffers of erased nodes, handed to the next nodes made:
+// the lists are rebuilt every cycle, and their buffers need not be.
+std::vector<std::vector<uint8_t>> spare_buffers;
+
+std::vector<uint8_t> spare_buffer() {
+    if (spare_buffers.empty()) return {};
+    std::vector<uint8_t> buffer = std::move(spare_buffers.back());
+    spare_buffers.pop_back();
+    return buffer;
+}
+
 sprite_node make_node(anim_object& object) {
     sprite_node node;
+    node.saved = spare_buffer();
+    node.saved_hires = spare_buffer();
     node.object = &object;
     node.x = object.x;
     node.y = int16_t(object.y - object.height + 1);
@@ -144,12 +202,40 @@ clipped_rect clip_node(const sprite_node& node) {
 uint8_t* pic_at(int x, int y) { return &state.pic_buffer[size_t(y) * GAME_WIDTH + size_t(x)]; }
 uint8_t* hires_at(int x, int y) { return &state.hires_buffer[size_t(y) * HIRES_WIDTH + size_t(x)]; }
 
+// Play-area row `row` from column x, width game pixels, into frame row
+// frame_row: from hires_buffer when hires is on (it covers the same frame
+// pixels as the pic_buffer row would), else from pic_buffer.
+void put_play_row(int x, int frame_row, int width, int row) {
+    if (options.hires_mode) put_hires_row(x, frame_row, 2 * width, hires_at(2 * x, row));
+    else put_game_row(x, frame_row, width, pic_at(x, row));
+}
+
+// A short row of bytes, inline: sixteen or eight at a time, the last ones
+// overlapping those before them. The rows of a sprite are a few dozen
+// bytes, too short for the library's copy to pay for its call.
+void copy_row(const uint8_t* source, int count, uint8_t* target) {
+    using sixteen = uint8_t __attribute__((vector_size(16)));
+    const auto copy = [&](int at, auto block) {
+        std::memcpy(&block, source + at, sizeof block);
+        std::memcpy(target + at, &block, sizeof block);
+    };
+    if (count >= 16) {
+        for (int i = 0; i + 16 <= count; i += 16) copy(i, sixteen{});
+        copy(count - 16, sixteen{});
+    } else if (count >= 8) {
+        copy(0, uint64_t{});
+        copy(count - 8, uint64_t{});
+    } else {
+        for (int i = 0; i < count; ++i) target[i] = source[i];
+    }
+}
+
 void save_background(sprite_node& node) {
     const clipped_rect r = clip_node(node);
     if (r.empty()) return;
     for (int i = 0; i < r.height; ++i) {
-        std::copy_n(pic_at(r.x, r.y + i), r.width, &node.saved[size_t(i) * size_t(r.width)]);
-        std::copy_n(hires_at(2 * r.x, r.y + i), 2 * r.width, &node.saved_hires[size_t(i) * 2 * size_t(r.width)]);
+        copy_row(pic_at(r.x, r.y + i), r.width, &node.saved[size_t(i) * size_t(r.width)]);
+        copy_row(hires_at(2 * r.x, r.y + i), 2 * r.width, &node.saved_hires[size_t(i) * 2 * size_t(r.width)]);
     }
 }
 
@@ -159,11 +245,10 @@ void restore_background(const sprite_node& node) {
     const clipped_rect r = clip_node(node);
     if (r.empty()) return;
     for (int i = 0; i < r.height; ++i) {
-        std::copy_n(&node.saved[size_t(i) * size_t(r.width)], r.width, pic_at(r.x, r.y + i));
-        std::copy_n(&node.saved_hires[size_t(i) * 2 * size_t(r.width)], 2 * r.width, hires_at(2 * r.x, r.y + i));
+        copy_row(&node.saved[size_t(i) * size_t(r.width)], r.width, pic_at(r.x, r.y + i));
+        copy_row(&node.saved_hires[size_t(i) * 2 * size_t(r.width)], 2 * r.width, hires_at(2 * r.x, r.y + i));
         const int frame_row = play_area_top() + r.y + i;
-        put_game_row(r.x, frame_row, r.width, pic_at(r.x, r.y + i));
-        if (options.hires_mode) put_hires_row(r.x, frame_row, 2 * r.width, hires_at(2 * r.x, r.y + i));
+        put_play_row(r.x, frame_row, r.width, r.y + i);
     }
 }
 
@@ -180,6 +265,12 @@ void erase_sprite_list(std::vector<sprite_node>& list) {
     for (auto node = list.rbegin(); node != list.rend(); ++node) restore_background(*node);
     for (sprite_node& node : list)
         if (node.object->sprite == &node) node.object->sprite = nullptr;
+    // Last node first, so the next list, mostly the same objects in the same
+    // order, gets back buffers of the sizes it needs.
+    for (auto node = list.rbegin(); node != list.rend(); ++node) {
+        spare_buffers.push_back(std::move(node->saved_hires));
+        spare_buffers.push_back(std::move(node->saved));
+    }
     list.clear();
 }
 
@@ -289,8 +380,7 @@ bool draw_cel(int x, int y, int priority, const view_cel* cel) {
     if (!cel) return true;
     x = std::clamp(x, 0, GAME_WIDTH - 1);
     y = std::clamp(y, 0, GAME_HEIGHT - 1);
-    if (options.hires_mode) draw_cel_into(state.hires_buffer.data(), HIRES_WIDTH, 2, x, y, priority, *cel);
-    return !draw_cel_into(state.pic_buffer.data(), GAME_WIDTH, 1, x, y, priority, *cel);
+    return options.hires_mode ? !draw_cel_into<true>(x, y, priority, *cel) : !draw_cel_into<false>(x, y, priority, *cel);
 }
 
 void show_play_rect(int x1, int y1, int x2, int y2) {
@@ -301,10 +391,7 @@ void show_play_rect(int x1, int y1, int x2, int y2) {
     y2 = std::clamp(y2, 0, GAME_HEIGHT - 1);
     if (x1 > x2 || y1 > y2) return;
     const int top = play_area_top();
-    for (int row = y1; row <= y2; ++row) {
-        put_game_row(x1, top + row, x2 - x1 + 1, pic_at(x1, row));
-        if (options.hires_mode) put_hires_row(x1, top + row, 2 * (x2 - x1 + 1), hires_at(2 * x1, row));
-    }
+    for (int row = y1; row <= y2; ++row) put_play_row(x1, top + row, x2 - x1 + 1, row);
     refresh_game_rect(x1, y1 + top, x2, y2 + top);
 }
 
@@ -359,6 +446,7 @@ void show_object_view(int view) {
 void reset_sprite_state() {
     updating_nodes.clear();
     static_nodes.clear();
+    spare_buffers.clear();
 }
 
 }  // namespace korvel

@@ -9,6 +9,7 @@
 #include "platform/headless/headless_display.h"
 #include "platform/headless/script.h"
 #include "platform/headless/wav_capture.h"
+#include "platform/renderer_choice.h"
 #ifdef _WIN32
 #include "platform/win32/waveout_audio.h"
 #include "platform/win32/win32_display.h"
@@ -44,7 +45,13 @@ std::unique_ptr<sound_driver> requested_sound_driver() {
 
 int init_platform() {
     if (!launch.headless) {
+#ifdef _WIN32
+        // The Win32 window draws with GDI; --renderer chooses among SDL's ways.
         install_gfx_driver(std::make_unique<window_display>(std::max(1, launch.scale), launch.fullscreen));
+#else
+        const renderer_choice renderer = renderer_from_name(launch.renderer).value_or(renderer_choice::automatic);
+        install_gfx_driver(std::make_unique<window_display>(std::max(1, launch.scale), launch.fullscreen, renderer));
+#endif
         return STATUS_OK;
     }
     std::vector<script_command> commands;

@@ -44,6 +44,7 @@ TEST(CommandLine, WithoutArgumentsThereIsNoFolder) {
     EXPECT_FALSE(launch.folder_given);
     EXPECT_EQ(launch.scale, 2);
     EXPECT_EQ(launch.ticks, -1);
+    EXPECT_EQ(launch.renderer, "");  // the settings file may choose
     EXPECT_EQ(launch.sound_mode, -1);  // the settings choose
 }
 
@@ -75,6 +76,7 @@ TEST(CommandLine, SaysWhatIsWrong) {
         {{""}, "no game folder given (the folder argument is empty)"},
         {{"--headless", "game", ""}, "no game folder given (the folder argument is empty)"},
         {{"--ticks", "many", "--headless"}, "--ticks needs a number of ticks"},
+        {{"--renderer", "opengl", "game"}, "--renderer needs auto, software or accelerated"},
         {{"--sound", "beeper", "game"}, "--sound needs korvel or pcjr, not beeper"},
         {{"--sound"}, "--sound needs korvel or pcjr"},
         {{"--palette", "vga", "game"}, "--palette needs korvel or ega, not vga"},
@@ -103,6 +105,8 @@ TEST(CommandLine, HeadlessOptionsNeedHeadless) {
     EXPECT_EQ(parse({"--log", "run.log", "--seed", "3", "--scale", "1", "--fullscreen", "--no-sound", "--sound",
                      "korvel", "game"}).action,
               command_line_action::run);
+    EXPECT_EQ(parse({"--renderer", "software", "--headless", "game"}).action, command_line_action::run);
+    EXPECT_EQ(launch.renderer, "software");
 }
 
 TEST(CommandLine, HelpListsEveryOption) {
@@ -110,7 +114,7 @@ TEST(CommandLine, HelpListsEveryOption) {
     EXPECT_EQ(parse({"--version"}).action, command_line_action::version);
     const std::string usage = usage_text();
     for (const char* option : {"--headless", "--script", "--keys", "--ticks", "--shot", "--state",
-                               "--log", "--seed", "--realtime", "--scale", "--fullscreen", "--no-sound", "--sound",
+                               "--log", "--seed", "--realtime", "--scale", "--renderer", "--fullscreen", "--no-sound", "--sound",
                                "--wav", "--render-picture", "--out", "--hires", "--priority", "--palette", "--help",
                                "--version"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;

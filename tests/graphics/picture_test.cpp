@@ -430,5 +430,59 @@ TEST_F(picture_test, UnloadReleasesOnlyALoadedPicture) {
     EXPECT_EQ(state.pictures[5].data.size(), 3u);
 }
 
+// A picture of random commands, dense with short lines and fills in every
+// colour and priority, so that fills run into every kind of edge the lines
+// leave, hi-res gaps and single odd pixels included.
+bytes random_picture(std::mt19937& random) {
+    const auto below = [&random](int n) { return int(random() % uint32_t(n)); };
+    const auto coordinate = [&](int limit) { return uint8_t(below(limit + 8)); };  // a few past the edge
+    bytes data;
+    for (int command = 0; command < 60; ++command) {
+        switch (below(8)) {
+        case 0: data.insert(data.end(), {0xF0, uint8_t(below(16))}); break;
+        case 1: data.insert(data.end(), {0xF2, uint8_t(below(16))}); break;
+        case 2: data.push_back(below(2) ? 0xF1 : 0xF3); break;
+        case 3:
+        case 4: {
+            data.insert(data.end(), {0xF6, coordinate(GAME_WIDTH), coordinate(GAME_HEIGHT)});
+            for (int k = below(4); k >= 0; --k) data.insert(data.end(), {coordinate(GAME_WIDTH), coordinate(GAME_HEIGHT)});
+            break;
+        }
+        case 5: {
+            data.insert(data.end(), {0xF7, coordinate(GAME_WIDTH), coordinate(GAME_HEIGHT)});
+            for (int k = below(6); k >= 0; --k) data.push_back(uint8_t(below(0xF0)));
+            break;
+        }
+        default: {
+            data.push_back(0xF8);
+            for (int k = below(3); k >= 0; --k) data.insert(data.end(), {coordinate(GAME_WIDTH), coordinate(GAME_HEIGHT)});
+            break;
+        }
+        }
+    }
+    data.push_back(0xFF);
+    return data;
+}
+
+// The span fill against the fill point by point, as it is defined, over
+// many random pictures: every byte of both buffers the same.
+TEST_F(picture_test, HiresFillBySpansGivesTheBytesOfTheFillPointByPoint) {
+    struct spans_again {
+        ~spans_again() { set_hires_fill_mode(hires_fill_mode::spans); }
+    } restore;
+    std::mt19937 random(18);
+    for (int n = 0; n < 300; ++n) {
+        const bytes picture = random_picture(random);
+        set_hires_fill_mode(hires_fill_mode::points);
+        draw(picture);
+        const auto pic = state.pic_buffer;
+        const auto hires = state.hires_buffer;
+        set_hires_fill_mode(hires_fill_mode::spans);
+        draw(picture);
+        ASSERT_TRUE(state.pic_buffer == pic) << "picture " << n;
+        ASSERT_TRUE(state.hires_buffer == hires) << "picture " << n;
+    }
+}
+
 }  // namespace
 }  // namespace korvel

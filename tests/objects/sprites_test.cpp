@@ -132,6 +132,30 @@ TEST_F(Sprites, DrawCelSkipsTransparentPixelsAndStopsAtTheEdges) {
     EXPECT_TRUE(draw_cel(0, 0, 15, nullptr));
 }
 
+// Long transparent runs are passed over several pixels at once: every
+// opaque pixel after them is still drawn, in both buffers, and a cel with
+// no columns draws nothing.
+TEST_F(Sprites, DrawCelDrawsEveryPixelAroundLongTransparentRuns) {
+    const std::string rows[] = {"3........3", "..........3.......3", "3................", "........33333333.........3",
+                                "3.3.3.3.3.3.3.3.3.3.3.3"};
+    for (const std::string& row : rows) {
+        state.pic_buffer.fill(0x4F);
+        state.hires_buffer.fill(0x4F);
+        std::vector<uint8_t> pixels;
+        for (const char c : row) pixels.push_back(c == '.' ? 0 : 3);
+        const view_cel cel{1, uint8_t(pixels.size()), 0, 0, 0, pixels};
+        EXPECT_FALSE(draw_cel(20, 50, 15, &cel)) << row;
+        for (size_t i = 0; i < row.size(); ++i) {
+            const uint8_t want = row[i] == '.' ? 0x4F : 0xF3;
+            EXPECT_EQ(test::pic_pixel(20 + int(i), 50), want) << row << " column " << i;
+            EXPECT_EQ(test::hires_pixel(40 + 2 * int(i), 50), want) << row << " column " << i;
+            EXPECT_EQ(test::hires_pixel(41 + 2 * int(i), 50), want) << row << " column " << i;
+        }
+    }
+    const view_cel no_columns{3, 0, 0, 0, 0, {}};
+    EXPECT_TRUE(draw_cel(20, 50, 15, &no_columns));
+}
+
 TEST_F(Sprites, EqualBaselinesDrawTheLaterObjectFirst) {
     place(2, 2, 10, 100, 8);
     place(5, 5, 11, 100, 8);

@@ -13,7 +13,7 @@ TEST(DibLayout, FrameRowsLandOnTheirBottomUpBitmapRows) {
     struct row { int y, first_stored, last_stored; };
     const row cases[] = {{0, 479, 477}, {1, 476, 475}, {2, 474, 472}, {199, 1, 0}};
     for (const row& c : cases) {
-        const row_span rows = window_rows(c.y, 2);
+        const pixel_span rows = window_rows(c.y, 2);
         EXPECT_EQ(dib_row(rows.first, 480), c.first_stored) << c.y;
         EXPECT_EQ(dib_row(rows.last, 480), c.last_stored) << c.y;
     }
@@ -68,37 +68,33 @@ TEST(DibLayout, ColoursAreTheSixBitComponentsTimesFour) {
     EXPECT_EQ(logical[255].blue, 12);
 }
 
+// The Windows window places the picture and reads the pointer as the SDL
+// window does; these are the numbers its client areas give.
 TEST(DibLayout, FullScreenKeepsThePictureShapeAndCentresIt) {
-    struct fit_case { int client_w, client_h; window_rect want; };
+    struct fit_case { int client_w, client_h; frame_rect want; };
     const fit_case cases[] = {
         {640, 480, {0, 0, 640, 480}},
-        {1920, 1080, {240, 0, 1680, 1080}},  // bands left and right
-        {1280, 1024, {0, 32, 1280, 992}},    // bands above and below
-        {0, 0, {0, 0, 640, 480}},            // a minimised window keeps the picture's size
+        {1920, 1080, {240, 0, 1440, 1080}},  // bands left and right
+        {1280, 1024, {0, 32, 1280, 960}},    // bands above and below
+        {0, 0, {}},                          // minimised: nothing is drawn
     };
-    for (const fit_case& c : cases) {
-        const window_rect got = fit_picture(c.client_w, c.client_h, 640, 480);
-        EXPECT_EQ(got.left, c.want.left) << c.client_w << "x" << c.client_h;
-        EXPECT_EQ(got.top, c.want.top) << c.client_w << "x" << c.client_h;
-        EXPECT_EQ(got.right, c.want.right) << c.client_w << "x" << c.client_h;
-        EXPECT_EQ(got.bottom, c.want.bottom) << c.client_w << "x" << c.client_h;
-    }
+    for (const fit_case& c : cases)
+        EXPECT_EQ(fit_frame(c.client_w, c.client_h), c.want) << c.client_w << "x" << c.client_h;
 }
 
 TEST(DibLayout, PointerInTheClientAreaLandsOnItsFramePixel) {
-    struct point { int px, py; window_rect view; int x, y; };
+    struct point { int px, py; frame_rect view; int x, y; };
     const point cases[] = {
         {639, 479, {0, 0, 640, 480}, 319, 199},   // 479 / 2 = 239, 5 * 239 / 6 = 199
         {0, 0, {0, 0, 640, 480}, 0, 0},
         {3, 5, {0, 0, 640, 480}, 1, 1},
-        {240, 0, {240, 0, 1680, 1080}, 0, 0},     // the picture's corner in full screen
-        {1679, 1079, {240, 0, 1680, 1080}, 319, 199},
-        {960, 540, {240, 0, 1680, 1080}, 160, 100},
-        {10, 500, {240, 0, 1680, 1080}, 0, 92},   // in the band: the nearest edge
+        {240, 0, {240, 0, 1440, 1080}, 0, 0},     // the picture's corner in full screen
+        {1679, 1079, {240, 0, 1440, 1080}, 319, 199},
+        {960, 540, {240, 0, 1440, 1080}, 160, 100},
+        {10, 500, {240, 0, 1440, 1080}, 0, 92},   // in the band: the nearest edge
     };
     for (const point& c : cases) {
-        const frame_point picture = client_to_picture(c.px, c.py, c.view, 640, 480);
-        const frame_point frame = window_to_frame(picture.x, picture.y, 2);
+        const frame_point frame = window_to_frame(c.px, c.py, c.view);
         EXPECT_EQ(frame.x, c.x) << c.px << "," << c.py;
         EXPECT_EQ(frame.y, c.y) << c.px << "," << c.py;
     }

@@ -3,12 +3,19 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console/console.h"
+#include "core/game_state.h"
+#include "core/options.h"
 #include "core/run_end.h"
 #include "core/status.h"
 #include "graphics/screen.h"
 #include "input/pointer.h"
+#include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_display.h"
+#include "sound/sound.h"
+#include "sound/sound_driver.h"
 #include "support/pixels.h"
+#include "support/sound_fixture.h"
 #include "support/temp_dir.h"
 
 namespace korvel {
@@ -32,7 +39,9 @@ protected:
     uint32_t colour(int index) const {
         return 0xFF000000u | uint32_t(index * 4) << 16 | uint32_t(index * 4) << 8 | uint32_t((63 - index) * 4);
     }
-    uint32_t window_pixel(int x, int y) const { return display.back_buffer()[size_t(y * 640 + x)]; }
+    // What the window shows now.
+    void read_window() { window = display.read_window(window_w, window_h); }
+    uint32_t window_pixel(int x, int y) const { return window[size_t(y * window_w + x)]; }
 
     static void push_key(SDL_Keycode sym, uint16_t mod, bool repeat = false) {
         SDL_Event event{};
@@ -57,7 +66,20 @@ protected:
         SDL_PushEvent(&event);
     }
 
+    static void resize(SDL_Window* window, int w, int h) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = SDL_GetWindowID(window);
+        event.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+        event.window.data1 = w;
+        event.window.data2 = h;
+        SDL_SetWindowSize(window, w, h);
+        SDL_PushEvent(&event);
+    }
+
     sdl_display display{2, false};
+    std::vector<uint32_t> window;
+    int window_w = 0, window_h = 0;
 };
 
 // Closing the window ends the run from the poll that sees it, with the
@@ -78,11 +100,12 @@ TEST_F(SdlDisplay, ClosingTheWindowEndsTheRunWithItsStatus) {
 }
 
 TEST_F(SdlDisplay, RowsLandOnTheirWindowRows) {
-    ASSERT_EQ(display.back_buffer().size(), 640u * 480u);
     const uint8_t row[2] = {3, 4};
     display.write_row(10, 1, 2, row);
     display.write_row(318, 199, 2, row);
     display.show_rect(10, 1, 400, 300);
+    read_window();
+    ASSERT_EQ(window.size(), 640u * 480u);
     EXPECT_EQ(window_pixel(20, 3), colour(3));
     EXPECT_EQ(window_pixel(21, 4), colour(3));
     EXPECT_EQ(window_pixel(22, 3), colour(4));
@@ -93,6 +116,99 @@ TEST_F(SdlDisplay, RowsLandOnTheirWindowRows) {
     EXPECT_EQ(window_pixel(639, 478), colour(4));
     EXPECT_EQ(window_pixel(639, 479), colour(4));
     EXPECT_EQ(window_pixel(636, 479), colour(3));
+}
+
+// A refresh that changed no pixel shows nothing new; rows written but not
+// yet refreshed stay off the screen.
+TEST_F(SdlDisplay, OnlyChangedPixelsAreShown) {
+    const uint8_t row[3] = {5, 6, 7};
+    display.write_row(100, 50, 3, row);
+    const uint64_t before = display.frames_shown();
+    display.show_rect(0, 0, 319, 199);
+    EXPECT_EQ(display.frames_shown(), before + 1);
+    display.write_row(100, 50, 3, row);
+    display.show_rect(0, 0, 319, 199);
+    EXPECT_EQ(display.frames_shown(), before + 1);
+    display.write_row(0, 0, 3, row);
+    read_window();
+    EXPECT_EQ(window_pixel(0, 0), colour(0));
+    EXPECT_EQ(window_pixel(200, 120), colour(5));
+    display.show_rect(0, 0, 2, 0);
+    EXPECT_EQ(display.frames_shown(), before + 2);
+    read_window();
+    EXPECT_EQ(window_pixel(0, 0), colour(5));
+}
+
+// A window the player made wider shows the frame between black bands, and
+// the pointer follows the frame.
+TEST_F(SdlDisplay, AResizedWindowLetterboxesTheFrame) {
+    const uint8_t row[1] = {9};
+    display.write_row(0, 0, 1, row);
+    display.write_row(319, 199, 1, row);
+    display.show_rect(0, 0, 319, 199);
+    resize(display.sdl_window(), 1000, 600);
+    EXPECT_FALSE(display.key_ready());
+    read_window();
+    ASSERT_EQ(window_w, 1000);
+    ASSERT_EQ(window_h, 600);
+    EXPECT_EQ(display.frame_area(), (frame_rect{100, 0, 800, 600}));
+    constexpr uint32_t band = 0xFF000000u;        // black, whatever colour 0 is
+    EXPECT_EQ(window_pixel(99, 0), band);
+    EXPECT_EQ(window_pixel(100, 0), colour(9));    // 800 / 320 = 2.5 columns a pixel
+    EXPECT_EQ(window_pixel(102, 2), colour(9));
+    EXPECT_EQ(window_pixel(103, 0), colour(0));
+    EXPECT_EQ(window_pixel(899, 599), colour(9));
+    EXPECT_EQ(window_pixel(900, 599), band);
+    push_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 500, 300);
+    EXPECT_EQ(display.read_key(), 0xF101);
+    EXPECT_EQ(pointer().x, 160);
+    EXPECT_EQ(pointer().y, 100);
+    push_button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 500, 300);
+    push_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 20, 599);  // in the band: the frame's edge
+    EXPECT_EQ(display.read_key(), 0xF101);
+    EXPECT_EQ(pointer().x, 0);
+    EXPECT_EQ(pointer().y, 199);
+}
+
+// Beside a window the audio device opens two ticks after the sound starts
+// up: the first tick does not wait, and its cycle shows the first frame.
+TEST_F(SdlDisplay, TheAudioDeviceOpensAfterTheFirstFrame) {
+    test::scoped_env dummy("SDL_AUDIODRIVER", "dummy");
+    const size_t start = console_history().size();
+    const auto opened = [&] { return console_history().find("sound_sdl: Audio device of the", start) != std::string::npos; };
+    ASSERT_EQ(init_sound_with(std::make_unique<sdl_audio_driver>()), 0);
+    EXPECT_FALSE(opened());
+    display.wait_tick();
+    EXPECT_FALSE(opened());
+    display.wait_tick();
+    EXPECT_TRUE(opened()) << console_history().substr(start);
+    close_sound();
+}
+
+// A device that cannot be opened once the game runs: the sound already
+// playing still ends when it would have, and later ones end at once, as
+// on a machine without sound.
+TEST_F(SdlDisplay, AnAudioDeviceFailingLateStillEndsTheSounds) {
+    constexpr int DONE = 42, LATER = 43;
+    test::scoped_env none("SDL_AUDIODRIVER", "none");
+    const size_t start = console_history().size();
+    ASSERT_EQ(init_sound_with(std::make_unique<sdl_audio_driver>()), 0);
+    test::install_sound(1, test::tone_sound({{{3, 100, 0}}}));
+    set_flag(DONE, 0);
+    start_sound(1, DONE);
+    display.wait_tick();
+    display.wait_tick();
+    EXPECT_NE(console_history().find("sound_sdl: SDL_InitSubSystem() error", start), std::string::npos)
+        << console_history().substr(start);
+    EXPECT_EQ(options.no_sound, 1);
+    EXPECT_FALSE(get_flag(DONE));  // no time has passed without the device yet
+    for (int i = 0; i < 20 && !get_flag(DONE); ++i) display.wait_tick();
+    EXPECT_TRUE(get_flag(DONE));
+    set_flag(LATER, 0);
+    start_sound(1, LATER);
+    EXPECT_TRUE(get_flag(LATER));
+    close_sound();
+    options.no_sound = 0;
 }
 
 TEST_F(SdlDisplay, EachKeystrokeIsQueuedOnce) {

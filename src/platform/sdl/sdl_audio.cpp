@@ -1,7 +1,9 @@
 #include "platform/sdl/sdl_audio.h"
 
 #include "console/console.h"
+#include "core/options.h"
 #include "core/status.h"
+#include "core/ticks.h"
 
 namespace korvel {
 
@@ -17,6 +19,15 @@ sdl_audio_driver::~sdl_audio_driver() { close(); }
 int sdl_audio_driver::open(const int16_t* mix_buffer) {
     console_print("sound_sdl: searching for a capable sound device.\n");
     mix = mix_buffer;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        waiting = true;
+        open_at_tick = ticks_counted();
+        return STATUS_OK;
+    }
+    return open_device();
+}
+
+int sdl_audio_driver::open_device() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         console_print("sound_sdl: SDL_InitSubSystem() error: %s\n", SDL_GetError());
         return STATUS_NO_SOUND_DEVICE;
@@ -40,7 +51,20 @@ int sdl_audio_driver::open(const int16_t* mix_buffer) {
     return STATUS_OK;
 }
 
+// A device that failed once the game was running: the sound that plays
+// goes on silently at the device's pace, so its end flag comes when it
+// would have, and later sounds end at once as on a machine without sound.
+void sdl_audio_driver::play_without_device() {
+    const uint64_t due = uint64_t(SDL_GetTicks() - without_device_since) * SAMPLE_RATE / 1000;
+    while (samples_played + BUFFER_SAMPLES <= due) {
+        fill_output_buffer(mix, buffer.data());
+        samples_played += BUFFER_SAMPLES;
+    }
+}
+
 int sdl_audio_driver::close() {
+    waiting = false;
+    without_device = false;
     if (device != 0) SDL_CloseAudioDevice(device);
     device = 0;
     if (audio_started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -49,6 +73,18 @@ int sdl_audio_driver::close() {
 }
 
 void sdl_audio_driver::service(int) {
+    // The first tick passes without a wait and its cycle shows the first
+    // frame; the device opens at the next.
+    if (waiting && ticks_counted() - open_at_tick >= 2) {
+        waiting = false;
+        if (open_device() != STATUS_OK) {
+            options.no_sound = 1;
+            without_device = true;
+            without_device_since = SDL_GetTicks();
+            samples_played = 0;
+        }
+    }
+    if (without_device) play_without_device();
     if (device == 0) return;
     while (SDL_GetQueuedAudioSize(device) <= (QUEUED_BUFFERS - 1) * BUFFER_BYTES) {
         fill_output_buffer(mix, buffer.data());

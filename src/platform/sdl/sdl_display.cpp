@@ -1,27 +1,61 @@
 #include "platform/sdl/sdl_display.h"
 
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "console/console.h"
 #include "core/failure.h"
 #include "core/run_end.h"
 #include "core/status.h"
 #include "core/ticks.h"
-#include "graphics/screen.h"
 #include "graphics/screenshot.h"
 #include "input/keys.h"
 #include "input/pointer.h"
 #include "platform/platform.h"
-#include "platform/sdl/geometry.h"
 #include "platform/sdl/lost_display.h"
 #include "platform/sdl/sdl_keys.h"
 #include "sound/sound.h"
 
 namespace korvel {
 
-sdl_display::sdl_display(int scale, bool fullscreen)
-    : scale(scale), width(window_width(scale)), height(window_height(scale)),
-      fullscreen(fullscreen) {}
+namespace {
+
+constexpr int TEXTURE_PITCH = FRAME_WIDTH * int(sizeof(uint32_t));
+
+// Without a graphics device node there is no graphics card to draw with,
+// and loading the GL libraries only to find a software rasteriser costs
+// tens of megabytes and milliseconds.
+bool graphics_device_present() {
+#ifdef __linux__
+    std::error_code error;
+    return std::filesystem::exists("/dev/dri", error) || std::filesystem::exists("/dev/nvidia0", error);
+#else
+    return true;
+#endif
+}
+
+// The GL renderer's own name ("llvmpipe (LLVM 15.0.6, 256 bits)" and the
+// like); "" when the renderer is not a GL one.
+std::string gl_renderer_name(const SDL_RendererInfo& info) {
+    if (std::strncmp(info.name, "opengl", 6) != 0) return "";
+    using get_string = const unsigned char*(SDLCALL*)(unsigned);
+    const auto gl_get_string = reinterpret_cast<get_string>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned GL_RENDERER_NAME = 0x1F01;
+    const unsigned char* name = gl_get_string ? gl_get_string(GL_RENDERER_NAME) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+bool draws_on_graphics_card(const SDL_RendererInfo& info, const std::string& gl_name) {
+    return (info.flags & SDL_RENDERER_ACCELERATED) && std::strcmp(info.name, "software") != 0 &&
+           !software_rasteriser(gl_name);
+}
+
+}  // namespace
+
+sdl_display::sdl_display(int scale, bool fullscreen, renderer_choice renderer)
+    : scale(scale), fullscreen(fullscreen), choice(renderer) {}
 
 sdl_display::~sdl_display() { close_display(); }
 
@@ -37,31 +71,83 @@ int sdl_display::open_display() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("SDL_InitSubSystem");
     video_started = true;
     end_run_on_lost_display();
-    const uint32_t flags = fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+    const uint32_t flags = SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     window.reset(SDL_CreateWindow("Korvel ", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                  width, height, flags));
+                                  window_width(scale), window_height(scale), flags));
     if (!window) return fail("SDL_CreateWindow");
-    renderer.reset(SDL_CreateRenderer(window.get(), -1, 0));
-    if (!renderer) return fail("SDL_CreateRenderer");
-    // Full screen letterboxes the picture and keeps its shape.
-    SDL_RenderSetLogicalSize(renderer.get(), width, height);
-    texture.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888,
-                                    SDL_TEXTUREACCESS_STREAMING, width, height));
-    if (!texture) return fail("SDL_CreateTexture");
+    SDL_SetWindowMinimumSize(window.get(), window_width(1), window_height(1));
     load_colours();
-    pixels.assign(size_t(width) * size_t(height), colours[0]);
-    upload_all();
-    present();
+    // Said once the window can show it: a console line refreshes the screen.
+    std::string said;
+    const bool try_card = choice == renderer_choice::accelerated ||
+                          (choice == renderer_choice::automatic && graphics_device_present());
+    if (!(try_card && open_renderer(said)) && !open_surface(said)) {
+        // A window surface of an unusual pixel format: SDL's own software
+        // renderer converts for it.
+        renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+        if (!renderer) return fail("SDL_CreateRenderer");
+        said += "sdl: the window is drawn by SDL's software renderer\n";
+    }
+    if (renderer) {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        texture.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                        FRAME_WIDTH, FRAME_HEIGHT));
+        if (!texture) return fail("SDL_CreateTexture");
+        SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_NONE);
+        texels.assign(frame.size(), colours[0]);
+    }
+    ready = true;
+    shown = frame;  // rows written before the window could show them
+    lay_out();
+    redraw_all();
     SDL_StartTextInput();
-    last_tick = SDL_GetTicks();
+    last_tick = SDL_GetTicks() - uint32_t(TICK_MS);
+    console_print("%s", said.c_str());
     return STATUS_OK;
 }
 
+bool sdl_display::open_renderer(std::string& said) {
+    renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED));
+    if (!renderer) {
+        said += std::string("sdl: no accelerated renderer (") + SDL_GetError() + "); drawing in software\n";
+        return false;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer.get(), &info);
+    const std::string gl_name = gl_renderer_name(info);
+    const std::string named = gl_name.empty() ? std::string(info.name) : std::string(info.name) + ", " + gl_name;
+    if (choice == renderer_choice::automatic && !draws_on_graphics_card(info, gl_name)) {
+        said += "sdl: the " + named + " renderer draws without a graphics card; drawing in software\n";
+        renderer.reset();
+        return false;
+    }
+    said += "sdl: the window is drawn by the " + named + " renderer\n";
+    on_graphics_card = (info.flags & SDL_RENDERER_ACCELERATED) && std::strcmp(info.name, "software") != 0;
+    return true;
+}
+
+bool sdl_display::open_surface(std::string& said) {
+    // SDL would otherwise try a GL context to decide how to back the surface.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    surface = SDL_GetWindowSurface(window.get());
+    if (!surface || surface->format->BytesPerPixel != 4) {
+        surface = nullptr;
+        return false;
+    }
+    said += "sdl: the window is drawn in software\n";
+    return true;
+}
+
 int sdl_display::close_display() {
+    ready = false;
+    on_graphics_card = false;
     texture.reset();
     renderer.reset();
+    surface = nullptr;
     window.reset();
-    pixels.clear();
+    texels.clear();
+    area = {};
+    window_w = window_h = 0;
     if (video_started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     video_started = false;
     return STATUS_OK;
@@ -76,42 +162,185 @@ void sdl_display::load_colours() {
     }
 }
 
-void sdl_display::write_row(int x, int y, int len, const uint8_t* source) {
-    if (pixels.empty() || y < 0 || y >= FRAME_HEIGHT || x < 0 || x >= FRAME_WIDTH || len < 1)
-        return;
-    len = std::min(len, FRAME_WIDTH - x);
-    const row_span rows = window_rows(y, scale);
-    uint32_t* first = &pixels[size_t(rows.first * width + x * scale)];
-    for (int i = 0; i < len; ++i) std::fill_n(first + i * scale, scale, colours[source[i]]);
-    for (int row = rows.first + 1; row <= rows.last; ++row)
-        std::copy_n(first, len * scale, &pixels[size_t(row * width + x * scale)]);
+// Follows the window's size: where the frame goes and which frame pixel
+// each of its window pixels shows.
+void sdl_display::lay_out() {
+    window_w = window_h = 0;
+    if (renderer) {
+        SDL_GetRendererOutputSize(renderer.get(), &window_w, &window_h);
+    } else {
+        surface = SDL_GetWindowSurface(window.get());
+        if (surface && surface->format->BytesPerPixel != 4) surface = nullptr;
+        if (surface) {
+            window_w = surface->w;
+            window_h = surface->h;
+            for (size_t i = 0; i < colours.size(); ++i)
+                surface_colours[i] = SDL_MapRGB(surface->format, uint8_t(colours[i] >> 16), uint8_t(colours[i] >> 8),
+                                                uint8_t(colours[i]));
+        }
+    }
+    area = fit_frame(window_w, window_h);
+    source_column.resize(size_t(area.w));
+    for (int x = 0; x < area.w; ++x) source_column[size_t(x)] = x * FRAME_WIDTH / area.w;
+    source_row.resize(size_t(area.h));
+    for (int y = 0; y < area.h; ++y) source_row[size_t(y)] = y * FRAME_HEIGHT / area.h;
 }
 
+void sdl_display::write_row(int x, int y, int len, const uint8_t* source) {
+    if (y < 0 || y >= FRAME_HEIGHT || x < 0 || x >= FRAME_WIDTH || len < 1) return;
+    len = std::min(len, FRAME_WIDTH - x);
+    std::copy_n(source, len, &frame[size_t(y * FRAME_WIDTH + x)]);
+}
+
+// Only the pixels that differ from what is shown are drawn; a refresh that
+// changed nothing (ego standing still is redrawn every cycle) draws nothing.
 int sdl_display::show_rect(int x1, int y1, int x2, int y2) {
-    if (!texture) return STATUS_OK;
     x1 = std::clamp(x1, 0, FRAME_WIDTH - 1);
     x2 = std::clamp(x2, 0, FRAME_WIDTH - 1);
     y1 = std::clamp(y1, 0, FRAME_HEIGHT - 1);
     y2 = std::clamp(y2, 0, FRAME_HEIGHT - 1);
-    if (x1 > x2 || y1 > y2) return STATUS_OK;
-    const int top = window_rows(y1, scale).first;
-    const int bottom = window_rows(y2, scale).last;
-    const SDL_Rect area{x1 * scale, top, (x2 - x1 + 1) * scale, bottom - top + 1};
-    SDL_UpdateTexture(texture.get(), &area, &pixels[size_t(top * width + area.x)],
-                      width * int(sizeof(uint32_t)));
-    present();
+    // The console may report while the window is still being made.
+    if (!ready || x1 > x2 || y1 > y2) return STATUS_OK;
+    box changed{FRAME_WIDTH, FRAME_HEIGHT, -1, -1};
+    const size_t len = size_t(x2 - x1 + 1);
+    for (int y = y1; y <= y2; ++y) {
+        uint8_t* now = &frame[size_t(y * FRAME_WIDTH + x1)];
+        uint8_t* before = &shown[size_t(y * FRAME_WIDTH + x1)];
+        if (std::memcmp(now, before, len) == 0) continue;
+        size_t first = 0, last = len - 1;
+        while (now[first] == before[first]) ++first;
+        while (now[last] == before[last]) --last;
+        std::copy(now + first, now + last + 1, before + first);
+        changed.x1 = std::min(changed.x1, x1 + int(first));
+        changed.x2 = std::max(changed.x2, x1 + int(last));
+        changed.y1 = std::min(changed.y1, y);
+        changed.y2 = y;
+    }
+    if (changed.y2 >= 0) draw_box(changed);
     return STATUS_OK;
 }
 
-void sdl_display::upload_all() {
-    SDL_UpdateTexture(texture.get(), nullptr, pixels.data(), width * int(sizeof(uint32_t)));
+void sdl_display::draw_box(const box& changed) {
+    if (renderer) {
+        for (int y = changed.y1; y <= changed.y2; ++y)
+            for (int x = changed.x1; x <= changed.x2; ++x) {
+                const size_t at = size_t(y * FRAME_WIDTH + x);
+                texels[at] = colours[shown[at]];
+            }
+        const SDL_Rect rect{changed.x1, changed.y1, changed.x2 - changed.x1 + 1, changed.y2 - changed.y1 + 1};
+        SDL_UpdateTexture(texture.get(), &rect, &texels[size_t(changed.y1 * FRAME_WIDTH + changed.x1)],
+                          TEXTURE_PITCH);
+        render_frame();
+        SDL_RenderPresent(renderer.get());
+        ++presents;
+        return;
+    }
+    if (!surface || area.w == 0) return;
+    draw_into_surface(changed);
+    const int left = frame_span(changed.x1, FRAME_WIDTH, area.w).first;
+    const int right = frame_span(changed.x2, FRAME_WIDTH, area.w).last;
+    const int top = frame_span(changed.y1, FRAME_HEIGHT, area.h).first;
+    const int bottom = frame_span(changed.y2, FRAME_HEIGHT, area.h).last;
+    if (right < left || bottom < top) return;
+    const SDL_Rect rect{area.x + left, area.y + top, right - left + 1, bottom - top + 1};
+    SDL_UpdateWindowSurfaceRects(window.get(), &rect, 1);
+    ++presents;
 }
 
-void sdl_display::present() {
-    SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
-    SDL_RenderClear(renderer.get());
-    SDL_RenderCopy(renderer.get(), texture.get(), nullptr, nullptr);
-    SDL_RenderPresent(renderer.get());
+// Scales the changed frame pixels into the window surface: each window row
+// is converted once, or copied from the one above when it shows the same
+// frame row.
+void sdl_display::draw_into_surface(const box& changed) {
+    const int left = frame_span(changed.x1, FRAME_WIDTH, area.w).first;
+    const int right = frame_span(changed.x2, FRAME_WIDTH, area.w).last;
+    const int top = frame_span(changed.y1, FRAME_HEIGHT, area.h).first;
+    const int bottom = frame_span(changed.y2, FRAME_HEIGHT, area.h).last;
+    if (right < left || bottom < top) return;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    auto* pixels = static_cast<uint8_t*>(surface->pixels);
+    const uint32_t* above = nullptr;
+    for (int y = top; y <= bottom; ++y) {
+        auto* out = reinterpret_cast<uint32_t*>(pixels + size_t(area.y + y) * size_t(surface->pitch)) + area.x;
+        if (above && source_row[size_t(y)] == source_row[size_t(y - 1)]) {
+            std::copy(above + left, above + right + 1, out + left);
+        } else {
+            const uint8_t* in = &shown[size_t(source_row[size_t(y)] * FRAME_WIDTH)];
+            for (int x = left; x <= right; ++x) out[x] = surface_colours[in[source_column[size_t(x)]]];
+        }
+        above = out;
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+}
+
+// Each frame row is stretched over its own window rows, so the renderer
+// gives every row exactly the window rows the software path gives it (one
+// stretched copy would sample some rows a window row early). A graphics
+// card takes the 200 strips in one call; SDL's software renderer copies
+// them one by one, as its triangles do not sample a texture exactly.
+void sdl_display::render_frame() {
+    if (area != frame_rect{0, 0, window_w, window_h}) {
+        SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
+        SDL_RenderClear(renderer.get());
+    }
+    strips.clear();
+    strip_corners.clear();
+    const SDL_Color white{255, 255, 255, 255};
+    const float left = float(area.x), right = float(area.x + area.w);
+    for (int y = 0; y < FRAME_HEIGHT; ++y) {
+        const pixel_span rows = frame_span(y, FRAME_HEIGHT, area.h);
+        if (rows.last < rows.first) continue;
+        if (!on_graphics_card) {
+            const SDL_Rect from{0, y, FRAME_WIDTH, 1};
+            const SDL_Rect to{area.x, area.y + rows.first, area.w, rows.last - rows.first + 1};
+            SDL_RenderCopy(renderer.get(), texture.get(), &from, &to);
+            continue;
+        }
+        const float top = float(area.y + rows.first), bottom = float(area.y + rows.last + 1);
+        const float v1 = float(y) / FRAME_HEIGHT, v2 = float(y + 1) / FRAME_HEIGHT;
+        const int first = int(strips.size());
+        strips.push_back({{left, top}, white, {0, v1}});
+        strips.push_back({{right, top}, white, {1, v1}});
+        strips.push_back({{right, bottom}, white, {1, v2}});
+        strips.push_back({{left, bottom}, white, {0, v2}});
+        for (const int corner : {0, 1, 2, 0, 2, 3}) strip_corners.push_back(first + corner);
+    }
+    if (!strips.empty())
+        SDL_RenderGeometry(renderer.get(), texture.get(), strips.data(), int(strips.size()), strip_corners.data(),
+                           int(strip_corners.size()));
+}
+
+// The whole window again: after it opened or changed size.
+void sdl_display::redraw_all() {
+    if (renderer) {
+        std::transform(shown.begin(), shown.end(), texels.begin(), [&](uint8_t c) { return colours[c]; });
+        SDL_UpdateTexture(texture.get(), nullptr, texels.data(), TEXTURE_PITCH);
+        render_frame();
+        SDL_RenderPresent(renderer.get());
+    } else if (surface) {
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        if (area.w > 0) draw_into_surface({0, 0, FRAME_WIDTH - 1, FRAME_HEIGHT - 1});
+        SDL_UpdateWindowSurface(window.get());
+    }
+    ++presents;
+}
+
+std::vector<uint32_t> sdl_display::read_window(int& width, int& height) {
+    width = window_w;
+    height = window_h;
+    std::vector<uint32_t> out(size_t(width) * size_t(height));
+    if (out.empty()) return out;
+    const int pitch = width * int(sizeof(uint32_t));
+    if (renderer) {
+        // What a present shows is gone once it is presented: draw it again.
+        render_frame();
+        if (SDL_RenderReadPixels(renderer.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), pitch) != 0)
+            out.clear();
+        SDL_RenderPresent(renderer.get());
+    } else if (!surface || SDL_ConvertPixels(width, height, surface->format->format, surface->pixels,
+                                             surface->pitch, SDL_PIXELFORMAT_ARGB8888, out.data(), pitch) != 0) {
+        out.clear();
+    }
+    return out;
 }
 
 int sdl_display::wait_tick() {
@@ -161,10 +390,17 @@ void sdl_display::handle_event(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: handle_button(event.button); break;
     case SDL_WINDOWEVENT:
-        // The window system may have dropped what was shown.
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
-            upload_all();
-            present();
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            lay_out();
+            redraw_all();
+        } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            // The window system may have dropped what was shown.
+            if (renderer) {
+                render_frame();
+                SDL_RenderPresent(renderer.get());
+            } else if (surface) {
+                SDL_UpdateWindowSurface(window.get());
+            }
         }
         break;
     default: break;
@@ -198,9 +434,9 @@ void sdl_display::handle_button(const SDL_MouseButtonEvent& event) {
     keys.push(event.button == SDL_BUTTON_LEFT ? KEY_MOUSE_LEFT : KEY_MOUSE_RIGHT);
 }
 
-// SDL reports the pointer in the logical (unletterboxed) size already.
+// SDL reports the pointer in window pixels; the frame may sit between bands.
 void sdl_display::set_pointer(int px, int py) {
-    const frame_point point = window_to_frame(px, py, scale);
+    const frame_point point = window_to_frame(px, py, area);
     korvel::set_pointer(point.x, point.y);
 }
 

@@ -1,5 +1,15 @@
 // The desktop display driver: an SDL2 window showing the frame at scale s
-// in a 320s x 240s client area, with keyboard and mouse input.
+// in a 320s x 240s client area (or letterboxed in whatever size the player
+// gives the window), with keyboard and mouse input.
+//
+// The frame is kept as palette indices at its own size; only what changed
+// since the last show_rect is converted and sent, and nothing is drawn
+// when nothing changed. Two ways to draw it:
+// - software: the changed pixels are scaled straight into the window's
+//   own surface and just that rectangle goes to the window system;
+// - a renderer (the graphics card's, or SDL's software one for windows of
+//   an unusual pixel format): the changed pixels go to a 320x200 texture,
+//   which the renderer scales, each frame row to its own window rows.
 #pragma once
 
 #include <SDL.h>
@@ -7,17 +17,21 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "graphics/gfx_driver.h"
+#include "graphics/screen.h"
 #include "platform/key_queue.h"
 #include "platform/pointer_button.h"
+#include "platform/renderer_choice.h"
+#include "platform/sdl/geometry.h"
 
 namespace korvel {
 
 class sdl_display final : public gfx_driver {
 public:
-    sdl_display(int scale, bool fullscreen);
+    sdl_display(int scale, bool fullscreen, renderer_choice renderer = renderer_choice::automatic);
     ~sdl_display() override;
 
     // 0, or STATUS_DISPLAY with a console line when SDL cannot make the window.
@@ -25,13 +39,22 @@ public:
     int close_display() override;
     int show_rect(int x1, int y1, int x2, int y2) override;
     void write_row(int x, int y, int len, const uint8_t* pixels) override;
+    // The first tick after the window opens does not wait, so the first
+    // frame is drawn and shown at once.
     int wait_tick() override;
     int key_ready() override;
     int read_key() override;
     int read_button() override;
 
-    // The window-sized back buffer, one ARGB8888 word a pixel.
-    const std::vector<uint32_t>& back_buffer() const { return pixels; }
+    // What the window shows, one ARGB8888 word a pixel, row after row
+    // (width x height of the window); empty before open_display.
+    std::vector<uint32_t> read_window(int& width, int& height);
+    // Whether a renderer draws (true) or the window's surface is written directly.
+    bool uses_renderer() const { return renderer != nullptr; }
+    SDL_Window* sdl_window() const { return window.get(); }
+    const frame_rect& frame_area() const { return area; }
+    // The number of times something new was shown.
+    uint64_t frames_shown() const { return presents; }
 
 private:
     struct sdl_deleter {
@@ -39,11 +62,19 @@ private:
         void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
         void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
     };
+    struct box {
+        int x1, y1, x2, y2;  // frame pixels, inclusive
+    };
 
     int fail(const char* call);
+    bool open_renderer(std::string& said);
+    bool open_surface(std::string& said);
     void load_colours();
-    void upload_all();
-    void present();
+    void lay_out();
+    void redraw_all();
+    void draw_box(const box& changed);
+    void draw_into_surface(const box& changed);
+    void render_frame();
     void pump_events();
     void handle_event(const SDL_Event& event);
     void handle_key(const SDL_KeyboardEvent& key);
@@ -53,14 +84,26 @@ private:
     void toggle_fullscreen();
 
     int scale;
-    int width, height;
     bool fullscreen;
+    renderer_choice choice;
     bool video_started = false;
+    bool ready = false;  // open, with everything it draws with
+    bool on_graphics_card = false;  // the renderer is an accelerated one
     std::unique_ptr<SDL_Window, sdl_deleter> window;
     std::unique_ptr<SDL_Renderer, sdl_deleter> renderer;
     std::unique_ptr<SDL_Texture, sdl_deleter> texture;
-    std::vector<uint32_t> pixels;
-    std::array<uint32_t, 256> colours = {};
+    SDL_Surface* surface = nullptr;  // the window's own, owned by SDL
+    int window_w = 0, window_h = 0;  // in pixels
+    frame_rect area;
+    std::vector<int> source_column, source_row;  // the frame pixel each window pixel of area shows
+    std::array<uint8_t, FRAME_WIDTH * FRAME_HEIGHT> frame = {};  // as written
+    std::array<uint8_t, FRAME_WIDTH * FRAME_HEIGHT> shown = {};  // as on the screen
+    std::vector<uint32_t> texels;  // the renderer's frame, converted
+    std::vector<SDL_Vertex> strips;  // the renderer's frame rows, four corners each
+    std::vector<int> strip_corners;  // two triangles a row
+    std::array<uint32_t, 256> colours = {};  // ARGB8888, for the texture and read_window
+    std::array<uint32_t, 256> surface_colours = {};  // in the window surface's format
+    uint64_t presents = 0;
     key_queue keys;
     pointer_button button;
     uint32_t last_tick = 0;

@@ -29,25 +29,4 @@ window_rect frame_to_window(int x1, int y1, int x2, int y2, int scale) {
     return {x1 * scale, window_rows(y1, scale).first, (x2 + 1) * scale, window_rows(y2, scale).last + 1};
 }
 
-window_rect fit_picture(int client_width, int client_height, int width, int height) {
-    if (client_width < 1 || client_height < 1) return {0, 0, width, height};
-    // Width-bound unless the picture would then be taller than the client area.
-    int shown_width = client_width;
-    int shown_height = int(int64_t(client_width) * height / width);
-    if (shown_height > client_height) {
-        shown_height = client_height;
-        shown_width = int(int64_t(client_height) * width / height);
-    }
-    const int left = (client_width - shown_width) / 2;
-    const int top = (client_height - shown_height) / 2;
-    return {left, top, left + shown_width, top + shown_height};
-}
-
-frame_point client_to_picture(int px, int py, const window_rect& view, int width, int height) {
-    if (view.width() < 1 || view.height() < 1) return {0, 0};
-    px = std::clamp(px - view.left, 0, view.width() - 1);
-    py = std::clamp(py - view.top, 0, view.height() - 1);
-    return {int(int64_t(px) * width / view.width()), int(int64_t(py) * height / view.height())};
-}
-
 }  // namespace korvel

@@ -1,7 +1,8 @@
 // How the Windows window holds the frame, in numbers that need no Windows
 // header: the colours of its bitmap and of the logical palette of an 8-bit
-// display, the bottom-up rows of the bitmap, the window band a repaint
-// covers, and where the picture sits in a full-screen window.
+// display, the bottom-up rows of the bitmap and the window band a repaint
+// covers. Where the picture sits in a window of another size and which
+// frame pixel the pointer is on are the SDL window's (platform/sdl/geometry.h).
 #pragma once
 
 #include <array>
@@ -48,13 +49,5 @@ struct window_rect {
 // The window pixels that show the frame rectangle (x1, y1)..(x2, y2),
 // inclusive and clamped to the frame; empty when it holds no pixel.
 window_rect frame_to_window(int x1, int y1, int x2, int y2, int scale);
-
-// Where a picture of width x height sits in a client area: scaled as large
-// as fits with its shape kept, centred, black bands around it.
-window_rect fit_picture(int client_width, int client_height, int width, int height);
-
-// The picture pixel under client pixel (px, py) when the picture is shown in
-// view; outside the view the nearest edge.
-frame_point client_to_picture(int px, int py, const window_rect& view, int width, int height);
 
 }  // namespace korvel

@@ -170,7 +170,7 @@ void win32_display::write_row(int x, int y, int len, const uint8_t* source) {
     if (!bits || y < 0 || y >= FRAME_HEIGHT || x < 0 || x >= FRAME_WIDTH || len < 1) return;
     len = std::min(len, FRAME_WIDTH - x);
     const int stride = dib_stride(width);
-    const row_span rows = window_rows(y, scale);
+    const pixel_span rows = window_rows(y, scale);
     win32_lock::hold hold(screen_lock);
     uint8_t* first = bits + size_t(dib_row(rows.first, height)) * size_t(stride) + size_t(x * scale);
     // The bitmap has 32 colours; a byte past them shows its colour mod 32.
@@ -201,16 +201,16 @@ void win32_display::paint(HDC dc, const window_rect& area) {
     }
     const auto* info = reinterpret_cast<const BITMAPINFO*>(binfo.data());
     win32_lock::hold hold(screen_lock);
-    if (view.left == 0 && view.top == 0 && view.width() == width && view.height() == height) {
+    if (view == frame_rect{0, 0, width, height}) {
         // Bottom-up: the source rectangle is counted from the bitmap's last row.
         StretchDIBits(dc, area.left, area.top, area.width(), area.height(), area.left,
                       height - area.bottom, area.width(), area.height(), bits, info, DIB_RGB_COLORS,
                       SRCCOPY);
         return;
     }
+    if (view.w <= 0 || view.h <= 0) return;
     SetStretchBltMode(dc, COLORONCOLOR);
-    StretchDIBits(dc, view.left, view.top, view.width(), view.height(), 0, 0, width, height, bits, info,
-                  DIB_RGB_COLORS, SRCCOPY);
+    StretchDIBits(dc, view.x, view.y, view.w, view.h, 0, 0, width, height, bits, info, DIB_RGB_COLORS, SRCCOPY);
 }
 
 void win32_display::repaint_pending() {
@@ -313,7 +313,7 @@ LRESULT win32_display::handle_message(UINT message, WPARAM wparam, LPARAM lparam
     case WM_SIZE: {
         RECT client;
         GetClientRect(window, &client);
-        view = fit_picture(client.right, client.bottom, width, height);
+        view = fit_frame(client.right, client.bottom);
         InvalidateRect(window, nullptr, TRUE);
         return 0;
     }
@@ -349,8 +349,7 @@ LRESULT win32_display::handle_message(UINT message, WPARAM wparam, LPARAM lparam
 }
 
 void win32_display::set_pointer(LPARAM lparam) {
-    const frame_point picture = client_to_picture(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam), view, width, height);
-    const frame_point point = window_to_frame(picture.x, picture.y, scale);
+    const frame_point point = window_to_frame(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam), view);
     korvel::set_pointer(point.x, point.y);
 }
 

@@ -77,7 +77,7 @@ private:
     HPALETTE palette_handle = nullptr;
     uint8_t* bits = nullptr;             // the DIB's pixels, bottom-up
     std::vector<uint8_t> binfo;          // BITMAPINFO: header and 256 colours
-    window_rect view{};                  // where the picture sits in the client area
+    frame_rect view{};                   // where the picture sits in the client area
     window_rect pending{0, 0, 0, 0};     // window pixels waiting for their repaint
     bool repaint_posted = false;
     bool close_asked = false;

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/options.h"
+#include "graphics/screen.h"
+#include "platform/headless/headless_display.h"
+#include "platform/sdl/sdl_display.h"
+#include "resources/resource_loader.h"
+#include "support/game_folder.h"
+#include "logic_compiler.h"
+#include "support/pixels.h"
+#include "support/run_korvel.h"
+#include "support/temp_dir.h"
+#include "support/virtual_display.h"
+
+namespace korvel {
+namespace {
+
+test::virtual_display* xvfb = nullptr;
+
+// Frame contents in which every pixel differs from the ones beside, above
+// and below it, with bytes beyond the 32 colours too: a row or column shown
+// in the wrong place shows.
+uint8_t pattern(int x, int y) { return uint8_t(x * 7 + y * 3 + (x / 5) * 11 + (y / 7) * 5); }
+
+// How the window draws: the software path, SDL's accelerated renderer, and
+// SDL's software renderer (what a window of an unusual pixel format gets).
+struct drawing {
+    const char* name;
+    renderer_choice choice;
+    const char* render_driver;  // SDL_RENDER_DRIVER, or nullptr for SDL's choice
+    bool renderer;              // a renderer draws, not the window surface
+};
+const drawing drawings[] = {
+    {"Software", renderer_choice::software, nullptr, false},
+    {"Accelerated", renderer_choice::accelerated, nullptr, true},
+    {"SdlSoftwareRenderer", renderer_choice::accelerated, "software", true},
+};
+
+class WindowReadback : public testing::TestWithParam<std::tuple<drawing, int>> {
+protected:
+    static void SetUpTestSuite() { xvfb = new test::virtual_display; }
+    static void TearDownTestSuite() {
+        delete xvfb;
+        xvfb = nullptr;
+    }
+    void SetUp() override {
+        if (!xvfb->up()) GTEST_SKIP() << "Xvfb is missing or does not start: the window is not checked";
+        for (int i = 0; i < 32; ++i) palette[size_t(i)] = {uint8_t(i * 2), uint8_t(63 - i), uint8_t((i * 5) % 64)};
+    }
+
+    // The headless driver's shot of the pattern: what the window must show, scaled.
+    test::rgb_image headless_shot() {
+        launch.shot_file = home.file("shot.png");
+        headless_display headless({}, false);
+        headless.open_display();
+        std::vector<uint8_t> row(FRAME_WIDTH);
+        for (int y = 0; y < FRAME_HEIGHT; ++y) {
+            for (int x = 0; x < FRAME_WIDTH; ++x) row[size_t(x)] = pattern(x, y);
+            headless.write_row(0, y, FRAME_WIDTH, row.data());
+        }
+        headless.close_display();
+        launch.shot_file.clear();
+        return test::read_png(home.file("shot.png"));
+    }
+
+    test::temp_dir home;
+};
+
+struct readback {
+    bool used_renderer = false;
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+};
+
+// Opens the window on the virtual display, shows the pattern and reads the
+// window back. It runs in a child process that ends without running its
+// exit handlers: the X and D-Bus libraries keep caches to the end of the
+// process, which the leak checker would take for the test's leaks.
+std::optional<readback> show_in_window(const drawing& how, int scale, const std::string& file) {
+    const pid_t child = fork();
+    if (child < 0) return std::nullopt;
+    if (child == 0) {
+        setenv("DISPLAY", xvfb->name().c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        if (how.render_driver) setenv("SDL_RENDER_DRIVER", how.render_driver, 1);
+        else unsetenv("SDL_RENDER_DRIVER");
+        sdl_display display(scale, false, how.choice);
+        if (display.open_display() != 0) _exit(2);
+        std::vector<uint8_t> row(FRAME_WIDTH);
+        for (int y = 0; y < FRAME_HEIGHT; ++y) {
+            for (int x = 0; x < FRAME_WIDTH; ++x) row[size_t(x)] = pattern(x, y);
+            display.write_row(0, y, FRAME_WIDTH, row.data());
+        }
+        // In two flushes, as the game's refreshes come.
+        display.show_rect(0, 0, 319, 99);
+        display.show_rect(0, 100, 319, 199);
+        int header[3] = {display.uses_renderer(), 0, 0};
+        const std::vector<uint32_t> window = display.read_window(header[1], header[2]);
+        std::ofstream out(file, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(header), sizeof header);
+        out.write(reinterpret_cast<const char*>(window.data()), std::streamsize(window.size() * sizeof(uint32_t)));
+        out.close();
+        _exit(out ? 0 : 3);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    int header[3] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    readback result{header[0] != 0, header[1], header[2], {}};
+    result.pixels.resize(size_t(std::max(0, header[1])) * size_t(std::max(0, header[2])));
+    in.read(reinterpret_cast<char*>(result.pixels.data()), std::streamsize(result.pixels.size() * sizeof(uint32_t)));
+    if (!in) result.pixels.clear();
+    return result;
+}
+
+TEST_P(WindowReadback, ShowsTheHeadlessShotScaled) {
+    const auto [how, scale] = GetParam();
+    const test::rgb_image shot = headless_shot();
+    ASSERT_EQ(shot.width, FRAME_WIDTH);
+    ASSERT_EQ(shot.height, FRAME_HEIGHT);
+
+    const std::optional<readback> window = show_in_window(how, scale, home.file("window.bin"));
+    ASSERT_TRUE(window) << "the window could not be opened, drawn and read on " << xvfb->name();
+    if (how.renderer && !window->used_renderer)
+        GTEST_SKIP() << "SDL has no accelerated renderer here (no GL driver): only the software path is checked";
+    if (!how.renderer) EXPECT_FALSE(window->used_renderer);
+    ASSERT_EQ(window->width, 320 * scale);
+    ASSERT_EQ(window->height, 240 * scale);
+    ASSERT_EQ(window->pixels.size(), size_t(window->width) * size_t(window->height));
+    int wrong = 0;
+    for (int py = 0; py < window->height && wrong < 5; ++py)
+        for (int px = 0; px < window->width && wrong < 5; ++px) {
+            // Window row py shows frame row 5 py / 6s (integer division).
+            const auto want = shot.pixel(px / scale, py * 5 / (6 * scale));
+            const uint32_t got = window->pixels[size_t(py) * size_t(window->width) + size_t(px)] & 0xFFFFFF;
+            const uint32_t expected = uint32_t(want[0]) << 16 | uint32_t(want[1]) << 8 | want[2];
+            if (got == expected) continue;
+            ++wrong;
+            ADD_FAILURE() << "window pixel " << px << "," << py << " is " << std::hex << got << ", the shot's pixel "
+                          << std::dec << px / scale << "," << py * 5 / (6 * scale) << " is " << std::hex << expected;
+        }
+}
+
+// Renderer= in the settings chooses how the window is drawn unless
+// --renderer does; a value that names no renderer is reported and auto used.
+TEST(WindowRenderer, ComesFromTheCommandLineOrTheSettings) {
+    test::virtual_display display;
+    if (!display.up()) GTEST_SKIP() << "Xvfb is missing or does not start: the window is not checked";
+    test::game_folder game;
+    game.add_resource(RES_LOGIC, 0, assemble_logic("return"));
+    game.add_objects({{"key", 1}});
+    constexpr const char* accelerated_tried[] = {"sdl: the window is drawn by the ", "sdl: no accelerated renderer"};
+    constexpr const char* software[] = {"sdl: the window is drawn in software\n"};
+    const struct {
+        const char* settings;
+        std::vector<std::string> options;
+        std::vector<const char*> any_of;  // the log holds one of these lines
+    } cases[] = {
+        {"Renderer=accelerated\n", {}, {std::begin(accelerated_tried), std::end(accelerated_tried)}},
+        {"Renderer=accelerated\n", {"--renderer", "software"}, {std::begin(software), std::end(software)}},
+        {"Renderer=software\n", {"--renderer", "accelerated"},
+         {std::begin(accelerated_tried), std::end(accelerated_tried)}},
+        {"Renderer=opengl\n", {}, {"settings: Renderer=opengl is not auto, software or accelerated; auto is used\n"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.settings) + (c.options.empty() ? "" : " with --renderer " + c.options[1]));
+        test::temp_dir home;
+        home.write(".config/korvel/settings", c.settings);
+        const std::string log = home.file("console.log");
+        std::vector<std::string> args = {"--no-sound", "--log", log};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back(game.path());
+        const test::korvel_process run = test::start_korvel(args, home.str(), {{"DISPLAY", display.name()}});
+        const bool ready = test::comes_true([&] { return test::read_file(log).find("is ready") != std::string::npos; });
+        kill(run.pid, SIGKILL);
+        const test::run_result result = test::wait_korvel(run, std::chrono::seconds(10));
+        ASSERT_TRUE(ready) << result.output;
+        const std::string text = test::read_file(log);
+        EXPECT_TRUE(std::any_of(c.any_of.begin(), c.any_of.end(),
+                                [&](const char* line) { return text.find(line) != std::string::npos; }))
+            << text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RenderersAndScales, WindowReadback,
+                         testing::Combine(testing::ValuesIn(drawings), testing::Values(1, 2, 3)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "Scale" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
+
+}  // namespace
+}  // namespace korvel
