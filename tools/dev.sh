@@ -6,6 +6,7 @@
 #   tools/dev.sh test                               build (debug, sanitizers) and run every test,
 #                                                   check the Debian package, then run each fuzz
 #                                                   target for 20 s
+#   tools/dev.sh windows                            cross-build (release) build/windows/korvel.exe
 #   tools/dev.sh package                            build (release) the Debian package,
 #                                                   build/release/korvel_VERSION_ARCH.deb
 #   tools/dev.sh fuzz [SECONDS]                     build the fuzz targets and run each for
@@ -15,11 +16,11 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libpng-dev
+packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libstb-dev
           nlohmann-json3-dev libzip-dev libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb
           clang libclang-rt-14-dev llvm
           dpkg-dev desktop-file-utils appstream man-db groff-base librsvg2-bin
-          libgl1-mesa-dri xdotool imagemagick)
+          g++-mingw-w64-x86-64-posix wine wine64 libgl1-mesa-dri xdotool imagemagick)
 
 install_packages() {
     local missing=()
@@ -54,6 +55,34 @@ build_package() {
     rm -f "$release_dir"/korvel_*.deb
     (cd "$release_dir" && cpack)
     package_file=$(echo "$release_dir"/korvel_*.deb)
+}
+
+# The Windows build: korvel.exe and its unit suite, cross-built with
+# MinGW-w64 and run under Wine in a prefix of the build's own.
+windows_dir="$here/build/windows"
+export WINEPREFIX="$windows_dir/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+
+# Builds the targets named (all when none).
+build_windows() {
+    cmake -S "$here" -B "$windows_dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake" \
+        -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build "$windows_dir" ${1:+--target "$@"}
+}
+
+# The prefix is made once; later runs only start Wine's server in it.
+start_wine() {
+    [ -f "$WINEPREFIX/system.reg" ] || wine wineboot --init >"$windows_dir/wineboot.log" 2>&1
+}
+
+# The unit suite under Wine. The comparison of a real game's state with the
+# Linux build's is a test of the Linux suite, which KORVEL_WINDOWS_EXE points
+# at this build.
+test_windows() {
+    local started=$SECONDS
+    build_windows
+    start_wine
+    (cd "$windows_dir" && ctest --output-on-failure -j "$jobs")
+    echo "Windows build and its unit suite under Wine: $((SECONDS - started)) s"
 }
 
 fuzz_dir="$here/build/fuzz"
@@ -141,7 +170,10 @@ run)
 test)
     install_packages
     configure_and_build "$here/build/debug" -DCMAKE_BUILD_TYPE=Debug -DKORVEL_SANITIZE=ON
-    (cd "$here/build/debug" && ctest --output-on-failure -j "$jobs")
+    test_windows
+    # The Windows build in its window under Wine; 77 means skipped, with the reason.
+    "$here/tools/wine_window_check.sh" "$windows_dir/korvel.exe" || [ $? = 77 ]
+    (cd "$here/build/debug" && KORVEL_WINDOWS_EXE="$windows_dir/korvel.exe" ctest --output-on-failure -j "$jobs")
     # The package is made from the Release build that run uses too.
     build_package
     "$here/tests/package/package_test.sh" "$package_file" "$release_dir"
@@ -154,6 +186,11 @@ fuzz)
     install_packages
     build_fuzz
     run_fuzz "$seconds" "$jobs"
+    ;;
+windows)
+    install_packages
+    build_windows korvel agi-pack
+    echo "$windows_dir/korvel.exe"
     ;;
 package)
     install_packages
@@ -176,7 +213,7 @@ bench)
     fi
     ;;
 *)
-    echo "usage: tools/dev.sh run [GAME_FOLDER] [OPTIONS] | test | package | fuzz [SECONDS] | bench" >&2
+    echo "usage: tools/dev.sh run [GAME_FOLDER] [OPTIONS] | test | windows | package | fuzz [SECONDS] | bench" >&2
     exit 2
     ;;
 esac

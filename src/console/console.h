@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "core/printf_format.h"
+
 namespace korvel {
 
-void console_print(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void console_print(const char* format, ...) KORVEL_PRINTF_FORMAT(1, 2);
 
 // From now on lines go to the store instead of standard error; the console
 // is open, focused, at its full height and shows the newest lines.

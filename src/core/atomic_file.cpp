@@ -1,16 +1,13 @@
 #include "core/atomic_file.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <random>
 #include <utility>
+
+#include "core/file_system.h"
 
 namespace korvel {
 
@@ -30,7 +27,7 @@ constexpr char NAME_LETTERS[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTU
 // The folder part of path ("" or ending in '/') and the ".NAME." that
 // starts the names of its temporary files.
 std::pair<std::string, std::string> temporary_stem(const std::string& path) {
-    const size_t slash = path.rfind('/');
+    const size_t slash = last_separator(path);
     const size_t name_at = slash == std::string::npos ? 0 : slash + 1;
     std::string stem = ".";
     stem.append(path, name_at, NAME_KEPT).push_back('.');
@@ -53,34 +50,28 @@ bool is_temporary_of(const std::string& name, const std::string& stem) {
 // A plain file or nothing at all (the creation of the temporary file then
 // tells why, when its folder is missing).
 bool is_replaceable(const std::string& path) {
-    struct stat info;
-    return lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode);
+    const file_kind kind = file_status(path, false).kind;
+    return kind == file_kind::missing || kind == file_kind::regular;
 }
 
 }  // namespace
 
 int remove_stale_temporaries(const std::string& path, int min_age_seconds) {
-    const auto [folder, stem] = temporary_stem(path);
-    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-    if (!dir) return 0;
-    const time_t now = std::time(nullptr);
+    const auto parts = temporary_stem(path);
+    const std::string& folder = parts.first;  // named, for the lambda below
+    const std::string& stem = parts.second;
+    const int64_t now = std::time(nullptr);
     int removed = 0;
-    while (const dirent* entry = readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (!is_temporary_of(name, stem)) continue;
+    list_folder(folder.empty() ? "." : folder, [&](const std::string& name) {
+        if (!is_temporary_of(name, stem)) return false;
         const std::string full = folder + name;
-        struct stat info;
         // Plain files only: a link or anything else at such a name is not ours.
-        if (lstat(full.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-        if (now - info.st_mtime <= min_age_seconds) continue;
-        if (unlink(full.c_str()) == 0) ++removed;
-    }
-    closedir(dir);
+        const file_info info = file_status(full, false);
+        if (info.kind != file_kind::regular || now - info.modified <= min_age_seconds) return false;
+        if (remove_file(full) == 0) ++removed;
+        return false;
+    });
     return removed;
-}
-
-int create_exclusive(const std::string& path, unsigned mode) {
-    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode_t(mode));
 }
 
 atomic_file::~atomic_file() { discard(); }
@@ -91,7 +82,7 @@ bool atomic_file::open(const std::string& path, file_options chosen) {
     target = path;
     options = chosen;
     if (!is_replaceable(path)) {
-        fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+        fd = open_for_writing(path, false, 0);
         return fd >= 0 || fail(errno);
     }
     for (int attempt = 0; attempt < NAME_ATTEMPTS; ++attempt) {
@@ -111,7 +102,7 @@ bool atomic_file::open_in_place(const std::string& path, unsigned mode) {
     failure.clear();
     target = path;
     options = file_options{mode, false};
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, mode_t(mode));
+    fd = open_for_writing(path, true, mode);
     return fd >= 0 || fail(errno);
 }
 
@@ -127,7 +118,7 @@ bool atomic_file::write_all(std::string_view bytes, int64_t offset) {
     while (done < bytes.size()) {
         const char* from = bytes.data() + done;
         const size_t left = bytes.size() - done;
-        const ssize_t n = offset < 0 ? ::write(fd, from, left) : ::pwrite(fd, from, left, off_t(offset) + off_t(done));
+        const long long n = write_some(fd, from, left, offset < 0 ? -1 : offset + int64_t(done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return fail(n < 0 ? errno : EIO);
         done += size_t(n);
@@ -139,19 +130,19 @@ bool atomic_file::write_all(std::string_view bytes, int64_t offset) {
 // file systems), so it counts as much as the writes.
 bool atomic_file::commit() {
     if (fd < 0) return false;
-    if (!temporary.empty() && options.sync && fsync(fd) != 0) return fail(errno);
-    const int closed = ::close(fd);
+    if (!temporary.empty() && options.sync && sync_file(fd) != 0) return fail(errno);
+    const int closed = close_file(fd);
     fd = -1;
     if (closed != 0) return fail(errno);
     if (temporary.empty()) return true;
-    if (std::rename(temporary.c_str(), target.c_str()) != 0) return fail(errno);
+    if (replace_file(temporary, target) != 0) return fail(errno);
     temporary.clear();
     return true;
 }
 
 void atomic_file::discard() {
     close_fd();
-    if (!temporary.empty()) unlink(temporary.c_str());
+    if (!temporary.empty()) remove_file(temporary);
     temporary.clear();
 }
 
@@ -162,7 +153,7 @@ bool atomic_file::fail(int error_number) {
 }
 
 void atomic_file::close_fd() {
-    if (fd >= 0) ::close(fd);
+    if (fd >= 0) close_file(fd);
     fd = -1;
 }
 

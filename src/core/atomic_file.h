@@ -70,8 +70,4 @@ bool write_file_atomically(const std::string& path, std::string_view bytes, file
 // Returns how many went.
 int remove_stale_temporaries(const std::string& path, int min_age_seconds);
 
-// Creates path for writing, failing (EEXIST) when anything is there, a
-// symbolic link included. The descriptor, or -1 with errno set.
-int create_exclusive(const std::string& path, unsigned mode);
-
 }  // namespace korvel

@@ -1,12 +1,11 @@
 #include "core/file_read.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstring>
 #include <new>
 #include <string>
 
+#include "core/file_system.h"
 #include "core/status.h"
 
 namespace korvel {
@@ -33,14 +32,14 @@ std::string read_problem(int error) { return std::string("cannot be read (") + s
 file_handle open_for_reading(const std::string& path, uint64_t& size, std::string& problem) {
     file_handle file(nullptr, std::fclose);
     size = 0;
-    struct stat info {};
-    if (path.empty()) problem = "missing";
-    else if (stat(path.c_str(), &info) != 0) problem = errno == ENOENT ? "missing" : read_problem(errno);
-    else if (S_ISDIR(info.st_mode)) problem = "is a folder";
-    else if (!S_ISREG(info.st_mode)) problem = "is not a regular file";
+    const file_info info = path.empty() ? file_info{} : file_status(path);
+    if (info.kind == file_kind::missing)
+        problem = info.error == ENOENT || path.empty() ? "missing" : read_problem(info.error);
+    else if (info.kind == file_kind::folder) problem = "is a folder";
+    else if (info.kind != file_kind::regular) problem = "is not a regular file";
     else {
-        file.reset(std::fopen(path.c_str(), "rb"));
-        if (file) size = uint64_t(info.st_size);
+        file.reset(open_stream(path, "rb"));
+        if (file) size = info.size;
         else problem = read_problem(errno);
     }
     return file;

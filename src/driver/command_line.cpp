@@ -221,11 +221,22 @@ std::string usage_text() {
     return text;
 }
 
-command_line_result parse_command_line(int argc, const char* const* argv) {
+command_line_result parse_command_line(int argc, const char* const* argv, folder_words words) {
     launch = launch_settings{};
     std::vector<const option_row*> used;
-    for (int i = 1; i < argc; ++i)
+    int folder_at = -1;  // the argument that was the folder's last word
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (words == folder_words::joined && folder_at == i - 1 && !arg.empty() && !arg.starts_with("--")) {
+            launch.game_folder.append(1, ' ').append(arg);
+            folder_at = i;
+            continue;
+        }
+        const bool had_folder = launch.folder_given;
         if (std::optional<command_line_result> ended = take_argument(argc, argv, i, used)) return *ended;
+        // An option that names the game itself (--demo) starts no words.
+        if (!had_folder && launch.folder_given && !arg.starts_with("--")) folder_at = i;
+    }
     return check_partners(used);
 }
 

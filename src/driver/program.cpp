@@ -32,6 +32,9 @@
 #include "logic/executor.h"
 #include "objects/sprites.h"
 #include "platform/platform.h"
+#ifdef _WIN32
+#include "platform/win32/win32_chooser.h"
+#endif
 #include "platform/renderer_choice.h"
 #include "resources/dictionary.h"
 #include "resources/game_archive.h"
@@ -114,6 +117,15 @@ int load_for_console(std::string& cause) {
 
 void connect_console() { set_console_hooks({detect_for_console, load_for_console}); }
 
+// The shell's folder browser on Windows, Korvel's own in the window elsewhere.
+std::string run_desktop_chooser() {
+#ifdef _WIN32
+    return run_win32_folder_chooser();
+#else
+    return run_folder_chooser();
+#endif
+}
+
 // Renderer= in the settings, when the command line did not choose; a value
 // that names no renderer is reported and the choice left to Korvel.
 void take_renderer_setting() {
@@ -163,7 +175,7 @@ int shut_down(int status) {
 // sound and the game's runs.
 int run_on_display(int detected) {
     if (detected != STATUS_OK) {
-        launch.game_folder = run_folder_chooser();
+        launch.game_folder = run_desktop_chooser();
         launch.folder_given = !launch.game_folder.empty();
         // A cancelled chooser leaves the player at the console, unless the
         // current folder holds a game after all.

@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "core/failure.h"
+#include "core/file_system.h"
 #include "core/game_state.h"
 #include "core/options.h"
 #include "core/status.h"
@@ -62,8 +63,8 @@ int write_picture(int n, const std::string& path) {
 // drawn is reported and the others are still written.
 int write_all_pictures(const std::string& folder) {
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (std::error_code ignored; !std::filesystem::is_directory(folder, ignored)) {
+    std::filesystem::create_directories(native_path(folder), error);
+    if (file_status(folder).kind != file_kind::folder) {
         note_failure(folder + ": the folder cannot be created" + (error ? " (" + error.message() + ")" : ""));
         return STATUS_FILE;
     }
@@ -72,7 +73,7 @@ int write_all_pictures(const std::string& folder) {
         if (state.dir_pic[size_t(n)].vol_offset == NO_RESOURCE_OFFSET) continue;
         char name[16];
         std::snprintf(name, sizeof name, "pic%03d.png", n);
-        const int status = write_picture(n, (std::filesystem::path(folder) / name).string());
+        const int status = write_picture(n, path_text(native_path(folder) / name));
         if (status != STATUS_OK) result = status;
     }
     return result;

@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "core/atomic_file.h"
 #include "core/environment.h"
+#include "core/file_system.h"
 
 namespace korvel {
 
@@ -29,7 +30,7 @@ constexpr const char* DESCRIPTION =
 // so are comments.
 std::map<std::string, std::string> read_all(const std::string& path) {
     std::map<std::string, std::string> values;
-    std::ifstream in(path);
+    std::ifstream in(native_path(path));
     std::string line;
     while (std::getline(in, line)) {
         if (line.starts_with('#')) continue;
@@ -63,7 +64,7 @@ bool write_setting(const std::string& key, const std::string& value) {
     auto values = read_all(path);
     values[key] = value;
     std::error_code error;
-    fs::create_directories(fs::path(path).parent_path(), error);
+    fs::create_directories(native_path(path).parent_path(), error);
     std::string text = DESCRIPTION;
     for (const auto& [k, v] : values) text += k + '=' + v + '\n';
     // Written whole and on disk before it replaces the old file, so a crash

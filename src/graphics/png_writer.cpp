@@ -1,32 +1,34 @@
 #include "graphics/png_writer.h"
 
-#include <png.h>
-
-#include <array>
-#include <cstring>
+#include <string>
 
 #include "console/console.h"
 #include "core/atomic_file.h"
 #include "core/failure.h"
 #include "graphics/screen.h"
 
+// stb_image_write is a single header that carries its own implementation;
+// it is compiled here alone, without its file functions (the file is written
+// by the atomic writer) and without its own warnings.
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#define STBI_WRITE_NO_STDIO
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
 namespace korvel {
 
 namespace {
 
-constexpr int COLOURMAP_SIZE = 256;
+constexpr int RGB = 3;
 
-// Every byte value gets a colour, so a stray index can never make the file
-// invalid; indices 32..255 repeat the 32 colours as the display does.
-std::array<png_byte, COLOURMAP_SIZE * 3> build_colourmap() {
-    std::array<png_byte, COLOURMAP_SIZE * 3> map{};
-    for (int i = 0; i < COLOURMAP_SIZE; ++i) {
-        const palette_entry& colour = palette[size_t(i % 32)];
-        map[size_t(3 * i)] = png_byte(colour.r * 4);
-        map[size_t(3 * i + 1)] = png_byte(colour.g * 4);
-        map[size_t(3 * i + 2)] = png_byte(colour.b * 4);
-    }
-    return map;
+void append_bytes(void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), size_t(size));
 }
 
 }  // namespace
@@ -38,26 +40,22 @@ bool write_png(const std::string& path, int width, int height, std::span<const u
         note_failure(path + ": cannot be written: not a whole image");
         return false;
     }
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = png_uint_32(width);
-    image.height = png_uint_32(height);
-    image.format = PNG_FORMAT_RGB_COLORMAP;
-    image.colormap_entries = COLOURMAP_SIZE;
-    const auto colourmap = build_colourmap();
-    // Encoded in memory first, so the file is only ever written whole.
-    png_alloc_size_t size = 0;
-    std::string bytes;
-    bool encoded = png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), width, colourmap.data());
-    if (encoded) {
-        bytes.resize(size);
-        encoded = png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), width, colourmap.data());
-        bytes.resize(size);
+    // Indices 32..255 repeat the 32 colours as the display does, so a stray
+    // index still has a colour.
+    std::string rgb(pixels.size() * RGB, '\0');
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        const palette_entry& colour = palette[size_t(pixels[i] % 32)];
+        rgb[RGB * i] = char(colour.r * 4);
+        rgb[RGB * i + 1] = char(colour.g * 4);
+        rgb[RGB * i + 2] = char(colour.b * 4);
     }
-    std::string error = encoded ? "" : path + ": cannot be written: " + image.message;
-    png_image_free(&image);
-    if (encoded && write_file_atomically(path, bytes, {}, error)) return true;
+    // Encoded in memory first, so the file is only ever written whole.
+    std::string bytes;
+    std::string error;
+    if (!stbi_write_png_to_func(append_bytes, &bytes, width, height, RGB, rgb.data(), width * RGB))
+        error = path + ": cannot be written: the image cannot be encoded";
+    else if (write_file_atomically(path, bytes, {}, error))
+        return true;
     console_print("png: %s\n", error.c_str());
     note_failure(error);
     return false;

@@ -7,8 +7,9 @@
 
 namespace korvel {
 
-// Writes width x height palette indices (row after row) to path as an
-// indexed PNG whose colour i is palette entry i mod 32, each component x 4.
+// Writes width x height palette indices (row after row) to path as an RGB
+// PNG in which index i has the colour of palette entry i mod 32, each
+// component x 4.
 // The file is written whole or not at all (core/atomic_file.h). Returns
 // false, with a console line and the cause noted for the run's end
 // (core/failure.h), when it cannot be written.

@@ -11,6 +11,7 @@
 
 #include "console/console.h"
 #include "core/environment.h"
+#include "core/file_system.h"
 #include "core/game_state.h"
 #include "core/screen_size.h"
 #include "graphics/png_writer.h"
@@ -36,7 +37,7 @@ std::string user_dirs_pictures(const std::string& home) {
     std::string config = absolute_env("XDG_CONFIG_HOME");
     if (config.empty()) config = home.empty() ? "" : home + "/.config";
     if (config.empty()) return "";
-    std::ifstream in(config + "/user-dirs.dirs");
+    std::ifstream in(native_path(config + "/user-dirs.dirs"));
     const std::string key = "XDG_PICTURES_DIR=\"";
     std::string line;
     while (std::getline(in, line)) {
@@ -61,8 +62,8 @@ std::string claim_name(const std::string& folder, const std::string& name, std::
     for (int n = 0; n <= NAME_TRIES; ++n) {
         const std::string path = folder + "/" + numbered(name, n);
         // "x": created here, or not at all when the name is taken.
-        if (std::FILE* claimed = std::fopen(path.c_str(), "wbx")) {
-            std::fclose(claimed);
+        if (const int claimed = create_exclusive(path, 0644); claimed >= 0) {
+            close_file(claimed);
             return path;
         }
         if (errno != EEXIST) {

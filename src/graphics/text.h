@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/printf_format.h"
+
 namespace korvel {
 
 // Size of the expansion buffers of format_text, terminator included.
@@ -66,7 +68,7 @@ int button_box(std::string_view text, const std::vector<std::string>& labels);
 int print_message(std::string_view text, int row, int column, int width);
 
 // printf into at most 40 characters, black on white on the status row.
-void print_status(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void print_status(const char* format, ...) KORVEL_PRINTF_FORMAT(1, 2);
 void draw_status_line();
 // Text rows top..bottom, full width: fill (no refresh), or refresh.
 void clear_lines(int top, int bottom, int colour);

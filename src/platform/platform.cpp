@@ -10,19 +10,33 @@
 #include "platform/headless/script.h"
 #include "platform/headless/wav_capture.h"
 #include "platform/renderer_choice.h"
+#ifdef _WIN32
+#include "platform/win32/waveout_audio.h"
+#include "platform/win32/win32_display.h"
+#else
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_display.h"
+#endif
 #include "sound/sound_driver.h"
 
 namespace korvel {
 
 namespace {
 
+// The desktop's window and sound: Win32 on Windows, SDL elsewhere.
+#ifdef _WIN32
+using window_display = win32_display;
+using device_audio = waveout_audio_driver;
+#else
+using window_display = sdl_display;
+using device_audio = sdl_audio_driver;
+#endif
+
 // The output this run asked for; none with --no-sound, or on a headless
 // run without --wav.
 std::unique_ptr<sound_driver> requested_sound_driver() {
     if (launch.no_sound) return nullptr;
-    if (!launch.headless) return std::make_unique<sdl_audio_driver>();
+    if (!launch.headless) return std::make_unique<device_audio>();
     if (launch.wav_file.empty()) return nullptr;
     return std::make_unique<wav_capture_driver>(launch.wav_file);
 }
@@ -31,8 +45,13 @@ std::unique_ptr<sound_driver> requested_sound_driver() {
 
 int init_platform() {
     if (!launch.headless) {
+#ifdef _WIN32
+        // The Win32 window draws with GDI; --renderer chooses among SDL's ways.
+        install_gfx_driver(std::make_unique<window_display>(std::max(1, launch.scale), launch.fullscreen));
+#else
         const renderer_choice renderer = renderer_from_name(launch.renderer).value_or(renderer_choice::automatic);
-        install_gfx_driver(std::make_unique<sdl_display>(std::max(1, launch.scale), launch.fullscreen, renderer));
+        install_gfx_driver(std::make_unique<window_display>(std::max(1, launch.scale), launch.fullscreen, renderer));
+#endif
         return STATUS_OK;
     }
     std::vector<script_command> commands;

@@ -1,5 +1,6 @@
 // The platform layer: chooses the drivers this run uses, the SDL window and
-// audio device on the desktop, the headless harness and its WAV capture.
+// audio device on the desktop (the Win32 ones on Windows), the headless
+// harness and its WAV capture.
 #pragma once
 
 namespace korvel {

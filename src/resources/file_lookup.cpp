@@ -1,11 +1,9 @@
 #include "resources/file_lookup.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <functional>
-#include <memory>
+#include <optional>
 
+#include "core/file_system.h"
 #include "core/game_state.h"
 #include "resources/game_archive.h"
 
@@ -21,7 +19,7 @@ struct path_parts {
 
 // "a/b/c" -> ("a/b", "c"); "c" -> (".", "c"); "/c" -> ("/", "c").
 path_parts split_path(const std::string& path) {
-    const size_t slash = path.rfind('/');
+    const size_t slash = last_separator(path);
     if (slash == std::string::npos) return {".", path, "./"};
     const std::string dir = path.substr(0, slash);
     return {dir.empty() ? "/" : dir, path.substr(slash + 1), path.substr(0, slash + 1)};
@@ -30,18 +28,12 @@ path_parts split_path(const std::string& path) {
 char fold_case(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
 // Calls visit with each entry name of dir, in the order the file system (or
-// the open game archive) gives them, until visit returns true. The directory
-// is always closed again.
+// the open game archive) gives them, until visit returns true.
 bool for_each_entry(const std::string& dir, const std::function<bool(const std::string&)>& visit) {
     if (const std::optional<bool> in_archive =
             for_each_archive_entry(dir, [&](const std::string& name, bool) { return visit(name); }))
         return *in_archive;
-    std::unique_ptr<DIR, int (*)(DIR*)> handle(opendir(dir.c_str()), closedir);
-    if (!handle) return false;
-    while (const dirent* entry = readdir(handle.get())) {
-        if (visit(entry->d_name)) return true;
-    }
-    return false;
+    return list_folder(dir, visit);
 }
 
 }  // namespace
@@ -82,7 +74,7 @@ std::string find_game_file(bool use_prefix, const std::string& name) {
 
 std::string find_file_in(const std::string& folder, const std::string& prefix, const std::string& name) {
     std::string path = folder;
-    if (!path.empty() && path.back() != '/') path += '/';
+    if (!path.empty() && last_separator(path) + 1 != path.size()) path += '/';
     path += prefix;
     path += name;
     if (!path.empty() && path.back() == '.') path.pop_back();
@@ -93,7 +85,7 @@ std::string find_file_in(const std::string& folder, const std::string& prefix, c
 std::string game_file_label(const std::string& path, const std::string& name) {
     if (!path.empty()) return path;
     std::string label = state.game_dir;
-    if (!label.empty() && label.back() != '/') label += '/';
+    if (!label.empty() && last_separator(label) + 1 != label.size()) label += '/';
     for (const char c : name) label += (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
     return label;
 }
@@ -102,11 +94,11 @@ int has_words_tok(const std::string& folder) {
     const std::string dir = folder.empty() ? "." : folder;
     const bool found = for_each_entry(dir, [&](const std::string& entry) {
         if (!name_matches(entry, "words.tok")) return false;
-        struct stat info {};
         const std::string path = dir + "/" + entry;
         if (const archive_entry kind = archive_lookup(path); kind != archive_entry::none)
             return kind == archive_entry::file;
-        return stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+        const file_kind kind = file_status(path).kind;
+        return kind != file_kind::missing && kind != file_kind::folder;
     });
     return found ? 1 : 0;
 }

@@ -1,6 +1,5 @@
 #include "resources/game_archive.h"
 
-#include <sys/stat.h>
 #include <strings.h>
 #include <zip.h>
 
@@ -196,21 +195,6 @@ std::string unpack(zip_uint64_t index, std::vector<uint8_t>& out) {
 }
 
 }  // namespace
-
-bool has_zip_suffix(const std::string& name) {
-    return name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".zip") == 0;
-}
-
-bool is_zip_file(const std::string& path) {
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    if (has_zip_suffix(path)) return true;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-    unsigned char head[4] = {};
-    if (!file || std::fread(head, 1, 4, file.get()) != 4) return false;
-    // A member comes first, or the end record of an empty archive.
-    return head[0] == 'P' && head[1] == 'K' && ((head[2] == 3 && head[3] == 4) || (head[2] == 5 && head[3] == 6));
-}
 
 int open_game_archive(const std::string& path, std::string& game_folder, std::string& problem) {
     close_game_archive();

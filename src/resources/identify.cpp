@@ -9,6 +9,7 @@
 
 #include "console/console.h"
 #include "core/environment.h"
+#include "core/file_system.h"
 #include "core/game_state.h"
 #include "core/options.h"
 #include "core/status.h"
@@ -119,15 +120,14 @@ bool set_up_version(const resource_loader& loader) {
 // The list shipped with Korvel; "" when it cannot be found.
 std::string shipped_list_path() {
     const std::string path = shipped_path("korvel.conf");
-    std::error_code error;
-    return !path.empty() && std::filesystem::is_regular_file(path, error) ? path : "";
+    return !path.empty() && file_status(path).kind == file_kind::regular ? path : "";
 }
 
 // The first line of a list for the sum, or none when the file cannot be
 // read or has no line for it.
 std::optional<list_line> lookup_in(const std::string& path, uint32_t sum) {
     if (path.empty()) return std::nullopt;
-    std::ifstream file(path);
+    std::ifstream file(native_path(path));
     std::string line;
     while (file && std::getline(file, line)) {
         // A line whose version is negative is no answer; the search goes on.
@@ -141,7 +141,7 @@ std::optional<list_line> lookup_in(const std::string& path, uint32_t sum) {
 std::string configuration_path() {
     if (const std::string folder = config_folder(); !folder.empty()) {
         const std::string user_file = folder + "/korvel.conf";
-        if (std::ifstream(user_file).good()) return user_file;
+        if (std::ifstream(native_path(user_file)).good()) return user_file;
     }
     return "/etc/korvel.conf";
 }
@@ -164,12 +164,12 @@ uint32_t file_sum_in(const std::string& folder, const std::string& prefix, const
 }
 
 std::string shipped_path(const std::string& name) {
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return "";
-    const std::filesystem::path dir = program.parent_path();
+    const std::string program = program_path();
+    if (program.empty()) return "";
+    const std::filesystem::path dir = native_path(program).parent_path();
     for (const std::filesystem::path& candidate : {dir / name, dir / ".." / "share" / "korvel" / name}) {
-        if (std::filesystem::exists(candidate, error)) return candidate.string();
+        const std::string text = path_text(candidate);
+        if (file_status(text).kind != file_kind::missing) return text;
     }
     return "";
 }

@@ -1,7 +1,5 @@
 #include "resources/volume_loader.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <algorithm>
 #include <cstdio>
@@ -10,6 +8,7 @@
 #include "console/console.h"
 #include "core/failure.h"
 #include "core/file_read.h"
+#include "core/file_system.h"
 #include "core/game_state.h"
 #include "core/status.h"
 #include "graphics/picture.h"
@@ -108,9 +107,9 @@ std::string folder_problem(const std::string& folder) {
     case archive_entry::missing: return "missing";
     case archive_entry::file: return "is not a folder";
     }
-    struct stat info {};
-    if (stat(folder.c_str(), &info) != 0) return errno == ENOENT ? "missing" : read_problem(errno);
-    return S_ISDIR(info.st_mode) ? "" : "is not a folder";
+    const file_info info = file_status(folder);
+    if (info.kind == file_kind::missing) return info.error == ENOENT ? "missing" : read_problem(info.error);
+    return info.kind == file_kind::folder ? "" : "is not a folder";
 }
 
 int volume_loader::identified(const std::string& folder, int status) {

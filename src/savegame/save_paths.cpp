@@ -1,13 +1,12 @@
 #include "savegame/save_paths.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <utility>
 
 #include "core/environment.h"
+#include "core/file_system.h"
 #include "core/game_state.h"
 
 namespace korvel {
@@ -16,8 +15,8 @@ namespace {
 
 constexpr size_t MAX_ID_FOLDER = 8;
 constexpr int SLOT = 0;
-constexpr mode_t SAVE_FOLDER_MODE = 0755;
-constexpr mode_t GAME_FOLDER_MODE = 0711;
+constexpr unsigned SAVE_FOLDER_MODE = 0755;
+constexpr unsigned GAME_FOLDER_MODE = 0711;
 
 bool folder_safe(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
@@ -36,7 +35,7 @@ std::string running_game_id() {
 }
 
 int get_home_dir(std::string& home) {
-    home = absolute_env("HOME");
+    home = home_folder();
     if (home.empty()) home = absolute_env("KORVEL");
     return home.empty() ? -1 : 0;
 }
@@ -64,8 +63,8 @@ std::string make_save_folders(const std::string& home) {
     std::string problem;
     for (const auto& [folder, mode] : {std::pair{save_folder(home), SAVE_FOLDER_MODE},
                                        std::pair{game_save_folder(home), GAME_FOLDER_MODE}})
-        if (mkdir(folder.c_str(), mode) != 0 && errno != EEXIST && problem.empty())
-            problem = folder + ": cannot be made: " + std::strerror(errno);
+        if (const int error = make_folder(folder, mode); error != 0 && error != EEXIST && problem.empty())
+            problem = folder + ": cannot be made: " + std::strerror(error);
     return problem;
 }
 

@@ -1,5 +1,6 @@
 // Where saved games live: HOME/.korvel/FOLDER/00000000.sav, with KORVEL in
-// place of HOME when that is not set, and FOLDER made from the game's id.
+// place of HOME when that is not set (on Windows the user's profile folder
+// comes before KORVEL), and FOLDER made from the game's id.
 #pragma once
 
 #include <string>
@@ -7,7 +8,7 @@
 
 namespace korvel {
 
-// The home folder: HOME, or KORVEL when HOME is not set. Returns 0, or -1
+// The home folder: home_folder(), or KORVEL when there is none. Returns 0, or -1
 // when neither names a folder (an empty or relative value counts as unset).
 // The whole value is used; a path cut short would name another folder.
 int get_home_dir(std::string& home);

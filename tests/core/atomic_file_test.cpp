@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/atomic_file.h"
+#include "core/file_system.h"
 #include "support/file_size_limit.h"
 #include "support/run_korvel.h"
 #include "support/temp_dir.h"

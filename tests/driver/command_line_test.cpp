@@ -120,5 +120,38 @@ TEST(CommandLine, HelpListsEveryOption) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
+// The Windows rule for a folder's words: those that follow it up to the
+// next option are one path, joined with a blank each; with one argument a
+// folder (the Linux rule) a second word is a second folder.
+struct folder_words_case {
+    std::vector<const char*> args;
+    const char* folder;  // null: refused
+    bool two_folders;    // what the one-argument rule refuses
+};
+
+TEST(CommandLine, JoinsTheFolderWordsOnlyWhenAsked) {
+    const folder_words_case cases[] = {
+        {{"C:\\My", "Games\\King's", "Quest"}, "C:\\My Games\\King's Quest", true},
+        {{"--headless", "my", "game", "--ticks", "5"}, "my game", true},
+        {{"--log", "run log", "demo", "quest"}, "demo quest", true},
+        {{"one folder"}, "one folder", false},
+        {{"game", "--scale", "2", "other"}, nullptr, true},  // an option ends the folder
+        {{"--demo", "game"}, nullptr, true},                 // the demo is the folder already
+    };
+    for (const folder_words_case& c : cases) {
+        std::vector<const char*> args = c.args;
+        args.insert(args.begin(), "korvel.exe");
+        const auto joined = parse_command_line(int(args.size()), args.data(), folder_words::joined);
+        if (!c.folder) {
+            EXPECT_EQ(joined.action, command_line_action::error) << args[1];
+            continue;
+        }
+        ASSERT_EQ(joined.action, command_line_action::run) << joined.error;
+        EXPECT_EQ(launch.game_folder, c.folder);
+        const auto apart = parse_command_line(int(args.size()), args.data(), folder_words::one_argument);
+        EXPECT_EQ(apart.action, c.two_folders ? command_line_action::error : command_line_action::run) << c.folder;
+    }
+}
+
 }  // namespace
 }  // namespace korvel

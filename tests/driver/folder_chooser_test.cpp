@@ -259,7 +259,7 @@ TEST_F(Settings, WithoutXdgConfigHomeTheyLiveUnderDotConfig) {
         test::scoped_env config{"XDG_CONFIG_HOME", value};
         EXPECT_EQ(settings_path(), home.str() + "/.config/korvel/settings") << value;
     }
-    unsetenv("XDG_CONFIG_HOME");
+    test::unset_env("XDG_CONFIG_HOME");
     ASSERT_TRUE(write_setting("LastFolder", "/x"));
     EXPECT_TRUE(fs::is_regular_file(home.path() / ".config/korvel/settings"));
 }

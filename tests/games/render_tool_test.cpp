@@ -2,8 +2,6 @@
 // renderings of pictures of the shared games.
 #include <gtest/gtest.h>
 
-#include <png.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -85,7 +83,8 @@ TEST_F(RenderTool, AllWritesEveryPictureIntoANewFolder) {
     const auto result = render({"all", "--out", out});
     ASSERT_EQ(result.status, 0) << result.output;
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(out)) names.push_back(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(out))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"pic003.png", "pic007.png"}));
 }
@@ -148,7 +147,7 @@ TEST_F(RenderTool, AFileThatCannotBeWrittenGivesStatusFour) {
             << result.output;
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(home.path() / "out"))
-            names.push_back(entry.path().filename());
+            names.push_back(entry.path().filename().string());
         EXPECT_EQ(names, c.picture_written ? std::vector<std::string>{"p.png"} : std::vector<std::string>{});
         std::filesystem::remove(out);
     }

@@ -3,8 +3,6 @@
 // 4), where the master's greeting takes five messages; Down leads back.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -142,7 +140,7 @@ TEST_F(RealGameSaving, AKilledRunNeverLeavesAShortSavedGame) {
         ASSERT_EQ(now.size(), first.size()) << "after " << i << " looks";
         ASSERT_EQ(now.substr(0, 8), first.substr(0, 8));
     }
-    kill(run.pid, SIGKILL);
+    test::kill_korvel(run);
     test::wait_korvel(run);
     EXPECT_EQ(test::read_file(save_file()).size(), first.size());
 }

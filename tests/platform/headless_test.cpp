@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <png.h>
-
 #include <array>
 #include <cstring>
 #include <filesystem>

@@ -6,10 +6,20 @@
 #include "graphics/gfx_driver.h"
 #include "platform/headless/headless_display.h"
 #include "platform/platform.h"
+#ifdef _WIN32
+#include "platform/win32/win32_display.h"
+#else
 #include "platform/sdl/sdl_display.h"
+#endif
 
 namespace korvel {
 namespace {
+
+#ifdef _WIN32
+using window_display = win32_display;
+#else
+using window_display = sdl_display;
+#endif
 
 class Platform : public testing::Test {
 protected:
@@ -24,7 +34,7 @@ TEST_F(Platform, InstallsTheDriverTheLaunchAsksFor) {
     EXPECT_NE(dynamic_cast<headless_display*>(&gfx()), nullptr);
     launch.headless = false;
     ASSERT_EQ(init_platform(), STATUS_OK);
-    EXPECT_NE(dynamic_cast<sdl_display*>(&gfx()), nullptr);
+    EXPECT_NE(dynamic_cast<window_display*>(&gfx()), nullptr);
 }
 
 TEST_F(Platform, ABadScriptStopsTheStartWithStatusThree) {

@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <png.h>
-
-#include <cstring>
+#include <array>
 #include <vector>
 
 #include "console/console.h"
 #include "driver/program.h"
 #include "graphics/png_writer.h"
 #include "graphics/screen.h"
+#include "support/pixels.h"
 #include "support/temp_dir.h"
 
 namespace korvel {
@@ -28,21 +27,15 @@ TEST_F(PngWriter, ReadsBackAsThePaletteColoursTimesFour) {
     const std::vector<uint8_t> indices = {0, 1, 15, 16, 31, 33};  // 33 shows as colour 1
     ASSERT_TRUE(write_png(path, 3, 2, indices));
 
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << image.message;
-    EXPECT_EQ(image.width, 3u);
-    EXPECT_EQ(image.height, 2u);
-    EXPECT_TRUE(image.format & PNG_FORMAT_FLAG_COLORMAP);
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) << image.message;
+    const test::rgb_image image = test::read_png(path);
+    ASSERT_FALSE(image.rgb.empty()) << path;
+    EXPECT_EQ(image.width, 3);
+    EXPECT_EQ(image.height, 2);
     for (size_t i = 0; i < indices.size(); ++i) {
         const palette_entry& colour = palette[indices[i] % 32];
-        EXPECT_EQ(rgb[3 * i], colour.r * 4) << i;
-        EXPECT_EQ(rgb[3 * i + 1], colour.g * 4) << i;
-        EXPECT_EQ(rgb[3 * i + 2], colour.b * 4) << i;
+        const std::array<uint8_t, 3> expected = {uint8_t(colour.r * 4), uint8_t(colour.g * 4),
+                                                  uint8_t(colour.b * 4)};
+        EXPECT_EQ(image.pixel(int(i) % 3, int(i) / 3), expected) << i;
     }
 }
 

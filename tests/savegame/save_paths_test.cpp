@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/environment.h"
 #include "core/game_state.h"
 #include "savegame/save_paths.h"
 #include "support/temp_dir.h"
@@ -33,6 +34,7 @@ INSTANTIATE_TEST_SUITE_P(Ids, GameFolderName,
 TEST(SavePaths, HomeThenKorvel) {
     test::temp_dir home, korvel;
     const test::scoped_env korvel_variable("KORVEL", korvel.str());
+    const test::scoped_env no_profile("USERPROFILE", "");  // on Windows it comes between
     std::string found;
     {
         const test::scoped_env home_variable("HOME", home.str());
@@ -45,6 +47,20 @@ TEST(SavePaths, HomeThenKorvel) {
     const test::scoped_env no_korvel("KORVEL", "");
     EXPECT_EQ(get_home_dir(found), -1);
 }
+
+#ifdef _WIN32
+// Windows seldom sets HOME: the saved games go to the user's profile folder.
+TEST(SavePaths, TheProfileFolderWhenHomeIsNotSet) {
+    test::temp_dir profile, korvel;
+    const test::scoped_env korvel_variable("KORVEL", korvel.str());
+    const test::scoped_env profile_variable("USERPROFILE", profile.str());
+    const test::scoped_env no_home("HOME", "");
+    std::string found;
+    ASSERT_EQ(get_home_dir(found), 0);
+    EXPECT_EQ(found, profile.str());
+    EXPECT_EQ(config_folder(), profile.str() + "/.config/korvel");
+}
+#endif
 
 TEST(SavePaths, TheFileIsSlotZeroInTheGamesFolder) {
     reset_game_state();

@@ -49,6 +49,20 @@ korvel_process start_korvel(const std::vector<std::string>& args, const std::str
 // with what it wrote.
 run_result wait_korvel(const korvel_process& run, std::optional<std::chrono::milliseconds> limit = std::nullopt);
 
+// How the runs are started and awaited on each system (run_korvel_posix.cpp,
+// run_korvel_win32.cpp).
+korvel_process start_program(std::string binary, const std::vector<std::string>& args, const std::string& home,
+                             const std::vector<std::pair<std::string, std::string>>& environment,
+                             run_limits limits);
+// The arguments as a log line shows them.
+std::string command_line(const std::vector<std::string>& args);
+// Far beyond any run of the suite, even under the sanitizers.
+constexpr unsigned RUN_LIMIT_SECONDS = 120;
+
+// Ends a run started in the background at once, as a crash or a power cut
+// would; wait_korvel still collects it.
+void kill_korvel(const korvel_process& run);
+
 // Whether /dev/full is the device that refuses every write. Tests check
 // before they aim a write at it: as root, a broken writer that replaces its
 // target would put a plain file in its place.

@@ -16,8 +16,8 @@ class suite_home : public testing::Environment {
 public:
     void SetUp() override {
         home = std::make_unique<temp_dir>();
-        setenv("HOME", home->str().c_str(), 1);
-        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "KORVEL"}) unsetenv(name);
+        set_env("HOME", home->str());
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "KORVEL"}) unset_env(name);
     }
     void TearDown() override { home.reset(); }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/file_system.h"
 #include "core/status.h"
 #include "pack.h"
 #include "resources/resource_loader.h"
@@ -165,6 +166,7 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    korvel::use_plain_line_ends();
     try {
         return run(argc, argv);
     } catch (const std::bad_alloc&) {

@@ -1,0 +1,84 @@
+// The operating system's file calls, behind one set of functions. Paths are
+// UTF-8 strings everywhere in Korvel; on Windows these functions hand them
+// to the system as wide characters, so folders with blanks and letters
+// beyond ASCII work there too. Failures come back as errno values.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace korvel {
+
+// The path as the standard library's file classes take it, and back.
+std::filesystem::path native_path(const std::string& path);
+std::string path_text(const std::filesystem::path& path);
+
+// Whether the path starts at a root ("/..." ; on Windows also "C:\...",
+// "C:/..." and "\\server\..."), not at the current folder.
+bool is_absolute_path(std::string_view path);
+
+// Where the last folder separator of the path is ('/', and on Windows '\'
+// too), or npos.
+size_t last_separator(std::string_view path);
+
+// The environment variable's value, "" when it is not set.
+std::string environment_value(const char* name);
+
+// Standard output and error as plain bytes: on Windows their text mode
+// would turn each line end into a carriage return and a line feed.
+void use_plain_line_ends();
+
+// The running program's own file, "" when it cannot be told.
+std::string program_path();
+
+enum class file_kind { missing, regular, folder, other };
+
+struct file_info {
+    file_kind kind = file_kind::missing;
+    uint64_t size = 0;
+    int64_t modified = 0;  // seconds since 1970
+    int error = 0;         // errno when the path could not be looked at (ENOENT for missing)
+};
+
+// What is at the path. Without follow_links a symbolic link is `other`.
+file_info file_status(const std::string& path, bool follow_links = true);
+
+// fopen for the path.
+std::FILE* open_stream(const std::string& path, const char* mode);
+
+// Calls visit with each entry name of the folder ("." and ".." included),
+// in the order the file system gives them, until visit returns true.
+// Returns what the last visit returned, false when the folder cannot be read.
+bool list_folder(const std::string& folder, const std::function<bool(const std::string&)>& visit);
+
+// 0, or the errno (EEXIST when something is already there).
+int make_folder(const std::string& path, unsigned mode);
+int remove_file(const std::string& path);
+
+// Descriptors of files being written. Each returns -1 with errno set on
+// failure.
+// Creates the path, failing (EEXIST) when anything is there, a symbolic
+// link included, which is never followed.
+int create_exclusive(const std::string& path, unsigned mode);
+// Opens the path for writing and empties it, creating it when asked.
+int open_for_writing(const std::string& path, bool create, unsigned mode);
+// Writes at most size bytes at the end (offset -1) or at offset, without
+// moving where the next write at the end goes. The bytes written, or -1.
+long long write_some(int fd, const char* data, size_t size, int64_t offset);
+// Puts what was written on the disk.
+int sync_file(int fd);
+int close_file(int fd);
+// Renames from over to, replacing a file there, in one step: 0 or -1.
+int replace_file(const std::string& from, const std::string& to);
+
+#ifdef _WIN32
+// UTF-8 and the wide characters of the Windows calls, both ways.
+std::wstring wide_text(std::string_view text);
+std::string utf8_text(std::wstring_view text);
+#endif
+
+}  // namespace korvel

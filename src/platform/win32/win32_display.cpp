@@ -1,0 +1,377 @@
+#include "platform/win32/win32_display.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "console/console.h"
+#include "core/failure.h"
+#include "core/run_end.h"
+#include "core/status.h"
+#include "core/ticks.h"
+#include "graphics/screen.h"
+#include "input/keys.h"
+#include "input/pointer.h"
+#include "platform/platform.h"
+#include "platform/sdl/geometry.h"
+#include "platform/win32/win32_keys.h"
+#include "sound/sound.h"
+
+namespace korvel {
+
+namespace {
+
+constexpr wchar_t CLASS_NAME[] = L"KorvelWin";
+constexpr wchar_t WINDOW_TITLE[] = L"Korvel ";
+// Asks the window to copy the pending band of the bitmap to the screen.
+constexpr UINT MSG_REPAINT = WM_USER + 1;
+constexpr DWORD WINDOWED_STYLE = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr DWORD FULLSCREEN_STYLE = WS_POPUP;
+
+static_assert(sizeof(dib_colour) == sizeof(RGBQUAD));
+static_assert(sizeof(logical_colour) == sizeof(PALETTEENTRY));
+
+HWND open_window = nullptr;
+wave_done_handler wave_done = nullptr;
+void* wave_done_context = nullptr;
+
+bool key_down(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
+
+window_rect merged(const window_rect& a, const window_rect& b) {
+    if (a.width() <= 0 || a.height() <= 0) return b;
+    if (b.width() <= 0 || b.height() <= 0) return a;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
+}  // namespace
+
+HWND win32_window() { return open_window; }
+
+void set_wave_done_handler(wave_done_handler handler, void* context) {
+    wave_done = handler;
+    wave_done_context = context;
+}
+
+win32_display::win32_display(int scale, bool fullscreen)
+    : scale(scale), width(window_width(scale)), height(window_height(scale)), fullscreen(fullscreen),
+      view{0, 0, width, height} {}
+
+win32_display::~win32_display() { close_display(); }
+
+int win32_display::fail(const char* what) {
+    const std::string line = std::string("win32: init_vidmode(): ") + what;
+    OutputDebugStringA(line.c_str());
+    console_print("%s\n", line.c_str());
+    note_failure(std::string("the display cannot be opened: ") + what);
+    close_display();
+    return STATUS_DISPLAY;
+}
+
+int win32_display::open_display() {
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW window_class{};
+    window_class.cbSize = sizeof window_class;
+    window_class.style = CS_HREDRAW | CS_VREDRAW;
+    window_class.lpfnWndProc = window_proc;
+    window_class.hInstance = instance;
+    window_class.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
+    window_class.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    window_class.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    window_class.lpszClassName = CLASS_NAME;
+    if (!RegisterClassExW(&window_class) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+        return fail("can't register class");
+    class_registered = true;
+
+    RECT outer{0, 0, width, height};
+    AdjustWindowRectEx(&outer, WINDOWED_STYLE, FALSE, 0);
+    window = CreateWindowExW(0, CLASS_NAME, WINDOW_TITLE, WINDOWED_STYLE, CW_USEDEFAULT, CW_USEDEFAULT,
+                             outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
+                             instance, nullptr);
+    if (!window) return fail("can't create the window");
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    open_window = window;
+
+    setup_palette();
+
+    binfo.assign(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD), 0);
+    auto* info = reinterpret_cast<BITMAPINFO*>(binfo.data());
+    info->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info->bmiHeader.biWidth = width;
+    info->bmiHeader.biHeight = height;  // positive: bottom-up
+    info->bmiHeader.biPlanes = 1;
+    info->bmiHeader.biBitCount = 8;
+    info->bmiHeader.biCompression = BI_RGB;
+    info->bmiHeader.biClrUsed = PALETTE_SIZE;
+    const auto colours = dib_colours(palette);
+    std::memcpy(info->bmiColors, colours.data(), sizeof colours);
+
+    const HDC dc = GetDC(window);
+    void* pixels = nullptr;
+    bitmap = CreateDIBSection(dc, info, DIB_RGB_COLORS, &pixels, nullptr, 0);
+    ReleaseDC(window, dc);
+    if (!bitmap || !pixels) return fail("CreateDIBSection failed");
+    bits = static_cast<uint8_t*>(pixels);
+    std::memset(bits, 0, size_t(dib_stride(width)) * size_t(height));
+
+    if (fullscreen) {
+        fullscreen = false;
+        toggle_fullscreen();
+    }
+    ShowWindow(window, SW_SHOWNORMAL);
+    UpdateWindow(window);
+    // Sleep and the clock to the millisecond rather than to the scheduler's
+    // 15.6 ms (see wait_tick).
+    timer_period_set = timeBeginPeriod(1) == TIMERR_NOERROR;
+    last_tick = timeGetTime();
+    return STATUS_OK;
+}
+
+int win32_display::close_display() {
+    if (timer_period_set) timeEndPeriod(1);
+    timer_period_set = false;
+    if (open_window == window) open_window = nullptr;
+    if (window) DestroyWindow(window);
+    window = nullptr;
+    if (bitmap) DeleteObject(bitmap);
+    bitmap = nullptr;
+    bits = nullptr;
+    if (palette_handle) DeleteObject(palette_handle);
+    palette_handle = nullptr;
+    if (class_registered) UnregisterClassW(CLASS_NAME, GetModuleHandleW(nullptr));
+    class_registered = false;
+    return STATUS_OK;
+}
+
+// Only a display of 256 colours or fewer needs a palette of its own: entry
+// i is colour i mod 32, so every byte of the bitmap has its colour.
+void win32_display::setup_palette() {
+    const HDC dc = GetDC(window);
+    const bool paletted = GetDeviceCaps(dc, PLANES) * GetDeviceCaps(dc, BITSPIXEL) <= 8;
+    if (paletted) {
+        std::vector<uint8_t> storage(sizeof(LOGPALETTE) + 256 * sizeof(PALETTEENTRY));
+        auto* logical = reinterpret_cast<LOGPALETTE*>(storage.data());
+        logical->palVersion = 0x300;
+        logical->palNumEntries = 256;
+        const auto colours = logical_colours(palette);
+        std::memcpy(logical->palPalEntry, colours.data(), sizeof colours);
+        palette_handle = CreatePalette(logical);
+        if (palette_handle) {
+            SelectPalette(dc, palette_handle, FALSE);
+            RealizePalette(dc);
+        }
+    }
+    ReleaseDC(window, dc);
+}
+
+void win32_display::write_row(int x, int y, int len, const uint8_t* source) {
+    if (!bits || y < 0 || y >= FRAME_HEIGHT || x < 0 || x >= FRAME_WIDTH || len < 1) return;
+    len = std::min(len, FRAME_WIDTH - x);
+    const int stride = dib_stride(width);
+    const pixel_span rows = window_rows(y, scale);
+    win32_lock::hold hold(screen_lock);
+    uint8_t* first = bits + size_t(dib_row(rows.first, height)) * size_t(stride) + size_t(x * scale);
+    // The bitmap has 32 colours; a byte past them shows its colour mod 32.
+    for (int i = 0; i < len; ++i) std::memset(first + i * scale, source[i] % PALETTE_SIZE, size_t(scale));
+    for (int row = rows.first + 1; row <= rows.last; ++row)
+        std::memcpy(bits + size_t(dib_row(row, height)) * size_t(stride) + size_t(x * scale), first,
+                    size_t(len * scale));
+}
+
+// The repaint waits for the next message dispatch; rectangles shown before
+// it are merged into one band, so a cycle costs at most one copy.
+int win32_display::show_rect(int x1, int y1, int x2, int y2) {
+    if (!window) return STATUS_OK;
+    const window_rect area = frame_to_window(x1, y1, x2, y2, scale);
+    if (area.width() <= 0 || area.height() <= 0) return STATUS_OK;
+    pending = merged(pending, area);
+    if (!repaint_posted) repaint_posted = PostMessageW(window, MSG_REPAINT, 0, 0) != 0;
+    return STATUS_OK;
+}
+
+// Copies a band of the bitmap (window pixels of the picture) to the screen.
+// A full-screen picture is stretched whole.
+void win32_display::paint(HDC dc, const window_rect& area) {
+    if (!bits) return;
+    if (palette_handle) {
+        SelectPalette(dc, palette_handle, FALSE);
+        RealizePalette(dc);
+    }
+    const auto* info = reinterpret_cast<const BITMAPINFO*>(binfo.data());
+    win32_lock::hold hold(screen_lock);
+    if (view == frame_rect{0, 0, width, height}) {
+        // Bottom-up: the source rectangle is counted from the bitmap's last row.
+        StretchDIBits(dc, area.left, area.top, area.width(), area.height(), area.left,
+                      height - area.bottom, area.width(), area.height(), bits, info, DIB_RGB_COLORS,
+                      SRCCOPY);
+        return;
+    }
+    if (view.w <= 0 || view.h <= 0) return;
+    SetStretchBltMode(dc, COLORONCOLOR);
+    StretchDIBits(dc, view.x, view.y, view.w, view.h, 0, 0, width, height, bits, info, DIB_RGB_COLORS, SRCCOPY);
+}
+
+void win32_display::repaint_pending() {
+    repaint_posted = false;
+    const window_rect area = pending;
+    pending = {0, 0, 0, 0};
+    if (area.width() <= 0 || area.height() <= 0) return;
+    const HDC dc = GetDC(window);
+    if (!dc) return;
+    paint(dc, area);
+    ReleaseDC(window, dc);
+}
+
+// The tick is measured with timeGetTime, a millisecond count like
+// GetTickCount's: GetTickCount moves in steps of the scheduler's period, so
+// a wait for 55 ms of it lasts 55 to 70 ms, and the game ran a fifth slow.
+int win32_display::wait_tick() {
+    for (;;) {
+        const DWORD passed = timeGetTime() - last_tick;
+        if (passed >= DWORD(TICK_MS)) break;
+        Sleep(DWORD(TICK_MS) - passed);
+    }
+    last_tick = timeGetTime();
+    count_tick();
+    button.tick();
+    pump_messages();
+    service_sound(0);
+    return STATUS_OK;
+}
+
+int win32_display::key_ready() {
+    pump_messages();
+    service_sound(0);
+    win32_lock::hold hold(key_lock);
+    return !keys.empty();
+}
+
+int win32_display::read_key() {
+    while (!key_ready()) wait_tick();
+    win32_lock::hold hold(key_lock);
+    return keys.pop();
+}
+
+int win32_display::read_button() { return button.read(); }
+
+void win32_display::queue_key(int code) {
+    win32_lock::hold hold(key_lock);
+    keys.push(code);
+}
+
+// Key presses are translated before the system sees them: a claimed key
+// makes no character message, so Ctrl+C or keypad 8 gives one code.
+bool win32_display::take_key_message(const MSG& message) {
+    if (message.hwnd != window || (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN))
+        return false;
+    win32_key_state state;
+    state.ctrl = key_down(VK_CONTROL);
+    state.left_alt = key_down(VK_LMENU);
+    state.right_alt = key_down(VK_RMENU);
+    state.held = (message.lParam & (LPARAM(1) << 30)) != 0;
+    const win32_key_result result = translate_win32_key(message.message, unsigned(message.wParam), state);
+    if (!result.claimed) return false;
+    if (result.toggle_fullscreen) toggle_fullscreen();
+    if (result.code) queue_key(result.code);
+    return true;
+}
+
+// Closing the window ends the run from here, outside the window procedure,
+// so the program shuts down the usual way with the closed-window status.
+void win32_display::pump_messages() {
+    if (!window) return;
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (take_key_message(message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    if (close_asked) end_run(STATUS_WINDOW_CLOSED);
+}
+
+LRESULT CALLBACK win32_display::window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    auto* display = reinterpret_cast<win32_display*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!display || display->window != window) return DefWindowProcW(window, message, wparam, lparam);
+    return display->handle_message(message, wparam, lparam);
+}
+
+LRESULT win32_display::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+    // The window is gone (closed by the player, or destroyed by someone
+    // else): the run ends with the closed-window status either way.
+    case WM_CLOSE:
+    case WM_DESTROY: close_asked = true; return 0;
+    case WM_PAINT: {
+        PAINTSTRUCT paint_info;
+        const HDC dc = BeginPaint(window, &paint_info);
+        paint(dc, {0, 0, width, height});
+        EndPaint(window, &paint_info);
+        return 0;
+    }
+    case WM_SIZE: {
+        RECT client;
+        GetClientRect(window, &client);
+        view = fit_frame(client.right, client.bottom);
+        InvalidateRect(window, nullptr, TRUE);
+        return 0;
+    }
+    case WM_CHAR: {
+        const win32_key_result result = translate_win32_key(win32_key::CHAR, unsigned(wparam), {});
+        if (result.code) queue_key(result.code);
+        return 0;
+    }
+    // The window menu would open on a lone Alt or F10 and take the keys.
+    case WM_SYSKEYUP:
+        if (wparam == VK_MENU || wparam == VK_F10) return 0;
+        break;
+    case WM_MOUSEMOVE: set_pointer(lparam); return 0;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+        button.press();
+        set_pointer(lparam);
+        queue_key(message == WM_LBUTTONDOWN ? KEY_MOUSE_LEFT : KEY_MOUSE_RIGHT);
+        return 0;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP: button.release(); return 0;
+    case MM_WOM_DONE:
+        if (wave_done) wave_done(wave_done_context, reinterpret_cast<WAVEHDR*>(lparam));
+        return 0;
+    case MSG_REPAINT: repaint_pending(); return 0;
+    case WM_QUERYNEWPALETTE:
+        if (!palette_handle) break;
+        InvalidateRect(window, nullptr, FALSE);
+        return TRUE;
+    default: break;
+    }
+    return DefWindowProcW(window, message, wparam, lparam);
+}
+
+void win32_display::set_pointer(LPARAM lparam) {
+    const frame_point point = window_to_frame(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam), view);
+    korvel::set_pointer(point.x, point.y);
+}
+
+// Full screen covers the monitor the window is on, the picture letterboxed
+// with its shape kept; windowed is the client area of the picture's size.
+void win32_display::toggle_fullscreen() {
+    fullscreen = !fullscreen;
+    if (fullscreen) {
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
+        const RECT& area = monitor.rcMonitor;
+        SetWindowLongPtrW(window, GWL_STYLE, LONG_PTR(FULLSCREEN_STYLE | WS_VISIBLE));
+        SetWindowPos(window, HWND_TOP, area.left, area.top, area.right - area.left, area.bottom - area.top,
+                     SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
+        return;
+    }
+    RECT outer{0, 0, width, height};
+    AdjustWindowRectEx(&outer, WINDOWED_STYLE, FALSE, 0);
+    SetWindowLongPtrW(window, GWL_STYLE, LONG_PTR(WINDOWED_STYLE | WS_VISIBLE));
+    SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left,
+                 outer.bottom - outer.top, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOZORDER | SWP_NOOWNERZORDER);
+}
+
+}  // namespace korvel
