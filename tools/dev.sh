@@ -81,7 +81,10 @@ test_windows() {
     local started=$SECONDS
     build_windows
     start_wine
-    (cd "$windows_dir" && ctest --output-on-failure -j "$jobs")
+    # Under load Wine now and then fails to start a process (CreateProcess
+    # error 1359), so a failing shard gets one more try; a real fault fails
+    # both.
+    (cd "$windows_dir" && ctest --output-on-failure -j "$jobs" --repeat until-pass:2)
     echo "Windows build and its unit suite under Wine: $((SECONDS - started)) s"
 }
 
