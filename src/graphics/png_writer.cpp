@@ -44,10 +44,10 @@ bool write_png(const std::string& path, int width, int height, std::span<const u
     // index still has a colour.
     std::string rgb(pixels.size() * RGB, '\0');
     for (size_t i = 0; i < pixels.size(); ++i) {
-        const palette_entry& colour = palette[size_t(pixels[i] % 32)];
-        rgb[RGB * i] = char(colour.r * 4);
-        rgb[RGB * i + 1] = char(colour.g * 4);
-        rgb[RGB * i + 2] = char(colour.b * 4);
+        const rgb8 colour = to_rgb8(palette[size_t(pixels[i] % 32)]);
+        rgb[RGB * i] = char(colour.r);
+        rgb[RGB * i + 1] = char(colour.g);
+        rgb[RGB * i + 2] = char(colour.b);
     }
     // Encoded in memory first, so the file is only ever written whole.
     std::string bytes;

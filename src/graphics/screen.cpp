@@ -143,7 +143,10 @@ std::array<palette_entry, PALETTE_SIZE> palette = BASE_PALETTE;
 
 bool select_palette(const std::string& name) {
     if (name == "korvel") palette = BASE_PALETTE;
-    else if (name == "ega") std::copy(EGA_COLOURS.begin(), EGA_COLOURS.end(), palette.begin());
+    else if (name == "ega") {
+        std::copy(EGA_COLOURS.begin(), EGA_COLOURS.end(), palette.begin());
+        for (int i = 0; i < DIMMED_COLOURS; ++i) palette[size_t(i)].repeat_top_bits = true;
+    }
     else return false;
     return true;
 }
@@ -151,7 +154,7 @@ bool select_palette(const std::string& name) {
 int init_graphics() {
     for (int i = 0; i < DIMMED_COLOURS; ++i) {
         const palette_entry& c = palette[i];
-        palette[DIMMED_COLOURS + i] = {dim_component(c.r), dim_component(c.g), dim_component(c.b)};
+        palette[DIMMED_COLOURS + i] = {dim_component(c.r), dim_component(c.g), dim_component(c.b), c.repeat_top_bits};
     }
     if (!gfx_installed()) {
         console_print("init_graphics: no display driver to open\n");

@@ -24,7 +24,22 @@ constexpr int DIMMED_COLOURS = 16;
 
 struct palette_entry {
     uint8_t r, g, b;  // 0..63
+    // How a component becomes 8 bits: false multiplies by 4 (Korvel's own
+    // colours, as they have always been shown), true also repeats the top
+    // two bits in the bottom ones, so 42, 21 and 63 become IBM's exact
+    // 0xAA, 0x55 and 0xFF.
+    bool repeat_top_bits = false;
 };
+
+struct rgb8 {
+    uint8_t r, g, b;
+};
+
+// The 8-bit colour every display, window and image file shows for an entry.
+constexpr rgb8 to_rgb8(const palette_entry& c) {
+    auto expand = [&](uint8_t v) { return uint8_t(c.repeat_top_bits ? (v << 2 | v >> 4) : v * 4); };
+    return {expand(c.r), expand(c.g), expand(c.b)};
+}
 
 // Inclusive frame rectangle; empty when x1 > x2 or y1 > y2.
 struct screen_rect {

@@ -30,7 +30,8 @@ namespace {
 // The RGB triple the display shows for palette index i.
 std::array<uint8_t, 3> rgb_of(int i) {
     const palette_entry& c = palette[size_t(i)];
-    return {uint8_t(c.r * 4), uint8_t(c.g * 4), uint8_t(c.b * 4)};
+    const rgb8 shown = to_rgb8(c);
+    return {shown.r, shown.g, shown.b};
 }
 
 class RenderTool : public ::testing::Test {

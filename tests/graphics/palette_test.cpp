@@ -49,9 +49,31 @@ TEST_F(Palette, EgaGivesTheSixteenEgaColoursAndTheirDimmedTwins) {
         EXPECT_TRUE(same(dim, {uint8_t((want.r + 48) / 4), uint8_t((want.g + 48) / 4), uint8_t((want.b + 48) / 4)}))
             << i;
     }
-    EXPECT_TRUE(same(palette[6], {42, 21, 0}));  // brown, 0xAA5500 in 8-bit terms
+    EXPECT_TRUE(same(palette[6], {42, 21, 0}));
+    // The 8-bit colours are IBM's exactly, brown 0xAA5500 included.
+    constexpr uint32_t ega_rgb[DIMMED_COLOURS] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                                  0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                                  0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+    for (int i = 0; i < DIMMED_COLOURS; ++i) {
+        const rgb8 shown = to_rgb8(palette[size_t(i)]);
+        EXPECT_EQ(uint32_t(shown.r) << 16 | uint32_t(shown.g) << 8 | shown.b, ega_rgb[i]) << i;
+        // The dimmed twin expands its 6-bit components the same way.
+        const palette_entry& dim = palette[size_t(DIMMED_COLOURS + i)];
+        const rgb8 dim_shown = to_rgb8(dim);
+        auto repeated = [](uint8_t v) { return uint8_t(v << 2 | v >> 4); };
+        EXPECT_TRUE(dim_shown.r == repeated(dim.r) && dim_shown.g == repeated(dim.g) &&
+                    dim_shown.b == repeated(dim.b))
+            << i;
+    }
     ASSERT_TRUE(select_palette("korvel"));
-    for (int i = 0; i < DIMMED_COLOURS; ++i) EXPECT_TRUE(same(palette[size_t(i)], korvel_colours[size_t(i)])) << i;
+    ASSERT_EQ(init_graphics(), 0);
+    // Korvel's own colours, dimmed half included, stay four times their 6-bit value.
+    for (int i = 0; i < PALETTE_SIZE; ++i) {
+        const palette_entry& c = palette[size_t(i)];
+        if (i < DIMMED_COLOURS) EXPECT_TRUE(same(c, korvel_colours[size_t(i)])) << i;
+        const rgb8 shown = to_rgb8(c);
+        EXPECT_TRUE(shown.r == c.r * 4 && shown.g == c.g * 4 && shown.b == c.b * 4) << i;
+    }
     EXPECT_FALSE(select_palette("vga"));
     EXPECT_TRUE(same(palette[6], korvel_colours[6]));
 }

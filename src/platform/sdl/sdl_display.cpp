@@ -156,9 +156,8 @@ int sdl_display::close_display() {
 // Byte i shows palette colour i mod 32, so no index can fall outside it.
 void sdl_display::load_colours() {
     for (size_t i = 0; i < colours.size(); ++i) {
-        const palette_entry& colour = palette[i % palette.size()];
-        colours[i] = 0xFF000000u | uint32_t(colour.r * 4) << 16 | uint32_t(colour.g * 4) << 8 |
-                     uint32_t(colour.b * 4);
+        const rgb8 colour = to_rgb8(palette[i % palette.size()]);
+        colours[i] = 0xFF000000u | uint32_t(colour.r) << 16 | uint32_t(colour.g) << 8 | uint32_t(colour.b);
     }
 }
 

@@ -6,16 +6,18 @@ namespace korvel {
 
 std::array<dib_colour, PALETTE_SIZE> dib_colours(const std::array<palette_entry, PALETTE_SIZE>& colours) {
     std::array<dib_colour, PALETTE_SIZE> entries{};
-    for (size_t i = 0; i < entries.size(); ++i)
-        entries[i] = {uint8_t(colours[i].b * 4), uint8_t(colours[i].g * 4), uint8_t(colours[i].r * 4), 0};
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const rgb8 colour = to_rgb8(colours[i]);
+        entries[i] = {colour.b, colour.g, colour.r, 0};
+    }
     return entries;
 }
 
 std::array<logical_colour, 256> logical_colours(const std::array<palette_entry, PALETTE_SIZE>& colours) {
     std::array<logical_colour, 256> entries{};
     for (size_t i = 0; i < entries.size(); ++i) {
-        const palette_entry& colour = colours[i % colours.size()];
-        entries[i] = {uint8_t(colour.r * 4), uint8_t(colour.g * 4), uint8_t(colour.b * 4), PALETTE_NO_COLLAPSE};
+        const rgb8 colour = to_rgb8(colours[i % colours.size()]);
+        entries[i] = {colour.r, colour.g, colour.b, PALETTE_NO_COLLAPSE};
     }
     return entries;
 }
