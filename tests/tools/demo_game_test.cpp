@@ -175,6 +175,9 @@ TEST(DemoGame, NeedsNoFolderBesideIt) {
 // (a hex digit) most of its pixels show: small enough to keep in tests/, and
 // still a picture of the room, its objects and its text.
 std::string cells_of(const test::rgb_image& image) {
+    // The run's colours are Korvel's own, whatever palette earlier tests of
+    // this process chose.
+    select_palette("korvel");
     std::string out;
     for (int cy = 0; cy < image.height / 8; ++cy) {
         for (int cx = 0; cx < image.width / 8; ++cx) {
@@ -182,9 +185,10 @@ std::string cells_of(const test::rgb_image& image) {
             for (int y = cy * 8; y < cy * 8 + 8; ++y)
                 for (int x = cx * 8; x < cx * 8 + 8; ++x) {
                     const auto rgb = image.pixel(x, y);
-                    for (size_t i = 0; i < counts.size(); ++i)
-                        if (rgb[0] == palette[i].r * 4 && rgb[1] == palette[i].g * 4 && rgb[2] == palette[i].b * 4)
-                            ++counts[i];
+                    for (size_t i = 0; i < counts.size(); ++i) {
+                        const rgb8 colour = to_rgb8(palette[i]);
+                        if (rgb[0] == colour.r && rgb[1] == colour.g && rgb[2] == colour.b) ++counts[i];
+                    }
                 }
             out += "0123456789abcdef"[std::max_element(counts.begin(), counts.end()) - counts.begin()];
         }
