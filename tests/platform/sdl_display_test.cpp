@@ -2,6 +2,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "console/console.h"
 #include "core/game_state.h"
@@ -26,6 +30,10 @@ namespace {
 class SdlDisplay : public testing::Test {
 protected:
     void SetUp() override {
+        for (const char* name : SDL_SETTINGS) {
+            const char* value = std::getenv(name);
+            saved_settings.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+        }
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         // Plain software drawing: no GL libraries are loaded into the test process.
         setenv("SDL_RENDER_DRIVER", "software", 1);
@@ -34,7 +42,19 @@ protected:
         set_pointer(0, 0);
         if (display.open_display() != 0) GTEST_SKIP() << "no SDL video driver can be opened here";
     }
-    void TearDown() override { display.close_display(); }
+    // The settings go back as they were, so programs that later tests start
+    // (which inherit the environment) open their windows on the real display.
+    void TearDown() override {
+        display.close_display();
+        select_palette("korvel");
+        for (const auto& [name, value] : saved_settings) {
+            if (value) setenv(name, value->c_str(), 1);
+            else unsetenv(name);
+        }
+    }
+
+    static constexpr const char* SDL_SETTINGS[] = {"SDL_VIDEODRIVER", "SDL_RENDER_DRIVER", "SDL_FRAMEBUFFER_ACCELERATION"};
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved_settings;
 
     uint32_t colour(int index) const {
         return 0xFF000000u | uint32_t(index * 4) << 16 | uint32_t(index * 4) << 8 | uint32_t((63 - index) * 4);
