@@ -112,6 +112,21 @@ changed_pixels() {
     compare -metric AE "$work/run/band-a.png" "$work/run/band-b.png" null: 2>&1 || true
 }
 
+# Shoots the window into AFTER once a second, for up to 10 s, until at least
+# MIN pixels of BAND differ from BEFORE; prints the count, and fails when the
+# change never came.
+wait_change() {
+    local window=$1 before=$2 after=$3 band=$4 min=$5 changed=0
+    for _ in $(seq 10); do
+        sleep 1
+        import -window "$window" "$after"
+        changed=$(changed_pixels "$before" "$after" "$band")
+        awk "BEGIN { exit !(${changed:-0} + 0 >= $min) }" 2>/dev/null && { echo "$changed"; return 0; }
+    done
+    echo "${changed:-0}"
+    return 1
+}
+
 # The status line is frame row 0..7: window rows 0..19, light with dark text.
 STATUS_BAND=640x18+0+0
 # Where DemoQuest's message box opens over the room: the answer to "look"
@@ -145,13 +160,7 @@ if window=$(wait_window "Korvel " 30); then
 
     xdotool windowfocus --sync "$window" type --delay 60 "look"
     xdotool windowfocus --sync "$window" key Return
-    for _ in $(seq 10); do
-        sleep 1
-        import -window "$window" "$work/run/answer.png"
-        changed=$(changed_pixels "$shot" "$work/run/answer.png" "$MESSAGE_BAND")
-        awk "BEGIN { exit !(${changed:-0} + 0 >= 10000) }" 2>/dev/null && break
-    done
-    if awk "BEGIN { exit !(${changed:-0} + 0 >= 10000) }" 2>/dev/null; then
+    if changed=$(wait_change "$window" "$shot" "$work/run/answer.png" "$MESSAGE_BAND" 10000); then
         ok "\"look\" brought up the answer: $changed pixels changed in the message box area"
     else
         fail "\"look\" changed ${changed:-no} pixels in the message box area (see $work/run/answer.png)"
@@ -163,13 +172,7 @@ if window=$(wait_window "Korvel " 30); then
     sleep 1
     import -window "$window" "$work/run/before-menu.png"
     xdotool windowfocus --sync "$window" key Escape
-    for _ in $(seq 10); do
-        sleep 1
-        import -window "$window" "$work/run/menu.png"
-        changed=$(changed_pixels "$work/run/before-menu.png" "$work/run/menu.png" "$STATUS_BAND")
-        awk "BEGIN { exit !(${changed:-0} + 0 >= 3000) }" 2>/dev/null && break
-    done
-    if awk "BEGIN { exit !(${changed:-0} + 0 >= 3000) }" 2>/dev/null; then
+    if changed=$(wait_change "$window" "$work/run/before-menu.png" "$work/run/menu.png" "$STATUS_BAND" 3000); then
         ok "Esc opened the menu bar: $changed pixels of the status line changed"
     else
         fail "Esc changed ${changed:-no} pixels of the status line (see $work/run/menu.png)"

@@ -137,9 +137,12 @@ TEST_P(WindowReadback, ShowsTheHeadlessShotScaled) {
 
     const std::optional<readback> window = show_in_window(how, scale, home.file("window.bin"));
     ASSERT_TRUE(window) << "the window could not be opened, drawn and read on " << xvfb->name();
-    if (how.renderer && !window->used_renderer)
+    if (how.renderer && !window->used_renderer) {
         GTEST_SKIP() << "SDL has no accelerated renderer here (no GL driver): only the software path is checked";
-    if (!how.renderer) EXPECT_FALSE(window->used_renderer);
+    }
+    if (!how.renderer) {
+        EXPECT_FALSE(window->used_renderer);
+    }
     ASSERT_EQ(window->width, 320 * scale);
     ASSERT_EQ(window->height, 240 * scale);
     ASSERT_EQ(window->pixels.size(), size_t(window->width) * size_t(window->height));

@@ -1,5 +1,7 @@
 #include "support/run_korvel.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -8,10 +10,16 @@
 
 namespace korvel::test {
 
-std::string command_line(const std::vector<std::string>& args) {
+void collect_output(const korvel_process& run, bool stopped, std::optional<std::chrono::milliseconds> limit,
+                    run_result& result) {
+    result.errors = read_file(run.error_file);
+    result.output = read_file(run.output_file) + result.errors;
+    if (!stopped) return;
     std::string line;
-    for (const std::string& arg : args) line += " " + arg;
-    return line;
+    for (const std::string& arg : run.args) line += " " + arg;
+    const long long ms = limit ? (long long)limit->count() : RUN_LIMIT_SECONDS * 1000LL;
+    ADD_FAILURE() << "korvel" << line << " was still running after " << ms << " ms and was stopped; its output:\n"
+                  << result.output;
 }
 
 korvel_process start_korvel(const std::vector<std::string>& args, const std::string& home,

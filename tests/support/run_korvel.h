@@ -54,8 +54,10 @@ run_result wait_korvel(const korvel_process& run, std::optional<std::chrono::mil
 korvel_process start_program(std::string binary, const std::vector<std::string>& args, const std::string& home,
                              const std::vector<std::pair<std::string, std::string>>& environment,
                              run_limits limits);
-// The arguments as a log line shows them.
-std::string command_line(const std::vector<std::string>& args);
+// Reads the run's output and errors into result once it has ended; a run
+// that had to be stopped is a failure naming its command line and limit.
+void collect_output(const korvel_process& run, bool stopped, std::optional<std::chrono::milliseconds> limit,
+                    run_result& result);
 // Far beyond any run of the suite, even under the sanitizers.
 constexpr unsigned RUN_LIMIT_SECONDS = 120;
 

@@ -64,13 +64,7 @@ run_result wait_korvel(const korvel_process& run, std::optional<std::chrono::mil
     }
     if (ended == run.pid && WIFEXITED(wait_status)) result.status = WEXITSTATUS(wait_status);
     if (ended == run.pid && WIFSIGNALED(wait_status) && WTERMSIG(wait_status) == SIGALRM) stopped = true;
-    result.errors = read_file(run.error_file);
-    result.output = read_file(run.output_file) + result.errors;
-    if (stopped) {
-        const long long ms = limit ? (long long)limit->count() : RUN_LIMIT_SECONDS * 1000LL;
-        ADD_FAILURE() << "korvel" << command_line(run.args) << " was still running after " << ms
-                      << " ms and was stopped; its output:\n" << result.output;
-    }
+    collect_output(run, stopped, limit, result);
     return result;
 }
 
