@@ -50,6 +50,13 @@ file_info file_status(const std::string& path, bool follow_links = true);
 // fopen for the path.
 std::FILE* open_stream(const std::string& path, const char* mode);
 
+// Opens the path for reading when it is a regular file, and says what it
+// is. The open never waits (a FIFO with no writer, a device), and on Linux
+// the kind comes from the opened file itself, so nothing swapped in after a
+// look at the path is read. Null for anything else, with info.kind (and
+// info.error when it could not be opened) saying why.
+std::FILE* open_regular_file(const std::string& path, file_info& info);
+
 // Calls visit with each entry name of the folder ("." and ".." included),
 // in the order the file system gives them, until visit returns true.
 // Returns what the last visit returned, false when the folder cannot be read.

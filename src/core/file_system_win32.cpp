@@ -151,6 +151,19 @@ std::FILE* open_stream(const std::string& path, const char* mode) {
     return _wfopen(wide_text(path).c_str(), wide_text(mode).c_str());
 }
 
+// Windows has no FIFOs in its folders; devices and folders are told by
+// their attributes before the open.
+std::FILE* open_regular_file(const std::string& path, file_info& info) {
+    info = file_status(path);
+    if (info.kind != file_kind::regular) return nullptr;
+    std::FILE* file = open_stream(path, "rb");
+    if (!file) {
+        info.kind = file_kind::missing;
+        info.error = errno;
+    }
+    return file;
+}
+
 bool list_folder(const std::string& folder, const std::function<bool(const std::string&)>& visit) {
     WIN32_FIND_DATAW entry{};
     const std::string pattern = folder + (last_separator(folder) + 1 == folder.size() ? "*" : "\\*");

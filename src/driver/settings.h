@@ -7,6 +7,8 @@
 // when it writes the file; a value it cannot use is said on the console and
 // the default taken instead (a LastFolder or Library that is not a folder:
 // the current folder's list; a Sound or Palette of another name: korvel).
+// A settings file that is not a regular file or holds more than 1 MiB is
+// not read (a console line names it): it holds no settings.
 #pragma once
 
 #include <string>

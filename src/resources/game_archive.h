@@ -14,8 +14,9 @@
 namespace korvel {
 
 // No game file comes near this size (a volume is addressed with 20 bits);
-// a member that declares more is refused before anything is allocated.
-constexpr uint64_t ARCHIVE_MEMBER_MAX = 16u << 20;
+// a file on the disk or a member that is larger is refused before anything
+// is allocated.
+constexpr uint64_t GAME_FILE_MAX = 16u << 20;
 
 // Whether a name ends in ".zip", in any letter case.
 bool has_zip_suffix(const std::string& name);

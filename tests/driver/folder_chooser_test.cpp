@@ -318,6 +318,36 @@ TEST_F(Settings, AFileThatCannotBeReplacedLeavesNothingBeside) {
     EXPECT_EQ(test::names_in(home.path() / "korvel"), std::set<std::string>{"settings"});
 }
 
+// What is at the settings path is looked at before a byte is read: a FIFO
+// nobody writes to, a device without end or a huge file is no settings file,
+// refused at once with a line naming it.
+TEST_F(Settings, OnlyARegularFileOfAtMostOneMebibyteIsRead) {
+    test::scoped_env config{"XDG_CONFIG_HOME", home.str()};
+    const struct {
+        const char* name;
+        void (*make)(const test::temp_dir& home, const std::string& path);
+        const char* says;
+    } cases[] = {
+        {"a FIFO", [](const test::temp_dir&, const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, "is not a regular file"},
+        {"a link to /dev/zero", [](const test::temp_dir&, const std::string& path) { fs::create_symlink("/dev/zero", path); },
+         "is not a regular file"},
+        {"a file of 45 MB",
+         [](const test::temp_dir& home, const std::string& path) {
+             home.write("korvel/settings", "Sound=pcjr\n");
+             fs::resize_file(path, 45u << 20);
+         },
+         "is larger than 1048576 bytes"},
+    };
+    for (const auto& c : cases) {
+        reset_process_state();
+        fs::remove(settings_path());
+        fs::create_directories(fs::path(settings_path()).parent_path());
+        c.make(home, settings_path());
+        EXPECT_EQ(read_setting("Sound"), "") << c.name;
+        EXPECT_TRUE(console_has_line("settings: " + settings_path() + ": " + c.says)) << c.name << console_history();
+    }
+}
+
 // Nobody could answer a chooser in a headless run.
 TEST(FolderChooserRun, AHeadlessRunWithoutAFolderGivesTheUsage) {
     test::temp_dir home;
