@@ -1,14 +1,18 @@
 #include "resources/game_archive.h"
 
 #include <strings.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <new>
 #include <set>
 
+#include "core/file_read.h"
 #include "core/status.h"
 #include "resources/file_lookup.h"
 
@@ -78,11 +82,18 @@ void add_member(archive& a, const std::string& full, zip_uint64_t index, bool fo
     if (!parent.empty()) add_member(a, parent, 0, true);
 }
 
-// Reads the member names; "" or what makes the archive unusable.
+std::string lower_case(std::string name) {
+    for (char& c : name) c = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+    return name;
+}
+
+// Reads the member names; "" or what makes the archive unusable. The file
+// lookup takes names in any letter case, so "logdir" and "LOGDIR" are one
+// name as well.
 std::string read_members(archive& a) {
     const zip_int64_t count = zip_get_num_entries(a.zip.get(), 0);
     if (count <= 0) return "is an empty zip archive";
-    std::set<std::string> seen;
+    std::map<std::string, std::string> seen;  // each name in small letters, and as the archive has it
     for (zip_uint64_t i = 0; i < zip_uint64_t(count); ++i) {
         const char* raw = zip_get_name(a.zip.get(), i, ZIP_FL_ENC_GUESS);
         if (!raw) return std::string("cannot be read (") + zip_strerror(a.zip.get()) + ")";
@@ -90,7 +101,9 @@ std::string read_members(archive& a) {
         if (!name_stays_inside(name)) return "holds a member whose name leads outside the archive: " + quoted(name);
         const bool folder = name.back() == '/';
         if (folder) name.pop_back();
-        if (!seen.insert(name).second) return "holds two members named " + quoted(name);
+        if (const auto [first, fresh] = seen.try_emplace(lower_case(name), name); !fresh)
+            return "holds two members of the same name: " + quoted(first->second) +
+                   (first->second == name ? "" : " and " + quoted(name));
         add_member(a, name, i, folder);
     }
     return "";
@@ -125,33 +138,11 @@ std::string check_game_files(const archive& a) {
         const std::string label = quoted(a.game.empty() ? m.name : a.game + "/" + m.name);
         if ((info.valid & ZIP_STAT_ENCRYPTION_METHOD) && info.encryption_method != ZIP_EM_NONE)
             return "holds the encrypted member " + label + ", which Korvel cannot read";
-        if ((info.valid & ZIP_STAT_SIZE) && info.size > ARCHIVE_MEMBER_MAX)
+        if ((info.valid & ZIP_STAT_SIZE) && info.size > GAME_FILE_MAX)
             return "holds the member " + label + " of " + std::to_string(info.size) +
-                   " bytes, more than any game file (" + std::to_string(ARCHIVE_MEMBER_MAX) + ")";
+                   " bytes, more than any game file (" + std::to_string(GAME_FILE_MAX) + ")";
     }
     return "";
-}
-
-// Opens and checks the archive; "" or the problem (without the path).
-std::string open_archive(const std::string& path, archive& a) {
-    int error = 0;
-    a.path = path;
-    a.zip.reset(zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
-    if (!a.zip) {
-        zip_error_t reason;
-        zip_error_init_with_code(&reason, error);
-        std::string text = error == ZIP_ER_NOZIP   ? "is not a zip archive"
-                           : error == ZIP_ER_EXISTS ? "holds two members of the same name"
-                                                    : "cannot be opened as a zip archive (" +
-                                                          std::string(zip_error_strerror(&reason)) + ")";
-        zip_error_fini(&reason);
-        return text;
-    }
-    if (std::string problem = read_members(a); !problem.empty()) return problem;
-    const std::optional<std::string> game = find_game_folder(a);
-    if (!game) return "holds no AGI game (no words.tok or vol.0 at the top or in a folder)";
-    a.game = *game;
-    return check_game_files(a);
 }
 
 // The member path of a path below the open archive, or none.
@@ -177,21 +168,133 @@ const member* find_member(const std::string& inside) {
     return nullptr;
 }
 
-// Unpacks a member; "" or the problem.
-std::string unpack(zip_uint64_t index, std::vector<uint8_t>& out) {
-    zip_t* zip = opened->zip.get();
+// Unpacks a member and checks it against its directory entry: the length
+// it declares, and its CRC-32 (which libzip compares once the member is
+// read to its end); "" or the problem.
+std::string unpack(zip_t* zip, zip_uint64_t index, std::vector<uint8_t>& out) {
     zip_stat_t info;
     zip_stat_init(&info);
     if (zip_stat_index(zip, index, 0, &info) != 0 || !(info.valid & ZIP_STAT_SIZE))
         return "cannot be read (" + std::string(zip_strerror(zip)) + ")";
-    if (info.size > ARCHIVE_MEMBER_MAX) return "is larger than " + std::to_string(ARCHIVE_MEMBER_MAX) + " bytes";
+    if (info.size > GAME_FILE_MAX) return "is larger than " + std::to_string(GAME_FILE_MAX) + " bytes";
     std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen_index(zip, index, 0), zip_fclose);
     if (!file) return "cannot be read (" + std::string(zip_strerror(zip)) + ")";
     out.resize(size_t(info.size));
-    const zip_int64_t got = zip_fread(file.get(), out.data(), out.size());
-    if (got < 0) return "cannot be read (" + std::string(zip_file_strerror(file.get())) + ")";
+    const zip_int64_t got = out.empty() ? 0 : zip_fread(file.get(), out.data(), out.size());
+    uint8_t beyond = 0;
+    const zip_int64_t more = got < 0 || zip_uint64_t(got) != info.size ? 0 : zip_fread(file.get(), &beyond, 1);
+    if (got < 0 || more < 0) {
+        if (zip_error_code_zip(zip_file_get_error(file.get())) == ZIP_ER_CRC)
+            return "is damaged (its CRC-32 does not match the archive's directory)";
+        return "cannot be read (" + std::string(zip_file_strerror(file.get())) + ")";
+    }
     if (zip_uint64_t(got) != info.size) return "ends early in the archive";
+    if (more > 0)
+        return "is damaged (it unpacks to more than the " + std::to_string(info.size) +
+               " bytes the archive's directory declares)";
     return "";
+}
+
+// Keeps an unpacked member while the archive is open.
+void keep(archive& a, zip_uint64_t index, std::shared_ptr<const std::vector<uint8_t>> bytes) {
+    if (a.cached + bytes->size() > CACHE_MAX) {
+        a.cache.clear();
+        a.cached = 0;
+    }
+    a.cached += bytes->size();
+    a.cache[index] = std::move(bytes);
+}
+
+// The names the loaders open, in any letter case: the directories (logdir
+// and the rest, a version 3 game's PREFIXdir), vol.0 to vol.15 with or
+// without a prefix, words.tok and object; each also with an "s" after it,
+// as the file lookup tries.
+bool is_game_file(const std::string& name) {
+    std::string n = lower_case(name);
+    for (int tries = 0; tries < 2; ++tries) {
+        if (n.ends_with("dir") || n == "words.tok" || n == "object") return true;
+        const size_t dot = n.rfind("vol.");
+        if (dot != std::string::npos) {
+            const std::string number = n.substr(dot + 4);
+            if (!number.empty() && number.size() <= 2 && number.find_first_not_of("0123456789") == std::string::npos &&
+                std::stoi(number) <= 15)
+                return true;
+        }
+        if (!n.ends_with('s')) break;
+        n.pop_back();
+    }
+    return false;
+}
+
+// Unpacks the game's files to check them before anything is played, as
+// far as the cache holds them; the rest are checked when they are read.
+std::string verify_game_files(archive& a) {
+    uint64_t checked = 0;
+    for (const member& m : a.folders.at(a.game)) {
+        if (m.folder || !is_game_file(m.name)) continue;
+        zip_stat_t info;
+        zip_stat_init(&info);
+        if (zip_stat_index(a.zip.get(), m.index, 0, &info) != 0 || checked + info.size > CACHE_MAX) continue;
+        checked += info.size;
+        auto bytes = std::make_shared<std::vector<uint8_t>>();
+        if (std::string why = unpack(a.zip.get(), m.index, *bytes); !why.empty())
+            return "holds the member " + quoted(a.game.empty() ? m.name : a.game + "/" + m.name) + ", which " + why;
+        keep(a, m.index, std::move(bytes));
+    }
+    return "";
+}
+
+// glibc looks at /etc/localtime again at every time conversion while TZ is
+// unset, and libzip converts the date of each member as it reads the
+// directory: a stat for each member, a fifth of a second for 100,000. The
+// same zone, named, is read once.
+void name_the_time_zone() {
+    if (!std::getenv("TZ")) setenv("TZ", ":/etc/localtime", 0);
+}
+
+// Opens the zip file without waiting on it, as every file Korvel reads;
+// null with problem set when it cannot be.
+zip_t* open_zip(const std::string& path, int flags, std::string& problem) {
+    name_the_time_zone();
+    uint64_t size = 0;
+    const file_handle file = open_for_reading(path, size, problem);
+    const int fd = file ? dup(fileno(file.get())) : -1;
+    if (fd < 0) {
+        if (file) problem = read_problem(errno);
+        return nullptr;
+    }
+    int error = 0;
+    zip_t* zip = zip_fdopen(fd, flags, &error);
+    if (zip) return zip;
+    close(fd);
+    zip_error_t reason;
+    zip_error_init_with_code(&reason, error);
+    problem = error == ZIP_ER_NOZIP   ? "is not a zip archive"
+              : error == ZIP_ER_EXISTS ? "holds two members of the same name"
+                                       : "cannot be opened as a zip archive (" +
+                                             std::string(zip_error_strerror(&reason)) + ")";
+    zip_error_fini(&reason);
+    return nullptr;
+}
+
+// How far an archive is looked into.
+enum class archive_check {
+    names,  // the central directory alone, for the lists of the chooser and the library
+    whole,  // its consistency too, and the game's files unpacked and checked, for playing
+};
+
+// Opens and checks the archive; "" or the problem (without the path).
+std::string open_archive(const std::string& path, archive& a, archive_check check) {
+    a.path = path;
+    std::string problem;
+    a.zip.reset(open_zip(path, check == archive_check::whole ? ZIP_CHECKCONS : 0, problem));
+    if (!a.zip) return problem;
+    if (problem = read_members(a); !problem.empty()) return problem;
+    const std::optional<std::string> game = find_game_folder(a);
+    if (!game) return "holds no AGI game (no words.tok or vol.0 at the top or in a folder)";
+    a.game = *game;
+    if (problem = check_game_files(a); !problem.empty() || check == archive_check::names) return problem;
+    return verify_game_files(a);
 }
 
 }  // namespace
@@ -199,7 +302,7 @@ std::string unpack(zip_uint64_t index, std::vector<uint8_t>& out) {
 int open_game_archive(const std::string& path, std::string& game_folder, std::string& problem) {
     close_game_archive();
     archive a;
-    if (std::string why = open_archive(path, a); !why.empty()) {
+    if (std::string why = open_archive(path, a, archive_check::whole); !why.empty()) {
         problem = path + ": " + why;
         return STATUS_NO_GAME;
     }
@@ -212,7 +315,7 @@ void close_game_archive() { opened.reset(); }
 
 bool archive_holds_game(const std::string& path) {
     archive a;
-    return open_archive(path, a).empty();
+    return open_archive(path, a, archive_check::names).empty();
 }
 
 std::optional<bool> for_each_archive_entry(const std::string& dir,
@@ -250,13 +353,8 @@ int read_archive_member(const std::string& path, std::shared_ptr<const std::vect
     }
     try {
         auto bytes = std::make_shared<std::vector<uint8_t>>();
-        if (problem = unpack(m->index, *bytes); !problem.empty()) return STATUS_FILE;
-        if (opened->cached + bytes->size() > CACHE_MAX) {
-            opened->cache.clear();
-            opened->cached = 0;
-        }
-        opened->cached += bytes->size();
-        opened->cache[m->index] = bytes;
+        if (problem = unpack(opened->zip.get(), m->index, *bytes); !problem.empty()) return STATUS_FILE;
+        keep(*opened, m->index, bytes);
         out = std::move(bytes);
         return STATUS_OK;
     } catch (const std::bad_alloc&) {

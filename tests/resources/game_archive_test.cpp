@@ -137,13 +137,24 @@ struct bad_archive {
     const char* name;
     std::function<void(const test::game_folder&, const std::string&)> write;
     const char* says;
+    // The names in the archive's directory already show the fault, so the
+    // chooser's look at them does not take the archive for a game.
+    bool seen_in_the_names = true;
 };
 
-std::vector<test::zip_member> members_of(const test::game_folder& game, const std::string& lead = "") {
+std::vector<test::zip_member> members_of(const test::game_folder& game, const std::string& lead = "",
+                                         bool stored = false) {
     std::vector<test::zip_member> members;
     for (const char* name : {"LOGDIR", "PICDIR", "VIEWDIR", "SNDDIR", "VOL.0", "VOL.1", "WORDS.TOK", "OBJECT"})
-        members.push_back({lead + name, read_bytes(game.file(name))});
+        members.push_back({lead + name, read_bytes(game.file(name)), false, stored});
     return members;
+}
+
+// Overwrites the middle of a stored member's bytes where they lie in the archive.
+void damage_member(bytes& zip, const bytes& data) {
+    const auto at = std::search(zip.begin(), zip.end(), data.begin(), data.end());
+    ASSERT_NE(at, zip.end());
+    std::fill(at + long(data.size() / 4), at + long(data.size() / 2), uint8_t(0x5A));
 }
 
 const bad_archive BAD_ARCHIVES[] = {
@@ -199,6 +210,29 @@ const bad_archive BAD_ARCHIVES[] = {
          write_bytes(p, zip);
      },
      "\"VOL.0\" of 4294967280 bytes"},
+    {"NamesDifferingInCase",
+     [](auto& game, const std::string& p) {
+         auto members = members_of(game);
+         members.push_back({"logdir", read_bytes(game.file("LOGDIR"))});
+         test::write_zip(p, members);
+     },
+     "two members of the same name: \"LOGDIR\" and \"logdir\""},
+    {"DamagedStoredMember",
+     [](auto& game, const std::string& p) {
+         test::write_zip(p, members_of(game, "", true));
+         bytes zip = read_bytes(p);
+         damage_member(zip, read_bytes(game.file("WORDS.TOK")));
+         write_bytes(p, zip);
+     },
+     "the member \"WORDS.TOK\", which is damaged (its CRC-32 does not match", false},
+    {"MemberLongerThanDeclared",
+     [](auto& game, const std::string& p) {
+         test::write_zip(p, members_of(game));
+         bytes zip = read_bytes(p);
+         declare_size(zip, "VOL.0", 4);
+         write_bytes(p, zip);
+     },
+     "the member \"VOL.0\", which is damaged (it unpacks to more than the 4 bytes", false},
 };
 
 class BadArchive : public GameArchive, public ::testing::WithParamInterface<bad_archive> {};
@@ -213,7 +247,7 @@ TEST_P(BadArchive, IsRefusedWithStatusThree) {
     EXPECT_EQ(failure.rfind(zip_path + ": ", 0), 0u) << failure;
     EXPECT_NE(failure.find(GetParam().says), std::string::npos) << failure;
     EXPECT_EQ(archive_lookup(zip_path), archive_entry::none);
-    EXPECT_FALSE(archive_holds_game(zip_path));
+    EXPECT_EQ(archive_holds_game(zip_path), !GetParam().seen_in_the_names);
     EXPECT_EQ(std::distance(fs::directory_iterator(out.str()), fs::directory_iterator()), 1);
 }
 
