@@ -236,5 +236,31 @@ TEST(ScriptRun, LinesWithoutATickDescribeTheSameMoment) {
     EXPECT_EQ(test::state_var(test::read_state(home.file("d.json")), 200), at_a + 1 + 2 + 3);
 }
 
+// A script on standard input is read a line at a time as the run comes to
+// it: the writer below sends its second part only once the run has acted on
+// the first, which a reader that gathered the whole stream first would wait
+// for for ever. A stream longer than any script is refused, not gathered.
+TEST(ScriptRun, StandardInputIsReadLineByLineAsTheRunGoes) {
+    test::game_folder game;
+    game.add_resource(RES_LOGIC, 0, assemble_logic("assignn 10 0\nincrement 200\nreturn"));
+    game.add_objects({{"key", 1}});
+    test::temp_dir home;
+    const std::string korvel = std::string(KORVEL_BINARY) + " --headless --script - " + game.path();
+    const std::string a = home.file("a.json"), b = home.file("b.json");
+    const std::string writer = "{ echo 'wait 2'; echo 'state " + a + "'; while [ ! -e " + a +
+                               " ]; do sleep 0.05; done; echo 'wait 3'; echo 'state " + b + "'; } | " + korvel;
+    const auto fed = test::wait_korvel(test::start_program("/bin/sh", {"-c", writer}, home.str(), {}, {}),
+                                       std::chrono::seconds(60));
+    ASSERT_EQ(fed.status, 0) << fed.output;
+    EXPECT_EQ(test::state_var(test::read_state(b), 200), test::state_var(test::read_state(a), 200) + 3);
+
+    const auto flood = test::wait_korvel(
+        test::start_program("/bin/sh", {"-c", "yes 'move 1 1' | head -c 17000000 | " + korvel}, home.str(), {}, {}),
+        std::chrono::seconds(60));
+    EXPECT_EQ(flood.status, STATUS_NO_GAME) << flood.output;
+    EXPECT_NE(flood.errors.find("korvel: standard input: is larger than 16777216 bytes"), std::string::npos)
+        << flood.errors;
+}
+
 }  // namespace
 }  // namespace korvel
