@@ -11,7 +11,9 @@
 #include <map>
 #include <new>
 #include <set>
+#include <unordered_map>
 
+#include "core/bytes.h"
 #include "core/file_read.h"
 #include "core/status.h"
 #include "resources/file_lookup.h"
@@ -87,26 +89,136 @@ std::string lower_case(std::string name) {
     return name;
 }
 
-// Reads the member names; "" or what makes the archive unusable. The file
-// lookup takes names in any letter case, so "logdir" and "LOGDIR" are one
-// name as well.
+// "" or what makes the member names unusable: a name that leads outside,
+// or two of one name. The file lookup takes names in any letter case, so
+// "logdir" and "LOGDIR" are one name as well.
+std::string check_names(const std::vector<std::string>& names) {
+    std::unordered_map<std::string, const std::string*> seen;  // each name in small letters, and as it is
+    seen.reserve(names.size());
+    for (const std::string& raw : names) {
+        if (!name_stays_inside(raw)) return "holds a member whose name leads outside the archive: " + quoted(raw);
+        const std::string name = raw.back() == '/' ? raw.substr(0, raw.size() - 1) : raw;
+        const auto [first, fresh] = seen.try_emplace(lower_case(name), &raw);
+        if (fresh) continue;
+        std::string earlier = *first->second;
+        if (earlier.back() == '/') earlier.pop_back();
+        return "holds two members of the same name: " + quoted(earlier) +
+               (earlier == name ? "" : " and " + quoted(name));
+    }
+    return "";
+}
+
+// Reads the member names; "" or what makes the archive unusable.
 std::string read_members(archive& a) {
     const zip_int64_t count = zip_get_num_entries(a.zip.get(), 0);
     if (count <= 0) return "is an empty zip archive";
-    std::map<std::string, std::string> seen;  // each name in small letters, and as the archive has it
+    std::vector<std::string> names;
     for (zip_uint64_t i = 0; i < zip_uint64_t(count); ++i) {
         const char* raw = zip_get_name(a.zip.get(), i, ZIP_FL_ENC_GUESS);
         if (!raw) return std::string("cannot be read (") + zip_strerror(a.zip.get()) + ")";
-        std::string name = raw;
-        if (!name_stays_inside(name)) return "holds a member whose name leads outside the archive: " + quoted(name);
+        names.emplace_back(raw);
+    }
+    if (std::string problem = check_names(names); !problem.empty()) return problem;
+    for (size_t i = 0; i < names.size(); ++i) {
+        std::string& name = names[i];
         const bool folder = name.back() == '/';
         if (folder) name.pop_back();
-        if (const auto [first, fresh] = seen.try_emplace(lower_case(name), name); !fresh)
-            return "holds two members of the same name: " + quoted(first->second) +
-                   (first->second == name ? "" : " and " + quoted(name));
-        add_member(a, name, i, folder);
+        add_member(a, name, zip_uint64_t(i), folder);
     }
     return "";
+}
+
+// The central directory of a zip archive as it lies at the file's end;
+// none when the file ends otherwise.
+struct central_directory {
+    uint64_t entries = 0;
+    uint64_t offset = 0;
+    uint64_t size = 0;
+};
+
+constexpr uint32_t END_SIGNATURE = 0x06054b50;
+constexpr uint32_t END64_LOCATOR_SIGNATURE = 0x07064b50;
+constexpr uint32_t END64_SIGNATURE = 0x06064b50;
+constexpr uint32_t ENTRY_SIGNATURE = 0x02014b50;
+constexpr size_t END_SIZE = 22;
+constexpr size_t END64_LOCATOR_SIZE = 20;
+constexpr size_t END64_SIZE = 56;
+constexpr size_t ENTRY_SIZE = 46;
+constexpr size_t COMMENT_MAX = 0xFFFF;
+// Far beyond the directory of any game's archive (100,000 members take 5 MB).
+constexpr uint64_t DIRECTORY_MAX = 64u << 20;
+
+bool read_bytes_at(std::FILE* file, uint64_t at, size_t count, std::vector<uint8_t>& out) {
+    out.resize(count);
+    return std::fseek(file, long(at), SEEK_SET) == 0 && std::fread(out.data(), 1, count, file) == count;
+}
+
+std::optional<central_directory> find_central_directory(std::FILE* file, uint64_t size) {
+    const size_t tail_size = size_t(std::min<uint64_t>(size, END_SIZE + COMMENT_MAX));
+    std::vector<uint8_t> tail;
+    if (tail_size < END_SIZE || !read_bytes_at(file, size - tail_size, tail_size, tail)) return std::nullopt;
+    const byte_view end_view(tail);
+    for (size_t at = tail_size - END_SIZE + 1; at-- > 0;) {
+        if (end_view.le32(at) != END_SIGNATURE) continue;
+        central_directory found{end_view.le16(at + 10), end_view.le32(at + 16), end_view.le32(at + 12)};
+        const bool wide = found.entries == 0xFFFF || found.offset == 0xFFFFFFFF || found.size == 0xFFFFFFFF;
+        if (!wide) return found;
+        // A zip64 archive: its own end record, found through the locator before this one.
+        const uint64_t locator = size - tail_size + at;
+        std::vector<uint8_t> record;
+        if (locator < END64_LOCATOR_SIZE ||
+            !read_bytes_at(file, locator - END64_LOCATOR_SIZE, END64_LOCATOR_SIZE, record) ||
+            byte_view(record).le32(0) != END64_LOCATOR_SIGNATURE)
+            return std::nullopt;
+        const uint64_t end64 = byte_view(record).le64(8);
+        if (!read_bytes_at(file, end64, END64_SIZE, record) || byte_view(record).le32(0) != END64_SIGNATURE)
+            return std::nullopt;
+        const byte_view wide_view(record);
+        return central_directory{wide_view.le64(32), wide_view.le64(48), wide_view.le64(40)};
+    }
+    return std::nullopt;
+}
+
+// The member names of a zip archive, read from its central directory
+// alone: what the chooser and the library look at before an archive is
+// chosen. libzip reads every member's whole record as it opens an archive,
+// a sixth of a second for 100,000 members; this takes their names only.
+// None when the file is no zip archive that could be opened.
+std::optional<std::vector<std::string>> directory_names(const std::string& path) {
+    uint64_t size = 0;
+    std::string problem;
+    const file_handle file = open_for_reading(path, size, problem);
+    if (!file) return std::nullopt;
+    const std::optional<central_directory> directory = find_central_directory(file.get(), size);
+    if (!directory || directory->size > DIRECTORY_MAX || directory->offset > size ||
+        directory->size > size - directory->offset)
+        return std::nullopt;
+    std::vector<uint8_t> bytes;
+    if (!read_bytes_at(file.get(), directory->offset, size_t(directory->size), bytes)) return std::nullopt;
+    const byte_view entries(bytes);
+    std::vector<std::string> names;
+    size_t at = 0;
+    for (uint64_t k = 0; k < directory->entries; ++k) {
+        if (!entries.has(at, ENTRY_SIZE) || entries.le32(at) != ENTRY_SIGNATURE) return std::nullopt;
+        const size_t name_size = entries.le16(at + 28);
+        const size_t rest = name_size + entries.le16(at + 30) + entries.le16(at + 32);
+        if (!entries.has(at + ENTRY_SIZE, rest)) return std::nullopt;
+        names.emplace_back(reinterpret_cast<const char*>(bytes.data() + at + ENTRY_SIZE), name_size);
+        at += ENTRY_SIZE + rest;
+    }
+    return names;
+}
+
+// Whether a member of one of these names is a game file at the top or one
+// folder down, where find_game_folder looks.
+bool names_show_a_game(const std::vector<std::string>& names) {
+    return std::any_of(names.begin(), names.end(), [](const std::string& name) {
+        const size_t slash = name.find('/');
+        if (name.empty() || name.back() == '/' || (slash != std::string::npos && name.find('/', slash + 1) != std::string::npos))
+            return false;
+        const std::string last = name.substr(slash == std::string::npos ? 0 : slash + 1);
+        return name_matches(last, "words.tok") || name_matches(last, "*vol.0");
+    });
 }
 
 // The folder of the game: the top, or the first folder below it by name.
@@ -277,23 +389,18 @@ zip_t* open_zip(const std::string& path, int flags, std::string& problem) {
     return nullptr;
 }
 
-// How far an archive is looked into.
-enum class archive_check {
-    names,  // the central directory alone, for the lists of the chooser and the library
-    whole,  // its consistency too, and the game's files unpacked and checked, for playing
-};
-
-// Opens and checks the archive; "" or the problem (without the path).
-std::string open_archive(const std::string& path, archive& a, archive_check check) {
+// Opens and checks the archive, its game's files unpacked; "" or the
+// problem (without the path).
+std::string open_archive(const std::string& path, archive& a) {
     a.path = path;
     std::string problem;
-    a.zip.reset(open_zip(path, check == archive_check::whole ? ZIP_CHECKCONS : 0, problem));
+    a.zip.reset(open_zip(path, ZIP_CHECKCONS, problem));
     if (!a.zip) return problem;
     if (problem = read_members(a); !problem.empty()) return problem;
     const std::optional<std::string> game = find_game_folder(a);
     if (!game) return "holds no AGI game (no words.tok or vol.0 at the top or in a folder)";
     a.game = *game;
-    if (problem = check_game_files(a); !problem.empty() || check == archive_check::names) return problem;
+    if (problem = check_game_files(a); !problem.empty()) return problem;
     return verify_game_files(a);
 }
 
@@ -302,7 +409,7 @@ std::string open_archive(const std::string& path, archive& a, archive_check chec
 int open_game_archive(const std::string& path, std::string& game_folder, std::string& problem) {
     close_game_archive();
     archive a;
-    if (std::string why = open_archive(path, a, archive_check::whole); !why.empty()) {
+    if (std::string why = open_archive(path, a); !why.empty()) {
         problem = path + ": " + why;
         return STATUS_NO_GAME;
     }
@@ -314,8 +421,8 @@ int open_game_archive(const std::string& path, std::string& game_folder, std::st
 void close_game_archive() { opened.reset(); }
 
 bool archive_holds_game(const std::string& path) {
-    archive a;
-    return open_archive(path, a, archive_check::names).empty();
+    const std::optional<std::vector<std::string>> names = directory_names(path);
+    return names && !names->empty() && check_names(*names).empty() && names_show_a_game(*names);
 }
 
 std::optional<bool> for_each_archive_entry(const std::string& dir,

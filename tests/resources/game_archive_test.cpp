@@ -9,6 +9,7 @@
 #include <functional>
 #include <iterator>
 
+#include "core/bytes.h"
 #include "core/game_state.h"
 #include "core/status.h"
 #include "driver/program.h"
@@ -138,7 +139,8 @@ struct bad_archive {
     std::function<void(const test::game_folder&, const std::string&)> write;
     const char* says;
     // The names in the archive's directory already show the fault, so the
-    // chooser's look at them does not take the archive for a game.
+    // chooser's look at them does not take the archive for a game; the
+    // other faults show when it is chosen.
     bool seen_in_the_names = true;
 };
 
@@ -201,7 +203,7 @@ const bad_archive BAD_ARCHIVES[] = {
          members[4].encrypted = true;
          test::write_zip(p, members);
      },
-     "encrypted member \"Q/VOL.0\""},
+     "encrypted member \"Q/VOL.0\"", false},
     {"FourGigabytesDeclared",
      [](auto& game, const std::string& p) {
          test::write_zip(p, members_of(game));
@@ -209,7 +211,7 @@ const bad_archive BAD_ARCHIVES[] = {
          declare_size(zip, "VOL.0", 0xFFFFFFF0u);
          write_bytes(p, zip);
      },
-     "\"VOL.0\" of 4294967280 bytes"},
+     "\"VOL.0\" of 4294967280 bytes", false},
     {"NamesDifferingInCase",
      [](auto& game, const std::string& p) {
          auto members = members_of(game);
@@ -264,6 +266,47 @@ TEST_F(GameArchive, TheProgramRefusesABadArchiveAndWritesNothing) {
         << result.output;
     EXPECT_FALSE(fs::exists(state_file));
     EXPECT_FALSE(fs::exists(out.str() + "/evil.sh"));
+}
+
+// The end of the archive in its 64-bit form, as archivers write it for
+// more than 65,535 members (and some always): a zip64 end record and its
+// locator before an end record whose fields say to look there.
+bytes with_zip64_end(const bytes& zip) {
+    const size_t end = zip.size() - 22;
+    const byte_view old_end(zip.data() + end, 22);
+    bytes out(zip.begin(), zip.begin() + long(end));
+    auto put = [&out](uint64_t value, int size) {
+        for (int k = 0; k < size; ++k) out.push_back(uint8_t(value >> (8 * k)));
+    };
+    const uint64_t entries = old_end.le16(10);
+    put(0x06064b50, 4), put(44, 8), put(45, 2), put(45, 2), put(0, 4), put(0, 4);
+    put(entries, 8), put(entries, 8), put(old_end.le32(12), 8), put(old_end.le32(16), 8);
+    put(0x07064b50, 4), put(0, 4), put(end, 8), put(1, 4);
+    put(0x06054b50, 4), put(0, 4), put(0xFFFF, 2), put(0xFFFF, 2), put(0xFFFFFFFF, 4), put(0xFFFFFFFF, 4), put(0, 2);
+    return out;
+}
+
+// Before an archive is chosen only the names in its central directory are
+// looked at, in either form of the archive's end.
+TEST_F(GameArchive, TheChooserReadsOnlyTheNamesOfTheDirectory) {
+    const std::vector<test::zip_member> game = members_of(upper, "Quest/");
+    std::vector<test::zip_member> climbing = game;
+    climbing.push_back({"Quest/extra/../../../evil", {}});
+    std::vector<test::zip_member> no_game = game;
+    no_game.erase(no_game.begin() + 6);  // WORDS.TOK
+    no_game.erase(no_game.begin() + 4);  // VOL.0
+    const struct {
+        const char* name;
+        const std::vector<test::zip_member>& members;
+        bool holds_game;
+    } cases[] = {{"a game", game, true}, {"a climbing name", climbing, false}, {"no game", no_game, false}};
+    for (const auto& c : cases) {
+        for (const bool wide : {false, true}) {
+            ASSERT_TRUE(test::write_zip(zip_path, c.members));
+            if (wide) write_bytes(zip_path, with_zip64_end(read_bytes(zip_path)));
+            EXPECT_EQ(archive_holds_game(zip_path), c.holds_game) << c.name << (wide ? ", zip64" : "");
+        }
+    }
 }
 
 // A member is unpacked once, however often it is read; a name that is not
