@@ -40,6 +40,7 @@
 #include "resources/game_archive.h"
 #include "resources/identify.h"
 #include "resources/objects_file.h"
+#include "resources/parser.h"
 #include "resources/resource_access.h"
 #include "resources/resource_loader.h"
 #include "savegame/replay_list.h"
@@ -237,10 +238,10 @@ int load_game() {
 
     log_emulated_version(current_loader()->version);
     state.game_flags = 0;
-    if (options.amiga_padded) state.game_flags |= 2;
-    if (options.agds_mode) state.game_flags |= 1;
-    if (state.game_flags & 2) console_print("Amiga padded game detected.\n");
-    if (state.game_flags & 1) console_print("AGDS mode enabled.\n");
+    if (options.amiga_padded) state.game_flags |= GAME_AMIGA_PADDED;
+    if (options.agds_mode) state.game_flags |= GAME_AGDS;
+    if (state.game_flags & GAME_AMIGA_PADDED) console_print("Amiga padded game detected.\n");
+    if (state.game_flags & GAME_AGDS) console_print("AGDS mode enabled.\n");
 
     int status = current_loader()->init();
     if (status == STATUS_OK) status = current_loader()->load_objects("object");
