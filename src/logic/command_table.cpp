@@ -66,8 +66,8 @@ struct command_row : agi_command {
         if (!kinds_fit(args, kinds)) throw "the kinds do not give one letter per argument";
     }
     consteval command_row(const char* name, uint16_t args, const char* kinds, no_handler_t)
-        : agi_command{name, args, kinds, variable_bits(kinds)} {
-        if (!kinds_fit(args, kinds)) throw "the kinds do not give one letter per argument";
+        : command_row(name, args, kinds, Handler{}) {
+        handled = false;
     }
     command_row(const char*, uint16_t, const char*, std::nullptr_t, uint16_t = 0) = delete;
 };
