@@ -120,7 +120,7 @@ save_slot remove_slot(const save_slot& slot) {
 }
 
 std::string offered_description(const save_slot& slot) {
-    if (slot.used && !slot.description.empty()) return slot.description;
+    if (slot.used && !slot.unreadable && !slot.description.empty()) return slot.description;
     return "Room " + std::to_string(get_var(VAR_ROOM)) + ", score " + std::to_string(get_var(VAR_SCORE));
 }
 
@@ -153,7 +153,13 @@ int save_game() {
         message_box(SAVE_FAILED_TEXT);
         return STATUS_FILE;
     }
-    make_folders("save.game", home);
+    // Without its folder no slot can be written: the player hears so now,
+    // not after choosing one and typing its name.
+    if (const std::string problem = make_save_folders(home); !problem.empty()) {
+        console_print("save.game: %s\n", problem.c_str());
+        message_box(SAVE_FAILED_TEXT);
+        return STATUS_FILE;
+    }
     const std::vector<save_slot> slots = list_slots(home, false);
     const std::optional<int> row =
         run_slot_dialog({SAVE_TITLE, slots, row_of(slots, session.last_slot), true, remove_slot});

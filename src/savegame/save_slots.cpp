@@ -11,24 +11,25 @@ namespace korvel {
 
 namespace {
 
-// The file's description and time, when it is a regular file that starts
-// as a saved game does; a folder, a pipe, an empty or foreign file at the
-// name leaves the slot empty (saving there then says what is wrong).
+// The file's description and time. Anything else at the name (a folder, a
+// pipe, an empty or foreign file) still takes the slot, so the player sees
+// it and can delete it or save over it; choosing it says what is wrong.
 save_slot look_at(int number, const std::string& path, const std::string& thumbnail) {
     save_slot slot;
     slot.number = number;
     slot.path = path;
     slot.thumbnail = thumbnail;
     const file_info info = file_status(path);
-    if (info.kind != file_kind::regular) return slot;
+    if (info.kind == file_kind::missing) return slot;
+    slot.used = true;
+    slot.saved_at = info.modified;
     std::vector<uint8_t> bytes;
     std::string problem;
-    if (read_file(path, bytes, problem, MAX_SAVE_FILE) != STATUS_OK) return slot;
-    const std::optional<std::string> description = saved_description(byte_view(bytes));
-    if (!description) return slot;
-    slot.used = true;
-    slot.description = *description;
-    slot.saved_at = info.modified;
+    std::optional<std::string> description;
+    if (info.kind == file_kind::regular && read_file(path, bytes, problem, MAX_SAVE_FILE) == STATUS_OK)
+        description = saved_description(byte_view(bytes));
+    slot.unreadable = !description;
+    if (description) slot.description = *description;
     return slot;
 }
 
@@ -48,13 +49,12 @@ std::vector<save_slot> list_slots(const std::string& home, bool restoring) {
     std::vector<save_slot> slots;
     if (restoring) {
         save_slot autosave = look_at(AUTOSAVE_SLOT, autosave_path(home), thumbnail_of(autosave_path(home)));
-        if (autosave.used) slots.push_back(autosave);
+        if (autosave.used && !autosave.unreadable) slots.push_back(autosave);
     }
     for (int n = 0; n < SAVE_SLOTS; ++n) slots.push_back(look_at(n, slot_file_path(home, n), thumbnail_of(slot_file_path(home, n))));
     const std::string older = older_save_path(home);
     if (restoring && !older.empty() && older != slot_file_path(home, 0) && fits_running_game(older)) {
-        save_slot slot = look_at(OLDER_SLOT, older, "");
-        if (slot.used) slots.push_back(slot);
+        slots.push_back(look_at(OLDER_SLOT, older, ""));
     }
     return slots;
 }
@@ -62,7 +62,8 @@ std::vector<save_slot> list_slots(const std::string& home, bool restoring) {
 std::string slot_label(const save_slot& slot) {
     if (slot.number == AUTOSAVE_SLOT) return "Autosave";
     if (slot.number == OLDER_SLOT) return "older saved game";
-    return slot.used ? slot.description : "(empty)";
+    if (!slot.used) return "(empty)";
+    return slot.unreadable ? "(cannot be read)" : slot.description;
 }
 
 }  // namespace korvel

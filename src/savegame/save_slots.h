@@ -18,7 +18,8 @@ struct save_slot {
     int number = 0;  // 0.., AUTOSAVE_SLOT or OLDER_SLOT
     std::string path;
     std::string thumbnail;  // "" for the older saved game, which has none
-    bool used = false;
+    bool used = false;       // something stands at the path
+    bool unreadable = false; // ... that is not a saved game (a folder, a pipe, a damaged file)
     std::string description;
     int64_t saved_at = 0;  // seconds since 1970, when used
 };
@@ -28,7 +29,8 @@ struct save_slot {
 // when it passes the checks of a restore of the running game).
 std::vector<save_slot> list_slots(const std::string& home, bool restoring);
 
-// "(empty)", "Autosave", "older saved game", or the description.
+// "(empty)", "(cannot be read)", "Autosave", "older saved game", or the
+// description.
 std::string slot_label(const save_slot& slot);
 
 }  // namespace korvel

@@ -93,7 +93,7 @@ json save_slots() {
     std::string home;
     if (state.run_state == 0 || get_home_dir(home) != 0) return list;
     for (const save_slot& slot : list_slots(home, false)) {
-        if (!slot.used) continue;
+        if (!slot.used || slot.unreadable) continue;
         const std::time_t when = std::time_t(slot.saved_at);
         char time_text[32] = "";
         if (const std::tm* local = std::localtime(&when)) std::strftime(time_text, sizeof time_text, "%Y-%m-%d %H:%M:%S", local);

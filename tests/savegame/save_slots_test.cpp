@@ -1,0 +1,182 @@
+// The slot dialog of save.game and restore.game as the player drives it:
+// choosing a slot, naming it, its picture, Esc, Delete, and what stands at
+// a slot's name when it is not a saved game.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "console/console.h"
+#include "core/reserved.h"
+#include "logic/executor.h"
+#include "savegame/saved_game_fixture.h"
+#include "savegame/save_slots.h"
+#include "savegame/thumbnail.h"
+#include "support/run_korvel.h"
+#include "support/temp_dir.h"
+
+namespace korvel {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SlotDialog : public SavedGames {
+protected:
+    std::string folder() const { return home.str() + "/.korvel/SAVETEST"; }
+    std::string slot(int n) const {
+        char name[16];
+        std::snprintf(name, sizeof name, "/%08d.sav", n);
+        return folder() + name;
+    }
+    std::string description_of(const std::string& path) const {
+        const std::string bytes = test::read_file(path);
+        const auto text = saved_description(byte_view(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+        return text.value_or("(none)");
+    }
+    // Down twice, Enter, a new description, Enter, and "Game saved.".
+    int save_to_slot_two(const std::string& description) {
+        press({KEY_DOWN, KEY_DOWN, KEY_ENTER});
+        type(description);
+        press({KEY_ENTER, KEY_ENTER});
+        return save_game();
+    }
+};
+
+TEST_F(SlotDialog, SavesToTheChosenSlotWithItsDescriptionAndPicture) {
+    run_logic(1);
+    ASSERT_EQ(save_to_slot_two("by the well"), STATUS_OK);
+    EXPECT_EQ(test::names_in(folder()), (std::set<std::string>{"00000002.sav", "00000002.png"}));
+    EXPECT_EQ(description_of(slot(2)), "by the well");
+    const auto picture = read_thumbnail(folder() + "/00000002.png");
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(*picture, capture_thumbnail());  // the screen as it was, under the dialog
+    EXPECT_EQ(last_message(), "Game saved.");
+
+    // The dialog opens on slot 2 now: Enter restores it.
+    run_logic(2);
+    ASSERT_EQ(restore(), STATUS_OK);
+    EXPECT_EQ(get_var(VAR_ROOM), 4);
+}
+
+// The offered description is "Room N, score S" for an empty slot and the
+// slot's own for a used one; Enter keeps it.
+TEST_F(SlotDialog, OffersTheRoomAndScoreOrTheSlotsOwnDescription) {
+    run_logic(1);
+    set_var(VAR_SCORE, 12);
+    ASSERT_EQ(save(), STATUS_OK);
+    EXPECT_EQ(description_of(slot(0)), "Room 4, score 12");
+    ASSERT_EQ(save_to_slot_two("at the gate"), STATUS_OK);
+    press({KEY_ENTER});  // the dialog opens on slot 2, the last used
+    press({KEY_BACKSPACE, KEY_BACKSPACE, KEY_BACKSPACE, KEY_BACKSPACE});
+    type("door");
+    press({KEY_ENTER, KEY_ENTER});
+    ASSERT_EQ(save_game(), STATUS_OK);
+    EXPECT_EQ(description_of(slot(2)), "at the door");
+}
+
+TEST_F(SlotDialog, EscapeInTheListOrTheDescriptionWritesNothing) {
+    run_logic(1);
+    press({KEY_DOWN, KEY_ESCAPE});
+    EXPECT_EQ(save_game(), STATUS_OK);
+    press({KEY_ENTER, KEY_ESCAPE});
+    EXPECT_EQ(save_game(), STATUS_OK);
+    EXPECT_TRUE(test::names_in(folder()).empty());
+    EXPECT_TRUE(shown_messages().empty());
+}
+
+TEST_F(SlotDialog, DeleteAsksAndRemovesTheSlotsFilesOnYes) {
+    run_logic(1);
+    ASSERT_EQ(save(), STATUS_OK);
+    press({KEY_DELETE, 'n', KEY_ESCAPE});
+    EXPECT_EQ(restore_game(), STATUS_OK);
+    EXPECT_EQ(test::names_in(folder()), (std::set<std::string>{"00000000.sav", "00000000.png"}));
+    EXPECT_EQ(last_message(), "Delete this saved game?");
+    press({KEY_DELETE, 'y', KEY_ENTER, KEY_ESCAPE});  // Enter on the now empty row does nothing
+    EXPECT_EQ(restore_game(), STATUS_OK);
+    EXPECT_TRUE(test::names_in(folder()).empty());
+}
+
+// A description may hold any byte; it is kept as it is and never expanded.
+TEST_F(SlotDialog, ADescriptionOfAnyBytesIsKept) {
+    run_logic(1);
+    const std::string odd = std::string("%v3 \\n\x01\xE9\xFF", 9);
+    fs::create_directories(folder());
+    ASSERT_EQ(write_save_file(slot(0), odd), STATUS_OK);
+    EXPECT_EQ(list_slots(home.str(), false)[0].description, odd);
+    ASSERT_EQ(restore(), STATUS_OK);
+}
+
+// What stands at a slot's name and is no saved game takes the slot: it is
+// refused when chosen, and the game goes on.
+TEST_F(SlotDialog, AnythingElseAtTheSlotIsRefusedWithoutWaiting) {
+    run_logic(1);
+    fs::create_directories(folder());
+    for (const std::string kind : {"empty file", "pipe"}) {
+        SCOPED_TRACE(kind);
+        fs::remove(slot(0));
+        if (kind == "pipe") ASSERT_EQ(mkfifo(slot(0).c_str(), 0600), 0);
+        else std::ofstream(slot(0)).close();
+        EXPECT_EQ(slot_label(list_slots(home.str(), true)[0]), "(cannot be read)");
+        EXPECT_EQ(restore(), STATUS_FILE);
+        EXPECT_EQ(last_message(), "Error loading game.");
+    }
+}
+
+// A picture that is missing or no PNG shows an empty frame; the restore
+// goes on.
+TEST_F(SlotDialog, ABrokenPictureNeverStopsARestore) {
+    run_logic(1);
+    ASSERT_EQ(save(), STATUS_OK);
+    home.write(".korvel/SAVETEST/00000000.png", "not a picture");
+    EXPECT_FALSE(read_thumbnail(folder() + "/00000000.png").has_value());
+    run_logic(2);
+    ASSERT_EQ(restore(), STATUS_OK);
+    EXPECT_EQ(get_var(VAR_ROOM), 4);
+}
+
+// A link planted at the slot's name is replaced by the saved game; the
+// file it pointed to is left as it was.
+TEST_F(SlotDialog, ALinkAtTheSlotLeavesItsTargetUntouched) {
+    run_logic(1);
+    test::temp_dir elsewhere;
+    const std::string target = elsewhere.write("passwd", "root:x:0:0:root:/root:/bin/bash\n");
+    fs::create_directories(folder());
+    fs::create_symlink(target, slot(0));
+    ASSERT_EQ(save(), STATUS_OK);
+    EXPECT_EQ(test::read_file(target), "root:x:0:0:root:/root:/bin/bash\n");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(slot(0))));
+    EXPECT_EQ(description_of(slot(0)), "Room 4, score 0");
+}
+
+// The check sum at the end is Korvel's own: a file of an earlier version,
+// without it, restores as before.
+TEST_F(SlotDialog, AFileWithoutTheCheckSumIsRead) {
+    run_logic(1);
+    ASSERT_EQ(save(), STATUS_OK);
+    std::string bytes = test::read_file(slot(0));
+    bytes.resize(bytes.size() - 4);
+    test::temp_dir scratch;
+    fs::rename(scratch.write("old", bytes), slot(0));
+    run_logic(2);
+    ASSERT_EQ(restore(), STATUS_OK);
+    EXPECT_EQ(get_var(VAR_ROOM), 4);
+}
+
+TEST_F(SlotDialog, AFlippedByteIsRefusedAsDamaged) {
+    run_logic(1);
+    ASSERT_EQ(save(), STATUS_OK);
+    std::string bytes = test::read_file(slot(0));
+    bytes[100] ^= 1;
+    test::temp_dir scratch;
+    fs::rename(scratch.write("flipped", bytes), slot(0));
+    EXPECT_EQ(restore(), STATUS_FILE);
+    const std::string expected = "restore.game: " + slot(0) + ": damaged: its check sum does not match\n";
+    EXPECT_NE(console_history().find(expected), std::string::npos) << console_history();
+}
+
+}  // namespace
+}  // namespace korvel
