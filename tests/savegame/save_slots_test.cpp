@@ -178,5 +178,59 @@ TEST_F(SlotDialog, AFlippedByteIsRefusedAsDamaged) {
     EXPECT_NE(console_history().find(expected), std::string::npos) << console_history();
 }
 
+// Entering a new room saves to autosave.sav, once a minute at most; the
+// restore dialog lists it first, the save dialog never.
+TEST_F(SlotDialog, TheAutosaveIsWrittenOnANewRoomAndListedFirstForRestoring) {
+    run_logic(1);
+    const std::string autosave = folder() + "/autosave.sav";
+    autosave_after_cycle(get_var(VAR_ROOM));
+    EXPECT_FALSE(fs::exists(autosave)) << "saved without a new room";
+    set_autosave(true);
+    autosave_after_cycle(get_var(VAR_ROOM) + 1);
+    ASSERT_TRUE(fs::is_regular_file(autosave));
+    EXPECT_TRUE(fs::is_regular_file(folder() + "/autosave.png"));
+    fs::remove(autosave);
+    autosave_after_cycle(get_var(VAR_ROOM) + 1);
+    EXPECT_FALSE(fs::exists(autosave)) << "saved twice within a minute";
+    set_autosave(false);
+
+    ASSERT_EQ(write_save_file(autosave, "Autosave"), STATUS_OK);
+    EXPECT_EQ(slot_label(list_slots(home.str(), true).front()), "Autosave");
+    EXPECT_EQ(list_slots(home.str(), false).front().number, 0);
+    run_logic(2);
+    ASSERT_EQ(restore(), STATUS_OK);  // Enter on the first row
+    EXPECT_EQ(get_var(VAR_ROOM), 4);
+    EXPECT_TRUE(shown_messages().back() == "Game loaded.");
+}
+
+// A game without an id once saved into the one folder all such games
+// shared. Its file there is offered, last, when it is a saved game of the
+// running game; restoring it moves and deletes nothing.
+TEST_F(SlotDialog, AnOlderSavedGameOfThisGameIsOfferedAndLeftInPlace) {
+    run_logic(1);
+    state.game_id[0] = '\0';
+    const std::string older = home.str() + "/.korvel/_/00000000.sav";
+    fs::create_directories(home.str() + "/.korvel/_");
+    ASSERT_EQ(write_save_file(older, "Save game test"), STATUS_OK);
+    const std::string bytes = test::read_file(older);
+    EXPECT_EQ(slot_label(list_slots(home.str(), true).back()), "older saved game");
+    run_logic(2);
+    state.game_id[0] = '\0';
+    press({KEY_UP, KEY_ENTER, KEY_ENTER});  // Up from the first row is the last
+    ASSERT_EQ(restore_game(), STATUS_OK);
+    EXPECT_EQ(get_var(VAR_ROOM), 4);
+    EXPECT_EQ(test::read_file(older), bytes);
+
+    // Another game's file there (one more item than this game has) is not offered.
+    saved_game other;
+    std::string problem;
+    ASSERT_TRUE(decode_saved_game(byte_view(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), other,
+                                  problem));
+    other.item_rooms.push_back(0);
+    home.write(".korvel/_/00000000.sav", encode_saved_game(other, "another game"));
+    state.game_id[0] = '\0';
+    EXPECT_NE(slot_label(list_slots(home.str(), true).back()), "older saved game");
+}
+
 }  // namespace
 }  // namespace korvel
