@@ -10,9 +10,12 @@
 #include <set>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "console/console.h"
 #include "core/reserved.h"
 #include "logic/executor.h"
+#include "platform/headless/state_dump.h"
 #include "savegame/saved_game_fixture.h"
 #include "savegame/save_slots.h"
 #include "savegame/thumbnail.h"
@@ -55,6 +58,11 @@ TEST_F(SlotDialog, SavesToTheChosenSlotWithItsDescriptionAndPicture) {
     ASSERT_TRUE(picture.has_value());
     EXPECT_EQ(*picture, capture_thumbnail());  // the screen as it was, under the dialog
     EXPECT_EQ(last_message(), "Game saved.");
+    const nlohmann::json slots = nlohmann::json::parse(state_json()).at("save_slots");
+    ASSERT_EQ(slots.size(), 1u);
+    EXPECT_EQ(slots[0].at("slot"), 2);
+    EXPECT_EQ(slots[0].at("description"), "by the well");
+    EXPECT_EQ(slots[0].at("time").get<std::string>().size(), 19u);  // YYYY-MM-DD HH:MM:SS
 
     // The dialog opens on slot 2 now: Enter restores it.
     run_logic(2);

@@ -91,7 +91,7 @@ json console_text() {
 json save_slots() {
     json list = json::array();
     std::string home;
-    if (state.run_state == 0 || get_home_dir(home) != 0) return list;
+    if (state.game_dir.empty() || get_home_dir(home) != 0) return list;
     for (const save_slot& slot : list_slots(home, false)) {
         if (!slot.used || slot.unreadable) continue;
         const std::time_t when = std::time_t(slot.saved_at);
