@@ -240,5 +240,23 @@ TEST_F(SlotDialog, AnOlderSavedGameOfThisGameIsOfferedAndLeftInPlace) {
     EXPECT_NE(slot_label(list_slots(home.str(), true).back()), "older saved game");
 }
 
+// Nobody plays a headless run: it autosaves only when the option asks.
+TEST(Autosave, AHeadlessRunAutosavesOnlyWhenAsked) {
+    test::game_folder game;
+    game.add_resource(RES_LOGIC, 0,
+                      assemble_logic("set.game.id 1 if equaln 0 0 { new.room 1 } return message 1 \"AUTO\""));
+    game.add_resource(RES_LOGIC, 1, assemble_logic("return"));
+    game.add_words({{"look", 20}});
+    game.add_objects({{"key", 4}});
+    for (const bool asked : {false, true}) {
+        test::temp_dir home;
+        std::vector<std::string> args = {"--headless", "--ticks", "20", game.path()};
+        if (asked) args.insert(args.begin() + 1, {"--autosave", "on"});
+        const auto run = test::run_korvel(args, home.str());
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(fs::exists(home.str() + "/.korvel/AUTO/autosave.sav"), asked) << run.output;
+    }
+}
+
 }  // namespace
 }  // namespace korvel
