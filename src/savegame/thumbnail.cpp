@@ -6,23 +6,9 @@
 #include "core/file_read.h"
 #include "core/file_system.h"
 #include "core/status.h"
+#include "graphics/png_reader.h"
 #include "graphics/png_writer.h"
 #include "graphics/screen.h"
-
-// stb_image, for our own thumbnails only: PNG alone, from memory, without
-// its own warnings.
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_ONLY_PNG
-#define STBI_NO_STDIO
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
 
 namespace korvel {
 
@@ -71,15 +57,10 @@ std::optional<thumbnail_pixels> read_thumbnail(const std::string& path) {
     std::vector<uint8_t> bytes;
     std::string problem;
     if (read_file(path, bytes, problem, MAX_THUMBNAIL_FILE) != STATUS_OK || bytes.empty()) return std::nullopt;
-    int width = 0, height = 0, channels = 0;
-    stbi_uc* rgb = stbi_load_from_memory(bytes.data(), int(bytes.size()), &width, &height, &channels, RGB);
-    if (rgb == nullptr) return std::nullopt;
-    std::optional<thumbnail_pixels> pixels;
-    if (width == THUMBNAIL_WIDTH && height == THUMBNAIL_HEIGHT) {
-        pixels.emplace(size_t(width * height));
-        for (size_t i = 0; i < pixels->size(); ++i) (*pixels)[i] = nearest_colour(rgb + RGB * i);
-    }
-    stbi_image_free(rgb);
+    const std::optional<rgb_picture> picture = decode_png(bytes);
+    if (!picture || picture->width != THUMBNAIL_WIDTH || picture->height != THUMBNAIL_HEIGHT) return std::nullopt;
+    thumbnail_pixels pixels(size_t(THUMBNAIL_WIDTH * THUMBNAIL_HEIGHT));
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = nearest_colour(picture->rgb.data() + RGB * i);
     return pixels;
 }
 
