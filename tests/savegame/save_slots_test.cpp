@@ -3,7 +3,9 @@
 // a slot's name when it is not a saved game.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -123,11 +125,18 @@ TEST_F(SlotDialog, ADescriptionOfAnyBytesIsKept) {
 TEST_F(SlotDialog, AnythingElseAtTheSlotIsRefusedWithoutWaiting) {
     run_logic(1);
     fs::create_directories(folder());
-    for (const std::string kind : {"empty file", "pipe"}) {
+#ifdef _WIN32
+    const std::vector<std::string> kinds = {"empty file"};  // Windows has no named pipes in folders
+#else
+    const std::vector<std::string> kinds = {"empty file", "pipe"};
+#endif
+    for (const std::string& kind : kinds) {
         SCOPED_TRACE(kind);
         fs::remove(slot(0));
+#ifndef _WIN32
         if (kind == "pipe") ASSERT_EQ(mkfifo(slot(0).c_str(), 0600), 0);
-        else std::ofstream(slot(0)).close();
+#endif
+        if (kind == "empty file") std::ofstream(slot(0)).close();
         EXPECT_EQ(slot_label(list_slots(home.str(), true)[0]), "(cannot be read)");
         EXPECT_EQ(restore(), STATUS_FILE);
         EXPECT_EQ(last_message(), "Error loading game.");
@@ -146,6 +155,7 @@ TEST_F(SlotDialog, ABrokenPictureNeverStopsARestore) {
     EXPECT_EQ(get_var(VAR_ROOM), 4);
 }
 
+#ifndef _WIN32  // symbolic links need rights a Windows user seldom has
 // A link planted at the slot's name is replaced by the saved game; the
 // file it pointed to is left as it was.
 TEST_F(SlotDialog, ALinkAtTheSlotLeavesItsTargetUntouched) {
@@ -159,6 +169,7 @@ TEST_F(SlotDialog, ALinkAtTheSlotLeavesItsTargetUntouched) {
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(slot(0))));
     EXPECT_EQ(description_of(slot(0)), "Room 4, score 0");
 }
+#endif
 
 // The check sum at the end is Korvel's own: a file of an earlier version,
 // without it, restores as before.
