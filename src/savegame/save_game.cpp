@@ -77,6 +77,12 @@ void make_folders(const char* command, const std::string& home) {
 }
 
 int write_game(const char* command, const std::string& path, const std::string& description) {
+    // A pipe or a device at a slot's name would take the save and keep
+    // nothing (or hold the game until something reads it).
+    if (file_status(path).kind == file_kind::other) {
+        console_print("%s: %s: is not a regular file\n", command, path.c_str());
+        return STATUS_FILE;
+    }
     const std::string bytes = encode_saved_game(capture_saved_game(), description);
     if (const std::string problem = unrestorable(bytes); !problem.empty()) {
         console_print("%s: %s: %s\n", command, path.c_str(), problem.c_str());

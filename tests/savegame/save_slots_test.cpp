@@ -121,7 +121,7 @@ TEST_F(SlotDialog, ADescriptionOfAnyBytesIsKept) {
 }
 
 // What stands at a slot's name and is no saved game takes the slot: it is
-// refused when chosen, and the game goes on.
+// refused when chosen, and the game goes on; a pipe is never written to.
 TEST_F(SlotDialog, AnythingElseAtTheSlotIsRefusedWithoutWaiting) {
     run_logic(1);
     fs::create_directories(folder());
@@ -140,6 +140,10 @@ TEST_F(SlotDialog, AnythingElseAtTheSlotIsRefusedWithoutWaiting) {
         EXPECT_EQ(slot_label(list_slots(home.str(), true)[0]), "(cannot be read)");
         EXPECT_EQ(restore(), STATUS_FILE);
         EXPECT_EQ(last_message(), "Error loading game.");
+        if (kind != "pipe") continue;
+        EXPECT_EQ(save(), STATUS_FILE);
+        EXPECT_EQ(last_message(), "Couldn't save game.");
+        EXPECT_NE(console_history().find(slot(0) + ": is not a regular file"), std::string::npos);
     }
 }
 
