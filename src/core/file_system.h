@@ -71,8 +71,10 @@ int remove_file(const std::string& path);
 // Creates the path, failing (EEXIST) when anything is there, a symbolic
 // link included, which is never followed.
 int create_exclusive(const std::string& path, unsigned mode);
-// Opens the path for writing and empties it, creating it when asked.
-int open_for_writing(const std::string& path, bool create, unsigned mode);
+// Opens what already stands at the path (a device, a pipe) for writing,
+// neither creating nor emptying it; a plain file there is refused (EEXIST):
+// plain files are only ever replaced whole.
+int open_existing_for_writing(const std::string& path);
 // Writes at most size bytes at the end (offset -1) or at offset, without
 // moving where the next write at the end goes. The bytes written, or -1.
 long long write_some(int fd, const char* data, size_t size, int64_t offset);

@@ -97,8 +97,15 @@ int create_exclusive(const std::string& path, unsigned mode) {
     return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode_t(mode));
 }
 
-int open_for_writing(const std::string& path, bool create, unsigned mode) {
-    return ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC | (create ? O_CREAT : 0), mode_t(mode));
+int open_existing_for_writing(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0 || (fstat(fd, &info) == 0 && !S_ISREG(info.st_mode))) return fd;
+    // A plain file put there since the caller looked: it gets a new file
+    // by rename, never bytes written over its own.
+    ::close(fd);
+    errno = EEXIST;
+    return -1;
 }
 
 long long write_some(int fd, const char* data, size_t size, int64_t offset) {

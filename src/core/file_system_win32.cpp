@@ -186,9 +186,13 @@ int create_exclusive(const std::string& path, unsigned) {
                   _S_IREAD | _S_IWRITE);
 }
 
-int open_for_writing(const std::string& path, bool create, unsigned) {
-    return _wopen(wide_text(path).c_str(), _O_WRONLY | _O_TRUNC | _O_BINARY | _O_NOINHERIT | (create ? _O_CREAT : 0),
-                  _S_IREAD | _S_IWRITE);
+int open_existing_for_writing(const std::string& path) {
+    const int fd = _wopen(wide_text(path).c_str(), _O_WRONLY | _O_BINARY | _O_NOINHERIT);
+    struct _stat64 info {};
+    if (fd < 0 || (_fstat64(fd, &info) == 0 && (info.st_mode & _S_IFMT) != _S_IFREG)) return fd;
+    _close(fd);
+    errno = EEXIST;
+    return -1;
 }
 
 long long write_some(int fd, const char* data, size_t size, int64_t offset) {

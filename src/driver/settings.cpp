@@ -25,6 +25,7 @@ constexpr const char* DESCRIPTION =
     "# Library=FOLDER     the game library the folder chooser lists by title\n"
     "# Palette=korvel     Korvel's own colours (the default)\n"
     "# Palette=ega        IBM's sixteen EGA colours\n"
+    "# Autosave=on        save the game to autosave.sav on entering a room, once a minute at most (or off)\n"
     "# Renderer=auto      the window drawn by the graphics card when there is one (or software, accelerated)\n";
 
 // Far more than the few lines Korvel writes; a larger file is not its own.

@@ -11,7 +11,6 @@
 #include "core/ticks.h"
 #include "graphics/gfx_driver.h"
 #include "input/poll_step.h"
-#include "logic/actions.h"
 #include "logic/command_table.h"
 #include "logic/conditions.h"
 #include "logic/logic.h"

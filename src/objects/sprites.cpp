@@ -10,7 +10,6 @@
 #include "graphics/screen.h"
 #include "graphics/text.h"
 #include "graphics/view.h"
-#include "objects/anim_object.h"
 #include "resources/resource_access.h"
 #include "resources/resource_loader.h"
 #include "savegame/replay_list.h"

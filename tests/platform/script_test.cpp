@@ -22,7 +22,7 @@ TEST(ScriptKeyNames, NameTheGameKeys) {
     const name_case cases[] = {
         {"Enter", 13}, {"enter", 13}, {"Esc", 27}, {"Tab", 9}, {"Backspace", 8}, {"Space", 32},
         {"Up", 0x4800}, {"Down", 0x5000}, {"Left", 0x4B00}, {"Right", 0x4D00},
-        {"Home", 0x4700}, {"End", 0x4F00}, {"PgUp", 0x4900}, {"PgDn", 0x5100},
+        {"Home", 0x4700}, {"End", 0x4F00}, {"PgUp", 0x4900}, {"PgDn", 0x5100}, {"Delete", 0x5300},
         {"Center", 0x4C00}, {"F1", 0x3B00}, {"F10", 0x4400}, {"F11", 0xFF61}, {"F12", 0xFFC8},
         {"Ctrl+C", 3}, {"ctrl+a", 1}, {"Ctrl+z", 26}, {"Alt+X", 0x2D00}, {"Alt+q", 0x1000},
         {"`", '`'}, {"0x4800", 0x4800}, {"0XF101", 0xF101}, {"65", 65},

@@ -15,6 +15,7 @@
 #include "driver/program.h"
 #include "resources/game_archive.h"
 #include "resources/resource_access.h"
+#include "savegame/save_paths.h"
 #include "support/game_folder.h"
 #include "logic_compiler.h"
 #include "support/run_korvel.h"
@@ -325,6 +326,18 @@ TEST_F(GameArchive, MembersAreUnpackedOnceAndOnlyFromInsideTheArchive) {
     ASSERT_EQ(read_archive_member(zip_path + "/Quest/vol.1", again, problem), STATUS_OK) << problem;
     EXPECT_EQ(first.get(), again.get());
     EXPECT_EQ(*first, read_bytes(upper.file("VOL.1")));
+}
+
+// A game without an id finds the same saves whether it is played from its
+// folder or zipped, in whichever letter case and inner folder.
+TEST_F(GameArchive, TheSameGameZippedSavesInTheSameFolder) {
+    ASSERT_TRUE(test::zip_folder(upper.path(), zip_path, {.folder = "Quest", .lower_case = true}));
+    ASSERT_EQ(play(upper.path()).status, STATUS_OK);
+    state.game_id[0] = '\0';
+    const std::string from_folder = game_save_folder("/home/player");
+    ASSERT_EQ(play(zip_path).status, STATUS_OK);
+    state.game_id[0] = '\0';
+    EXPECT_EQ(game_save_folder("/home/player"), from_folder);
 }
 
 }  // namespace

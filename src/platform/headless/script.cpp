@@ -50,6 +50,7 @@ constexpr key_name key_names[] = {
     {"End", KEY_END},
     {"Down", KEY_DOWN},
     {"PgDn", KEY_PGDN},
+    {"Delete", KEY_DELETE},
     {"F11", KEY_POSITION_DISPLAY},
     {"F12", KEY_PRIORITY_VIEW},
 };
