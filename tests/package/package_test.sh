@@ -8,12 +8,13 @@
 #
 # BUILD_FOLDER is the build the package was made from: its korvel plays the
 # same game beside the installed one. The real-game check needs the shared
-# games (../shared/games beside the repository) and is skipped without them.
+# games (../shared/games beside the repository, or the folder
+# KORVEL_SHARED_GAMES names) and is skipped without them.
 set -uo pipefail
 
 deb=$1 build=$2
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-games="$here/../shared/games"
+games="${KORVEL_SHARED_GAMES:-$here/../shared/games}"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 root="$scratch/root"
