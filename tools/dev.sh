@@ -116,7 +116,7 @@ start_wine() {
 # at this build.
 test_windows() {
     stage windows-build build_windows
-    start_wine
+    stage wine-prefix start_wine
     # Under load Wine now and then fails to start a process (CreateProcess
     # error 1359), so a failing shard gets one more try; a real fault fails
     # both.

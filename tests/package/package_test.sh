@@ -90,6 +90,14 @@ for program in "$root"/usr/bin/*; do
     done
 done
 
+# korvel loads SDL when its window opens (src/platform/sdl/sdl_library.cpp):
+# that library's package must be in Depends too.
+grep -aq 'libSDL2-2.0.so.0' "$root/usr/bin/korvel" || fail "korvel no longer names libSDL2-2.0.so.0: update this check"
+owner=$(library_owner "$(ldconfig -p | awk '$1 == "libSDL2-2.0.so.0" && /x86-64/ { print $NF; exit }')")
+if [ -n "$owner" ] && [[ "$depends" == *" $owner "* ]]; then pass
+else fail "korvel loads libSDL2-2.0.so.0 (${owner:-no package found}), not in Depends:$depends"
+fi
+
 # The validators.
 check "desktop-file-validate" desktop-file-validate "$root/usr/share/applications/korvel.desktop"
 metainfo="$root/usr/share/metainfo/org.korvel.korvel.metainfo.xml"
