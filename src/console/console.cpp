@@ -246,6 +246,9 @@ void focused_key(int key) {
     flush_screen();
 }
 
+// The console that was open when the game started, on its way out.
+bool closing_by_itself() { return state.run_state >= 2 && console_timer > 0; }
+
 void slide() {
     const int old_height = console_height();
     if (console.open) {
@@ -314,6 +317,7 @@ bool close_console_log() {
 bool console_key(int key) {
     if (!console.ready) return false;
     if (key == KEY_MOUSE_RIGHT) key = KEY_CONSOLE;
+    if (closing_by_itself() && key != KEY_CONSOLE) return false;
     if (!console.open) {
         if (key != KEY_CONSOLE) return false;
         set_open(true);

@@ -42,8 +42,9 @@ void console_prompt();
 void console_end_wait();
 // Redraws the lowest n text rows of the console (15: all that can show).
 void console_redraw(int n);
-// The console closes by itself after this many ticks unless a key reaches
-// it first (a game starting gives it 5); -1: not by itself.
+// The console closes by itself after this many ticks (a game starting gives
+// it 5); -1: not by itself. Until then a game's keys pass it by, so a key
+// pressed at once reaches the game and the console still closes.
 void close_console_after(int ticks);
 
 bool console_open();
