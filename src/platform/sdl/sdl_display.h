@@ -67,6 +67,7 @@ private:
     };
 
     int fail(const char* call);
+    int fail_because(const std::string& cause);
     bool open_renderer(std::string& said);
     bool open_surface(std::string& said);
     void load_colours();
