@@ -389,6 +389,12 @@ std::optional<std::string> window_text() { return window.text; }
 const std::deque<std::string>& message_history() { return window.history; }
 int64_t messages_dropped() { return window.dropped; }
 
+void start_game_text() {
+    status_text.reset();
+    window.saved.clear();
+    window.text.reset();
+}
+
 void reset_text_state() {
     position_shown = 0;
     status_text.reset();
