@@ -74,6 +74,13 @@ const option_row option_rows[] = {
          launch.palette = v;
          return std::string();
      }},
+    {"--charset", "CODE_PAGE", "437 or 866", nullptr,
+     "the font's upper half: code page 437 (default) or 866 (Cyrillic)",
+     [](std::string_view v) {
+         if (v != "437" && v != "866") return std::string("--charset needs 437 or 866, not ") + std::string(v);
+         launch.charset = v;
+         return std::string();
+     }},
     {"--realtime", nullptr, nullptr, HEADLESS, "keep the 55 ms tick in headless mode too",
      [](std::string_view) { launch.realtime = true; return std::string(); }},
     {"--scale", "N", "a number", nullptr, "window scale (default 2: 640x480)",

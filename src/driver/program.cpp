@@ -217,6 +217,16 @@ void choose_palette() {
     select_palette("korvel");
 }
 
+void choose_charset() {
+    std::string name = launch.charset;
+    if (name.empty() && options.cyrillic_font) name = "866";
+    if (name.empty()) name = read_setting("Charset");
+    charset set = charset::cp437;
+    if (!name.empty() && !charset_named(name, set))
+        console_print("settings: Charset=%s is not 437 or 866; 437 is used\n", name.c_str());
+    select_charset(set);
+}
+
 // A folder without a version 2 game is looked at as a version 3 one; when it
 // holds neither, the version 2 loader says what the folder lacks.
 int detect_game(const std::string* folder) {
@@ -248,6 +258,7 @@ int load_game() {
     reset_input_line_state();
     clear_parsed_words();
     seed_random();
+    choose_charset();
     reset_menus();
     set_default_priority_table();
 
@@ -315,6 +326,7 @@ int run_program() {
     if (detected != STATUS_OK && !may_choose) return detected;
 
     choose_palette();
+    choose_charset();
     if (!launch.headless && launch.renderer.empty()) take_renderer_setting();
     if (const int platform = init_platform(); platform != STATUS_OK) return platform;
     state.text_fg = WHITE;

@@ -246,7 +246,7 @@ TEST_F(Settings, DescribeTheirKeysInCommentsThatAreNotRead) {
     ASSERT_TRUE(write_setting("LastFolder", "/games/one"));
     const std::string text = test::read_file(settings_path());
     for (const char* line : {"\n# LastFolder=FOLDER ", "\n# Sound=korvel ", "\n# Sound=pcjr ", "\n# Library=FOLDER ",
-                             "\n# Palette=korvel ", "\n# Palette=ega ", "\n# Renderer=auto "})
+                             "\n# Palette=korvel ", "\n# Palette=ega ", "\n# Charset=437 ", "\n# Charset=866 ", "\n# Renderer=auto "})
         EXPECT_NE(text.find(line), std::string::npos) << line << " in " << text;
     EXPECT_EQ(text.front(), '#');
     home.write("korvel/settings", "# Sound=pcjr\nSound=korvel\n");
