@@ -77,8 +77,8 @@ TEST_F(Console, TextWithoutNewlineIsContinuedOnTheSameLine) {
 TEST_F(Console, OutputWhileThePromptWaitsStandsAboveIt) {
     console_prompt();
     type("v1");
-    console_print("event AC:3 occured\n");
-    EXPECT_EQ(line(1), ">event AC:3 occured");
+    console_print("event AC:3 occurred\n");
+    EXPECT_EQ(line(1), ">event AC:3 occurred");
     EXPECT_EQ(line(0), "$v1");
     EXPECT_EQ(console_input(), "v1");
     console_print("Error: Can't access object %d.", 9);  // without a newline it still shows
