@@ -80,11 +80,11 @@ struct console_store {
 console_store console;
 std::optional<atomic_file> log_file;
 
-// Adds the text to the lines; a line longer than CONSOLE_LINE_MAX goes on
-// in the next one.
-void append_lines(line_list& lines, std::string_view text) {
+// Adds the text to the lines; a line longer than line_max goes on in the
+// next one.
+void append_lines(line_list& lines, std::string_view text, size_t line_max = CONSOLE_LINE_MAX) {
     for (;;) {
-        const size_t taken = std::min({text.find('\n'), text.size(), CONSOLE_LINE_MAX - lines.back().size()});
+        const size_t taken = std::min({text.find('\n'), text.size(), line_max - lines.back().size()});
         lines.back().append(text.substr(0, taken));
         text.remove_prefix(taken);
         if (text.empty()) return;
@@ -114,7 +114,8 @@ void draw_cells(std::string_view text, int column) {
     refresh_cells(column, column + int(text.size()) - 1, INPUT_ROW);
 }
 
-// The content printed is wrapped to the 40 columns and scrolls the store by
+// The content printed is wrapped to the 40 columns (a word longer than a row,
+// such as a file's path, goes on in the next) and scrolls the store by
 // the lines it adds. While a command is awaited it goes above the prompt
 // line, marked with ">", and the prompt line stays as it was; a text without
 // a newline (such as "Error: Can't access object 9.") gets its own line
@@ -127,7 +128,7 @@ void append_to_store(std::string_view text) {
     if (console_waiting && content.back() != '\n') content += '\n';
     int width = COLUMNS;
     line_list wrapped(1);
-    append_lines(wrapped, wrap_text(content, width));
+    append_lines(wrapped, wrap_text(content, width), COLUMNS);
     lines.back() = std::move(wrapped.front());
     for (size_t i = 1; i < wrapped.size(); ++i) {
         lines.push_back(std::move(wrapped[i]));
@@ -363,7 +364,6 @@ void console_redraw(int n) {
     n = std::clamp(n, 0, TEXT_ROWS);
     clear_console_layer(LINE_HEIGHT * (TEXT_ROWS - n));
     for (int r = TEXT_ROWS - n; r < TEXT_ROWS; ++r) {
-        // A line without spaces may be longer than the row: the row shows its start.
         const std::string_view line = console.lines[size_t(console.first_line + r)];
         put_console_text(line.substr(0, COLUMNS), 0, r, COLUMNS, TEXT_COLOUR, TRANSPARENT);
     }
