@@ -142,6 +142,8 @@ void print_status(const char* format, ...) {
 }
 
 void draw_status_line() {
+    // The menu bar has the top row while the menu has the input.
+    if (state.input_mode == input_menu) return;
     if (position_shown) {
         const anim_object& ego = state.anim_objects[EGO];
         const int my = pointer().y >= 8 && pointer().y <= 175 ? pointer().y - 8 : 999;
