@@ -66,6 +66,39 @@ TEST_F(FolderChooser, ListsSubfoldersAndMarksThoseHoldingWordsTok) {
     EXPECT_EQ(c.selected, 0);
 }
 
+// A folder that cannot be listed says why on the line under the list, and
+// in the console, instead of showing an empty list.
+TEST_F(FolderChooser, AFolderThatCannotBeListedSaysWhy) {
+    struct unlisted_case {
+        std::string folder;
+        bool needs_permissions;  // root reads every folder
+        const char* cause;
+    };
+    tree.write("games/locked/words.tok", "w");
+    fs::permissions(root + "/locked", fs::perms::none);
+    const unlisted_case cases[] = {
+        {root + "/gone", false, "No such file or directory"},
+        {root + "/notes.txt", false, "Not a directory"},
+        {root + "/locked", true, "Permission denied"},
+    };
+    for (const unlisted_case& c : cases) {
+        if (c.needs_permissions && geteuid() == 0) continue;
+        folder_chooser chooser;
+        enter_folder(chooser, c.folder);
+        const std::string said = std::string("cannot list: ") + c.cause;
+        EXPECT_EQ(chooser.note, said) << c.folder;
+        const std::string line = "folder chooser: cannot list \"" + c.folder + "\": " + c.cause;
+        EXPECT_NE(console_history().find(line), std::string::npos) << c.folder;
+        draw_chooser(chooser);
+        for (size_t i = 0; i < said.size(); ++i)
+            EXPECT_TRUE(cell_shows(8 * int(i + 1), 168, said[i], 8, 0)) << c.folder << " column " << i;
+    }
+    fs::permissions(root + "/locked", fs::perms::owner_all);
+    folder_chooser readable;
+    enter_folder(readable, root);
+    EXPECT_EQ(readable.note, "");
+}
+
 struct move_case {
     std::vector<int> keys;
     int selected;
