@@ -24,6 +24,8 @@ namespace {
 int console_timer = 0;
 // The prompt has been printed and waits for a command.
 bool console_waiting = false;
+// The folder chooser is shown; the console opens only when asked.
+bool chooser_shown = false;
 
 constexpr size_t CONSOLE_LINES = 128;
 constexpr size_t CONSOLE_TEXT_MAX = 509;
@@ -298,6 +300,11 @@ void hide_console() {
     set_console_height(0);
 }
 
+void console_for_chooser(bool on) {
+    chooser_shown = on;
+    if (on) hide_console();
+}
+
 bool open_console_log(const std::string& path) {
     log_file.reset();
     if (path.empty()) return true;
@@ -318,7 +325,7 @@ bool close_console_log() {
 bool console_key(int key) {
     if (!console.ready) return false;
     if (key == KEY_MOUSE_RIGHT) key = KEY_CONSOLE;
-    if (closing_by_itself() && key != KEY_CONSOLE) return false;
+    if ((closing_by_itself() || chooser_shown) && key != KEY_CONSOLE) return false;
     if (!console.open) {
         if (key != KEY_CONSOLE) return false;
         set_open(true);
@@ -336,7 +343,7 @@ bool console_key(int key) {
 
 void console_tick() {
     if (!console.ready) return;
-    if (state.run_state <= 1) {
+    if (state.run_state <= 1 && !chooser_shown) {
         console.open = true;
         console_timer = NO_GAME_TIMER;
     }
@@ -393,6 +400,7 @@ void reset_console_state() {
     log_file.reset();
     console_timer = 0;
     console_waiting = false;
+    chooser_shown = false;
 }
 
 }  // namespace korvel

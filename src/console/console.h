@@ -19,6 +19,11 @@ void start_console();
 // Closes the console at once, without the slide: the screen and the keys
 // are the game's (a test or a tool that drives a game by itself).
 void hide_console();
+// The folder chooser, shown before any game, is drawn with the console
+// closed (on: closes it at once); then the console takes only the back-quote
+// key, which opens and closes it over the chooser. Off: without a game the
+// console is kept open again.
+void console_for_chooser(bool on);
 // Every console line is also written to this file ("" stops it). The file
 // is emptied now and written as the lines come, so it can be followed while
 // the game runs and keeps what came before a crash. False, with the cause

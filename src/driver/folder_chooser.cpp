@@ -270,17 +270,18 @@ std::string run_folder_chooser() {
     folder_chooser chooser = open_chooser(read_setting("LastFolder"), read_setting("Library"));
     std::string chosen;
     chooser_result result = CHOOSER_OPEN;
+    console_for_chooser(true);
     draw_chooser(chooser);
     wait_until_taken({
         .take_key =
-            [&](int key, bool) {
-                if (key == 0) return false;
+            [&](int key, bool console_took) {
+                if (key == 0 || console_took) return false;
                 result = chooser_key(chooser, key, chosen);
                 draw_chooser(chooser);
                 return result != CHOOSER_OPEN;
             },
-        .with_console = false,
     });
+    console_for_chooser(false);
     write_setting("LastFolder", chosen);
     clear_screen(0);
     flush_screen();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/console_commands.h"
 #include "driver/folder_chooser.h"
 #include "driver/program.h"
 #include "driver/settings.h"
@@ -233,6 +234,35 @@ TEST_F(FolderChooser, StartsAtTheLastFolderAndStoresTheChoice) {
     EXPECT_EQ(run_folder_chooser(), root + "/alpha");
     EXPECT_EQ(read_setting("LastFolder"), root + "/alpha");
     EXPECT_FALSE(driver->shown.empty());
+}
+
+// The console that is open at start closes for the chooser, so no console
+// line lies over its list and nothing is dimmed; the back-quote key opens
+// it over the chooser and closes it again, and the chooser's keys still
+// reach the chooser.
+TEST_F(FolderChooser, IsDrawnWithTheConsoleClosed) {
+    register_console_commands();
+    console_print("--- Starting console ---\n\n");
+    ASSERT_GT(console_height(), 0);
+    ASSERT_TRUE(write_setting("LastFolder", root + "/delta"));
+    driver->keys_at_ticks = {0, '`', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, '`', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                             KEY_UP, KEY_UP, KEY_ENTER};
+    driver->shown.clear();
+    EXPECT_EQ(run_folder_chooser(), root + "/alpha");
+    ASSERT_GE(driver->shown.size(), 20u);
+    const auto dimmed_or_text = [](const recording_driver::image& shown) {
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 320; ++x)
+                if (test::pixel_at(shown, x, y) >= 16 || test::pixel_at(shown, x, y) == 14) return true;
+        return false;
+    };
+    EXPECT_FALSE(dimmed_or_text(driver->shown.front().back));  // the chooser alone
+    bool console_shown = false;
+    for (const auto& shown : driver->shown) console_shown |= dimmed_or_text(shown.back);
+    EXPECT_TRUE(console_shown);
+    EXPECT_FALSE(dimmed_or_text(driver->shown.back().back));  // closed again
+    console_tick();
+    EXPECT_TRUE(console_open());  // without a game, open again once the chooser is done
 }
 
 TEST_F(FolderChooser, ACancelStoresAnEmptyLastFolder) {
