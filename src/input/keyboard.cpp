@@ -66,6 +66,8 @@ int wait_for_key(bool (*accept)(int key)) {
         answer = key;
         return true;
     }});
+    // The click that answered is spent: the game does not see it again.
+    if (answer == KEY_MOUSE_LEFT || answer == KEY_MOUSE_RIGHT) gfx().forget_button();
     return answer;
 }
 
