@@ -22,7 +22,8 @@ packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev li
           nlohmann-json3-dev libzip-dev libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb
           clang libclang-rt-14-dev llvm
           dpkg-dev desktop-file-utils appstream man-db groff-base librsvg2-bin
-          g++-mingw-w64-x86-64-posix wine wine64 libgl1-mesa-dri xdotool imagemagick)
+          g++-mingw-w64-x86-64-posix wine wine64 libgl1-mesa-dri xdotool imagemagick
+          console-setup-linux console-data)
 
 install_packages() {
     local missing=()
@@ -34,7 +35,7 @@ install_packages() {
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
     echo "Installing: ${missing[*]}"
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -q "${missing[@]}"
 }
 
 # The real games the tests and benchmarks play (../shared/games beside the

@@ -61,10 +61,10 @@ int run(int argc, char** argv) {
         std::printf("Korvel %s\n", KORVEL_VERSION);
         return STATUS_OK;
     case command_line_action::error:
-        // The cause first, then how the command line goes.
+        // The cause, then where the options are told.
         note_failure(parsed.error);
         report_failure(STATUS_NO_GAME);
-        std::fprintf(stderr, "\n%s", usage_text().c_str());
+        std::fputs("run korvel --help for the options\n", stderr);
         return STATUS_NO_GAME;
     case command_line_action::run:
         break;

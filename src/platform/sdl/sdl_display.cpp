@@ -52,6 +52,31 @@ bool draws_on_graphics_card(const SDL_RendererInfo& info, const std::string& gl_
            !software_rasteriser(gl_name);
 }
 
+// When no window system answers, SDL falls back to drivers that show
+// nothing, and the game would run in a window nobody can see. Those are for
+// whoever names them in SDL_VIDEODRIVER; otherwise SDL tries the others.
+bool invisible_driver(const char* name) { return std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0; }
+
+std::string visible_drivers() {
+    std::string list;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* name = SDL_GetVideoDriver(i);
+        if (!name || invisible_driver(name)) continue;
+        list += (list.empty() ? "" : ",") + std::string(name);
+    }
+    return list;
+}
+
+std::string no_window_system() {
+    const char* display = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    std::string where;
+    if (display && *display) where += std::string("DISPLAY=") + display;
+    if (wayland && *wayland) where += std::string(where.empty() ? "" : ", ") + "WAYLAND_DISPLAY=" + wayland;
+    if (where.empty()) where = "DISPLAY is not set";
+    return "no X server or Wayland compositor answers (" + where + ")";
+}
+
 }  // namespace
 
 sdl_display::sdl_display(int scale, bool fullscreen, renderer_choice renderer)
@@ -59,16 +84,23 @@ sdl_display::sdl_display(int scale, bool fullscreen, renderer_choice renderer)
 
 sdl_display::~sdl_display() { close_display(); }
 
-int sdl_display::fail(const char* call) {
-    console_print("sdl: open_display(): %s failed: %s\n", call, SDL_GetError());
+int sdl_display::fail(const char* call) { return fail_because(std::string(call) + " failed: " + SDL_GetError()); }
+
+int sdl_display::fail_because(const std::string& cause) {
+    console_print("sdl: open_display(): %s\n", cause.c_str());
     // Without a display the run cannot go on.
-    note_failure(std::string("the display cannot be opened: ") + call + " failed: " + SDL_GetError());
+    note_failure("the display cannot be opened: " + cause);
     close_display();
     return STATUS_DISPLAY;
 }
 
 int sdl_display::open_display() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("SDL_InitSubSystem");
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const bool choose = !asked || !*asked;
+    if (choose) SDL_SetHint(SDL_HINT_VIDEODRIVER, visible_drivers().c_str());
+    const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    if (choose) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (started != 0) return choose ? fail_because(no_window_system()) : fail("SDL_InitSubSystem");
     video_started = true;
     end_run_on_lost_display();
     const uint32_t flags = SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -150,6 +182,9 @@ int sdl_display::close_display() {
     window_w = window_h = 0;
     if (video_started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     video_started = false;
+    // A video start that failed half-way leaves SDL's D-Bus connection
+    // open; with nothing else of SDL running, it is closed here.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
     return STATUS_OK;
 }
 

@@ -45,6 +45,7 @@ public:
     int key_ready() override;
     int read_key() override;
     int read_button() override;
+    void forget_button() override { button.forget(); }
 
     // What the window shows, one ARGB8888 word a pixel, row after row
     // (width x height of the window); empty before open_display.
@@ -67,6 +68,7 @@ private:
     };
 
     int fail(const char* call);
+    int fail_because(const std::string& cause);
     bool open_renderer(std::string& said);
     bool open_surface(std::string& said);
     void load_colours();

@@ -54,6 +54,7 @@ public:
     int key_ready() override;
     int read_key() override;
     int read_button() override;
+    void forget_button() override { button.forget(); }
 
 private:
     static LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
