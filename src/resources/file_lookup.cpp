@@ -84,17 +84,16 @@ std::string find_file_in(const std::string& folder, const std::string& prefix, c
 
 std::string game_file_label(const std::string& path, const std::string& name) {
     if (!path.empty()) return path;
-    std::string label = state.game_dir;
-    if (!label.empty() && last_separator(label) + 1 != label.size()) label += '/';
-    for (const char c : name) label += (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
-    return label;
+    std::string upper;
+    for (const char c : name) upper += (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+    return join_path(state.game_dir, upper);
 }
 
 int has_words_tok(const std::string& folder) {
     const std::string dir = folder.empty() ? "." : folder;
     const bool found = for_each_entry(dir, [&](const std::string& entry) {
         if (!name_matches(entry, "words.tok")) return false;
-        const std::string path = dir + "/" + entry;
+        const std::string path = join_path(dir, entry);
         if (const archive_entry kind = archive_lookup(path); kind != archive_entry::none)
             return kind == archive_entry::file;
         const file_kind kind = file_status(path).kind;
