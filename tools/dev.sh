@@ -6,7 +6,10 @@
 #   tools/dev.sh test                               build (debug, sanitizers) and run every test,
 #                                                   check the Debian package, then run each fuzz
 #                                                   target for 20 s
-#   tools/dev.sh windows                            cross-build (release) build/windows/korvel.exe
+#   tools/dev.sh windows                            cross-build (release) korvel.exe, agi-pack.exe,
+#                                                   korvel-make.exe and the demo game in build/windows,
+#                                                   and the zip a Windows player gets,
+#                                                   build/windows/korvel-VERSION-windows.zip
 #   tools/dev.sh package                            build (release) the Debian package,
 #                                                   build/release/korvel_VERSION_ARCH.deb
 #   tools/dev.sh fuzz [SECONDS]                     build the fuzz targets and run each for
@@ -19,7 +22,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libstb-dev
           nlohmann-json3-dev libzip-dev libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb
           clang libclang-rt-14-dev llvm
-          dpkg-dev desktop-file-utils appstream man-db groff-base librsvg2-bin
+          dpkg-dev desktop-file-utils appstream man-db groff-base librsvg2-bin lintian
           g++-mingw-w64-x86-64-posix wine wine64 libgl1-mesa-dri xdotool imagemagick)
 
 install_packages() {
@@ -31,8 +34,8 @@ install_packages() {
     local sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
     echo "Installing: ${missing[*]}"
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update -q
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -q "${missing[@]}"
 }
 
 configure_and_build() {
@@ -67,6 +70,24 @@ build_windows() {
     cmake -S "$here" -B "$windows_dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake" \
         -DCMAKE_BUILD_TYPE=Release >/dev/null
     cmake --build "$windows_dir" ${1:+--target "$@"}
+}
+
+# The zip a Windows player unpacks: the three programs, the list of known
+# games, the demo game, a README and the licence, in one folder named for
+# the version. Its path goes to windows_zip.
+make_windows_zip() {
+    local version
+    version=$(sed -nE 's/^project\(korvel VERSION ([0-9.]+).*/\1/p' "$here/CMakeLists.txt")
+    local name="korvel-$version-windows" staging="$windows_dir/zip"
+    rm -rf "$staging" && mkdir -p "$staging/$name"
+    cp "$windows_dir"/{korvel,agi-pack,korvel-make}.exe "$windows_dir/korvel.conf" "$staging/$name/"
+    cp -r "$windows_dir/demo" "$staging/$name/demo"
+    # Notepad of old shows a file's lines only with Windows' line ends.
+    sed 's/$/\r/' "$here/data/README-windows.txt" >"$staging/$name/README.txt"
+    sed 's/$/\r/' "$here/LICENSE" >"$staging/$name/LICENSE.txt"
+    windows_zip="$windows_dir/$name.zip"
+    rm -f "$windows_zip"
+    (cd "$staging" && cmake -E tar cf "$windows_zip" --format=zip "$name")
 }
 
 # The prefix is made once; later runs only start Wine's server in it.
@@ -192,8 +213,10 @@ fuzz)
     ;;
 windows)
     install_packages
-    build_windows korvel agi-pack
-    echo "$windows_dir/korvel.exe"
+    start_wine
+    build_windows korvel agi-pack korvel-make demo_game
+    make_windows_zip
+    echo "$windows_zip"
     ;;
 package)
     install_packages
