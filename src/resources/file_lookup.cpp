@@ -73,10 +73,7 @@ std::string find_game_file(bool use_prefix, const std::string& name) {
 }
 
 std::string find_file_in(const std::string& folder, const std::string& prefix, const std::string& name) {
-    std::string path = folder;
-    if (!path.empty() && last_separator(path) + 1 != path.size()) path += '/';
-    path += prefix;
-    path += name;
+    std::string path = join_path(folder, prefix + name);
     if (!path.empty() && path.back() == '.') path.pop_back();
     if (auto found = match_dir_entry(path, true)) return *found;
     return match_dir_entry(path + "s", true).value_or("");
