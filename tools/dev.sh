@@ -90,6 +90,18 @@ make_windows_zip() {
     (cd "$staging" && cmake -E tar cf "$windows_zip" --format=zip "$name")
 }
 
+# The zip holds what a Windows player needs.
+check_windows_zip() {
+    make_windows_zip
+    local listing file missing=()
+    listing=$(cmake -E tar tf "$windows_zip")
+    for file in korvel.exe agi-pack.exe korvel-make.exe korvel.conf README.txt LICENSE.txt demo/VOL.0 demo/WORDS.TOK; do
+        grep -qx "korvel-[0-9.]*-windows/$file" <<<"$listing" || missing+=("$file")
+    done
+    [ ${#missing[@]} -eq 0 ] || { echo "FAIL $windows_zip lacks ${missing[*]}"; return 1; }
+    echo "Windows zip: $windows_zip"
+}
+
 # The prefix is made once; later runs only start Wine's server in it.
 start_wine() {
     [ -f "$WINEPREFIX/system.reg" ] || wine wineboot --init >"$windows_dir/wineboot.log" 2>&1
@@ -106,6 +118,7 @@ test_windows() {
     # error 1359), so a failing shard gets one more try; a real fault fails
     # both.
     (cd "$windows_dir" && ctest --output-on-failure -j "$jobs" --repeat until-pass:2)
+    check_windows_zip
     echo "Windows build and its unit suite under Wine: $((SECONDS - started)) s"
 }
 
