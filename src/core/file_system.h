@@ -26,7 +26,7 @@ bool is_absolute_path(std::string_view path);
 // too), or npos.
 size_t last_separator(std::string_view path);
 
-// The system's folder separator, which the paths Korvel builds use.
+// The system's folder separator.
 #ifdef _WIN32
 inline constexpr char PATH_SEPARATOR = '\\';
 #else
@@ -34,10 +34,13 @@ inline constexpr char PATH_SEPARATOR = '/';
 #endif
 
 // NAME inside FOLDER: one separator between them, none added when FOLDER
-// ends in one, NAME alone when FOLDER is empty.
+// ends in one, NAME alone when FOLDER is empty. The separator is the one
+// FOLDER already uses, else the system's, so a path never mixes the two
+// (Windows takes both; a folder written with '/' there keeps it).
 inline std::string join_path(std::string_view folder, std::string_view name) {
     std::string path(folder);
-    if (!path.empty() && last_separator(path) + 1 != path.size()) path += PATH_SEPARATOR;
+    const size_t last = last_separator(path);
+    if (!path.empty() && last + 1 != path.size()) path += last == std::string::npos ? PATH_SEPARATOR : path[last];
     return path.append(name);
 }
 
