@@ -65,10 +65,57 @@ build_package() {
 windows_dir="$here/build/windows"
 export WINEPREFIX="$windows_dir/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
+# apt-get source needs the deb-src lines beside the deb ones.
+enable_source_packages() {
+    grep -rqsE '^(deb-src |Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/ && return 0
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    echo "Adding deb-src to the apt sources"
+    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+        "${sudo[@]}" sed -i 's/^Types: deb$/Types: deb deb-src/' /etc/apt/sources.list.d/debian.sources
+    else
+        sed -n 's/^deb /deb-src /p' /etc/apt/sources.list | "${sudo[@]}" tee -a /etc/apt/sources.list >/dev/null
+    fi
+    "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -q
+}
+
+# Debian builds zlib and libzip for Linux only: the Windows build's are
+# built from Debian's own source packages with MinGW, once, into the build
+# tree (zlib's few files that libzip calls, and libzip without its tools,
+# tests and optional codecs, its encryption on Windows' own cryptography,
+# so an encrypted member is told from a plain one as on Linux).
+zip_root="$windows_dir/zip-libraries"
+build_windows_zip_libraries() {
+    [ -f "$zip_root/lib/libzip.a" ] && [ -f "$zip_root/lib/libz.a" ] && return 0
+    local started=$SECONDS
+    enable_source_packages
+    rm -rf "$zip_root"
+    mkdir -p "$zip_root/src" "$zip_root/lib" "$zip_root/include" "$zip_root/zlib-objects"
+    (cd "$zip_root/src" && apt-get source -q libzip zlib >"$zip_root/apt-get-source.log" 2>&1) \
+        || { cat "$zip_root/apt-get-source.log"; return 1; }
+    local zlib libzip file
+    zlib=$(echo "$zip_root"/src/zlib-*/) libzip=$(echo "$zip_root"/src/libzip-*/)
+    for file in adler32 crc32 deflate inflate inffast inftrees trees zutil compress uncompr; do
+        x86_64-w64-mingw32-gcc-posix -O2 -c "$zlib/$file.c" -o "$zip_root/zlib-objects/$file.o"
+    done
+    x86_64-w64-mingw32-ar rcs "$zip_root/lib/libz.a" "$zip_root"/zlib-objects/*.o
+    cp "$zlib/zlib.h" "$zlib/zconf.h" "$zip_root/include/"
+    cmake -S "$libzip" -B "$zip_root/libzip-build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake" \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$zip_root" -DBUILD_SHARED_LIBS=OFF \
+        -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF \
+        -DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF -DENABLE_ZSTD=OFF -DENABLE_GNUTLS=OFF -DENABLE_MBEDTLS=OFF \
+        -DENABLE_OPENSSL=OFF -DENABLE_COMMONCRYPTO=OFF -DENABLE_WINDOWS_CRYPTO=ON \
+        -DZLIB_INCLUDE_DIR="$zip_root/include" -DZLIB_LIBRARY="$zip_root/lib/libz.a" >"$zip_root/libzip-configure.log" 2>&1
+    cmake --build "$zip_root/libzip-build" >/dev/null
+    cmake --install "$zip_root/libzip-build" >/dev/null
+    echo "zlib and libzip for MinGW, from Debian's source packages: $((SECONDS - started)) s"
+}
+
 # Builds the targets named (all when none).
 build_windows() {
+    build_windows_zip_libraries
     cmake -S "$here" -B "$windows_dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake" \
-        -DCMAKE_BUILD_TYPE=Release >/dev/null
+        -DCMAKE_BUILD_TYPE=Release -DKORVEL_ZIP_ROOT="$zip_root" >/dev/null
     cmake --build "$windows_dir" ${1:+--target "$@"}
 }
 
