@@ -18,6 +18,7 @@
 #include "core/ticks.h"
 #include "driver/command_line.h"
 #include "driver/cycle.h"
+#include "driver/demo_game.h"
 #include "driver/folder_chooser.h"
 #include "driver/settings.h"
 #include "graphics/colours.h"
@@ -150,7 +151,7 @@ void connect_console() { set_console_hooks({detect_for_console, load_for_console
 // The shell's folder browser on Windows, Korvel's own in the window elsewhere.
 std::string run_desktop_chooser() {
 #ifdef _WIN32
-    return run_win32_folder_chooser();
+    return run_win32_folder_chooser(demo_folder());
 #else
     return run_folder_chooser();
 #endif

@@ -16,7 +16,10 @@
 #include "platform/platform.h"
 #include "platform/sdl/lost_display.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/x11_title.h"
 #include "sound/sound.h"
+
+#include <SDL_syswm.h>
 
 namespace korvel {
 
@@ -94,6 +97,26 @@ int sdl_display::fail_because(const std::string& cause) {
     return STATUS_DISPLAY;
 }
 
+void sdl_display::set_title(const std::string& text) {
+    if (text == title) return;
+    title = text;
+    if (!window) return;
+    SDL_SetWindowTitle(window.get(), title.c_str());
+    set_utf8_title();
+}
+
+// SDL converts the title for X through the C library's locale, which Korvel
+// leaves at "C": a title beyond ASCII (the dash, a game's accented name)
+// would not reach the window manager. The UTF-8 name it reads is set here.
+void sdl_display::set_utf8_title() {
+#ifdef SDL_VIDEO_DRIVER_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window.get(), &info) || info.subsystem != SDL_SYSWM_X11) return;
+    set_x11_utf8_name(info.info.x11.display, info.info.x11.window, title);
+#endif
+}
+
 int sdl_display::open_display() {
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     const bool choose = !asked || !*asked;
@@ -104,9 +127,10 @@ int sdl_display::open_display() {
     video_started = true;
     end_run_on_lost_display();
     const uint32_t flags = SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    window.reset(SDL_CreateWindow("Korvel ", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+    window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                   window_width(scale), window_height(scale), flags));
     if (!window) return fail("SDL_CreateWindow");
+    set_utf8_title();
     SDL_SetWindowMinimumSize(window.get(), window_width(1), window_height(1));
     load_colours();
     // Said once the window can show it: a console line refreshes the screen.

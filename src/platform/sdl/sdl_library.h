@@ -16,14 +16,15 @@
 #pragma once
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #define KORVEL_SDL_FUNCTIONS(X)                                                                                       \
     X(CloseAudioDevice) X(ConvertPixels) X(CreateRenderer) X(CreateTexture) X(CreateWindow) X(Delay)                  \
     X(DestroyRenderer) X(DestroyTexture) X(DestroyWindow) X(FillRect) X(GL_GetProcAddress) X(GetCurrentAudioDriver)   \
-    X(GetError) X(GetNumVideoDrivers) X(GetQueuedAudioSize) X(GetRendererInfo) X(GetRendererOutputSize) X(GetTicks) X(GetVideoDriver) X(GetWindowSurface)     \
+    X(GetError) X(GetNumVideoDrivers) X(GetQueuedAudioSize) X(GetRendererInfo) X(GetRendererOutputSize) X(GetTicks) X(GetVideoDriver) X(GetWindowSurface) X(GetWindowWMInfo)     \
     X(InitSubSystem) X(IsTextInputActive) X(LockSurface) X(MapRGB) X(OpenAudioDevice) X(PauseAudioDevice)             \
     X(PollEvent) X(QueueAudio) X(Quit) X(QuitSubSystem) X(RenderClear) X(RenderCopy) X(RenderGeometry) X(RenderPresent)       \
-    X(RenderReadPixels) X(ResetHint) X(SetHint) X(SetRenderDrawColor) X(SetTextureBlendMode) X(SetWindowFullscreen)                \
+    X(RenderReadPixels) X(ResetHint) X(SetHint) X(SetRenderDrawColor) X(SetTextureBlendMode) X(SetWindowFullscreen) X(SetWindowTitle)                \
     X(SetWindowMinimumSize) X(StartTextInput) X(UnlockSurface) X(UpdateTexture) X(UpdateWindowSurface)                \
     X(UpdateWindowSurfaceRects) X(WasInit) X(getenv)
 
@@ -60,6 +61,7 @@ const sdl_functions& sdl_library();
 #define SDL_GetTicks korvel::sdl_library().GetTicks
 #define SDL_GetVideoDriver korvel::sdl_library().GetVideoDriver
 #define SDL_GetWindowSurface korvel::sdl_library().GetWindowSurface
+#define SDL_GetWindowWMInfo korvel::sdl_library().GetWindowWMInfo
 #define SDL_InitSubSystem korvel::sdl_library().InitSubSystem
 #define SDL_IsTextInputActive korvel::sdl_library().IsTextInputActive
 #define SDL_LockSurface korvel::sdl_library().LockSurface
@@ -80,6 +82,7 @@ const sdl_functions& sdl_library();
 #define SDL_SetRenderDrawColor korvel::sdl_library().SetRenderDrawColor
 #define SDL_SetTextureBlendMode korvel::sdl_library().SetTextureBlendMode
 #define SDL_SetWindowFullscreen korvel::sdl_library().SetWindowFullscreen
+#define SDL_SetWindowTitle korvel::sdl_library().SetWindowTitle
 #define SDL_SetWindowMinimumSize korvel::sdl_library().SetWindowMinimumSize
 #define SDL_StartTextInput korvel::sdl_library().StartTextInput
 #define SDL_UnlockSurface korvel::sdl_library().UnlockSurface
