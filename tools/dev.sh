@@ -26,7 +26,8 @@ packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev li
           clang libclang-rt-14-dev llvm
           dpkg-dev desktop-file-utils appstream man-db groff-base librsvg2-bin lintian
           g++-mingw-w64-x86-64-posix wine wine64 libgl1-mesa-dri xdotool imagemagick
-          console-setup-linux console-data)
+          console-setup-linux console-data
+          emscripten chromium python3-websocket)
 
 install_packages() {
     local missing=()
@@ -147,6 +148,53 @@ build_windows_zip_libraries() {
     cmake --build "$zip_root/libzip-build" >/dev/null
     cmake --install "$zip_root/libzip-build" >/dev/null
     echo "zlib and libzip for MinGW, from Debian's source packages: $((SECONDS - started)) s"
+}
+
+# The web build's zlib and libzip, from the same source packages, built
+# once with emscripten into the build tree (no crypto library there: an
+# encrypted member is refused as one libzip cannot read). CMake's check of
+# type sizes cannot run a wasm program, so wasm32's are given.
+web_dir="$here/build/web"
+web_zip_root="$web_dir/zip-libraries"
+export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+build_web_zip_libraries() {
+    [ -f "$web_zip_root/lib/libzip.a" ] && [ -f "$web_zip_root/lib/libz.a" ] && return 0
+    local started=$SECONDS
+    enable_source_packages
+    rm -rf "$web_zip_root"
+    mkdir -p "$web_zip_root/src" "$web_zip_root/lib" "$web_zip_root/include" "$web_zip_root/zlib-objects"
+    (cd "$web_zip_root/src" && apt-get source -q libzip zlib >"$web_zip_root/apt-get-source.log" 2>&1) \
+        || { cat "$web_zip_root/apt-get-source.log"; return 1; }
+    local zlib libzip file
+    zlib=$(echo "$web_zip_root"/src/zlib-*/) libzip=$(echo "$web_zip_root"/src/libzip-*/)
+    for file in adler32 crc32 deflate inflate inffast inftrees trees zutil compress uncompr; do
+        emcc -O2 -c "$zlib/$file.c" -o "$web_zip_root/zlib-objects/$file.o"
+    done
+    emar rcs "$web_zip_root/lib/libz.a" "$web_zip_root"/zlib-objects/*.o
+    cp "$zlib/zlib.h" "$zlib/zconf.h" "$web_zip_root/include/"
+    emcmake cmake -S "$libzip" -B "$web_zip_root/libzip-build" -G Ninja \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$web_zip_root" -DBUILD_SHARED_LIBS=OFF \
+        -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF \
+        -DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF -DENABLE_ZSTD=OFF -DENABLE_GNUTLS=OFF -DENABLE_MBEDTLS=OFF \
+        -DENABLE_OPENSSL=OFF -DENABLE_COMMONCRYPTO=OFF -DENABLE_WINDOWS_CRYPTO=OFF \
+        -DHAVE_SIZEOF_OFF_T=TRUE -DSIZEOF_OFF_T=8 -DHAVE_SIZEOF_SIZE_T=TRUE -DSIZEOF_SIZE_T=4 \
+        -DZLIB_INCLUDE_DIR="$web_zip_root/include" -DZLIB_LIBRARY="$web_zip_root/lib/libz.a" >"$web_zip_root/libzip-configure.log" 2>&1 \
+        || { cat "$web_zip_root/libzip-configure.log"; return 1; }
+    cmake --build "$web_zip_root/libzip-build" -j 6 >/dev/null
+    cmake --install "$web_zip_root/libzip-build" >/dev/null
+    echo "zlib and libzip for emscripten, from Debian's source packages: $((SECONDS - started)) s"
+}
+
+# The page: the interpreter built with emscripten, the demo game made by
+# the native korvel-make of the Release build.
+build_web() {
+    build_web_zip_libraries
+    cmake -S "$here" -B "$release_dir" -G Ninja -DKORVEL_SHARED_GAMES="$KORVEL_SHARED_GAMES" \
+        -DCMAKE_BUILD_TYPE=Release -DKORVEL_TESTS=OFF >/dev/null
+    cmake --build "$release_dir" -j 6 --target demo_game
+    emcmake cmake -S "$here" -B "$web_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVEL_TESTS=OFF \
+        -DKORVEL_ZIP_ROOT="$web_zip_root" -DKORVEL_WEB_DEMO="$release_dir/demo" >/dev/null
+    cmake --build "$web_dir" -j 6
 }
 
 # Builds the targets named (all when none).
@@ -331,6 +379,11 @@ windows)
 package)
     install_packages
     build_package
+    ;;
+web)
+    install_packages
+    build_web
+    echo "$web_dir/index.html"
     ;;
 bench)
     install_packages

@@ -13,6 +13,9 @@
 #ifdef _WIN32
 #include "platform/win32/waveout_audio.h"
 #include "platform/win32/win32_display.h"
+#elif defined(__EMSCRIPTEN__)
+#include "platform/web/web_audio.h"
+#include "platform/web/web_display.h"
 #else
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_display.h"
@@ -23,10 +26,13 @@ namespace korvel {
 
 namespace {
 
-// The desktop's window and sound: Win32 on Windows, SDL elsewhere.
+// The desktop's window and sound: Win32 on Windows, the page's canvas and
+// Web Audio in the browser, SDL elsewhere.
 #ifdef _WIN32
 using window_display = win32_display;
 using device_audio = waveout_audio_driver;
+#elif defined(__EMSCRIPTEN__)
+using device_audio = web_audio_driver;
 #else
 using window_display = sdl_display;
 using device_audio = sdl_audio_driver;
@@ -48,6 +54,9 @@ int init_platform() {
 #ifdef _WIN32
         // The Win32 window draws with GDI; --renderer chooses among SDL's ways.
         install_gfx_driver(std::make_unique<window_display>(std::max(1, launch.scale), launch.fullscreen));
+#elif defined(__EMSCRIPTEN__)
+        // The page sizes the canvas itself.
+        install_gfx_driver(std::make_unique<web_display>());
 #else
         const renderer_choice renderer = renderer_from_name(launch.renderer).value_or(renderer_choice::automatic);
         install_gfx_driver(std::make_unique<window_display>(std::max(1, launch.scale), launch.fullscreen, renderer));

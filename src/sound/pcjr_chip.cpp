@@ -79,6 +79,19 @@ const std::array<int, 16>& attenuation_levels() {
     return levels;
 }
 
+// The modified Bessel function I0 of the Kaiser window, by its power
+// series: std::cyl_bessel_i is missing from the C++ library of clang's
+// builds (the browser's among them), and the series reaches double
+// precision within a few dozen terms for the window's arguments.
+double bessel_i0(double x) {
+    double sum = 1, term = 1;
+    for (int k = 1; term > sum * 1e-17; ++k) {
+        term *= (x / (2 * k)) * (x / (2 * k));
+        sum += term;
+    }
+    return sum;
+}
+
 const std::array<int16_t, TAPS>& filter_taps() {
     static const std::array<int16_t, TAPS> taps = [] {
         std::array<double, TAPS> h = {};
@@ -89,8 +102,7 @@ const std::array<int16_t, TAPS>& filter_taps() {
             const double x = k - centre;
             const double sinc = 2 * fc * (x == 0 ? 1 : std::sin(2 * std::numbers::pi * fc * x) / (2 * std::numbers::pi * fc * x));
             const double r = x / centre;
-            h[size_t(k)] = sinc * std::cyl_bessel_i(0.0, KAISER_BETA * std::sqrt(std::max(0.0, 1 - r * r))) /
-                           std::cyl_bessel_i(0.0, KAISER_BETA);
+            h[size_t(k)] = sinc * bessel_i0(KAISER_BETA * std::sqrt(std::max(0.0, 1 - r * r))) / bessel_i0(KAISER_BETA);
             sum += h[size_t(k)];
         }
         std::array<int16_t, TAPS> out = {};
