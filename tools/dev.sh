@@ -18,6 +18,10 @@
 #                                                   SECONDS (60), as many at once as there are cores
 #   tools/dev.sh bench                              build the benchmarks, run them and print
 #                                                   each figure beside its goal
+#   tools/dev.sh web                                build (emscripten) the page that plays Korvel in a
+#                                                   browser, build/web/index.html with korvel.js,
+#                                                   korvel.wasm and the demo game
+#   tools/dev.sh web-serve [PORT]                   build it and serve build/web on 127.0.0.1:PORT (8080)
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -352,6 +356,13 @@ test)
     # The package is made from the Release build that run uses too.
     stage package-build build_package
     stage package-check "$here/tests/package/package_test.sh" "$package_file" "$release_dir"
+    # The page in headless Chromium; its demo game comes from the Release build above.
+    stage web-build build_web
+    browser_test() {
+        "$here/tests/web/browser_test.py" "$web_dir" --korvel "$debug_dir/korvel" --games "$KORVEL_SHARED_GAMES" \
+            || [ $? = 77 ]
+    }
+    stage browser-test browser_test
     # Every target at once: 20 s in all, however few the cores.
     stage fuzz-build build_fuzz
     stage fuzz-run run_fuzz 20 99
@@ -385,6 +396,11 @@ web)
     build_web
     echo "$web_dir/index.html"
     ;;
+web-serve)
+    install_packages
+    build_web
+    exec "$here/tools/web_server.py" "$web_dir" "${2:-8080}"
+    ;;
 bench)
     install_packages
     configure_and_build "$here/build/bench" -DCMAKE_BUILD_TYPE=Release -DKORVEL_TESTS=OFF -DKORVEL_BENCHMARKS=ON
@@ -402,7 +418,8 @@ bench)
     fi
     ;;
 *)
-    echo "usage: tools/dev.sh run [GAME_FOLDER] [OPTIONS] | test | check | windows | package | fuzz [SECONDS] | bench" >&2
+    echo "usage: tools/dev.sh run [GAME_FOLDER] [OPTIONS] | test | check | windows | package | fuzz [SECONDS] | bench" \
+         "| web | web-serve [PORT]" >&2
     exit 2
     ;;
 esac

@@ -13,19 +13,20 @@ say so on the page. Ends with 0 when all pass, 1 when one fails, 77 when
 chromium is missing."""
 
 import argparse
-import functools
-import http.server
+import base64
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 import zipfile
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, here)
+sys.path.insert(0, os.path.join(here, "..", "..", "tools"))
 import devtools  # noqa: E402
+from web_server import Server  # noqa: E402
 
 # The canvas's pixels: how many colours, and how many of the frame's
 # 320x200 pixels have each (JavaScript run in the page).
@@ -51,28 +52,6 @@ def check(what, ok, detail=""):
     if not ok:
         failures.append(what)
     return ok
-
-
-class Server:
-    """Serves the web folder on 127.0.0.1, and nothing else."""
-
-    def __init__(self, folder):
-        handler = functools.partial(Quiet, directory=folder)
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        self.url = "http://127.0.0.1:%d/" % self.httpd.server_address[1]
-        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
-
-    def close(self):
-        self.httpd.shutdown()
-        self.httpd.server_close()
-
-
-class Quiet(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm",
-                      ".js": "text/javascript"}
-
-    def log_message(self, *args):
-        pass
 
 
 def zip_game(folder, path):
@@ -137,16 +116,167 @@ def main():
     return 0
 
 
+# The pixels of an image the page fetches, as CANVAS_PIXELS gives the canvas's.
+IMAGE_PIXELS = """new Promise((done, failed) => {
+  const image = new Image();
+  image.onload = () => {
+    const c = document.createElement('canvas'); c.width = 320; c.height = 200;
+    const x = c.getContext('2d'); x.drawImage(image, 0, 0);
+    const d = x.getImageData(0, 0, 320, 200).data;
+    let s = ''; for (let i = 0; i < d.length; i += 4) s += String.fromCharCode(d[i], d[i + 1], d[i + 2]);
+    done(btoa(s));
+  };
+  image.onerror = () => failed(new Error('cannot load %s'));
+  image.src = '%s';
+})"""
+
+PLAY_AREA = range(8, 176)  # the frame rows of the room's picture
+
+
+def pixels(page, expression=CANVAS_PIXELS):
+    return base64.b64decode(page.evaluate(expression))
+
+
+def same_share(a, b, rows=PLAY_AREA):
+    """The share of the play area's pixels that are the same in both."""
+    same = sum(1 for y in rows for x in range(320) if a[(y * 320 + x) * 3:(y * 320 + x) * 3 + 3] ==
+               b[(y * 320 + x) * 3:(y * 320 + x) * 3 + 3])
+    return same / (len(rows) * 320)
+
+
+# A message box's background is the light grey of colour 7; the rooms
+# have far less of it than a box covers.
+GREY = str(188 << 16 | 188 << 8 | 188)
+BOX_GREY = 8000
+
+
+def grey_pixels(page):
+    return colours_in_canvas(page).get(GREY, 0)
+
+
+def box_shown(page, seconds=5):
+    return page.wait_for("(%s[%s] || 0) > %d" % (CANVAS_COLOURS, GREY, BOX_GREY), seconds)
+
+
+def box_gone(page, seconds=5):
+    return page.wait_for("(%s[%s] || 0) < %d" % (CANVAS_COLOURS, GREY, BOX_GREY), seconds)
+
+
+# The demo opens with its message boxes; Enter closes each, until the room
+# stands alone.
+def pass_the_opening(page):
+    box_shown(page)
+    for _ in range(5):
+        if grey_pixels(page) < BOX_GREY:
+            break
+        page.enter()
+        time.sleep(0.4)
+    time.sleep(0.3)
+
+
+def first_room(page, url, what, seconds=10):
+    page.navigate(url)
+    shown = page.wait_for("window.korvelPage && korvelPage.firstFrameMs > 0 && "
+                          "Object.keys(%s).length >= 8" % CANVAS_COLOURS, seconds)
+    check(what, bool(shown), "colours: %d, page: %s" % (
+        len(colours_in_canvas(page)), page.evaluate("JSON.stringify(window.korvelPage)")))
+    return shown
+
+
 def run_checks(page, browser, url, game, served, korvel, scratch):
     loaded = time.time()
+    if first_room(page, url + "index.html", "the demo's first room appears in the canvas with at least 8 colours"):
+        print("measure: the room in the canvas %.2f s after the page was asked for (goal 1 s)" % (time.time() - loaded))
+    pass_the_opening(page)
+    room = pixels(page)
+    check("the opening's boxes close", grey_pixels(page) < BOX_GREY)
+    if korvel:
+        shot = os.path.join(served, "desktop-room.png")
+        subprocess.run([korvel, "--headless", "--demo", "--keys", "wait 10;key Enter;wait 2;key Enter;wait 5",
+                        "--shot", shot], check=True, env=dict(os.environ, HOME=scratch, XDG_CONFIG_HOME=scratch),
+                       stdout=subprocess.DEVNULL)
+        desktop = pixels(page, IMAGE_PIXELS % ("desktop-room.png", "desktop-room.png"))
+        share = same_share(room, desktop)
+        check("the room's picture area is the desktop build's headless shot", share >= 0.98,
+              "%.1f %% of its pixels the same" % (share * 100))
+
+    before = browser.cpu_seconds()
+    time.sleep(3)
+    print("measure: chromium CPU while ego stands in the room: %.1f %% of one core (goal 5 %%)" % (
+        (browser.cpu_seconds() - before) / 3 * 100))
+
+    greys = grey_pixels(page)
+    page.type_text("look")
+    page.enter()
+    box = box_shown(page, 3)
+    check("typing look and Enter brings up a message box", bool(box) and greys < BOX_GREY,
+          "grey pixels %d, then %d" % (greys, grey_pixels(page)))
+    page.enter()
+    box_gone(page)
+
+    check_saves(page, url)
+
+    page.navigate(url + "index.html?game=missing.zip")
+    said = page.wait_for("window.korvelPage && korvelPage.error", 5)
+    check("?game= with a missing file says so on the page", bool(said) and "missing.zip" in said and "404" in said,
+          "said: %r" % said)
+    page.navigate(url + "index.html?game=http://example.invalid/x.zip")
+    said = page.wait_for("window.korvelPage && korvelPage.error", 5)
+    check("?game= on another site is refused", bool(said) and "this site" in said, "said: %r" % said)
+
+    if game:
+        first_room(page, url + "index.html?game=demoquest.zip", "?game=demoquest.zip plays the zipped game")
+        check("the page names the linked game", "demoquest.zip" in page.evaluate("document.getElementById('message').textContent"))
+        bad = os.path.join(served, "not-a-game.zip")
+        with zipfile.ZipFile(bad, "w") as archive:
+            archive.writestr("README.TXT", "no game here")
+        page.navigate(url + "index.html?game=not-a-game.zip")
+        said = page.wait_for("window.korvelPage && korvelPage.state === 'ended' && korvelPage.error", 8)
+        check("a zip that holds no game gives a message on the page", bool(said) and "not-a-game.zip" in said,
+              "said: %r, page: %s" % (said, page.evaluate("JSON.stringify(window.korvelPage)")))
+        page.navigate(url + "index.html")
+        page.wait_for("window.korvelPage && korvelPage.state === 'running'", 5)
+        node = page.send("DOM.querySelector", nodeId=page.send("DOM.getDocument")["root"]["nodeId"],
+                         selector="#open-game")["nodeId"]
+        page.send("DOM.setFileInputFiles", nodeId=node, files=[os.path.join(served, "demoquest.zip")])
+        page.wait_for("location.search.indexOf('opened=') >= 0", 5)
+        first_room(page, url + "index.html?opened=demoquest.zip" if "opened=" not in page.evaluate("location.search")
+                   else page.evaluate("location.href"), "a zip opened through the page's file input plays")
+
+
+# A save into a slot, a reload and a restore put ego back where it stood.
+def check_saves(page, url):
+    page.key("ArrowRight", "ArrowRight", vk=39)
+    time.sleep(0.8)
+    page.key("ArrowRight", "ArrowRight", vk=39)
+    time.sleep(0.5)
+    for key, pause in (("F5", 0.8), ("Enter", 0.8), ("Enter", 0.8), ("Enter", 1.2)):
+        page.key(key, key, "\r" if key == "Enter" else None, 13 if key == "Enter" else 116)
+        time.sleep(pause)
+    saved = pixels(page)
+    files = page.evaluate("JSON.stringify(FS.readdir('/home/web_user/.korvel').filter(n => n[0] !== '.'))")
     page.navigate(url + "index.html")
-    shown = page.wait_for("window.korvelPage && korvelPage.firstFrameMs > 0 && "
-                          "Object.keys(%s).length >= 8" % CANVAS_COLOURS, 10)
-    first_room = page.evaluate("performance.now()") if shown else 0
-    check("the demo's first room appears in the canvas with at least 8 colours", bool(shown),
-          "colours: %d, page: %s" % (len(colours_in_canvas(page)), page.evaluate("JSON.stringify(window.korvelPage)")))
-    if shown:
-        print("time to the first room: %.0f ms after navigation (%.1f s wall)" % (first_room, time.time() - loaded))
+    page.wait_for("window.korvelPage && korvelPage.firstFrameMs > 0", 10)
+    kept = page.evaluate("""(() => { const found = [];
+        for (const g of FS.readdir('/home/web_user/.korvel')) if (g[0] !== '.')
+          for (const f of FS.readdir('/home/web_user/.korvel/' + g)) if (/[.]sav$/.test(f)) found.push(g + '/' + f);
+        return found.join(' '); })()""")
+    check("the saved game is in the browser's storage after a reload", "00000000.sav" in kept or "0000000" in kept,
+          "folders before %s, files after: %r" % (files, kept))
+    pass_the_opening(page)
+    fresh = same_share(pixels(page), saved)
+    # The dialog lists the autosave first, then the slots.
+    page.key("F7", "F7", vk=118)
+    time.sleep(0.8)
+    page.key("ArrowDown", "ArrowDown", vk=40)
+    time.sleep(0.4)
+    page.enter()
+    time.sleep(0.8)
+    page.enter()
+    time.sleep(1.2)
+    restored = same_share(pixels(page), saved)
+    check("a restore after the reload puts ego back where it stood", restored >= 0.995 and restored > fresh,
+          "%.2f %% of the room as saved (%.2f %% before the restore)" % (restored * 100, fresh * 100))
 
 
 if __name__ == "__main__":
