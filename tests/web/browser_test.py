@@ -220,9 +220,22 @@ def run_checks(page, browser, url, game, served, korvel, scratch):
     said = page.wait_for("window.korvelPage && korvelPage.error", 5)
     check("?game= with a missing file says so on the page", bool(said) and "missing.zip" in said and "404" in said,
           "said: %r" % said)
+    huge = os.path.join(served, "huge.zip")
+    with open(huge, "wb") as f:
+        f.truncate(200 * 1024 * 1024)  # sparse: nothing is written
+    page.navigate(url + "index.html")
+    page.wait_for("window.korvelPage && korvelPage.state === 'running'", 5)
+    choose_file(page, huge)
+    said = page.wait_for("window.korvelPage && korvelPage.error", 5)
+    check("a 200 MB upload is refused with a message, the game playing on", bool(said) and "200 MB" in said and
+          page.evaluate("korvelPage.state") == "running", "said: %r" % said)
+    os.remove(huge)
+
     page.navigate(url + "index.html?game=http://example.invalid/x.zip")
     said = page.wait_for("window.korvelPage && korvelPage.error", 5)
     check("?game= on another site is refused", bool(said) and "this site" in said, "said: %r" % said)
+
+    check_truncated_wasm(page, url, served)
 
     if game:
         first_room(page, url + "index.html?game=demoquest.zip", "?game=demoquest.zip plays the zipped game")
@@ -236,12 +249,30 @@ def run_checks(page, browser, url, game, served, korvel, scratch):
               "said: %r, page: %s" % (said, page.evaluate("JSON.stringify(window.korvelPage)")))
         page.navigate(url + "index.html")
         page.wait_for("window.korvelPage && korvelPage.state === 'running'", 5)
-        node = page.send("DOM.querySelector", nodeId=page.send("DOM.getDocument")["root"]["nodeId"],
-                         selector="#open-game")["nodeId"]
-        page.send("DOM.setFileInputFiles", nodeId=node, files=[os.path.join(served, "demoquest.zip")])
+        choose_file(page, os.path.join(served, "demoquest.zip"))
         page.wait_for("location.search.indexOf('opened=') >= 0", 5)
         first_room(page, url + "index.html?opened=demoquest.zip" if "opened=" not in page.evaluate("location.search")
                    else page.evaluate("location.href"), "a zip opened through the page's file input plays")
+
+
+def choose_file(page, path):
+    """The player picks a file in the page's Open game input."""
+    node = page.send("DOM.querySelector", nodeId=page.send("DOM.getDocument")["root"]["nodeId"],
+                     selector="#open-game")["nodeId"]
+    page.send("DOM.setFileInputFiles", nodeId=node, files=[path])
+
+
+def check_truncated_wasm(page, url, served):
+    broken = os.path.join(served, "broken")
+    os.mkdir(broken)
+    for name in os.listdir(served):
+        if os.path.isfile(os.path.join(served, name)) and not name.endswith(".zip") and not name.endswith(".png"):
+            shutil.copy(os.path.join(served, name), broken)
+    with open(os.path.join(broken, "korvel.wasm"), "r+b") as f:
+        f.truncate(os.path.getsize(f.name) // 2)
+    page.navigate(url + "broken/index.html")
+    said = page.wait_for("window.korvelPage && korvelPage.error", 10)
+    check("a truncated korvel.wasm gives a message on the page", bool(said) and "reload" in said, "said: %r" % said)
 
 
 # A save into a slot, a reload and a restore put ego back where it stood.
@@ -261,8 +292,14 @@ def check_saves(page, url):
         for (const g of FS.readdir('/home/web_user/.korvel')) if (g[0] !== '.')
           for (const f of FS.readdir('/home/web_user/.korvel/' + g)) if (/[.]sav$/.test(f)) found.push(g + '/' + f);
         return found.join(' '); })()""")
-    check("the saved game is in the browser's storage after a reload", "00000000.sav" in kept or "0000000" in kept,
+    check("the saved game is in the browser's storage after a reload", "00000000.sav" in kept,
           "folders before %s, files after: %r" % (files, kept))
+    page.evaluate("document.getElementById('saves-button').click()")
+    links = page.evaluate("Array.from(document.querySelectorAll('#save-list a')).map(a => a.download + ' ' + "
+                          "(a.href.indexOf('blob:') === 0)).join(',')")
+    check("the saves panel offers the slot's file to download", "00000000.sav true" in (links or ""),
+          "links: %r" % links)
+    page.evaluate("document.getElementById('saves-close').click()")
     pass_the_opening(page)
     fresh = same_share(pixels(page), saved)
     # The dialog lists the autosave first, then the slots.
