@@ -9,6 +9,7 @@
 
 #include "console/console.h"
 #include "core/game_state.h"
+#include "core/log.h"
 #include "core/options.h"
 #include "core/run_end.h"
 #include "core/status.h"

@@ -4,6 +4,7 @@
 #include "core/failure.h"
 #include "core/game_clock.h"
 #include "core/game_state.h"
+#include "core/log.h"
 #include "core/options.h"
 #include "core/reserved.h"
 #include "core/status.h"

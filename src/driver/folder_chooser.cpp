@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include "console/console.h"
+#include "core/log.h"
 #include "driver/demo_game.h"
 #include "driver/game_library.h"
 #include "driver/settings.h"

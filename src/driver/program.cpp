@@ -10,6 +10,7 @@
 #include "core/failure.h"
 #include "core/game_clock.h"
 #include "core/game_state.h"
+#include "core/log.h"
 #include "core/options.h"
 #include "core/reserved.h"
 #include "core/run_end.h"
@@ -115,7 +116,10 @@ int load_for_console(std::string& cause) {
     return status;
 }
 
-void connect_console() { set_console_hooks({detect_for_console, load_for_console}); }
+void connect_console() {
+    attach_console();
+    set_console_hooks({detect_for_console, load_for_console});
+}
 
 // The shell's folder browser on Windows, Korvel's own in the window elsewhere.
 std::string run_desktop_chooser() {

@@ -8,6 +8,7 @@
 #include "core/atomic_file.h"
 #include "core/environment.h"
 #include "core/file_system.h"
+#include "core/log.h"
 
 namespace korvel {
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "console/console.h"
 #include "core/game_state.h"
+#include "core/log.h"
 #include "graphics/text.h"
 #include "logic/logic.h"
 #include "resources/objects_file.h"

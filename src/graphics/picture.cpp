@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "console/console.h"
 #include "core/bytes.h"
 #include "core/game_state.h"
+#include "core/log.h"
 #include "core/screen_size.h"
 #include "core/status.h"
 #include "graphics/colours.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "console/console.h"
 #include "core/game_state.h"
+#include "core/log.h"
 #include "core/options.h"
 #include "core/status.h"
 #include "graphics/colours.h"

@@ -9,10 +9,10 @@
 #include <fstream>
 #include <vector>
 
-#include "console/console.h"
 #include "core/environment.h"
 #include "core/file_system.h"
 #include "core/game_state.h"
+#include "core/log.h"
 #include "core/screen_size.h"
 #include "graphics/png_writer.h"
 #include "graphics/screen.h"

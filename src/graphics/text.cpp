@@ -5,8 +5,8 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "console/console.h"
 #include "core/game_state.h"
+#include "core/log.h"
 #include "core/reserved.h"
 #include "graphics/colours.h"
 #include "graphics/gfx_driver.h"

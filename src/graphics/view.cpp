@@ -6,9 +6,9 @@
 #include <span>
 #include <unordered_map>
 
-#include "console/console.h"
 #include "core/bytes.h"
 #include "core/game_state.h"
+#include "core/log.h"
 #include "core/screen_size.h"
 #include "core/status.h"
 #include "objects/sprites.h"

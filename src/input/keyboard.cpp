@@ -1,8 +1,8 @@
 #include "input/keyboard.h"
 
-#include "console/console.h"
 #include "core/anim_object.h"
 #include "core/game_state.h"
+#include "core/log.h"
 #include "core/options.h"
 #include "core/reserved.h"
 #include "graphics/gfx_driver.h"

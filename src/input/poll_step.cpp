@@ -1,8 +1,8 @@
 #include "input/poll_step.h"
 
-#include "console/console.h"
 #include "core/game_clock.h"
 #include "core/game_state.h"
+#include "core/log.h"
 #include "core/options.h"
 #include "core/reserved.h"
 #include "graphics/screen.h"

@@ -1,19 +1,27 @@
 #include "input/wait.h"
 
-#include "console/console.h"
 #include "graphics/gfx_driver.h"
 #include "input/keyboard.h"
 
 namespace korvel {
+
+namespace {
+
+// Per process, as the console is.
+wait_console console;
+
+}  // namespace
+
+void set_wait_console(const wait_console& given) { console = given; }
 
 bool wait_tick_step(const wait_steps& steps) {
     gfx().wait_tick();
     if (steps.after_tick) steps.after_tick();
     int key = poll_key();
     if (steps.first_look) key = steps.first_look(key);
-    const bool console_took = steps.with_console && console_key(key);
+    const bool console_took = steps.with_console && console.take_key && console.take_key(key);
     const bool done = steps.take_key && steps.take_key(key, console_took);
-    if (steps.with_console) console_tick();
+    if (steps.with_console && console.tick) console.tick();
     if (steps.end_of_tick) steps.end_of_tick();
     return done;
 }

@@ -27,6 +27,14 @@ struct wait_steps {
     bool with_console = true;
 };
 
+// The debug console's part in every wait. The console sits above the waits
+// and fills these in when it attaches; left empty, no console sees a key.
+struct wait_console {
+    bool (*take_key)(int key) = nullptr;  // true when the console took the key
+    void (*tick)() = nullptr;             // slides and blinks it, once a tick
+};
+void set_wait_console(const wait_console& console);
+
 // One tick of a wait; true when take_key ended the wait.
 bool wait_tick_step(const wait_steps& steps);
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "console/console.h"
 #include "core/game_state.h"
+#include "core/log.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
 #include "input/input_line.h"

@@ -1,7 +1,7 @@
 #include "logic/actions_menu.h"
 
-#include "console/console.h"
 #include "core/game_state.h"
+#include "core/log.h"
 #include "graphics/inventory.h"
 #include "input/input_mode.h"
 #include "input/menu.h"

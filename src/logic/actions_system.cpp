@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "console/console.h"
 #include "core/game_state.h"
+#include "core/log.h"
 #include "core/options.h"
 #include "core/reserved.h"
 #include "graphics/gfx_driver.h"

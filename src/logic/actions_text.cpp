@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "console/console.h"
 #include "core/game_state.h"
+#include "core/log.h"
 #include "core/options.h"
 #include "graphics/colours.h"
 #include "graphics/screen.h"

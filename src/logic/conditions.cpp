@@ -3,9 +3,9 @@
 #include <array>
 #include <cstring>
 
-#include "console/console.h"
 #include "core/anim_object.h"
 #include "core/game_state.h"
+#include "core/log.h"
 #include "core/reserved.h"
 #include "input/poll_step.h"
 #include "logic/command_table.h"

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "console/console.h"
 #include "core/game_clock.h"
 #include "core/game_state.h"
+#include "core/log.h"
 #include "core/reserved.h"
 #include "core/ticks.h"
 #include "graphics/gfx_driver.h"
@@ -26,6 +26,9 @@ namespace korvel {
 debug_state debugger;
 
 namespace {
+
+// Per process, as the console is.
+debugger_prompt prompt;
 
 // Tests of variable 11 a logic may make before a jump lets the clock move.
 constexpr int CLOCK_TEST_LIMIT = 20;
@@ -107,9 +110,9 @@ bool count_statement(int n, int32_t at, int b) {
 void debug_hook(int n) {
     if (debugger.debug_steps == 0) {
         draw_all_sprites();
-        console_prompt();
+        if (prompt.show) prompt.show();
         while (debugger.debug_steps == 0 && debugger.debug_mode) poll_step();
-        console_end_wait();
+        if (prompt.end_wait) prompt.end_wait();
         erase_all_sprites();
     }
     if (!debugger.debug_mode || debugger.debug_steps <= 0) return;
@@ -192,6 +195,8 @@ bool ensure_loaded(int n) {
 }
 
 }  // namespace
+
+void set_debugger_prompt(const debugger_prompt& given) { prompt = given; }
 
 agi_logic& running_logic() { return state.logics[size_t(state.current_logic & 255)]; }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "console/console.h"
 #include "core/game_state.h"
+#include "core/log.h"
 #include "core/options.h"
 #include "core/reserved.h"
 #include "graphics/screen.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "console/console.h"
 #include "core/bytes.h"
 #include "core/game_state.h"
+#include "core/log.h"
 #include "core/reserved.h"
 #include "core/status.h"
 #include "resources/file_lookup.h"

@@ -7,10 +7,10 @@
 #include <fstream>
 #include <optional>
 
-#include "console/console.h"
 #include "core/environment.h"
 #include "core/file_system.h"
 #include "core/game_state.h"
+#include "core/log.h"
 #include "core/options.h"
 #include "core/status.h"
 #include "logic/command_table.h"

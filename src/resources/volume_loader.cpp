@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <new>
 
-#include "console/console.h"
 #include "core/failure.h"
 #include "core/file_read.h"
 #include "core/file_system.h"
 #include "core/game_state.h"
+#include "core/log.h"
 #include "core/status.h"
 #include "graphics/picture.h"
 #include "graphics/view.h"

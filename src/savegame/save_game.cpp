@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "console/console.h"
 #include "core/atomic_file.h"
 #include "core/bytes.h"
 #include "core/file_read.h"
+#include "core/log.h"
 #include "core/status.h"
 #include "graphics/text.h"
 #include "savegame/save_format.h"

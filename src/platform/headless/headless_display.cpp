@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "console/console.h"
+#include "core/log.h"
 #include "core/options.h"
 #include "core/run_end.h"
 #include "core/status.h"

@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "core/failure.h"
 #include "core/file_read.h"
+#include "core/log.h"
 #include "core/options.h"
 #include "core/status.h"
 #include "graphics/screen.h"

@@ -10,6 +10,7 @@
 #include "core/atomic_file.h"
 #include "core/failure.h"
 #include "core/game_state.h"
+#include "core/log.h"
 #include "core/reserved.h"
 #include "graphics/text.h"
 

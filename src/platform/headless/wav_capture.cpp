@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "core/failure.h"
+#include "core/log.h"
 #include "core/status.h"
 
 namespace korvel {

@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "core/failure.h"
+#include "core/log.h"
 #include "core/run_end.h"
 #include "core/status.h"
 #include "core/ticks.h"
