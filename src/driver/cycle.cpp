@@ -10,13 +10,13 @@
 #include "core/status.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
-#include "input/input_line.h"
 #include "input/keyboard.h"
-#include "input/poll_step.h"
 #include "logic/executor.h"
 #include "objects/motion.h"
 #include "objects/update.h"
 #include "sound/sound.h"
+#include "ui/input_line.h"
+#include "ui/poll_step.h"
 
 namespace korvel {
 

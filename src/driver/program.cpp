@@ -12,27 +12,28 @@
 #include "core/game_state.h"
 #include "core/log.h"
 #include "core/options.h"
+#include "core/platform_driver.h"
+#include "core/pointer.h"
 #include "core/reserved.h"
 #include "core/run_end.h"
+#include "core/settings.h"
 #include "core/status.h"
 #include "core/ticks.h"
 #include "driver/command_line.h"
 #include "driver/cycle.h"
-#include "driver/folder_chooser.h"
-#include "driver/settings.h"
 #include "graphics/colours.h"
-#include "graphics/gfx_driver.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
-#include "input/input_line.h"
 #include "input/input_mode.h"
-#include "input/menu.h"
-#include "input/poll_step.h"
-#include "input/pointer.h"
 #include "logic/actions_input.h"
 #include "logic/executor.h"
 #include "objects/sprites.h"
 #include "platform/platform.h"
+#include "ui/folder_chooser.h"
+#include "ui/input_line.h"
+#include "ui/menu.h"
+#include "ui/message_window.h"
+#include "ui/poll_step.h"
 #ifdef _WIN32
 #include "platform/win32/win32_chooser.h"
 #endif
@@ -332,6 +333,7 @@ void reset_process_state() {
     reset_executor_state();
     reset_screen_state();
     reset_text_state();
+    reset_message_window_state();
     reset_menu_state();
     reset_console_state();
     reset_console_commands();
@@ -347,7 +349,7 @@ void reset_process_state() {
     v3_loader().version = 0;
     set_current_loader(nullptr);
     close_game_archive();
-    install_gfx_driver(nullptr);
+    install_platform_driver(nullptr);
     launch = launch_settings{};
 }
 

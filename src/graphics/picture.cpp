@@ -15,7 +15,6 @@
 #include "core/status.h"
 #include "graphics/colours.h"
 #include "resources/resource_loader.h"
-#include "savegame/replay_list.h"
 
 namespace korvel {
 
@@ -842,8 +841,6 @@ int draw_picture(int n, int clear) {
     picture_decoder decoder;
     decode_picture(decoder, n, resource_data(data));
     fix_hires_picture();
-    if (clear) free_replay_list();
-    add_replay_record(REPLAY_PICTURE, {int16_t(n), int16_t(clear), 0, 0, 0, 0, 0});
     return STATUS_OK;
 }
 

@@ -14,9 +14,9 @@
 namespace korvel {
 
 // Draws loaded picture n into both game-area buffers; with clear set, both
-// are first filled with 0x4F (colour 15, priority 4) and the replay list is
-// emptied. The call is appended to the replay list. Returns 0, or
-// STATUS_RESOURCE with a console line when picture n is not loaded.
+// are first filled with 0x4F (colour 15, priority 4). Returns 0, or
+// STATUS_RESOURCE with a console line when picture n is not loaded. (The
+// commands that draw record themselves for saved games, replay_list.h.)
 int draw_picture(int n, int clear);
 
 // How hi-res fills run: a span at a time wherever the order of the points

@@ -4,20 +4,19 @@
 #include "core/game_state.h"
 #include "core/log.h"
 #include "core/options.h"
+#include "core/platform_driver.h"
+#include "core/pointer.h"
 #include "core/reserved.h"
-#include "graphics/gfx_driver.h"
 #include "graphics/screen.h"
 #include "input/input_mode.h"
 #include "input/keys.h"
-#include "input/menu.h"
-#include "input/pointer.h"
 #include "input/wait.h"
 
 namespace korvel {
 
 int poll_key() {
-    if (!gfx().key_ready()) return 0;
-    return gfx().read_key();
+    if (!platform().key_ready()) return 0;
+    return platform().read_key();
 }
 
 namespace {

@@ -1,6 +1,6 @@
 #include "input/wait.h"
 
-#include "graphics/gfx_driver.h"
+#include "core/platform_driver.h"
 #include "input/keyboard.h"
 
 namespace korvel {
@@ -15,7 +15,7 @@ wait_console console;
 void set_wait_console(const wait_console& given) { console = given; }
 
 bool wait_tick_step(const wait_steps& steps) {
-    gfx().wait_tick();
+    platform().wait_tick();
     if (steps.after_tick) steps.after_tick();
     int key = poll_key();
     if (steps.first_look) key = steps.first_look(key);
@@ -32,7 +32,7 @@ void wait_until_taken(const wait_steps& steps) {
 }
 
 void drop_queued_keys() {
-    while (gfx().key_ready()) gfx().read_key();
+    while (platform().key_ready()) platform().read_key();
 }
 
 }  // namespace korvel

@@ -2,11 +2,11 @@
 
 #include "core/game_state.h"
 #include "core/log.h"
-#include "graphics/inventory.h"
 #include "input/input_mode.h"
-#include "input/menu.h"
 #include "logic/executor.h"
 #include "logic/logic.h"
+#include "ui/inventory.h"
+#include "ui/menu.h"
 
 namespace korvel {
 

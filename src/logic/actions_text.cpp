@@ -10,11 +10,13 @@
 #include "graphics/colours.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
-#include "input/input_line.h"
 #include "input/input_mode.h"
 #include "logic/executor.h"
 #include "objects/sprites.h"
 #include "resources/dictionary.h"
+#include "ui/input_line.h"
+#include "ui/message_window.h"
+#include "ui/screen_shake.h"
 
 namespace korvel {
 

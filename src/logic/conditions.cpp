@@ -7,12 +7,12 @@
 #include "core/game_state.h"
 #include "core/log.h"
 #include "core/reserved.h"
-#include "input/poll_step.h"
 #include "logic/command_table.h"
 #include "logic/executor.h"
 #include "logic/logic.h"
 #include "logic/trace.h"
 #include "resources/objects_file.h"
+#include "ui/poll_step.h"
 
 namespace korvel {
 

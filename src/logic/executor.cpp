@@ -7,10 +7,9 @@
 #include "core/game_clock.h"
 #include "core/game_state.h"
 #include "core/log.h"
+#include "core/platform_driver.h"
 #include "core/reserved.h"
 #include "core/ticks.h"
-#include "graphics/gfx_driver.h"
-#include "input/poll_step.h"
 #include "logic/actions.h"
 #include "logic/command_table.h"
 #include "logic/conditions.h"
@@ -20,6 +19,7 @@
 #include "resources/resource_access.h"
 #include "resources/resource_loader.h"
 #include "sound/sound.h"
+#include "ui/poll_step.h"
 
 namespace korvel {
 
@@ -46,7 +46,7 @@ uint32_t jumps_since_events = 0;
 void keep_window_alive() {
     if (++jumps_since_events < JUMPS_BETWEEN_EVENTS) return;
     jumps_since_events = 0;
-    if (gfx_installed()) gfx().key_ready();
+    if (platform_installed()) platform().key_ready();
 }
 
 // A logic that never lets a tick pass would hang the game: the window would
@@ -124,7 +124,7 @@ void debug_hook(int n) {
 // A script that polls the seconds in a loop would never see them change
 // while it runs, so its jumps let one tick pass now and then.
 void let_clock_advance() {
-    if (gfx_installed()) gfx().wait_tick();
+    if (platform_installed()) platform().wait_tick();
     advance_clock();
     seconds_tests = 0;
 }

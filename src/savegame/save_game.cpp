@@ -11,6 +11,7 @@
 #include "savegame/save_format.h"
 #include "savegame/save_paths.h"
 #include "savegame/save_state.h"
+#include "ui/message_window.h"
 
 namespace korvel {
 

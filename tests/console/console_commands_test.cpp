@@ -19,6 +19,7 @@
 #include "resources/resource_loader.h"
 #include "support/game_folder.h"
 #include "support/temp_dir.h"
+#include "ui/message_window.h"
 
 namespace korvel {
 namespace {

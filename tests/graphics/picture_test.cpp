@@ -394,22 +394,13 @@ TEST_F(picture_test, RandomBytesDecodeInsideTheBuffers) {
         bytes data(size_t(1 + round % 97));
         for (auto& b : data) b = uint8_t(any(random) < 64 ? command(random) : any(random));
         ASSERT_EQ(draw(data), STATUS_OK) << round;
-        ASSERT_EQ(replay_list().size(), 1u);
     }
 }
 
-TEST_F(picture_test, DrawingRecordsItselfForSavedGames) {
+TEST_F(picture_test, TheDecoderLeavesTheReplayListToTheCommands) {
     install_picture(4, {0xFF});
-    install_picture(9, {0xFF});
-    draw_picture(4, 1);
-    draw_picture(9, 0);
-    ASSERT_EQ(replay_list().size(), 2u);
-    EXPECT_EQ(replay_list()[0].kind, REPLAY_PICTURE);
-    EXPECT_EQ(replay_list()[0].values, (std::array<int16_t, 7>{4, 1, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(replay_list()[1].values, (std::array<int16_t, 7>{9, 0, 0, 0, 0, 0, 0}));
-    draw_picture(9, 1);
-    ASSERT_EQ(replay_list().size(), 1u);
-    EXPECT_EQ(replay_list()[0].values[0], 9);
+    ASSERT_EQ(draw_picture(4, 1), STATUS_OK);
+    EXPECT_TRUE(replay_list().empty());
 }
 
 TEST_F(picture_test, PictureNotLoadedDrawsNothing) {

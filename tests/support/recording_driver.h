@@ -9,14 +9,14 @@
 #include <deque>
 #include <vector>
 
-#include "graphics/gfx_driver.h"
+#include "core/platform_driver.h"
 #include "graphics/screen.h"
 #include "platform/pointer_button.h"
 #include "support/pixels.h"
 
 namespace korvel {
 
-class recording_driver final : public gfx_driver {
+class recording_driver final : public platform_driver {
 public:
     using image = test::frame_plane;
 

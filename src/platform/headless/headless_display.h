@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "graphics/gfx_driver.h"
+#include "core/platform_driver.h"
 #include "graphics/screen.h"
 #include "platform/headless/script.h"
 #include "platform/key_queue.h"
@@ -21,7 +21,7 @@ namespace korvel {
 bool run_should_end(int64_t ticks_passed, int64_t tick_limit, bool script_given, bool script_done,
                     bool keys_waiting);
 
-class headless_display final : public gfx_driver, private script_actions {
+class headless_display final : public platform_driver, private script_actions {
 public:
     headless_display(std::vector<script_command> commands, bool script_given);
 

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <optional>
 
-#include "console/console.h"
 #include "core/failure.h"
 #include "core/file_read.h"
 #include "core/log.h"

@@ -13,6 +13,7 @@
 #include "core/log.h"
 #include "core/reserved.h"
 #include "graphics/text.h"
+#include "ui/message_window.h"
 
 namespace korvel {
 

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "console/console.h"
 #include "core/failure.h"
 #include "core/log.h"
 #include "core/status.h"

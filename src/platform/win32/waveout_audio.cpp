@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "console/console.h"
 #include "core/log.h"
 #include "core/status.h"
 #include "platform/win32/win32_display.h"

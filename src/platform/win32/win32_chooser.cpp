@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "console/console.h"
 #include "core/log.h"
 #include "core/run_end.h"
 #include "core/status.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "graphics/gfx_driver.h"
+#include "core/platform_driver.h"
 #include "platform/key_queue.h"
 #include "platform/pointer_button.h"
 #include "platform/win32/dib_layout.h"
@@ -39,7 +39,7 @@ private:
     CRITICAL_SECTION section;
 };
 
-class win32_display final : public gfx_driver {
+class win32_display final : public platform_driver {
 public:
     win32_display(int scale, bool fullscreen);
     ~win32_display() override;

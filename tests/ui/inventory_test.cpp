@@ -1,4 +1,5 @@
-#include "graphics/inventory.h"
+#include "support/view_builder.h"
+#include "ui/inventory.h"
 
 #include <gtest/gtest.h>
 
@@ -6,13 +7,14 @@
 #include <vector>
 
 #include "core/game_state.h"
+#include "core/pointer.h"
 #include "graphics/screen.h"
 #include "graphics/text_cells.h"
 #include "input/keys.h"
-#include "input/pointer.h"
 #include "logic/logic_fixture.h"
 #include "resources/objects_file.h"
 #include "support/game_folder.h"
+#include "ui/message_window.h"
 
 namespace korvel {
 namespace {
@@ -154,6 +156,20 @@ TEST_F(Inventory, TheStatusCommandShowsWhatTheScriptsGaveThePlayer) {
     const auto& picture = inventory_picture();
     EXPECT_TRUE(shows(picture, 1, 2, "rope", BLACK, WHITE));
     EXPECT_FALSE(shows(picture, 16, 3, "nothing", BLACK, WHITE));
+}
+
+TEST_F(Inventory, ShowObjectViewLeavesThePictureAsItWas) {
+    ASSERT_EQ(test::install_view(8, test::build_view({{test::pixel_cel({"12", "34"}, 0)}, {{0}}, "A small box."})),
+              0);
+    const auto pic_before = state.pic_buffer;
+    const auto hires_before = state.hires_buffer;
+    driver->keys_at_ticks = {KEY_ENTER};
+    show_object_view(8);
+    ASSERT_EQ(message_history().size(), 1u);
+    EXPECT_EQ(message_history()[0], "A small box.");
+    EXPECT_EQ(state.window_on, 0);
+    EXPECT_EQ(state.pic_buffer, pic_before);
+    EXPECT_EQ(state.hires_buffer, hires_before);
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
-#include "driver/settings.h"
+#include "core/settings.h"
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 
-#include "console/console.h"
 #include "core/atomic_file.h"
 #include "core/environment.h"
 #include "core/file_system.h"

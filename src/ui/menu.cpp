@@ -1,18 +1,18 @@
-#include "input/menu.h"
+#include "ui/menu.h"
 
 #include <algorithm>
 #include <string>
 
 #include "core/game_state.h"
 #include "core/log.h"
+#include "core/platform_driver.h"
+#include "core/pointer.h"
 #include "core/reserved.h"
 #include "graphics/colours.h"
-#include "graphics/gfx_driver.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
 #include "input/input_mode.h"
 #include "input/keys.h"
-#include "input/pointer.h"
 
 namespace korvel {
 
@@ -48,7 +48,6 @@ struct menu_cursor {
 struct menu_state {
     menu_layout layout;
     menu_cursor cursor;
-    bool allowed = true;  // allow.menu
 };
 
 menu_state menu_record;
@@ -197,7 +196,7 @@ void take_key(int key) {
 
 void reset_menus() {
     layout = {};
-    menu_record.allowed = true;
+    allow_menu(1);
 }
 
 void free_menus() { layout = {}; }
@@ -267,10 +266,6 @@ void set_item_enabled(int controller, int on) {
             }
 }
 
-void allow_menu(int on) { menu_record.allowed = on != 0; }
-
-bool menu_enabled() { return menu_record.allowed && get_flag(FLAG_MENU_ALLOWED); }
-
 void menu_key(int key) {
     // With the menu shut (or nothing to show) it does not open, and the
     // input goes back at once to where it came from.
@@ -285,7 +280,7 @@ void menu_key(int key) {
         state.clock_on = 0;
         draw_bar();
     }
-    if (gfx().read_button()) drag();
+    if (platform().read_button()) drag();
     else if (cursor.dragging && release()) {
         flush_screen();
         return;
@@ -305,6 +300,9 @@ int current_menu() { return cursor.menu_number; }
 int current_item() { return cursor.item_number; }
 bool menu_is_shown() { return cursor.shown; }
 
-void reset_menu_state() { menu_record = {}; }
+void reset_menu_state() {
+    menu_record = {};
+    allow_menu(1);
+}
 
 }  // namespace korvel

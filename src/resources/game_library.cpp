@@ -1,4 +1,4 @@
-#include "driver/game_library.h"
+#include "resources/game_library.h"
 
 #include <strings.h>
 

@@ -1,4 +1,4 @@
-#include "input/input_line.h"
+#include "ui/input_line.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,9 +6,9 @@
 
 #include "core/game_state.h"
 #include "core/reserved.h"
-#include "input/input_mode.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
+#include "input/input_mode.h"
 #include "input/keys.h"
 #include "resources/dictionary.h"
 

@@ -9,22 +9,22 @@
 
 #include "console/console.h"
 #include "core/options.h"
-#include "driver/folder_chooser.h"
-#include "driver/game_library.h"
+#include "core/pointer.h"
+#include "core/settings.h"
 #include "driver/program.h"
-#include "driver/settings.h"
 #include "graphics/colours.h"
 #include "graphics/text_cells.h"
-#include "input/pointer.h"
 #include "input/keys.h"
+#include "logic_compiler.h"
 #include "resources/game_archive.h"
+#include "resources/game_library.h"
 #include "resources/resource_loader.h"
 #include "support/game_folder.h"
-#include "logic_compiler.h"
 #include "support/recording_driver.h"
 #include "support/temp_dir.h"
 #include "support/v3_folder.h"
 #include "support/zip_file.h"
+#include "ui/folder_chooser.h"
 
 namespace korvel {
 namespace {

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "console/console.h"
-#include "driver/folder_chooser.h"
+#include "ui/folder_chooser.h"
 #include "driver/program.h"
-#include "driver/settings.h"
+#include "core/settings.h"
 #include "graphics/screen.h"
 #include "graphics/text_cells.h"
 #include "input/keys.h"
-#include "input/pointer.h"
+#include "core/pointer.h"
 #include "support/game_folder.h"
 #include "support/recording_driver.h"
 #include "support/run_korvel.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/pointer.h"
 #include "driver/program.h"
-#include "input/pointer.h"
 
 namespace korvel {
 namespace {

@@ -11,7 +11,7 @@
 #include "core/game_state.h"
 #include "driver/program.h"
 #include "graphics/screen.h"
-#include "graphics/screenshot.h"
+#include "platform/screenshot.h"
 #include "support/pixels.h"
 #include "support/recording_driver.h"
 #include "support/run_korvel.h"

@@ -10,7 +10,8 @@
 #include "graphics/text.h"
 #include "input/keyboard.h"
 #include "input/keys.h"
-#include "input/poll_step.h"
+#include "ui/message_window.h"
+#include "ui/poll_step.h"
 #include "support/game_console.h"
 #include "support/recording_driver.h"
 

@@ -1,23 +1,23 @@
-#include "driver/folder_chooser.h"
+#include "ui/folder_chooser.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <strings.h>
 
-#include "console/console.h"
 #include "core/log.h"
-#include "driver/demo_game.h"
-#include "driver/game_library.h"
-#include "driver/settings.h"
+#include "core/platform_driver.h"
+#include "core/pointer.h"
+#include "core/settings.h"
 #include "graphics/colours.h"
-#include "graphics/gfx_driver.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
 #include "input/keys.h"
-#include "input/pointer.h"
 #include "input/wait.h"
+#include "resources/demo_game.h"
 #include "resources/file_lookup.h"
 #include "resources/game_archive.h"
+#include "resources/game_library.h"
+#include "ui/buttons.h"
 
 namespace korvel {
 

@@ -1,21 +1,22 @@
-#include "graphics/gfx_driver.h"
+#include "core/platform_driver.h"
 
 #include <stdexcept>
 
 namespace korvel {
 
 namespace {
-std::unique_ptr<gfx_driver> installed;
+// Per process: the driver of the machine the program runs on.
+std::unique_ptr<platform_driver> installed;
 }
 
-void install_gfx_driver(std::unique_ptr<gfx_driver> driver) { installed = std::move(driver); }
+void install_platform_driver(std::unique_ptr<platform_driver> driver) { installed = std::move(driver); }
 // Everything that draws, waits or reads keys runs with a display open; a
 // call without one is a fault of the program, and says so rather than
 // following a null pointer.
-gfx_driver& gfx() {
+platform_driver& platform() {
     if (!installed) throw std::logic_error("no display driver is installed");
     return *installed;
 }
-bool gfx_installed() { return installed != nullptr; }
+bool platform_installed() { return installed != nullptr; }
 
 }  // namespace korvel

@@ -1,5 +1,5 @@
 #include "input/input_mode.h"
-#include "input/menu.h"
+#include "ui/menu.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include "graphics/screen.h"
 #include "graphics/text_cells.h"
 #include "input/keys.h"
-#include "input/pointer.h"
-#include "input/poll_step.h"
+#include "core/pointer.h"
+#include "ui/poll_step.h"
 #include "logic/logic_fixture.h"
 
 namespace korvel {

@@ -16,8 +16,6 @@ namespace korvel {
 constexpr int MAX_MENUS = 12;
 // An item text longer than this is laid out as if it had this length.
 constexpr int MAX_ITEM_WIDTH = 38;
-// A pointer at or above this frame row is on the menu bar.
-constexpr int MENU_BAR_LAST_ROW = 8;
 
 struct menu_item {
     int enabled = 1;
@@ -45,11 +43,6 @@ void set_menu(std::string_view title);
 void set_menu_item(std::string_view text, int controller);
 void remove_empty_menus();
 void set_item_enabled(int controller, int on);
-// allow.menu: with on 0 the menu bar stays shut, whatever asks to open it,
-// until allowed again; every game load allows it.
-void allow_menu(int on);
-// The menu bar may open: FLAG_MENU_ALLOWED is set and allow.menu has not shut it.
-bool menu_enabled();
 // One step of menu interaction, while input_mode is input_menu.
 void menu_key(int key);
 

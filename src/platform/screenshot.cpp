@@ -1,4 +1,4 @@
-#include "graphics/screenshot.h"
+#include "platform/screenshot.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "driver/demo_game.h"
+#include "resources/demo_game.h"
 
 #include "resources/file_lookup.h"
 #include "resources/identify.h"

@@ -11,10 +11,11 @@
 #include "graphics/screen.h"
 #include "graphics/text.h"
 #include "graphics/text_cells.h"
-#include "input/input_line.h"
+#include "ui/input_line.h"
 #include "input/keys.h"
-#include "input/pointer.h"
+#include "core/pointer.h"
 #include "logic/logic_fixture.h"
+#include "ui/message_window.h"
 
 namespace korvel {
 namespace {

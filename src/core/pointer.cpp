@@ -1,4 +1,4 @@
-#include "input/pointer.h"
+#include "core/pointer.h"
 
 namespace korvel {
 

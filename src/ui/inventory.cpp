@@ -1,4 +1,4 @@
-#include "graphics/inventory.h"
+#include "ui/inventory.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -6,14 +6,16 @@
 #include <vector>
 
 #include "core/game_state.h"
+#include "core/pointer.h"
 #include "core/reserved.h"
 #include "graphics/colours.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
 #include "input/keyboard.h"
 #include "input/keys.h"
-#include "input/pointer.h"
+#include "objects/sprites.h"
 #include "resources/objects_file.h"
+#include "ui/message_window.h"
 
 namespace korvel {
 
@@ -116,6 +118,14 @@ void inventory_screen() {
     state.text_bg = saved_bg;
     state.input_line_drawn = 0;
     refresh_lines(state.input_row, LAST_ROW);
+}
+
+void show_object_view(int view) {
+    sprite_node preview;
+    const agi_view* v = show_view_preview(view, preview);
+    if (!v) return;
+    message_box(v->description);
+    remove_view_preview(preview);
 }
 
 }  // namespace korvel

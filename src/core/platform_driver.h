@@ -1,5 +1,10 @@
-// The display driver contract. One driver is installed at start-up: the SDL
-// window on the desktop, or the headless harness.
+// The platform driver: everything the interpreter gets from the machine it
+// runs on goes through it. It shows the frame (the rows written to its back
+// buffer, made visible a rectangle at a time), paces the game with the 55 ms
+// tick, and delivers the keys and the pointer's buttons (the pointer's
+// position it hands to set_pointer, core/pointer.h). One driver is
+// installed at start-up, for the process: the SDL window on the desktop,
+// the Win32 window on Windows, or the headless harness.
 #pragma once
 
 #include <cstdint>
@@ -7,8 +12,8 @@
 
 namespace korvel {
 
-struct gfx_driver {
-    virtual ~gfx_driver() = default;
+struct platform_driver {
+    virtual ~platform_driver() = default;
     virtual int open_display() = 0;
     virtual int close_display() = 0;
     // Makes the frame rectangle (inclusive) visible.
@@ -28,9 +33,9 @@ struct gfx_driver {
     virtual int read_button() = 0;
 };
 
-void install_gfx_driver(std::unique_ptr<gfx_driver> driver);
+void install_platform_driver(std::unique_ptr<platform_driver> driver);
 // The installed driver; std::logic_error when there is none.
-gfx_driver& gfx();
-bool gfx_installed();
+platform_driver& platform();
+bool platform_installed();
 
 }  // namespace korvel

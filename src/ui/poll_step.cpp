@@ -1,20 +1,21 @@
-#include "input/poll_step.h"
+#include "ui/poll_step.h"
 
 #include "core/game_clock.h"
 #include "core/game_state.h"
 #include "core/log.h"
 #include "core/options.h"
+#include "core/pointer.h"
 #include "core/reserved.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
-#include "input/input_line.h"
 #include "input/keyboard.h"
 #include "input/keys.h"
-#include "input/menu.h"
-#include "input/pointer.h"
 #include "input/wait.h"
 #include "objects/motion.h"
 #include "objects/sprites.h"
+#include "ui/input_line.h"
+#include "ui/menu.h"
+#include "ui/message_window.h"
 
 namespace korvel {
 
