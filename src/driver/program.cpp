@@ -22,11 +22,15 @@
 #include "driver/command_line.h"
 #include "driver/cycle.h"
 #include "graphics/colours.h"
+#include "graphics/picture.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
+#include "graphics/view.h"
 #include "input/input_mode.h"
 #include "logic/actions_input.h"
+#include "logic/command_table.h"
 #include "logic/executor.h"
+#include "logic/logic.h"
 #include "objects/sprites.h"
 #include "platform/platform.h"
 #include "ui/folder_chooser.h"
@@ -117,10 +121,6 @@ int load_for_console(std::string& cause) {
     return status;
 }
 
-void connect_console() {
-    attach_console();
-    set_console_hooks({detect_for_console, load_for_console});
-}
 
 // The shell's folder browser on Windows, Korvel's own in the window elsewhere.
 std::string run_desktop_chooser() {
@@ -206,9 +206,11 @@ void choose_palette() {
     select_palette("korvel");
 }
 
+namespace {
+
 // A folder without a version 2 game is looked at as a version 3 one; when it
 // holds neither, the version 2 loader says what the folder lacks.
-int detect_game(const std::string* folder) {
+int detect_layout(const std::string* folder) {
     std::string where = folder ? *folder : std::string(".");
     set_current_loader(&v2_loader());
     close_game_archive();
@@ -228,6 +230,24 @@ int detect_game(const std::string* folder) {
     if (v3_status == STATUS_NO_GAME) return status;
     set_current_loader(&v3_loader());
     return v3_status;
+}
+
+}  // namespace
+
+void connect_layers() {
+    attach_console();
+    set_console_hooks({detect_for_console, load_for_console});
+    set_resource_decoder(RES_LOGIC, {decode_logic, unload_logic});
+    set_resource_decoder(RES_VIEW, {decode_view, unload_view});
+    set_resource_decoder(RES_SOUND, {prepare_sound, unload_sound});
+    set_resource_decoder(RES_PICTURE, {nullptr, unload_picture});  // decoded as it is drawn
+}
+
+// The logics of the emulated version take their own argument counts.
+int detect_game(const std::string* folder) {
+    const int status = detect_layout(folder);
+    if (status == STATUS_OK) adjust_commands_for_version(current_loader()->version);
+    return status;
 }
 
 int load_game() {
@@ -292,7 +312,7 @@ int run_program() {
     state.run_state = 0;
     set_start_options();
     if (!launch.log_file.empty() && !open_console_log(launch.log_file)) return STATUS_FILE;
-    connect_console();
+    connect_layers();
     register_console_commands();
     console_print("--- Starting console ---\n\n");
 
@@ -337,7 +357,7 @@ void reset_process_state() {
     reset_menu_state();
     reset_console_state();
     reset_console_commands();
-    connect_console();
+    connect_layers();
     reset_sound_state();
     reset_sprite_state();
     reset_input_line_state();

@@ -104,7 +104,7 @@ std::vector<uint8_t> game_area_image(bool hires, bool priority) {
 int run_render_tool() {
     // The loading lines go to the console log (and --log), not to the terminal.
     if (!launch.log_file.empty() && !open_console_log(launch.log_file)) return STATUS_FILE;
-    attach_console();
+    connect_layers();
     start_console();
     if (const int status = open_game(); status != STATUS_OK) return status;
     const int status = launch.render_picture == "all"

@@ -7,8 +7,8 @@
 
 #include "core/game_state.h"
 #include "core/log.h"
+#include "core/resource_records.h"
 #include "graphics/text.h"
-#include "logic/logic.h"
 #include "resources/objects_file.h"
 
 namespace korvel {

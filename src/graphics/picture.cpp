@@ -876,43 +876,6 @@ void fix_hires_picture() {
     }
 }
 
-// Version 3 pictures store the argument of 0xF0 and 0xF2 as one nibble, and
-// everything after it shifted by half a byte until the next such argument.
-resource_buffer unpack_picture(resource_buffer packed, size_t length, std::string& problem) {
-    const byte_view in(packed.data(), std::min(length, packed.size()));
-    resource_buffer out;
-    out.reserve(length + length / 2 + RESOURCE_PADDING);
-    problem.clear();
-    bool nibble_mode = false;
-    uint8_t saved = 0;
-    size_t taken = 0;
-    while (true) {
-        if (taken == in.size()) {
-            problem = "the packed picture ends at offset " + std::to_string(taken) + " without its end code";
-            break;
-        }
-        uint8_t b = uint8_t(in.u8(taken++));
-        const uint8_t d = nibble_mode ? uint8_t((saved << 4) | (b >> 4)) : b;
-        out.push_back(d);
-        if (d == END_CODE) break;
-        if (d == FIRST_COMMAND || d == 0xF2) {
-            if (nibble_mode) {
-                out.push_back(b & 0x0F);
-            } else if (taken < in.size()) {
-                b = uint8_t(in.u8(taken++));
-                out.push_back(b >> 4);
-            } else {
-                problem = "the packed picture ends inside the colour command at offset " + std::to_string(taken - 1);
-                break;
-            }
-            nibble_mode = !nibble_mode;
-        }
-        saved = b;
-    }
-    out.resize(out.size() + RESOURCE_PADDING, 0);
-    return out;
-}
-
 void unload_picture(int n) {
     dir_entry& entry = state.dir_pic[size_t(n & 255)];
     if (!(entry.entry_flags & ENTRY_LOADED)) return;

@@ -30,12 +30,6 @@ void set_hires_fill_mode(hires_fill_mode mode);
 // from pic_buffer.
 void fix_hires_picture();
 
-// Expands a version 3 picture (its colour arguments packed as nibbles) of
-// length bytes into a resource buffer with its 32 padding bytes. The
-// expansion stops at the end code; when the bytes end first, what they held
-// is kept and problem says where they ended ("" otherwise).
-resource_buffer unpack_picture(resource_buffer packed, size_t length, std::string& problem);
-
 // Releases picture n's data when it is loaded.
 void unload_picture(int n);
 

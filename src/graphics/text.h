@@ -15,9 +15,6 @@
 
 namespace korvel {
 
-// Size of the expansion buffers of format_text, terminator included.
-constexpr int MAX_LEN = 768;
-
 enum put_text_mode : int {
     TEXT_FRAME = 0,          // into the frame, flushed at the end
     TEXT_CONSOLE = 1,        // into the console layer

@@ -130,9 +130,4 @@ byte_view code_view(const agi_logic& logic) {
     return byte_view(logic.data.data(), std::min(end, resource_data(logic.data).size()));
 }
 
-const char* logic_message(const agi_logic& logic, int m) {
-    if (m < 1 || m > logic.num_texts || size_t(m) > logic.texts.size()) return nullptr;
-    return logic.texts[m - 1];
-}
-
 }  // namespace korvel

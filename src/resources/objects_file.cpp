@@ -7,7 +7,6 @@
 #include "core/game_state.h"
 #include "core/log.h"
 #include "core/status.h"
-#include "graphics/text.h"
 #include "resources/file_lookup.h"
 #include "resources/resource_loader.h"
 

@@ -1,5 +1,5 @@
 // The picture decoder on small hand-made pictures: lines, fills, pens,
-// the hi-res forms, fix_hires_picture, unpack_picture and broken data.
+// the hi-res forms, fix_hires_picture and broken data.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -319,35 +319,6 @@ TEST_F(picture_test, FixHiresMendsTheLastByte) {
         state.pic_buffer.back() = c.l;
         fix_hires_picture();
         EXPECT_EQ(state.hires_buffer.back(), c.expected) << int(c.h) << " over " << int(c.l);
-    }
-}
-
-TEST_F(picture_test, UnpackExpandsNibbleColours) {
-    std::string problem = "stale";
-    const resource_buffer out = unpack_picture({0xF0, 0x1F, 0x21, 0x43, 0xFF, 0x77}, 6, problem);
-    bytes expected = {0xF0, 0x01, 0xF2, 0x01, 0x43, 0xFF};
-    expected.resize(expected.size() + RESOURCE_PADDING, 0);
-    EXPECT_EQ(out, expected);
-    EXPECT_EQ(problem, "");
-}
-
-TEST_F(picture_test, UnpackStopsInsideACutColourCommand) {
-    const struct {
-        bytes packed;
-        bytes expected;
-        const char* problem;
-    } cases[] = {
-        {{0x43, 0xF2}, {0x43, 0xF2}, "the packed picture ends inside the colour command at offset 1"},
-        // In nibble mode the last byte's low nibble starts a byte that never ends.
-        {{0xF0, 0x5A, 0xBC}, {0xF0, 0x05, 0xAB}, "the packed picture ends at offset 3 without its end code"},
-    };
-    for (const auto& c : cases) {
-        std::string problem;
-        const resource_buffer out = unpack_picture(c.packed, c.packed.size(), problem);
-        bytes expected = c.expected;
-        expected.resize(expected.size() + RESOURCE_PADDING, 0);
-        EXPECT_EQ(out, expected);
-        EXPECT_EQ(problem, c.problem);
     }
 }
 
