@@ -13,6 +13,7 @@
 #include "core/options.h"
 #include "core/run_end.h"
 #include "core/status.h"
+#include "core/version.h"
 #include "graphics/screen.h"
 #include "logic/command_table.h"
 #include "logic/executor.h"

@@ -19,6 +19,7 @@
 #include "core/settings.h"
 #include "core/status.h"
 #include "core/ticks.h"
+#include "core/version.h"
 #include "driver/command_line.h"
 #include "driver/cycle.h"
 #include "graphics/colours.h"

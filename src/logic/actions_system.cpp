@@ -9,6 +9,7 @@
 #include "core/platform_driver.h"
 #include "core/pointer.h"
 #include "core/reserved.h"
+#include "core/version.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
 #include "resources/resource_access.h"

@@ -8,6 +8,7 @@
 #include "console/console_commands.h"
 #include "core/game_state.h"
 #include "core/options.h"
+#include "core/version.h"
 #include "driver/program.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
