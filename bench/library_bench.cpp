@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "driver/game_library.h"
 #include "driver/program.h"
+#include "resources/game_library.h"
 
 namespace korvel {
 namespace {

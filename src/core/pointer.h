@@ -1,4 +1,4 @@
-// Where the pointer is, in frame pixels, as the display driver last saw it
+// Where the pointer is, in frame pixels, as the platform driver last saw it
 // move or press a button; the button itself is read through the driver
 // (read_button). The drivers set it; the menu, the inventory screen, the
 // buttons, ego's walk to a click and the AGI Mouse variables read it.

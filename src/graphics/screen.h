@@ -2,7 +2,7 @@
 //
 // Drawing writes frame_buffer and calls refresh_rect (directly or through
 // put_char, restore_rect, show_game_area, ...), which pushes the rows to the
-// display driver at once and grows the dirty rectangle; flush_screen then
+// platform driver at once and grows the dirty rectangle; flush_screen then
 // makes the whole accumulated rectangle visible with one show_rect.
 //
 // Every primitive clips to the 320x200 frame: a call that reaches outside it

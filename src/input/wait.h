@@ -1,5 +1,5 @@
 // Waiting while the game stands still. Every wait is made of the same tick:
-// the display driver's next tick passes, one key is taken (0 when none
+// the platform driver's next tick passes, one key is taken (0 when none
 // came) and offered to the debug console first, and the console animates;
 // so the window and the console stay alive however long a wait lasts. The
 // poll step (input/poll_step.h) is that tick with the game's clock and

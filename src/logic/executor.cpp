@@ -39,7 +39,7 @@ int call_depth = 0;
 
 // A script that loops for a long time without waiting would leave the window
 // without its events (it could not even be closed), so every so many jumps
-// the display driver gets to handle them. The keys it queues wait as usual.
+// the platform driver gets to handle them. The keys it queues wait as usual.
 constexpr uint32_t JUMPS_BETWEEN_EVENTS = 1u << 16;
 uint32_t jumps_since_events = 0;
 

@@ -1,4 +1,4 @@
-// The poll step: once per tick of the display driver, the game clock
+// The poll step: once per tick of the platform driver, the game clock
 // advances and one key goes first to the console, then to whoever has the
 // input (the input line, a string entry, the menu, or the controllers and
 // ego's steering). The game's cycle runs between poll steps, and the waits

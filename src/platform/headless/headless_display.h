@@ -1,4 +1,4 @@
-// The headless display driver: no window and no audio, a virtual clock, keys
+// The headless platform driver: no window and no audio, a virtual clock, keys
 // and pointer events from a script, screenshots and state dumps.
 #pragma once
 

@@ -1,4 +1,4 @@
-// The desktop display driver: an SDL2 window showing the frame at scale s
+// The desktop platform driver: an SDL2 window showing the frame at scale s
 // in a 320s x 240s client area (or letterboxed in whatever size the player
 // gives the window), with keyboard and mouse input.
 //

@@ -1,4 +1,4 @@
-// The Windows display driver: a Win32 window showing the frame at scale s
+// The Windows platform driver: a Win32 window showing the frame at scale s
 // in a 320s x 240s client area from an 8-bit bottom-up DIB section, with
 // keyboard and mouse input and the 55 ms tick. Window messages, and with
 // them keys, the pointer, repaints and the wave-out refills, are handled
