@@ -6,7 +6,6 @@
 
 #include "core/game_state.h"
 #include "core/log.h"
-#include "core/pointer.h"
 #include "core/reserved.h"
 #include "core/screen_size.h"
 #include "graphics/screen.h"
