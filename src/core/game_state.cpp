@@ -1,6 +1,7 @@
 #include "core/game_state.h"
 
 #include <ctime>
+#include <random>
 
 #include "core/options.h"
 
@@ -17,7 +18,9 @@ constexpr char CIPHER_KEY[] = "Avis Durgan";
 constexpr char CIPHER_KEY_AGDS[] = "Alex Simkin";
 constexpr size_t CIPHER_KEY_LENGTH = 11;
 
-uint32_t random_state = 1;
+// Park and Miller's minimal standard generator with the multiplier 48271;
+// its state is always in 1..2147483646.
+std::minstd_rand random_engine;
 
 }  // namespace
 
@@ -41,19 +44,14 @@ void decrypt_text(uint8_t* buffer, size_t length) {
     for (size_t i = 0; i < length; ++i) buffer[i] ^= uint8_t(key[i % CIPHER_KEY_LENGTH]);
 }
 
-void seed_random_with(uint32_t t) { random_state = t % 2147483646u + 1; }
+void seed_random_with(uint32_t t) { random_engine.seed(t % 2147483646u + 1); }
 
 void seed_random() {
     if (launch.have_seed) seed_random_with(launch.seed);
     else seed_random_with(uint32_t(std::time(nullptr)));
 }
 
-// Park and Miller's minimal standard generator with the multiplier 48271,
-// stepped in 64-bit arithmetic so the product cannot overflow.
-uint32_t next_random() {
-    random_state = uint32_t((uint64_t(random_state) * 48271u) % 2147483647u);
-    return random_state;
-}
+uint32_t next_random() { return uint32_t(random_engine()); }
 
 uint32_t random_below(uint32_t n) {
     const uint32_t r = next_random();
@@ -70,7 +68,7 @@ void set_default_priority_table() {
 void reset_game_state() {
     state = game_state{};
     options = run_options{};
-    random_state = 1;
+    random_engine.seed();
 }
 
 }  // namespace korvel

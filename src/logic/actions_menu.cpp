@@ -1,7 +1,6 @@
 #include "logic/actions_menu.h"
 
 #include "core/game_state.h"
-#include "core/log.h"
 #include "input/input_mode.h"
 #include "logic/executor.h"
 #include "logic/logic.h"

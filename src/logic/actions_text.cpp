@@ -13,7 +13,7 @@
 #include "input/input_mode.h"
 #include "logic/executor.h"
 #include "objects/sprites.h"
-#include "resources/dictionary.h"
+#include "resources/parser.h"
 #include "ui/input_line.h"
 #include "ui/message_window.h"
 #include "ui/screen_shake.h"

@@ -10,7 +10,8 @@ namespace {
 
 // A view painted into the picture is recorded for saved games to paint again.
 void add_and_record(int view, int loop, int cel, int x, int y, int priority, int margin) {
-    if (add_to_picture(view, loop, cel, x, y, priority, margin)) record_added_view(view, loop, cel, x, y, priority, margin);
+    if (add_to_picture(view, loop, cel, x, y, priority, margin))
+        record_added_view(view, loop, cel, x, y, priority, margin);
 }
 
 }  // namespace

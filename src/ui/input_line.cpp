@@ -10,7 +10,7 @@
 #include "graphics/text.h"
 #include "input/input_mode.h"
 #include "input/keys.h"
-#include "resources/dictionary.h"
+#include "resources/parser.h"
 
 namespace korvel {
 

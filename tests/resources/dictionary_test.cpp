@@ -7,6 +7,7 @@
 #include "core/status.h"
 #include "driver/program.h"
 #include "resources/dictionary.h"
+#include "resources/parser.h"
 #include "support/game_folder.h"
 
 namespace korvel {
