@@ -2,7 +2,7 @@
 // the platform driver's next tick passes, one key is taken (0 when none
 // came) and offered to the debug console first, and the console animates;
 // so the window and the console stay alive however long a wait lasts. The
-// poll step (input/poll_step.h) is that tick with the game's clock and
+// poll step (ui/poll_step.h) is that tick with the game's clock and
 // input on; the key waits give the key to whoever waits instead.
 #pragma once
 

@@ -38,7 +38,7 @@ constexpr int CHOOSER_VISIBLE_ROWS = 17;
 // parent, then the subfolders by name, hidden ones left out) with the row
 // of the folder named selecting selected.
 void enter_folder(folder_chooser& chooser, const std::string& folder, const std::string& select = "");
-// Lists the games of the library folder by title (driver/game_library.h).
+// Lists the games of the library folder by title (resources/game_library.h).
 void enter_library(folder_chooser& chooser, const std::string& folder);
 // Starts in the library when one is given and still a folder; else in the
 // parent of the folder (or zip archive) last, with last selected; in the
