@@ -26,6 +26,8 @@ std::string environment_value(const char* name) {
 
 void use_plain_line_ends() {}
 
+std::vector<std::string> program_arguments(int argc, char** argv) { return {argv, argv + argc}; }
+
 std::string program_path() {
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);

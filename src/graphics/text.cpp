@@ -113,6 +113,8 @@ void print_status(const char* format, ...) {
 }
 
 void draw_status_line() {
+    // The menu bar has the top row while the menu has the input.
+    if (state.input_mode == input_menu) return;
     if (position_shown) {
         const anim_object& ego = state.anim_objects[EGO];
         const int my = pointer().y >= 8 && pointer().y <= 175 ? pointer().y - 8 : 999;
@@ -138,10 +140,13 @@ void clear_lines(int top, int bottom, int colour) {
 void refresh_lines(int top, int bottom) {
     refresh_rect(0, CELL * top, FRAME_WIDTH - 1, CELL * bottom + CELL - 1);
 }
+
 int show_position() { return position_shown; }
 void set_show_position(int on) { position_shown = on; }
 
 std::optional<std::string> status_line_text() { return status_text; }
+
+void start_game_text() { status_text.reset(); }
 
 void reset_text_state() {
     position_shown = 0;

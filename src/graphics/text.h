@@ -55,5 +55,8 @@ void refresh_lines(int top, int bottom);
 std::optional<std::string> status_line_text();
 
 void reset_text_state();
+// A game's start, the first or after a restart: no status line (nor a
+// message window, start_game_windows).
+void start_game_text();
 
 }  // namespace korvel

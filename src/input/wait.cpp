@@ -14,14 +14,18 @@ wait_console console;
 
 void set_wait_console(const wait_console& given) { console = given; }
 
+void tell_console_chooser_shown(bool on) {
+    if (console.chooser_shown) console.chooser_shown(on);
+}
+
 bool wait_tick_step(const wait_steps& steps) {
     platform().wait_tick();
     if (steps.after_tick) steps.after_tick();
     int key = poll_key();
     if (steps.first_look) key = steps.first_look(key);
-    const bool console_took = steps.with_console && console.take_key && console.take_key(key);
+    const bool console_took = console.take_key && console.take_key(key);
     const bool done = steps.take_key && steps.take_key(key, console_took);
-    if (steps.with_console && console.tick) console.tick();
+    if (console.tick) console.tick();
     if (steps.end_of_tick) steps.end_of_tick();
     return done;
 }

@@ -22,9 +22,6 @@ struct wait_steps {
     std::function<bool(int key, bool console_took)> take_key = {};
     // Closes the tick, after the console has animated.
     std::function<void()> end_of_tick = {};
-    // The folder chooser, shown before any game runs, waits without the
-    // console: its keys all go to the chooser.
-    bool with_console = true;
 };
 
 // The debug console's part in every wait. The console sits above the waits
@@ -32,8 +29,12 @@ struct wait_steps {
 struct wait_console {
     bool (*take_key)(int key) = nullptr;  // true when the console took the key
     void (*tick)() = nullptr;             // slides and blinks it, once a tick
+    // The folder chooser comes up (on) or goes (console_for_chooser).
+    void (*chooser_shown)(bool on) = nullptr;
 };
 void set_wait_console(const wait_console& console);
+// Tells the console that the folder chooser comes up or goes.
+void tell_console_chooser_shown(bool on);
 
 // One tick of a wait; true when take_key ended the wait.
 bool wait_tick_step(const wait_steps& steps);

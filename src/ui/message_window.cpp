@@ -262,4 +262,9 @@ int64_t messages_dropped() { return window.dropped; }
 
 void reset_message_window_state() { window = window_record{}; }
 
+void start_game_windows() {
+    window.saved.clear();
+    window.text.reset();
+}
+
 }  // namespace korvel
