@@ -47,6 +47,13 @@ inline std::string join_path(std::string_view folder, std::string_view name) {
 // The environment variable's value, "" when it is not set.
 std::string environment_value(const char* name);
 
+// Names the local time zone in TZ when it is unset. glibc looks at
+// /etc/localtime again at every time conversion while TZ is unset, and
+// libzip converts the date of each member as it reads a zip's directory: a
+// stat for each member, a fifth of a second for 100,000. The same zone,
+// named, is read once. Windows' C library has no such cost.
+void name_the_time_zone();
+
 // Standard output and error as plain bytes: on Windows their text mode
 // would turn each line end into a carriage return and a line feed.
 void use_plain_line_ends();

@@ -97,6 +97,8 @@ bool is_absolute_path(std::string_view path) {
 
 size_t last_separator(std::string_view path) { return path.find_last_of("/\\"); }
 
+void name_the_time_zone() {}
+
 // The process's own environment, which SetEnvironmentVariable changes and
 // started programs inherit (the C library keeps a copy of its own).
 std::string environment_value(const char* name) {
