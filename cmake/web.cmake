@@ -26,13 +26,17 @@ file(CREATE_LINK ${KORVEL_JSON_INCLUDE}/nlohmann ${KORVEL_HOST_HEADERS}/nlohmann
 file(GLOB_RECURSE KORVEL_WEB_SOURCES CONFIGURE_DEPENDS src/*.cpp)
 list(FILTER KORVEL_WEB_SOURCES EXCLUDE REGEX ".*/src/platform/sdl/.*")
 list(FILTER KORVEL_WEB_SOURCES EXCLUDE REGEX ".*/src/platform/win32/(win32_display|waveout_audio|win32_chooser)\\.cpp$")
-list(FILTER KORVEL_WEB_SOURCES EXCLUDE REGEX ".*/src/(core|resources)/.*_win32\\.cpp$")
+# The POSIX half of the file layer, and libzip linked in as the Windows
+# build links it: a page has no library to load.
+list(FILTER KORVEL_WEB_SOURCES EXCLUDE REGEX ".*/src/(core|resources)/.*_(win32|posix)\\.cpp$")
+list(APPEND KORVEL_WEB_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/src/core/file_system_posix.cpp
+                               ${CMAKE_CURRENT_SOURCE_DIR}/src/resources/zip_library_win32.cpp)
 
 add_executable(korvel ${KORVEL_WEB_SOURCES})
 set_target_properties(korvel PROPERTIES SUFFIX ".js")
-target_include_directories(korvel PRIVATE src)
+configure_file(cmake/version.h.in ${CMAKE_CURRENT_BINARY_DIR}/generated/core/version.h @ONLY)
+target_include_directories(korvel PRIVATE src ${CMAKE_CURRENT_BINARY_DIR}/generated)
 target_include_directories(korvel SYSTEM PRIVATE ${KORVEL_HOST_HEADERS} ${KORVEL_ZIP_ROOT}/include)
-target_compile_definitions(korvel PRIVATE KORVEL_VERSION="${PROJECT_VERSION}")
 target_compile_options(korvel PRIVATE -fexceptions)
 target_link_libraries(korvel PRIVATE ${KORVEL_ZIP_ROOT}/lib/libzip.a ${KORVEL_ZIP_ROOT}/lib/libz.a)
 # asyncify lets every wait hand the thread back to the browser and resume

@@ -2,7 +2,7 @@
 
 #include <emscripten.h>
 
-#include "console/console.h"
+#include "core/log.h"
 #include "core/status.h"
 
 namespace korvel {

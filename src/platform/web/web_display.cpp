@@ -7,12 +7,12 @@
 #include <cstring>
 #include <string>
 
-#include "console/console.h"
 #include "core/failure.h"
+#include "core/log.h"
+#include "core/pointer.h"
 #include "core/status.h"
 #include "core/ticks.h"
 #include "input/keys.h"
-#include "input/pointer.h"
 #include "platform/platform.h"
 #include "platform/web/web_keys.h"
 #include "sound/sound.h"

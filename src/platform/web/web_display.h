@@ -13,14 +13,14 @@
 #include <array>
 #include <cstdint>
 
-#include "graphics/gfx_driver.h"
+#include "core/platform_driver.h"
 #include "graphics/screen.h"
 #include "platform/key_queue.h"
 #include "platform/pointer_button.h"
 
 namespace korvel {
 
-class web_display final : public gfx_driver {
+class web_display final : public platform_driver {
 public:
     web_display() = default;
     ~web_display() override;
