@@ -122,71 +122,58 @@ enable_source_packages() {
     "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -q
 }
 
-# Debian builds zlib and libzip for Linux only: the Windows build's are
-# built from Debian's own source packages with MinGW, once, into the build
-# tree (zlib's few files that libzip calls, and libzip without its tools,
-# tests and optional codecs, its encryption on Windows' own cryptography,
-# so an encrypted member is told from a plain one as on Linux).
-zip_root="$windows_dir/zip-libraries"
-build_windows_zip_libraries() {
-    [ -f "$zip_root/lib/libzip.a" ] && [ -f "$zip_root/lib/libz.a" ] && return 0
+# Debian builds zlib and libzip for Linux only: the Windows and web builds'
+# are built from Debian's own source packages, once, into the build tree
+# (zlib's few files that libzip calls, and libzip without its tools, tests
+# and optional codecs).
+#   build_zip_libraries ROOT WHAT CC AR LAUNCHER [LIBZIP CMAKE OPTIONS...]
+# LAUNCHER runs libzip's cmake (emcmake), or is empty.
+build_zip_libraries() {
+    local root=$1 what=$2 cc=$3 ar=$4 launcher=$5
+    shift 5
+    [ -f "$root/lib/libzip.a" ] && [ -f "$root/lib/libz.a" ] && return 0
     local started=$SECONDS
     enable_source_packages
-    rm -rf "$zip_root"
-    mkdir -p "$zip_root/src" "$zip_root/lib" "$zip_root/include" "$zip_root/zlib-objects"
-    (cd "$zip_root/src" && apt-get source -q libzip zlib >"$zip_root/apt-get-source.log" 2>&1) \
-        || { cat "$zip_root/apt-get-source.log"; return 1; }
+    rm -rf "$root"
+    mkdir -p "$root/src" "$root/lib" "$root/include" "$root/zlib-objects"
+    (cd "$root/src" && apt-get source -q libzip zlib >"$root/apt-get-source.log" 2>&1) \
+        || { cat "$root/apt-get-source.log"; return 1; }
     local zlib libzip file
-    zlib=$(echo "$zip_root"/src/zlib-*/) libzip=$(echo "$zip_root"/src/libzip-*/)
+    zlib=$(echo "$root"/src/zlib-*/) libzip=$(echo "$root"/src/libzip-*/)
     for file in adler32 crc32 deflate inflate inffast inftrees trees zutil compress uncompr; do
-        x86_64-w64-mingw32-gcc-posix -O2 -c "$zlib/$file.c" -o "$zip_root/zlib-objects/$file.o"
+        "$cc" -O2 -c "$zlib/$file.c" -o "$root/zlib-objects/$file.o"
     done
-    x86_64-w64-mingw32-ar rcs "$zip_root/lib/libz.a" "$zip_root"/zlib-objects/*.o
-    cp "$zlib/zlib.h" "$zlib/zconf.h" "$zip_root/include/"
-    cmake -S "$libzip" -B "$zip_root/libzip-build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake" \
-        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$zip_root" -DBUILD_SHARED_LIBS=OFF \
+    "$ar" rcs "$root/lib/libz.a" "$root"/zlib-objects/*.o
+    cp "$zlib/zlib.h" "$zlib/zconf.h" "$root/include/"
+    ${launcher:+"$launcher"} cmake -S "$libzip" -B "$root/libzip-build" -G Ninja \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$root" -DBUILD_SHARED_LIBS=OFF \
         -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF \
         -DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF -DENABLE_ZSTD=OFF -DENABLE_GNUTLS=OFF -DENABLE_MBEDTLS=OFF \
-        -DENABLE_OPENSSL=OFF -DENABLE_COMMONCRYPTO=OFF -DENABLE_WINDOWS_CRYPTO=ON \
-        -DZLIB_INCLUDE_DIR="$zip_root/include" -DZLIB_LIBRARY="$zip_root/lib/libz.a" >"$zip_root/libzip-configure.log" 2>&1
-    cmake --build "$zip_root/libzip-build" >/dev/null
-    cmake --install "$zip_root/libzip-build" >/dev/null
-    echo "zlib and libzip for MinGW, from Debian's source packages: $((SECONDS - started)) s"
+        -DENABLE_OPENSSL=OFF -DENABLE_COMMONCRYPTO=OFF "$@" \
+        -DZLIB_INCLUDE_DIR="$root/include" -DZLIB_LIBRARY="$root/lib/libz.a" >"$root/libzip-configure.log" 2>&1 \
+        || { cat "$root/libzip-configure.log"; return 1; }
+    cmake --build "$root/libzip-build" -j 6 >/dev/null
+    cmake --install "$root/libzip-build" >/dev/null
+    echo "zlib and libzip for $what, from Debian's source packages: $((SECONDS - started)) s"
 }
 
-# The web build's zlib and libzip, from the same source packages, built
-# once with emscripten into the build tree (no crypto library there: an
-# encrypted member is refused as one libzip cannot read). CMake's check of
-# type sizes cannot run a wasm program, so wasm32's are given.
+# Windows' libzip encrypts with Windows' own cryptography, so an encrypted
+# member is told from a plain one as on Linux.
+zip_root="$windows_dir/zip-libraries"
+build_windows_zip_libraries() {
+    build_zip_libraries "$zip_root" MinGW x86_64-w64-mingw32-gcc-posix x86_64-w64-mingw32-ar "" \
+        -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake" -DENABLE_WINDOWS_CRYPTO=ON
+}
+
+# The web build's has no crypto library (an encrypted member is refused as
+# one libzip cannot read). CMake's check of type sizes cannot run a wasm
+# program, so wasm32's are given.
 web_dir="$here/build/web"
 web_zip_root="$web_dir/zip-libraries"
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 build_web_zip_libraries() {
-    [ -f "$web_zip_root/lib/libzip.a" ] && [ -f "$web_zip_root/lib/libz.a" ] && return 0
-    local started=$SECONDS
-    enable_source_packages
-    rm -rf "$web_zip_root"
-    mkdir -p "$web_zip_root/src" "$web_zip_root/lib" "$web_zip_root/include" "$web_zip_root/zlib-objects"
-    (cd "$web_zip_root/src" && apt-get source -q libzip zlib >"$web_zip_root/apt-get-source.log" 2>&1) \
-        || { cat "$web_zip_root/apt-get-source.log"; return 1; }
-    local zlib libzip file
-    zlib=$(echo "$web_zip_root"/src/zlib-*/) libzip=$(echo "$web_zip_root"/src/libzip-*/)
-    for file in adler32 crc32 deflate inflate inffast inftrees trees zutil compress uncompr; do
-        emcc -O2 -c "$zlib/$file.c" -o "$web_zip_root/zlib-objects/$file.o"
-    done
-    emar rcs "$web_zip_root/lib/libz.a" "$web_zip_root"/zlib-objects/*.o
-    cp "$zlib/zlib.h" "$zlib/zconf.h" "$web_zip_root/include/"
-    emcmake cmake -S "$libzip" -B "$web_zip_root/libzip-build" -G Ninja \
-        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$web_zip_root" -DBUILD_SHARED_LIBS=OFF \
-        -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF \
-        -DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF -DENABLE_ZSTD=OFF -DENABLE_GNUTLS=OFF -DENABLE_MBEDTLS=OFF \
-        -DENABLE_OPENSSL=OFF -DENABLE_COMMONCRYPTO=OFF -DENABLE_WINDOWS_CRYPTO=OFF \
-        -DHAVE_SIZEOF_OFF_T=TRUE -DSIZEOF_OFF_T=8 -DHAVE_SIZEOF_SIZE_T=TRUE -DSIZEOF_SIZE_T=4 \
-        -DZLIB_INCLUDE_DIR="$web_zip_root/include" -DZLIB_LIBRARY="$web_zip_root/lib/libz.a" >"$web_zip_root/libzip-configure.log" 2>&1 \
-        || { cat "$web_zip_root/libzip-configure.log"; return 1; }
-    cmake --build "$web_zip_root/libzip-build" -j 6 >/dev/null
-    cmake --install "$web_zip_root/libzip-build" >/dev/null
-    echo "zlib and libzip for emscripten, from Debian's source packages: $((SECONDS - started)) s"
+    build_zip_libraries "$web_zip_root" emscripten emcc emar emcmake -DENABLE_WINDOWS_CRYPTO=OFF \
+        -DHAVE_SIZEOF_OFF_T=TRUE -DSIZEOF_OFF_T=8 -DHAVE_SIZEOF_SIZE_T=TRUE -DSIZEOF_SIZE_T=4
 }
 
 # The page: the interpreter built with emscripten, the demo game made by

@@ -253,28 +253,10 @@ void sdl_display::write_row(int x, int y, int len, const uint8_t* source) {
 // Only the pixels that differ from what is shown are drawn; a refresh that
 // changed nothing (ego standing still is redrawn every cycle) draws nothing.
 int sdl_display::show_rect(int x1, int y1, int x2, int y2) {
-    x1 = std::clamp(x1, 0, FRAME_WIDTH - 1);
-    x2 = std::clamp(x2, 0, FRAME_WIDTH - 1);
-    y1 = std::clamp(y1, 0, FRAME_HEIGHT - 1);
-    y2 = std::clamp(y2, 0, FRAME_HEIGHT - 1);
     // The console may report while the window is still being made.
-    if (!ready || x1 > x2 || y1 > y2) return STATUS_OK;
-    box changed{FRAME_WIDTH, FRAME_HEIGHT, -1, -1};
-    const size_t len = size_t(x2 - x1 + 1);
-    for (int y = y1; y <= y2; ++y) {
-        uint8_t* now = &frame[size_t(y * FRAME_WIDTH + x1)];
-        uint8_t* before = &shown[size_t(y * FRAME_WIDTH + x1)];
-        if (std::memcmp(now, before, len) == 0) continue;
-        size_t first = 0, last = len - 1;
-        while (now[first] == before[first]) ++first;
-        while (now[last] == before[last]) --last;
-        std::copy(now + first, now + last + 1, before + first);
-        changed.x1 = std::min(changed.x1, x1 + int(first));
-        changed.x2 = std::max(changed.x2, x1 + int(last));
-        changed.y1 = std::min(changed.y1, y);
-        changed.y2 = y;
-    }
-    if (changed.y2 >= 0) draw_box(changed);
+    if (!ready) return STATUS_OK;
+    const box changed = take_changes(frame, shown, x1, y1, x2, y2);
+    if (!changed.empty()) draw_box(changed);
     return STATUS_OK;
 }
 

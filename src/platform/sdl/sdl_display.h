@@ -22,6 +22,7 @@
 
 #include "core/platform_driver.h"
 #include "graphics/screen.h"
+#include "platform/frame_changes.h"
 #include "platform/key_queue.h"
 #include "platform/pointer_button.h"
 #include "platform/renderer_choice.h"
@@ -64,9 +65,7 @@ private:
         void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
         void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
     };
-    struct box {
-        int x1, y1, x2, y2;  // frame pixels, inclusive
-    };
+    using box = changed_box;
 
     int fail(const char* call);
     int fail_because(const std::string& cause);
@@ -101,8 +100,8 @@ private:
     int window_w = 0, window_h = 0;  // in pixels
     frame_rect area;
     std::vector<int> source_column, source_row;  // the frame pixel each window pixel of area shows
-    std::array<uint8_t, FRAME_WIDTH * FRAME_HEIGHT> frame = {};  // as written
-    std::array<uint8_t, FRAME_WIDTH * FRAME_HEIGHT> shown = {};  // as on the screen
+    frame_plane frame = {};  // as written
+    frame_plane shown = {};  // as on the screen
     std::vector<uint32_t> texels;  // the renderer's frame, converted
     std::vector<SDL_Vertex> strips;  // the renderer's frame rows, four corners each
     std::vector<int> strip_corners;  // two triangles a row

@@ -4,7 +4,6 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "core/failure.h"
@@ -137,34 +136,17 @@ void web_display::write_row(int x, int y, int len, const uint8_t* source) {
     std::copy_n(source, len, &frame[size_t(y * FRAME_WIDTH + x)]);
 }
 
-// Only the pixels that differ from what the canvas shows are converted, and
-// the rectangle around them sent; ego standing still sends nothing.
+// Only the rectangle around what changed is converted and sent.
 int web_display::show_rect(int x1, int y1, int x2, int y2) {
-    x1 = std::clamp(x1, 0, FRAME_WIDTH - 1);
-    x2 = std::clamp(x2, 0, FRAME_WIDTH - 1);
-    y1 = std::clamp(y1, 0, FRAME_HEIGHT - 1);
-    y2 = std::clamp(y2, 0, FRAME_HEIGHT - 1);
-    if (!open || x1 > x2 || y1 > y2) return STATUS_OK;
-    int left = FRAME_WIDTH, right = -1, top = -1, bottom = -1;
-    const size_t len = size_t(x2 - x1 + 1);
-    for (int y = y1; y <= y2; ++y) {
-        const size_t row = size_t(y * FRAME_WIDTH + x1);
-        const uint8_t* now = &frame[row];
-        uint8_t* before = &shown[row];
-        if (std::memcmp(now, before, len) == 0) continue;
-        size_t first = 0, last = len - 1;
-        while (now[first] == before[first]) ++first;
-        while (now[last] == before[last]) --last;
-        for (size_t i = first; i <= last; ++i) {
-            before[i] = now[i];
-            pixels[row + i] = colours[now[i]];
+    if (!open) return STATUS_OK;
+    const changed_box changed = take_changes(frame, shown, x1, y1, x2, y2);
+    if (changed.empty()) return STATUS_OK;
+    for (int y = changed.y1; y <= changed.y2; ++y)
+        for (int x = changed.x1; x <= changed.x2; ++x) {
+            const size_t at = size_t(y * FRAME_WIDTH + x);
+            pixels[at] = colours[shown[at]];
         }
-        left = std::min(left, x1 + int(first));
-        right = std::max(right, x1 + int(last));
-        if (top < 0) top = y;
-        bottom = y;
-    }
-    if (bottom >= 0) page_put_pixels(pixels.data(), left, top, right - left + 1, bottom - top + 1);
+    page_put_pixels(pixels.data(), changed.x1, changed.y1, changed.x2 - changed.x1 + 1, changed.y2 - changed.y1 + 1);
     return STATUS_OK;
 }
 

@@ -15,6 +15,7 @@
 
 #include "core/platform_driver.h"
 #include "graphics/screen.h"
+#include "platform/frame_changes.h"
 #include "platform/key_queue.h"
 #include "platform/pointer_button.h"
 
@@ -51,8 +52,8 @@ private:
 
     bool open = false;
     std::array<uint32_t, PALETTE_SIZE * 8> colours{};  // RGBA as the canvas stores it, byte i shows i mod 32
-    std::array<uint8_t, FRAME_WIDTH * FRAME_HEIGHT> frame{};
-    std::array<uint8_t, FRAME_WIDTH * FRAME_HEIGHT> shown{};
+    frame_plane frame{};  // as written
+    frame_plane shown{};  // as the canvas shows it
     std::array<uint32_t, FRAME_WIDTH * FRAME_HEIGHT> pixels{};
     key_queue keys;
     pointer_button button;
