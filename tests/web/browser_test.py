@@ -7,9 +7,10 @@ its DevTools protocol, served from 127.0.0.1.
 The demo's first room must appear in the canvas (at least 8 colours) and
 match the desktop build's headless shot of the room; "look" and Enter must
 bring up a message box; a saved game must survive a reload; a version 2
-game zipped beside index.html must play through ?game=, and the same zip
-opened through the page's file input; a ?game= file that is missing must
-say so on the page. Ends with 0 when all pass, 1 when one fails, 77 when
+game zipped beside index.html must play through ?game=, the same zip
+opened through the page's file input and its folder through Open folder;
+a ?game= file that is missing or on another site, a zip without a game, a
+200 MB upload and a truncated korvel.wasm must each say so on the page. Ends with 0 when all pass, 1 when one fails, 77 when
 chromium is missing."""
 
 import argparse
@@ -253,12 +254,17 @@ def run_checks(page, browser, url, game, served, korvel, scratch):
         page.wait_for("location.search.indexOf('opened=') >= 0", 5)
         first_room(page, url + "index.html?opened=demoquest.zip" if "opened=" not in page.evaluate("location.search")
                    else page.evaluate("location.href"), "a zip opened through the page's file input plays")
+        choose_file(page, game, "#open-folder")
+        page.wait_for("location.search === '?opened=demoquest'", 5)
+        first_room(page, url + "index.html?opened=demoquest", "a folder opened through the page plays")
+        check("the page names the opened folder",
+              page.evaluate("document.getElementById('message').textContent") == "Playing demoquest")
 
 
-def choose_file(page, path):
-    """The player picks a file in the page's Open game input."""
+def choose_file(page, path, selector="#open-game"):
+    """The player picks a file (or a folder) in one of the page's inputs."""
     node = page.send("DOM.querySelector", nodeId=page.send("DOM.getDocument")["root"]["nodeId"],
-                     selector="#open-game")["nodeId"]
+                     selector=selector)["nodeId"]
     page.send("DOM.setFileInputFiles", nodeId=node, files=[path])
 
 

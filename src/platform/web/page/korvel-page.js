@@ -141,28 +141,65 @@
     play('/korvel/demo', 'the demo');
   }
 
-  // A game opened by the player is kept in storage and played after a
-  // reload, so every game starts in a fresh interpreter.
-  function openZip(file) {
-    if (!file) return;
-    if (file.size > LARGEST_ZIP) {
-      say(file.name + ' is ' + Math.round(file.size / 1048576) + ' MB, larger than any game Korvel plays (64 MB at most)', true);
-      return;
-    }
-    file.arrayBuffer().then(function (buffer) {
-      var name = safeName(file.name);
+  function removeAll(path) {
+    FS.readdir(path).forEach(function (name) {
+      if (name === '.' || name === '..') return;
+      var full = path + '/' + name;
+      if (FS.isDir(FS.stat(full).mode)) {
+        removeAll(full);
+        FS.rmdir(full);
+      } else {
+        FS.unlink(full);
+      }
+    });
+  }
+
+  function tooLarge(name, size) {
+    say(name + ' is ' + Math.round(size / 1048576) + ' MB, larger than any game Korvel plays (64 MB at most)', true);
+  }
+
+  // A game opened by the player (a zip, or a folder's files with their
+  // paths below it) is kept in storage and played after a reload, so every
+  // game starts in a fresh interpreter.
+  function keepOpened(name, files) {
+    if (!storageWorks) { say('This browser keeps nothing for the page: ' + name + ' cannot be opened here', true); return; }
+    Promise.all(files.map(function (file) { return file.data.arrayBuffer(); })).then(function (buffers) {
       try { FS.mkdir(OPENED); } catch (e) {}
-      FS.readdir(OPENED).forEach(function (old) { if (old !== '.' && old !== '..') FS.unlink(OPENED + '/' + old); });
-      FS.writeFile(OPENED + '/' + name, new Uint8Array(buffer));
-      var go = function () { location.href = location.pathname + '?opened=' + encodeURIComponent(name); };
-      if (!storageWorks) { say('This browser keeps nothing for the page: ' + name + ' cannot be opened here', true); return; }
+      removeAll(OPENED);
+      files.forEach(function (file, i) {
+        var path = OPENED, parts = file.path.split('/').map(safeName);
+        parts.slice(0, -1).forEach(function (part) {
+          path += '/' + part;
+          try { FS.mkdir(path); } catch (e) {}
+        });
+        FS.writeFile(path + '/' + parts[parts.length - 1], new Uint8Array(buffers[i]));
+      });
       syncing = false;
       FS.syncfs(false, function (error) {
         if (error) { say('This browser refused to keep ' + name + ': ' + error, true); return; }
-        go();
+        location.href = location.pathname + '?opened=' + encodeURIComponent(name);
       });
-    }, function (error) { say('Could not read ' + file.name + ': ' + error.message, true); });
+    }, function (error) { say('Could not read ' + name + ': ' + error.message, true); });
   }
+
+  function openZip(file) {
+    if (!file) return;
+    if (file.size > LARGEST_ZIP) { tooLarge(file.name, file.size); return; }
+    keepOpened(safeName(file.name), [{ path: safeName(file.name), data: file }]);
+  }
+
+  // A folder comes as its files, each with its path from the folder's name.
+  function openFolder(list) {
+    var files = Array.prototype.slice.call(list);
+    if (!files.length) return;
+    var name = safeName(files[0].webkitRelativePath.split('/')[0]);
+    var size = files.reduce(function (sum, file) { return sum + file.size; }, 0);
+    if (size > LARGEST_ZIP) { tooLarge(name, size); return; }
+    keepOpened(name, files.map(function (file) { return { path: file.webkitRelativePath, data: file }; }));
+  }
+  document.getElementById('open-folder').addEventListener('change', function (event) {
+    openFolder(event.target.files);
+  });
   document.getElementById('open-game').addEventListener('change', function (event) {
     openZip(event.target.files[0]);
   });
