@@ -8,7 +8,7 @@
 #include <string>
 
 #include "driver/game_library.h"
-#include "driver/program.h"
+#include "support/fresh_start.h"
 
 namespace korvel {
 namespace {
@@ -29,7 +29,7 @@ struct scratch {
 };
 
 void BM_LibraryOfTenThousandFolders(benchmark::State& run) {
-    reset_process_state();
+    start_fresh();
     scratch lib;
     for (int i = 0; i < 10000; ++i) fs::create_directories(lib.path / ("folder" + std::to_string(i)) / "inner");
     for (auto _ : run) {

@@ -19,6 +19,7 @@
 #include "core/status.h"
 #include "driver/cycle.h"
 #include "driver/program.h"
+#include "support/fresh_start.h"
 #include "graphics/gfx_driver.h"
 #include "graphics/screen.h"
 #include "input/poll_step.h"
@@ -58,7 +59,7 @@ constexpr int SETTLE_CYCLES = 200;
 constexpr int START_CYCLES = 5000;
 
 bool enter_room(const benchmark_room& where) {
-    reset_process_state();
+    start_fresh();
     register_console_commands();  // the loading lines stay in the log
     std::string folder = shared_game(where.game);
     if (detect_game(&folder) != STATUS_OK || load_game() != STATUS_OK) return false;

@@ -2,12 +2,12 @@
 
 #include <ctime>
 
+#include "core/context.h"
 #include "core/options.h"
 
 namespace korvel {
 
-game_state state;
-run_options options;
+// Per process: how the program was started (options.h).
 launch_settings launch;
 
 namespace {
@@ -16,8 +16,6 @@ namespace {
 constexpr char CIPHER_KEY[] = "Avis Durgan";
 constexpr char CIPHER_KEY_AGDS[] = "Alex Simkin";
 constexpr size_t CIPHER_KEY_LENGTH = 11;
-
-uint32_t random_state = 1;
 
 }  // namespace
 
@@ -41,7 +39,7 @@ void decrypt_text(uint8_t* buffer, size_t length) {
     for (size_t i = 0; i < length; ++i) buffer[i] ^= uint8_t(key[i % CIPHER_KEY_LENGTH]);
 }
 
-void seed_random_with(uint32_t t) { random_state = t % 2147483646u + 1; }
+void seed_random_with(uint32_t t) { ctx().random_state = t % 2147483646u + 1; }
 
 void seed_random() {
     if (launch.have_seed) seed_random_with(launch.seed);
@@ -51,8 +49,8 @@ void seed_random() {
 // Park and Miller's minimal standard generator with the multiplier 48271,
 // stepped in 64-bit arithmetic so the product cannot overflow.
 uint32_t next_random() {
-    random_state = uint32_t((uint64_t(random_state) * 48271u) % 2147483647u);
-    return random_state;
+    ctx().random_state = uint32_t((uint64_t(ctx().random_state) * 48271u) % 2147483647u);
+    return ctx().random_state;
 }
 
 uint32_t random_below(uint32_t n) {
@@ -65,12 +63,6 @@ void set_default_priority_table() {
         const int band = y / 12 + 1;
         state.priority_table[y] = uint8_t(band < 4 ? 4 : band);
     }
-}
-
-void reset_game_state() {
-    state = game_state{};
-    options = run_options{};
-    random_state = 1;
 }
 
 }  // namespace korvel

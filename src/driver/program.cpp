@@ -115,8 +115,6 @@ int load_for_console(std::string& cause) {
     return status;
 }
 
-void connect_console() { set_console_hooks({detect_for_console, load_for_console}); }
-
 // The shell's folder browser on Windows, Korvel's own in the window elsewhere.
 std::string run_desktop_chooser() {
 #ifdef _WIN32
@@ -193,6 +191,8 @@ int run_on_display(int detected) {
 }
 
 }  // namespace
+
+void connect_console() { set_console_hooks({detect_for_console, load_for_console}); }
 
 void choose_palette() {
     const std::string name = launch.palette.empty() ? read_setting("Palette") : launch.palette;
@@ -315,36 +315,6 @@ int run_program() {
         status = end.status;
     }
     return shut_down(status);
-}
-
-void reset_process_state() {
-    reset_game_state();
-    reset_failure_state();
-    reset_tick_count();
-    state.listed_version = -1;  // no game yet, so nothing to warn about
-    reset_game_clock();
-    reset_input_mode_state();
-    reset_pointer_state();
-    reset_executor_state();
-    reset_screen_state();
-    reset_text_state();
-    reset_menu_state();
-    reset_console_state();
-    reset_console_commands();
-    connect_console();
-    reset_sound_state();
-    reset_sprite_state();
-    reset_input_line_state();
-    reset_input_actions_state();
-    free_objects();
-    free_dictionary();
-    free_replay_list();
-    v2_loader().version = 0;
-    v3_loader().version = 0;
-    set_current_loader(nullptr);
-    close_game_archive();
-    install_gfx_driver(nullptr);
-    launch = launch_settings{};
 }
 
 }  // namespace korvel

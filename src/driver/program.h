@@ -21,12 +21,13 @@ int load_game();
 int unload_game();
 void unload_all_resources();
 
+// Gives the console's load command the program's detect_game and
+// load_game.
+void connect_console();
+
 // Sets the palette from --palette, else from Palette= in the settings,
 // else korvel; a stored name that is neither is said on the console and
 // korvel is used.
 void choose_palette();
-
-// Resets every subsystem's process state, so each test starts clean.
-void reset_process_state();
 
 }  // namespace korvel

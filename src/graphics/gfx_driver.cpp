@@ -5,6 +5,7 @@
 namespace korvel {
 
 namespace {
+// Per process: the platform's display driver, installed at start-up.
 std::unique_ptr<gfx_driver> installed;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "console/console.h"
+#include "core/context.h"
 #include "core/game_state.h"
 #include "core/reserved.h"
 #include "graphics/colours.h"
@@ -22,7 +23,7 @@ namespace korvel {
 
 namespace {
 
-int position_shown = 0;
+text_record& texts() { return ctx().text; }
 
 constexpr int CELL = 8;
 constexpr int SCREEN_COLUMNS = FRAME_WIDTH / CELL;
@@ -44,18 +45,6 @@ constexpr int CENTRE_HEIGHT = 184;
 constexpr int BUTTON_MARGIN = 20;
 constexpr int BUTTON_SPAN = 39;
 
-// The status line's text while it is on the screen.
-std::optional<std::string> status_text;
-
-// The message window's pixels underneath, its text, and the texts shown.
-struct window_record {
-    std::vector<uint8_t> saved;
-    std::optional<std::string> text;
-    std::deque<std::string> history;
-    int64_t dropped = 0;  // older texts no longer in history
-};
-
-window_record window;
 
 bool line_end_code(uint8_t code) { return code >= 4 && code <= 31; }
 
@@ -137,12 +126,12 @@ void print_status(const char* format, ...) {
     va_start(args, format);
     std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
-    status_text = line;
+    texts().status_text = line;
     put_text_at(line, 0, 0, state.status_row, STATUS_LENGTH, BLACK, WHITE);
 }
 
 void draw_status_line() {
-    if (position_shown) {
+    if (texts().position_shown) {
         const anim_object& ego = state.anim_objects[EGO];
         const int my = pointer().y >= 8 && pointer().y <= 175 ? pointer().y - 8 : 999;
         print_status("%3d(%03d) %3d,%3d(%3d,%3d)               ", get_var(VAR_ROOM), get_var(VAR_PREVIOUS_ROOM), ego.x, ego.y,
@@ -151,7 +140,7 @@ void draw_status_line() {
         // Row 0 whatever the status row is, as the games expect.
         clear_lines(0, 0, BLACK);
         refresh_lines(0, 0);
-        status_text.reset();
+        texts().status_text.reset();
     } else {
         char score[STATUS_LENGTH + 1];
         std::snprintf(score, sizeof score, " Score:%i of %-3i", get_var(VAR_SCORE), get_var(VAR_MAX_SCORE));
@@ -212,10 +201,10 @@ std::string window_lines(std::string_view text, int& width) {
 }
 
 void remember_message(const std::string& lines) {
-    window.history.push_back(lines);
-    if (window.history.size() <= MESSAGE_HISTORY_ENTRIES) return;
-    window.history.pop_front();
-    if (window.dropped++ == 0) console_print("open_window: message history full, oldest messages dropped\n");
+    texts().window.history.push_back(lines);
+    if (texts().window.history.size() <= MESSAGE_HISTORY_ENTRIES) return;
+    texts().window.history.pop_front();
+    if (texts().window.dropped++ == 0) console_print("open_window: message history full, oldest messages dropped\n");
 }
 
 // The edge of a box of that length, moved back inside the frame if needed.
@@ -244,11 +233,11 @@ void open_window(std::string_view text, int row, int column, int width) {
     state.window_y1 = y1;
     state.window_x2 = x1 + w - 1;
     state.window_y2 = y1 + h - 1;
-    window.saved.assign(size_t(w) * size_t(h), 0);
-    save_rect(x1, y1, state.window_x2, state.window_y2, window.saved.data());
+    texts().window.saved.assign(size_t(w) * size_t(h), 0);
+    save_rect(x1, y1, state.window_x2, state.window_y2, texts().window.saved.data());
     draw_box(x1, y1, state.window_x2, state.window_y2, WINDOW_INSET);
     put_text(TEXT_FRAME_NO_FLUSH, lines, 0, x1 + CELL, y1 + CELL, text_width + 1, 0, 7);
-    window.text = lines;
+    texts().window.text = lines;
     remember_message(lines);
     flush_screen();
 }
@@ -257,10 +246,10 @@ void close_window() {
     if (!state.window_on) return;
     const size_t area = size_t(state.window_x2 - state.window_x1 + 1) * size_t(state.window_y2 - state.window_y1 + 1);
     // Only pixels saved for exactly this rectangle go back.
-    if (window.saved.size() == area)
-        restore_rect(state.window_x1, state.window_y1, state.window_x2, state.window_y2, window.saved.data());
-    window.saved.clear();
-    window.text.reset();
+    if (texts().window.saved.size() == area)
+        restore_rect(state.window_x1, state.window_y1, state.window_x2, state.window_y2, texts().window.saved.data());
+    texts().window.saved.clear();
+    texts().window.text.reset();
     state.window_on = 0;
     flush_screen();
 }
@@ -381,18 +370,12 @@ int button_box(std::string_view text, const std::vector<std::string>& labels) {
     return *result;
 }
 
-int show_position() { return position_shown; }
-void set_show_position(int on) { position_shown = on; }
+int show_position() { return texts().position_shown; }
+void set_show_position(int on) { texts().position_shown = on; }
 
-std::optional<std::string> status_line_text() { return status_text; }
-std::optional<std::string> window_text() { return window.text; }
-const std::deque<std::string>& message_history() { return window.history; }
-int64_t messages_dropped() { return window.dropped; }
-
-void reset_text_state() {
-    position_shown = 0;
-    status_text.reset();
-    window = window_record{};
-}
+std::optional<std::string> status_line_text() { return texts().status_text; }
+std::optional<std::string> window_text() { return texts().window.text; }
+const std::deque<std::string>& message_history() { return texts().window.history; }
+int64_t messages_dropped() { return texts().window.dropped; }
 
 }  // namespace korvel

@@ -16,11 +16,9 @@
 #include <vector>
 
 #include "core/printf_format.h"
+#include "core/text_record.h"
 
 namespace korvel {
-
-// Size of the expansion buffers of format_text, terminator included.
-constexpr int MAX_LEN = 768;
 
 enum put_text_mode : int {
     TEXT_FRAME = 0,          // into the frame, flushed at the end
@@ -84,7 +82,5 @@ std::optional<std::string> window_text();
 const std::deque<std::string>& message_history();
 int64_t messages_dropped();
 constexpr size_t MESSAGE_HISTORY_ENTRIES = 2048;
-
-void reset_text_state();
 
 }  // namespace korvel

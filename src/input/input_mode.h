@@ -10,6 +10,4 @@ void set_input_mode(int mode);
 // Gives it back to the mode remembered by the last set_input_mode.
 void restore_input_mode();
 
-void reset_input_mode_state();
-
 }  // namespace korvel

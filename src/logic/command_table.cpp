@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cstring>
+#include <vector>
+
+#include "core/context.h"
 
 namespace korvel {
 
@@ -246,8 +249,12 @@ constexpr version_change VERSION_CHANGES[] = {
 // What a code outside its table reads as: no name, no arguments.
 constexpr agi_command NO_COMMAND = {"", 0, 0};
 
-// The live table: the stored one with the version changes applied.
-std::array<agi_command, ACTION_COUNT + 1> action_table = STORED_ACTION_TABLE;
+// The live table: the stored one with the version changes applied, once
+// identification has changed it.
+const agi_command* action_table() {
+    const std::vector<agi_command>& changed = ctx().logic.action_table;
+    return changed.empty() ? STORED_ACTION_TABLE.data() : changed.data();
+}
 
 }  // namespace
 
@@ -256,7 +263,7 @@ const agi_command& test_command(int code) {
 }
 
 const agi_command& action_command(int code) {
-    return code >= 0 && code < ACTION_COUNT ? action_table[code] : NO_COMMAND;
+    return code >= 0 && code < ACTION_COUNT ? action_table()[code] : NO_COMMAND;
 }
 
 const agi_command& special_command(int code) {
@@ -264,16 +271,18 @@ const agi_command& special_command(int code) {
 }
 
 int find_action(const char* name) {
-    for (int code = 0; action_table[code].name != nullptr; ++code)
-        if (std::strcmp(action_table[code].name, name) == 0) return code;
+    for (int code = 0; action_table()[code].name != nullptr; ++code)
+        if (std::strcmp(action_table()[code].name, name) == 0) return code;
     return -1;
 }
 
 void adjust_commands_for_version(int version) {
+    std::vector<agi_command>& table = ctx().logic.action_table;
+    if (table.empty()) table.assign(STORED_ACTION_TABLE.begin(), STORED_ACTION_TABLE.end());
     for (const version_change& change : VERSION_CHANGES)
-        if (change.version == version) action_table[change.code].arg_count = change.arg_count;
+        if (change.version == version) table[size_t(change.code)].arg_count = change.arg_count;
 }
 
-void reset_command_table() { action_table = STORED_ACTION_TABLE; }
+void reset_command_table() { ctx().logic.action_table.clear(); }
 
 }  // namespace korvel

@@ -4,13 +4,9 @@
 
 #include <cstdint>
 
-namespace korvel {
+#include "core/logic_record.h"
 
-struct agi_command {
-    const char* name;
-    uint16_t arg_count;
-    uint16_t var_mask;  // bit 7: argument 1 is a variable, ... bit 1: argument 7
-};
+namespace korvel {
 
 constexpr int TEST_COUNT = 19;     // test codes 0..18
 constexpr int ACTION_COUNT = 183;  // action codes 0..182
@@ -43,7 +39,7 @@ int find_action(const char* name);
 // Applies the argument-count changes of an emulated interpreter version
 // (0xMNNN, e.g. 0x2089); versions without changes leave the table alone.
 void adjust_commands_for_version(int version);
-// Puts the table back as stored (used when process state is reset).
+// Puts the table back as stored, as a fresh context has it.
 void reset_command_table();
 
 }  // namespace korvel

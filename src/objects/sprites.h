@@ -12,19 +12,10 @@
 #include <vector>
 
 #include "core/anim_object.h"
+#include "core/objects_record.h"
 #include "core/resource_records.h"
 
 namespace korvel {
-
-struct sprite_node {
-    anim_object* object = nullptr;
-    int16_t x = 0;       // left column of the drawn cel
-    int16_t y = 0;       // top row of the drawn cel
-    int16_t width = 0;
-    int16_t height = 0;
-    std::vector<uint8_t> saved;        // width x height pic_buffer bytes
-    std::vector<uint8_t> saved_hires;  // 2 x width x height hires_buffer bytes
-};
 
 // Both lists at once, in that order: off the picture, onto it again, and
 // onto the screen.
@@ -55,8 +46,5 @@ void show_play_rect(int x1, int y1, int x2, int y2);
 void add_to_picture(int view, int loop, int cel, int x, int y, int priority, int margin);
 // Shows the first cel of the view with its description until a key.
 void show_object_view(int view);
-
-// Empties both lists without touching the buffers.
-void reset_sprite_state();
 
 }  // namespace korvel

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "core/context.h"
 #include "core/bytes.h"
 #include "core/game_state.h"
 #include "core/reserved.h"
@@ -20,10 +21,10 @@ constexpr size_t MAX_WORD_LENGTH = 127;
 
 constexpr std::string_view TYPED_PUNCTUATION = ".,;:!?\"'";
 
-std::vector<dict_entry> dict_words;
+std::vector<dict_entry>& dict_words() { return ctx().resources.dict_words; }
 
 bool some_word_contains(char c) {
-    return std::any_of(dict_words.begin(), dict_words.end(),
+    return std::any_of(dict_words().begin(), dict_words().end(),
                        [c](const dict_entry& word) { return word.text.find(c) != std::string::npos; });
 }
 
@@ -62,9 +63,9 @@ void append_parsed(uint16_t number, std::string text) {
 
 }  // namespace
 
-const std::vector<dict_entry>& dictionary_words() { return dict_words; }
+const std::vector<dict_entry>& dictionary_words() { return dict_words(); }
 
-void free_dictionary() { dict_words.clear(); }
+void free_dictionary() { dict_words().clear(); }
 
 int load_dictionary(const std::string& file_name) {
     free_dictionary();
@@ -97,7 +98,7 @@ int build_dictionary(const uint8_t* image_data, size_t length) {
             console_print("Warning: words.tok ends inside the word entry at offset %zu; the entry is ignored\n", pos);
             break;
         }
-        dict_words.push_back({number, word});
+        dict_words().push_back({number, word});
         pos = next;
     }
     return STATUS_OK;
@@ -107,11 +108,11 @@ int find_word(const char* text_chars) {
     const std::string_view text(text_chars);
     if (text.empty()) return -1;
     size_t i = 0;
-    while (i < dict_words.size() && (dict_words[i].text.empty() || dict_words[i].text[0] != text[0])) ++i;
+    while (i < dict_words().size() && (dict_words()[i].text.empty() || dict_words()[i].text[0] != text[0])) ++i;
     int kept = -1;
     size_t kept_length = 0;
-    for (; i < dict_words.size() && !dict_words[i].text.empty() && dict_words[i].text[0] == text[0]; ++i) {
-        const std::string& word = dict_words[i].text;
+    for (; i < dict_words().size() && !dict_words()[i].text.empty() && dict_words()[i].text[0] == text[0]; ++i) {
+        const std::string& word = dict_words()[i].text;
         if (!text.starts_with(word)) continue;  // also when the text is shorter
         const bool ends_at_word = text.size() == word.size() || text[word.size()] == ' ';
         if (ends_at_word && (kept == -1 || word.size() > kept_length)) {
@@ -151,7 +152,7 @@ void parse_input(char* text) {
             set_var(VAR_UNKNOWN_WORD, state.parsed_count);
             pos += length;
         } else {
-            const dict_entry& word = dict_words[size_t(i)];
+            const dict_entry& word = dict_words()[size_t(i)];
             if (word.word_number != WORD_FILLER) append_parsed(word.word_number, word.text);
             pos += word.text.size();
         }

@@ -1,5 +1,6 @@
 #include "savegame/replay_list.h"
 
+#include "core/context.h"
 #include "graphics/picture.h"
 #include "objects/sprites.h"
 #include "resources/resource_access.h"
@@ -8,16 +9,16 @@
 namespace korvel {
 
 namespace {
-std::vector<replay_record> records;
+std::vector<replay_record>& records() { return ctx().saves.replay_list; }
 }
 
 void add_replay_record(uint8_t kind, const std::array<int16_t, 7>& values) {
-    records.push_back({kind, values});
+    records().push_back({kind, values});
 }
 
-void free_replay_list() { records.clear(); }
+void free_replay_list() { records().clear(); }
 
-const std::vector<replay_record>& replay_list() { return records; }
+const std::vector<replay_record>& replay_list() { return records(); }
 
 // An overlay drawn over sprites that an earlier added view put back would
 // be undone where they stood once they are erased again.

@@ -7,12 +7,13 @@
 
 #include <cstdint>
 
+#include "core/sound_record.h"
+
 namespace korvel {
 
 constexpr int CHIP_CLOCK = 3579545;  // Hz; a tone divisor d plays CHIP_CLOCK / 32 / d Hz
 constexpr int CHIP_TONE_VOICES = 3;
 constexpr int CHIP_NOISE_VOICE = 3;
-constexpr int CHIP_SILENT = 15;  // attenuation
 
 // Noise control bits (the low three of the note's fourth byte).
 constexpr int NOISE_RATE_MASK = 3;     // 0..2: CHIP_CLOCK / 512, / 1024, / 2048; 3: tone voice 2's rate

@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "driver/folder_chooser.h"
 #include "driver/program.h"
+#include "support/fresh_start.h"
 #include "driver/settings.h"
 #include "graphics/screen.h"
 #include "graphics/text_cells.h"
@@ -31,7 +32,7 @@ namespace fs = std::filesystem;
 class FolderChooser : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_process_state();
+        start_fresh();
         driver = &install_recording_driver();
         root = (fs::path(tree.str()) / "games").string();
         tree.write("games/alpha/words.tok", "w");
@@ -222,7 +223,7 @@ bool console_has_line(const std::string& text) { return console_history().find(t
 
 class Settings : public ::testing::Test {
 protected:
-    void SetUp() override { reset_process_state(); }
+    void SetUp() override { start_fresh(); }
     test::temp_dir home;
     test::scoped_env home_env{"HOME", home.str()};
 };

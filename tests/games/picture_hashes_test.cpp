@@ -20,6 +20,7 @@
 #include "core/resource_records.h"
 #include "core/status.h"
 #include "driver/program.h"
+#include "support/fresh_start.h"
 #include "driver/render_tool.h"
 #include "resources/resource_access.h"
 #include "support/run_korvel.h"
@@ -52,7 +53,7 @@ std::map<std::string, std::string> hash_pictures(std::string& missing) {
             missing += std::string(" ") + game;
             continue;
         }
-        reset_process_state();
+        start_fresh();
         EXPECT_EQ(detect_game(&folder), STATUS_OK) << game;
         EXPECT_EQ(current_loader()->init(), STATUS_OK) << game;
         for (int n = 0; n < 256; ++n) {

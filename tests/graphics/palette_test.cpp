@@ -5,6 +5,7 @@
 #include "core/options.h"
 #include "driver/command_line.h"
 #include "driver/program.h"
+#include "support/fresh_start.h"
 #include "driver/settings.h"
 #include "graphics/screen.h"
 #include "support/recording_driver.h"
@@ -16,10 +17,10 @@ namespace {
 class Palette : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_process_state();
+        start_fresh();
         install_recording_driver();
     }
-    void TearDown() override { reset_process_state(); }
+    void TearDown() override { start_fresh(); }
 
     test::temp_dir home;
     test::scoped_env home_env{"HOME", home.str()};

@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "driver/program.h"
+#include "support/fresh_start.h"
 #include "input/pointer.h"
 
 namespace korvel {
 namespace {
 
 TEST(Pointer, KeepsWhereTheDriverSetItUntilTheProcessReset) {
-    reset_process_state();
+    start_fresh();
     set_pointer(212, 186);
     EXPECT_EQ(pointer().x, 212);
     EXPECT_EQ(pointer().y, 186);
-    reset_process_state();
+    start_fresh();
     EXPECT_EQ(pointer().x, 0);
     EXPECT_EQ(pointer().y, 0);
 }

@@ -10,7 +10,7 @@
 
 #include "console/console.h"
 #include "core/game_state.h"
-#include "driver/program.h"
+#include "support/fresh_start.h"
 #include "logic/executor.h"
 #include "logic/logic.h"
 #include "logic_compiler.h"
@@ -46,7 +46,7 @@ inline int console_count(const std::string& text) {
 class logic_test : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_process_state();
+        start_fresh();
         state.listed_version = -1;  // the polls of waiting commands show no warning box
         driver = &install_recording_driver();
     }

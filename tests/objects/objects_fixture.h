@@ -8,7 +8,7 @@
 
 #include "core/anim_object.h"
 #include "core/game_state.h"
-#include "driver/program.h"
+#include "support/fresh_start.h"
 #include "graphics/screen.h"
 #include "graphics/view.h"
 #include "support/pixels.h"
@@ -27,7 +27,7 @@ inline void paint_control(int x1, int x2, int y, int c) {
 class ObjectsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_process_state();
+        start_fresh();
         install_recording_driver();
         state.pic_buffer.fill(GROUND);
         set_default_priority_table();

@@ -2,7 +2,7 @@
 
 #include "core/options.h"
 #include "core/status.h"
-#include "driver/program.h"
+#include "support/fresh_start.h"
 #include "graphics/gfx_driver.h"
 #include "platform/headless/headless_display.h"
 #include "platform/platform.h"
@@ -23,8 +23,8 @@ using window_display = sdl_display;
 
 class Platform : public testing::Test {
 protected:
-    void SetUp() override { reset_process_state(); }
-    void TearDown() override { reset_process_state(); }
+    void SetUp() override { start_fresh(); }
+    void TearDown() override { start_fresh(); }
 };
 
 TEST_F(Platform, InstallsTheDriverTheLaunchAsksFor) {

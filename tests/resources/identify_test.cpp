@@ -11,6 +11,7 @@
 #include "core/status.h"
 #include "resources/identify.h"
 #include "driver/program.h"
+#include "support/fresh_start.h"
 #include "logic/command_table.h"
 #include "resources/resource_access.h"
 #include "resources/resource_loader.h"
@@ -27,7 +28,7 @@ namespace fs = std::filesystem;
 class Identify : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_process_state();
+        start_fresh();
         register_console_commands();
     }
     void write_config(const std::string& text) { home.write("config/korvel/korvel.conf", text); }
@@ -169,7 +170,7 @@ TEST_F(Identify, VersionThreeSetup) {
     ASSERT_EQ(detect_game(&folder), STATUS_OK);
     const uint32_t sum = state.crc;
     for (const auto& c : cases) {
-        reset_process_state();
+        start_fresh();
         register_console_commands();
         write_config(*c.line ? hex_sum(sum) + " " + c.line + "\n" : "");
         EXPECT_EQ(detect_game(&folder), c.status) << c.line;

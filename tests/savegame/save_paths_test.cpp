@@ -7,6 +7,7 @@
 #include "core/environment.h"
 #include "core/game_state.h"
 #include "savegame/save_paths.h"
+#include "support/fresh_start.h"
 #include "support/temp_dir.h"
 
 namespace korvel {
@@ -63,7 +64,7 @@ TEST(SavePaths, TheProfileFolderWhenHomeIsNotSet) {
 #endif
 
 TEST(SavePaths, TheFileIsSlotZeroInTheGamesFolder) {
-    reset_game_state();
+    start_fresh();
     std::strcpy(state.game_id, "KQ3");
     EXPECT_EQ(save_file_path("/home/player"), "/home/player/.korvel/KQ3/00000000.sav");
     state.game_id[0] = '\0';

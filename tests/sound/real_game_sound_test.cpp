@@ -7,6 +7,7 @@
 #include "core/bytes.h"
 #include "core/options.h"
 #include "core/status.h"
+#include "driver/program.h"
 #include "platform/headless/wav_capture.h"
 #include "resources/resource_access.h"
 #include "resources/resource_loader.h"
@@ -16,6 +17,7 @@
 #include "support/run_korvel.h"
 #include "support/sound_analysis.h"
 #include "support/temp_dir.h"
+#include "support/fresh_start.h"
 
 namespace korvel {
 namespace {
@@ -52,7 +54,7 @@ TEST_P(RealGameSound, RendersToTheLengthOfItsNotes) {
     if (folder.empty()) GTEST_SKIP() << "../shared/games/" << GetParam().game << " is not there";
     for (const int mode : {SOUND_MODE_KORVEL, SOUND_MODE_PCJR}) {
         SCOPED_TRACE(mode);
-        reset_process_state();
+        start_fresh();
         set_flag(9, 1);
         options.sound_mode = mode;
         ASSERT_EQ(detect_game(&folder), STATUS_OK);
@@ -92,7 +94,7 @@ TEST(RealGameSounds, EverySoundEndsWhenItsLongestVoiceHasPlayed) {
     for (const char* name : {"demoquest", "ltec", "buddhies", "origin", "rita"}) {
         const std::string folder = test::shared_game(name);
         if (folder.empty()) GTEST_SKIP() << "../shared/games/" << name << " is not there";
-        reset_process_state();
+        start_fresh();
         set_flag(9, 1);
         ASSERT_EQ(detect_game(&folder), STATUS_OK);
         ASSERT_EQ(current_loader()->init(), STATUS_OK);

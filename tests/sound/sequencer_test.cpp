@@ -6,6 +6,7 @@
 #include "core/options.h"
 #include "sound/sound.h"
 #include "sound/sound_test_support.h"
+#include "support/fresh_start.h"
 
 namespace korvel {
 namespace {
@@ -25,7 +26,7 @@ bool console_has(const std::string& text) { return console_history().find(text) 
 TEST_F(Sequencer, ANoteSoundsForItsDurationThenTheVoiceEnds) {
     for (const uint16_t duration : {0, 1, 3, 10}) {
         SCOPED_TRACE(duration);
-        reset_process_state();
+        start_fresh();
         set_flag(9, 1);
         install_sound(1, tone_sound({{{duration, 100, 0}}}));
         start_sound(1, DONE);
@@ -41,7 +42,7 @@ TEST_F(Sequencer, ANoteSoundsForItsDurationThenTheVoiceEnds) {
         EXPECT_FALSE(get_flag(DONE));
         run_ticks(1);
         EXPECT_TRUE(get_flag(DONE));
-        EXPECT_EQ(synth.playing_sound, -1);
+        EXPECT_EQ(synth().playing_sound, -1);
         EXPECT_EQ(state.sounds[1].sound_flags & SOUND_PLAYING, 0);
     }
 }
@@ -61,7 +62,7 @@ TEST_F(Sequencer, TheFlagIsSetOnTheTickAfterTheLastVoiceEnds) {
     };
     for (const flag_case& c : cases) {
         SCOPED_TRACE(c.what);
-        reset_process_state();
+        start_fresh();
         set_flag(9, 1);
         install_sound(2, tone_sound(c.voices));
         start_sound(2, DONE);
@@ -79,7 +80,7 @@ TEST_F(Sequencer, WithSoundOffASoundPlaysSilentlyAndStillEnds) {
     start_sound(1, DONE);
     run_ticks(1);
     for (int c = 0; c < CHANNEL_COUNT; ++c) EXPECT_EQ(channel(c).volume, 0) << "channel " << c;
-    EXPECT_TRUE(std::all_of(synth.mix_buffer.begin(), synth.mix_buffer.end(), [](int16_t s) { return s == 0; }));
+    EXPECT_TRUE(std::all_of(synth().mix_buffer.begin(), synth().mix_buffer.end(), [](int16_t s) { return s == 0; }));
     EXPECT_EQ(flag_tick(DONE), 4);
 }
 
@@ -88,7 +89,7 @@ TEST_F(Sequencer, StopSoundLeavesTheFlagUnset) {
     start_sound(1, DONE);
     run_ticks(2);
     stop_sound();
-    EXPECT_EQ(synth.playing_sound, -1);
+    EXPECT_EQ(synth().playing_sound, -1);
     EXPECT_EQ(channel(0).env_state, ENV_RELEASE);
     run_ticks(20);
     EXPECT_FALSE(get_flag(DONE));
@@ -127,7 +128,7 @@ TEST_F(Sequencer, DivisorZeroKeepsThePreviousNoteReleasing) {
     const int before = channel(0).envelope;
     mix_block();
     EXPECT_LT(channel(0).envelope, before);
-    EXPECT_TRUE(std::any_of(synth.mix_buffer.begin(), synth.mix_buffer.end(), [](int16_t s) { return s != 0; }));
+    EXPECT_TRUE(std::any_of(synth().mix_buffer.begin(), synth().mix_buffer.end(), [](int16_t s) { return s != 0; }));
 }
 
 TEST_F(Sequencer, AttenuationGivesTheVolume) {
@@ -247,7 +248,7 @@ TEST_F(Sequencer, AVoiceEndsAtTheEndOfItsData) {
     };
     for (const bad_case& c : cases) {
         SCOPED_TRACE(c.what);
-        reset_process_state();
+        start_fresh();
         set_flag(9, 1);
         install_sound(1, c.bytes);
         start_sound(1, DONE);
@@ -260,7 +261,7 @@ TEST_F(Sequencer, AVoiceEndsAtTheEndOfItsData) {
 TEST_F(Sequencer, KindTwoEndsAtItsFirstTick) {
     install_sound(1, {2, 0, 0, 0});
     start_sound(1, DONE);
-    EXPECT_EQ(synth.playing_sound, 1);
+    EXPECT_EQ(synth().playing_sound, 1);
     EXPECT_EQ(state.sounds[1].kind, 2);
     EXPECT_EQ(flag_tick(DONE), 1);
 }
@@ -278,7 +279,7 @@ TEST_F(Sequencer, SoundsThatCannotPlayAreIgnored) {
         SCOPED_TRACE(c.what);
         set_flag(DONE, 1);
         start_sound(c.number, DONE);
-        EXPECT_EQ(synth.playing_sound, -1);
+        EXPECT_EQ(synth().playing_sound, -1);
         EXPECT_TRUE(get_flag(DONE));
         EXPECT_TRUE(console_has(c.console)) << console_history();
     }
@@ -289,7 +290,7 @@ TEST_F(Sequencer, WithoutSoundOutputTheFlagIsSetAtOnce) {
     install_sound(1, tone_sound({{{30, 100, 0}}}));
     start_sound(1, DONE);
     EXPECT_TRUE(get_flag(DONE));
-    EXPECT_EQ(synth.playing_sound, -1);
+    EXPECT_EQ(synth().playing_sound, -1);
     EXPECT_EQ(state.sounds[1].sound_flags & SOUND_PLAYING, 0);
 }
 
@@ -298,7 +299,7 @@ TEST_F(Sequencer, UnloadingThePlayingSoundStopsIt) {
     start_sound(1, DONE);
     run_ticks(2);
     unload_sound(1);
-    EXPECT_EQ(synth.playing_sound, -1);
+    EXPECT_EQ(synth().playing_sound, -1);
     EXPECT_TRUE(state.sounds[1].data.empty());
     EXPECT_EQ(state.dir_sound[1].entry_flags & ENTRY_LOADED, 0);
     run_ticks(40);

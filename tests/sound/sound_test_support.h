@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/game_state.h"
-#include "driver/program.h"
+#include "support/fresh_start.h"
 #include "sound/sound.h"
 #include "sound/synth.h"
 #include "support/sound_fixture.h"
@@ -15,7 +15,7 @@ namespace korvel {
 class sound_test : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_process_state();
+        start_fresh();
         set_flag(9, 1);
     }
 
@@ -36,7 +36,7 @@ protected:
         return -1;
     }
 
-    static const sound_channel& channel(int c) { return synth.channels[size_t(c)]; }
+    static const sound_channel& channel(int c) { return synth().channels[size_t(c)]; }
 };
 
 }  // namespace korvel

@@ -9,6 +9,7 @@
 #include "core/game_state.h"
 #include "core/status.h"
 #include "driver/program.h"
+#include "support/fresh_start.h"
 #include "pack.h"
 #include "resources/loader_v3.h"
 #include "resources/resource_access.h"
@@ -124,7 +125,7 @@ TEST(AgiPack, OptionsChooseHowEachResourceIsStored) {
         {"picture,logic", "none", "ccs"},
     };
     for (const auto& c : cases) {
-        reset_process_state();
+        start_fresh();
         pack::pack_options options;
         options.compress.clear();
         if (std::string(c.compress) == "all") options.compress = {RES_LOGIC, RES_SOUND, RES_VIEW, RES_PICTURE};

@@ -17,6 +17,7 @@
 #include "driver/demo_game.h"
 #include "driver/folder_chooser.h"
 #include "driver/program.h"
+#include "support/fresh_start.h"
 #include "game_builder.h"
 #include "graphics/screen.h"
 #include "input/keys.h"
@@ -54,7 +55,7 @@ void write_small_sources(const test::temp_dir& dir) {
 }
 
 TEST(GameBuilder, WritesAGameKorvelLoadsAndPlays) {
-    reset_process_state();
+    start_fresh();
     test::temp_dir dir;
     write_small_sources(dir);
     const std::string folder = dir.str() + "/game";
@@ -237,7 +238,7 @@ TEST(DemoGame, EachRoomLooksAsItsGolden) {
 }
 
 TEST(DemoGame, TheFolderChooserOffersItAboveTheFolders) {
-    reset_process_state();
+    start_fresh();
     test::temp_dir dir;
     dir.write("games/alpha/words.tok", "w");
     folder_chooser c = open_chooser(dir.str() + "/games/alpha");
