@@ -19,12 +19,12 @@
 #include "core/status.h"
 #include "driver/cycle.h"
 #include "driver/program.h"
-#include "support/fresh_start.h"
 #include "graphics/gfx_driver.h"
 #include "graphics/screen.h"
 #include "input/poll_step.h"
 #include "platform/headless/headless_display.h"
 #include "platform/headless/script.h"
+#include "support/fresh_start.h"
 
 namespace korvel {
 namespace {

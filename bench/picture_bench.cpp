@@ -13,10 +13,10 @@
 #include "core/game_state.h"
 #include "core/status.h"
 #include "driver/program.h"
-#include "support/fresh_start.h"
 #include "graphics/picture.h"
 #include "resources/resource_access.h"
 #include "resources/resource_loader.h"
+#include "support/fresh_start.h"
 
 namespace korvel {
 namespace {

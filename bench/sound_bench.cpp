@@ -12,9 +12,9 @@
 #include "console/console_commands.h"
 #include "core/game_state.h"
 #include "core/options.h"
-#include "support/fresh_start.h"
 #include "sound/sound.h"
 #include "sound/synth.h"
+#include "support/fresh_start.h"
 
 namespace korvel {
 namespace {

@@ -9,7 +9,6 @@
 #include "core/game_state.h"
 #include "core/options.h"
 #include "driver/program.h"
-#include "support/fresh_start.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
 #include "input/keys.h"
@@ -18,6 +17,7 @@
 #include "logic/logic_fixture.h"
 #include "resources/resource_access.h"
 #include "resources/resource_loader.h"
+#include "support/fresh_start.h"
 #include "support/game_folder.h"
 #include "support/temp_dir.h"
 

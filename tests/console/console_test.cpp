@@ -7,10 +7,10 @@
 #include "console/console.h"
 #include "console/console_commands.h"
 #include "core/game_state.h"
-#include "support/fresh_start.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
 #include "input/keys.h"
+#include "support/fresh_start.h"
 #include "support/recording_driver.h"
 
 namespace korvel {

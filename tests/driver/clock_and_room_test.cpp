@@ -3,9 +3,9 @@
 #include "core/anim_object.h"
 #include "core/game_clock.h"
 #include "core/game_state.h"
-#include "support/fresh_start.h"
 #include "input/input_mode.h"
 #include "logic/new_room.h"
+#include "support/fresh_start.h"
 
 namespace korvel {
 namespace {

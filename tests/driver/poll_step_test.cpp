@@ -5,12 +5,12 @@
 #include "console/console.h"
 #include "core/game_clock.h"
 #include "core/game_state.h"
-#include "support/fresh_start.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
 #include "input/keyboard.h"
 #include "input/keys.h"
 #include "input/poll_step.h"
+#include "support/fresh_start.h"
 #include "support/game_console.h"
 #include "support/recording_driver.h"
 

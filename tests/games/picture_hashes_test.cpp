@@ -20,9 +20,9 @@
 #include "core/resource_records.h"
 #include "core/status.h"
 #include "driver/program.h"
-#include "support/fresh_start.h"
 #include "driver/render_tool.h"
 #include "resources/resource_access.h"
+#include "support/fresh_start.h"
 #include "support/run_korvel.h"
 
 namespace korvel {

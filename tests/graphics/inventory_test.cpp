@@ -12,8 +12,8 @@
 #include "input/pointer.h"
 #include "logic/logic_fixture.h"
 #include "resources/objects_file.h"
-#include "support/game_folder.h"
 #include "support/fresh_start.h"
+#include "support/game_folder.h"
 
 namespace korvel {
 namespace {

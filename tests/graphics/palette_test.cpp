@@ -5,9 +5,9 @@
 #include "core/options.h"
 #include "driver/command_line.h"
 #include "driver/program.h"
-#include "support/fresh_start.h"
 #include "driver/settings.h"
 #include "graphics/screen.h"
+#include "support/fresh_start.h"
 #include "support/recording_driver.h"
 #include "support/temp_dir.h"
 

@@ -13,9 +13,9 @@
 #include "core/game_state.h"
 #include "core/screen_size.h"
 #include "core/status.h"
-#include "support/fresh_start.h"
 #include "graphics/picture.h"
 #include "savegame/replay_list.h"
+#include "support/fresh_start.h"
 #include "support/pixels.h"
 
 namespace korvel {

@@ -10,10 +10,10 @@
 #include "core/game_state.h"
 #include "core/options.h"
 #include "core/status.h"
-#include "support/fresh_start.h"
 #include "graphics/font.h"
 #include "graphics/screen.h"
 #include "input/pointer.h"
+#include "support/fresh_start.h"
 #include "support/pixels.h"
 #include "support/recording_driver.h"
 

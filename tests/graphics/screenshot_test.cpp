@@ -9,9 +9,9 @@
 
 #include "console/console.h"
 #include "core/game_state.h"
-#include "support/fresh_start.h"
 #include "graphics/screen.h"
 #include "graphics/screenshot.h"
+#include "support/fresh_start.h"
 #include "support/pixels.h"
 #include "support/recording_driver.h"
 #include "support/run_korvel.h"

@@ -6,10 +6,10 @@
 #include "console/console.h"
 #include "core/context.h"
 #include "core/game_state.h"
-#include "support/fresh_start.h"
 #include "graphics/text.h"
 #include "logic/logic_fixture.h"
 #include "resources/objects_file.h"
+#include "support/fresh_start.h"
 #include "support/game_folder.h"
 
 namespace korvel {

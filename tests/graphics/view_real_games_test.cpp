@@ -9,10 +9,10 @@
 #include "core/options.h"
 #include "core/screen_size.h"
 #include "core/status.h"
-#include "support/fresh_start.h"
 #include "graphics/view.h"
 #include "objects/sprites.h"
 #include "resources/resource_loader.h"
+#include "support/fresh_start.h"
 
 namespace korvel {
 namespace {

@@ -7,9 +7,9 @@
 #include "core/anim_object.h"
 #include "core/game_state.h"
 #include "core/status.h"
-#include "support/fresh_start.h"
 #include "graphics/view.h"
 #include "resources/resource_loader.h"
+#include "support/fresh_start.h"
 #include "support/game_folder.h"
 #include "support/view_builder.h"
 

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "core/game_state.h"
-#include "support/fresh_start.h"
 #include "graphics/screen.h"
 #include "graphics/text_cells.h"
 #include "input/input_line.h"
@@ -13,6 +12,7 @@
 #include "input/keys.h"
 #include "input/poll_step.h"
 #include "resources/dictionary.h"
+#include "support/fresh_start.h"
 #include "support/game_folder.h"
 #include "support/recording_driver.h"
 

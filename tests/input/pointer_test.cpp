@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "support/fresh_start.h"
 #include "input/pointer.h"
+#include "support/fresh_start.h"
 
 namespace korvel {
 namespace {

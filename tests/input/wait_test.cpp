@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "support/fresh_start.h"
 #include "input/wait.h"
+#include "support/fresh_start.h"
 #include "support/recording_driver.h"
 
 namespace korvel {

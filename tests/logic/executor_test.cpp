@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "graphics/gfx_driver.h"
 #include "core/context.h"
+#include "graphics/gfx_driver.h"
 #include "logic_fixture.h"
 #include "support/fresh_start.h"
 

@@ -10,10 +10,10 @@
 
 #include "console/console.h"
 #include "core/game_state.h"
-#include "support/fresh_start.h"
 #include "logic/executor.h"
 #include "logic/logic.h"
 #include "logic_compiler.h"
+#include "support/fresh_start.h"
 #include "support/recording_driver.h"
 
 namespace korvel {

@@ -8,9 +8,9 @@
 
 #include "core/anim_object.h"
 #include "core/game_state.h"
-#include "support/fresh_start.h"
 #include "graphics/screen.h"
 #include "graphics/view.h"
+#include "support/fresh_start.h"
 #include "support/pixels.h"
 #include "support/recording_driver.h"
 #include "support/view_builder.h"

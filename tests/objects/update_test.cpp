@@ -4,12 +4,12 @@
 
 #include "console/console.h"
 #include "core/game_state.h"
-#include "support/fresh_start.h"
 #include "graphics/view.h"
 #include "objects/objects_fixture.h"
 #include "objects/update.h"
 #include "resources/resource_access.h"
 #include "resources/resource_loader.h"
+#include "support/fresh_start.h"
 #include "support/pixels.h"
 
 namespace korvel {

@@ -2,7 +2,6 @@
 
 #include "core/options.h"
 #include "core/status.h"
-#include "support/fresh_start.h"
 #include "graphics/gfx_driver.h"
 #include "platform/headless/headless_display.h"
 #include "platform/platform.h"
@@ -10,6 +9,7 @@
 #include "platform/win32/win32_display.h"
 #else
 #include "platform/sdl/sdl_display.h"
+#include "support/fresh_start.h"
 #endif
 
 namespace korvel {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "console/console.h"
-#include "support/fresh_start.h"
 #include "graphics/png_writer.h"
 #include "graphics/screen.h"
+#include "support/fresh_start.h"
 #include "support/pixels.h"
 #include "support/temp_dir.h"
 

@@ -10,10 +10,10 @@
 #include "console/console_commands.h"
 #include "core/anim_object.h"
 #include "core/game_state.h"
-#include "support/fresh_start.h"
 #include "graphics/gfx_driver.h"
 #include "graphics/text.h"
 #include "platform/headless/state_dump.h"
+#include "support/fresh_start.h"
 #include "support/state_file.h"
 
 namespace korvel {

@@ -5,8 +5,8 @@
 #include "console/console.h"
 #include "core/game_state.h"
 #include "core/status.h"
-#include "support/fresh_start.h"
 #include "resources/dictionary.h"
+#include "support/fresh_start.h"
 #include "support/game_folder.h"
 
 namespace korvel {

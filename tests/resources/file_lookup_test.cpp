@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "core/game_state.h"
-#include "support/fresh_start.h"
 #include "resources/file_lookup.h"
+#include "support/fresh_start.h"
 #include "support/game_folder.h"
 
 namespace korvel {

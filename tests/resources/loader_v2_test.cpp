@@ -4,8 +4,8 @@
 #include "core/context.h"
 #include "core/game_state.h"
 #include "core/status.h"
-#include "support/fresh_start.h"
 #include "resources/resource_loader.h"
+#include "support/fresh_start.h"
 #include "support/game_folder.h"
 
 namespace korvel {

@@ -4,9 +4,9 @@
 #include "core/context.h"
 #include "core/game_state.h"
 #include "core/status.h"
-#include "support/fresh_start.h"
 #include "graphics/text.h"
 #include "resources/objects_file.h"
+#include "support/fresh_start.h"
 #include "support/game_folder.h"
 
 namespace korvel {

@@ -7,10 +7,10 @@
 #include "console/console.h"
 #include "core/game_state.h"
 #include "core/status.h"
-#include "support/fresh_start.h"
 #include "resources/dictionary.h"
 #include "resources/objects_file.h"
 #include "resources/resource_loader.h"
+#include "support/fresh_start.h"
 
 namespace korvel {
 namespace {

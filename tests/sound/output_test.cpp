@@ -10,9 +10,9 @@
 #include "sound/sound.h"
 #include "sound/sound_driver.h"
 #include "sound/sound_test_support.h"
+#include "support/fresh_start.h"
 #include "support/sound_analysis.h"
 #include "support/temp_dir.h"
-#include "support/fresh_start.h"
 
 namespace korvel {
 namespace {

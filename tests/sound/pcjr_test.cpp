@@ -5,8 +5,8 @@
 #include "core/options.h"
 #include "sound/sound.h"
 #include "sound/sound_test_support.h"
-#include "support/sound_analysis.h"
 #include "support/fresh_start.h"
+#include "support/sound_analysis.h"
 
 namespace korvel {
 namespace {

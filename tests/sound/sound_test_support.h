@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "core/game_state.h"
-#include "support/fresh_start.h"
 #include "sound/sound.h"
 #include "sound/synth.h"
+#include "support/fresh_start.h"
 #include "support/sound_fixture.h"
 
 namespace korvel {

@@ -1,4 +1,3 @@
-#include "support/fresh_start.h"
 
 #include "core/context.h"
 #include "driver/program.h"
@@ -6,6 +5,7 @@
 #include "graphics/screen.h"
 #include "sound/sound.h"
 #include "sound/synth.h"
+#include "support/fresh_start.h"
 
 namespace korvel {
 

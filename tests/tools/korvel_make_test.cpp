@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "core/game_state.h"
-#include "support/fresh_start.h"
 #include "graphics/picture.h"
 #include "graphics/view.h"
 #include "logic/logic.h"
@@ -18,6 +17,7 @@
 #include "sound/sound.h"
 #include "sound/sound_test_support.h"
 #include "sound_compiler.h"
+#include "support/fresh_start.h"
 #include "support/pixels.h"
 #include "support/run_korvel.h"
 #include "support/temp_dir.h"
