@@ -12,6 +12,7 @@
 
 namespace korvel {
 
+// A command is given at most the first five words after its name.
 constexpr int MAX_COMMAND_ARGS = 5;
 
 // Appends a command to the registry; the first of a name is the one run.

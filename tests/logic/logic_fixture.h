@@ -1,4 +1,4 @@
-// Shared set-up of the logic tests: a clean process state and logics put
+// Shared set-up of the logic tests: a fresh start and logics put
 // into the game state straight from assembled scripts, as the loader would.
 #pragma once
 

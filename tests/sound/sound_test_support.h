@@ -1,4 +1,4 @@
-// Shared set-up of the sound tests: a clean process state with the game's
+// Shared set-up of the sound tests: a fresh start with the game's
 // sound on (flag 9), and the sequencer driven tick by tick as a driver would.
 #pragma once
 
