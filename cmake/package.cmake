@@ -51,6 +51,9 @@ if(NOT WIN32)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   # dpkg-shlibdeps names the packages of the libraries the programs link.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # SDL is loaded when the window opens, not linked, so shlibdeps cannot see
+  # it (the window draws with SDL_RenderGeometry, new in 2.0.18).
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0 (>= 2.0.18)")
   set(CPACK_STRIP_FILES ON)
   include(CPack)
 endif()

@@ -10,6 +10,7 @@
 #include "common/fuzz_common.h"
 #include "core/game_state.h"
 #include "resources/dictionary.h"
+#include "resources/parser.h"
 
 using namespace korvel;
 

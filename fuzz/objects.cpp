@@ -15,7 +15,7 @@ using namespace korvel;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     fuzz::start_input();
-    if (data[0] & 1) state.game_flags |= 2;
+    if (data[0] & 1) state.game_flags |= GAME_AMIGA_PADDED;
     options.agds_mode = (data[0] & 2) ? 1 : 0;
     decode_objects(data + 1, size - 1);
     const int count = int(inventory_items().size());

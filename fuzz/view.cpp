@@ -11,7 +11,6 @@
 #include "core/options.h"
 #include "core/status.h"
 #include "graphics/view.h"
-#include "objects/anim_object.h"
 #include "objects/sprites.h"
 
 using namespace korvel;

@@ -5,7 +5,9 @@
 #                                                   argument at all, the demo game
 #   tools/dev.sh test                               build (debug, sanitizers) and run every test,
 #                                                   check the Debian package, then run each fuzz
-#                                                   target for 20 s
+#                                                   target for 20 s; each stage prints its CPU time
+#   tools/dev.sh check                              build (debug, sanitizers) and run the Linux unit
+#                                                   suite only: the everyday loop
 #   tools/dev.sh windows                            cross-build (release) build/windows/korvel.exe
 #   tools/dev.sh package                            build (release) the Debian package,
 #                                                   build/release/korvel_VERSION_ARCH.deb
@@ -35,10 +37,45 @@ install_packages() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
 }
 
+# The real games the tests and benchmarks play (../shared/games beside the
+# repository unless KORVEL_SHARED_GAMES names another folder).
+export KORVEL_SHARED_GAMES="${KORVEL_SHARED_GAMES:-$here/../shared/games}"
+
 configure_and_build() {
     local dir=$1; shift
-    cmake -S "$here" -B "$dir" -G Ninja "$@" >/dev/null
+    cmake -S "$here" -B "$dir" -G Ninja -DKORVEL_SHARED_GAMES="$KORVEL_SHARED_GAMES" "$@" >/dev/null
     cmake --build "$dir"
+}
+
+# stage NAME COMMAND...: runs the command, then prints the CPU time (user +
+# sys) it and its children used and the wall time, as "stage NAME: ...".
+# On a shared machine the CPU time is the figure that holds.
+cpu_file=$(mktemp)
+trap 'rm -f "$cpu_file"' EXIT
+# The CPU seconds this shell's finished children used, into cpu_now (`times`
+# must run in this shell, not in a command substitution's).
+read_cpu() {
+    times >"$cpu_file"
+    cpu_now=$(tail -1 "$cpu_file" | awk '{ t = 0; for (i = 1; i <= 2; i++) { split($i, p, /[ms]/); t += p[1] * 60 + p[2] }
+                                          printf "%.1f", t }')
+}
+
+stage() {
+    local name=$1; shift
+    local before wall_before=$SECONDS status=0
+    read_cpu
+    before=$cpu_now
+    "$@" || status=$?
+    read_cpu
+    echo "stage $name: $(awk -v a="$cpu_now" -v b="$before" 'BEGIN { printf "%.0f", a - b }') CPU-s," \
+        "$((SECONDS - wall_before)) s wall"
+    return "$status"
+}
+
+debug_dir="$here/build/debug"
+
+build_debug() {
+    configure_and_build "$debug_dir" -DCMAKE_BUILD_TYPE=Debug -DKORVEL_SANITIZE=ON
 }
 
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -65,7 +102,7 @@ export WINEPREFIX="$windows_dir/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="ms
 # Builds the targets named (all when none).
 build_windows() {
     cmake -S "$here" -B "$windows_dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake" \
-        -DCMAKE_BUILD_TYPE=Release >/dev/null
+        -DCMAKE_BUILD_TYPE=Release -DKORVEL_SHARED_GAMES="$KORVEL_SHARED_GAMES" >/dev/null
     cmake --build "$windows_dir" ${1:+--target "$@"}
 }
 
@@ -78,14 +115,17 @@ start_wine() {
 # Linux build's is a test of the Linux suite, which KORVEL_WINDOWS_EXE points
 # at this build.
 test_windows() {
-    local started=$SECONDS
-    build_windows
-    start_wine
+    stage windows-build build_windows
+    stage wine-prefix start_wine
     # Under load Wine now and then fails to start a process (CreateProcess
     # error 1359), so a failing shard gets one more try; a real fault fails
     # both.
-    (cd "$windows_dir" && ctest --output-on-failure -j "$jobs" --repeat until-pass:2)
-    echo "Windows build and its unit suite under Wine: $((SECONDS - started)) s"
+    stage windows-suite bash -c "cd '$windows_dir' && ctest --output-on-failure -j '$jobs' --repeat until-pass:2"
+}
+
+# The Linux unit suite of the sanitized build.
+test_linux() {
+    (cd "$debug_dir" && KORVEL_WINDOWS_EXE="$windows_dir/korvel.exe" ctest --output-on-failure -j "$jobs")
 }
 
 fuzz_dir="$here/build/fuzz"
@@ -172,17 +212,26 @@ run)
     ;;
 test)
     install_packages
-    configure_and_build "$here/build/debug" -DCMAKE_BUILD_TYPE=Debug -DKORVEL_SANITIZE=ON
+    started=$SECONDS
+    stage debug-build build_debug
     test_windows
     # The Windows build in its window under Wine; 77 means skipped, with the reason.
-    "$here/tools/wine_window_check.sh" "$windows_dir/korvel.exe" || [ $? = 77 ]
-    (cd "$here/build/debug" && KORVEL_WINDOWS_EXE="$windows_dir/korvel.exe" ctest --output-on-failure -j "$jobs")
+    wine_window_check() { "$here/tools/wine_window_check.sh" "$windows_dir/korvel.exe" || [ $? = 77 ]; }
+    stage wine-window wine_window_check
+    stage linux-suite test_linux
     # The package is made from the Release build that run uses too.
-    build_package
-    "$here/tests/package/package_test.sh" "$package_file" "$release_dir"
+    stage package-build build_package
+    stage package-check "$here/tests/package/package_test.sh" "$package_file" "$release_dir"
     # Every target at once: 20 s in all, however few the cores.
-    build_fuzz
-    run_fuzz 20 99
+    stage fuzz-build build_fuzz
+    stage fuzz-run run_fuzz 20 99
+    read_cpu
+    echo "all stages: $((SECONDS - started)) s wall, $cpu_now CPU-s"
+    ;;
+check)
+    install_packages
+    stage debug-build build_debug
+    stage linux-suite bash -c "cd '$debug_dir' && ctest --output-on-failure -j '$jobs'"
     ;;
 fuzz)
     seconds=${2:-60}
@@ -216,7 +265,7 @@ bench)
     fi
     ;;
 *)
-    echo "usage: tools/dev.sh run [GAME_FOLDER] [OPTIONS] | test | windows | package | fuzz [SECONDS] | bench" >&2
+    echo "usage: tools/dev.sh run [GAME_FOLDER] [OPTIONS] | test | check | windows | package | fuzz [SECONDS] | bench" >&2
     exit 2
     ;;
 esac

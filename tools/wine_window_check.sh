@@ -3,7 +3,8 @@
 #
 #   tools/wine_window_check.sh KORVEL_EXE
 #
-# 1. DemoQuest (from ../shared/games beside the repository) opens a window
+# 1. DemoQuest (from ../shared/games beside the repository, or the folder
+#    KORVEL_SHARED_GAMES names) opens a window
 #    named "Korvel " that shows the game's first room with its status line;
 #    "look" and Enter typed into it bring up the answer's message box, Esc
 #    the menu bar; Alt+F4 closes it and the program ends with status 255. Its sound goes to the
@@ -19,7 +20,7 @@ set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 exe=$(realpath -m "${1:?usage: tools/wine_window_check.sh KORVEL_EXE}")
-game="$here/../shared/games/demoquest"
+game="${KORVEL_SHARED_GAMES:-$here/../shared/games}/demoquest"
 work="$(dirname "$exe")/wine-window-check"
 
 skip() { echo "wine window check skipped: $*"; exit 77; }

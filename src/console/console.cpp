@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "console/console_commands.h"
-#include "core/context.h"
 #include "core/atomic_file.h"
+#include "core/context.h"
 #include "core/failure.h"
 #include "core/game_state.h"
 #include "graphics/screen.h"

@@ -29,6 +29,9 @@ constexpr uint16_t OBJ_FIXED_LOOP = 0x2000;
 constexpr uint16_t OBJ_STILL = 0x4000;
 constexpr uint16_t OBJ_MOUSE_TARGET = 0x8000;
 
+// follow_escape before a follower's first step.
+constexpr uint8_t FOLLOW_FIRST_STEP = 255;
+
 enum motion_kind : uint8_t { MOTION_NORMAL = 0, MOTION_WANDER = 1, MOTION_FOLLOW = 2, MOTION_MOVE_TO = 3 };
 enum cycle_kind : uint8_t { CYCLE_NORMAL = 0, CYCLE_END_OF_LOOP = 1, CYCLE_REVERSE_LOOP = 2, CYCLE_REVERSE = 3 };
 
@@ -60,10 +63,34 @@ struct anim_object {
     uint8_t cycle = CYCLE_NORMAL;
     uint8_t priority = 0;
     uint16_t flags = 0;
-    uint8_t param_a = 0;
-    uint8_t param_b = 0;
-    uint8_t param_c = 0;
-    uint8_t param_d = 0;
+    // Four bytes the motion or the cycle keeps its own values in; saved games
+    // store them as param_a..param_d. Each name below says who uses it.
+    union {
+        uint8_t param_a = 0;
+        uint8_t wander_steps;     // wander: steps left in the current direction
+        uint8_t follow_distance;  // follow.ego: the distance to ego at which it stops
+        uint8_t target_x;         // move.obj and a mouse walk: the target column
+        uint8_t loop_done_flag;   // end.of.loop, reverse.loop: the flag set at the loop's end
+    };
+    union {
+        uint8_t param_b = 0;
+        uint8_t follow_done_flag;  // follow.ego: the flag set on arrival
+        uint8_t target_y;          // move.obj and a mouse walk: the target row
+    };
+    union {
+        uint8_t param_c = 0;
+        uint8_t follow_escape;    // follow.ego: distance left on a random escape; FOLLOW_FIRST_STEP before the first
+        uint8_t saved_step_size;  // move.obj: the step size put back on arrival
+    };
+    union {
+        uint8_t param_d = 0;
+        uint8_t move_done_flag;  // move.obj: the flag set on arrival
+    };
 };
+
+// Animated, updating and drawn: an object that moves and cycles each cycle.
+constexpr uint16_t ACTIVE_BITS = OBJ_ANIMATED | OBJ_UPDATING | OBJ_DRAWN;
+
+inline bool is_active(const anim_object& o) { return (o.flags & ACTIVE_BITS) == ACTIVE_BITS; }
 
 }  // namespace korvel

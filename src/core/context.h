@@ -9,7 +9,7 @@
 // says so where it is declared.
 #pragma once
 
-#include <cstdint>
+#include <random>
 
 #include "core/clock_record.h"
 #include "core/console_record.h"
@@ -32,7 +32,9 @@ struct context {
     game_state game;
     run_options options;
     clock_record clock;
-    uint32_t random_state = 1;  // the generator of random_below
+    // random_below's generator: Park and Miller's minimal standard with the
+    // multiplier 48271; its state is always in 1..2147483646.
+    std::minstd_rand random_engine;
     failure_record failure;
     resources_record resources;
     logic_record logic;

@@ -50,6 +50,13 @@ file_info file_status(const std::string& path, bool follow_links = true);
 // fopen for the path.
 std::FILE* open_stream(const std::string& path, const char* mode);
 
+// Opens the path for reading when it is a regular file, and says what it
+// is. The open never waits (a FIFO with no writer, a device), and on Linux
+// the kind comes from the opened file itself, so nothing swapped in after a
+// look at the path is read. Null for anything else, with info.kind (and
+// info.error when it could not be opened) saying why.
+std::FILE* open_regular_file(const std::string& path, file_info& info);
+
 // Calls visit with each entry name of the folder ("." and ".." included),
 // in the order the file system gives them, until visit returns true.
 // Returns what the last visit returned, false when the folder cannot be read.
@@ -64,8 +71,10 @@ int remove_file(const std::string& path);
 // Creates the path, failing (EEXIST) when anything is there, a symbolic
 // link included, which is never followed.
 int create_exclusive(const std::string& path, unsigned mode);
-// Opens the path for writing and empties it, creating it when asked.
-int open_for_writing(const std::string& path, bool create, unsigned mode);
+// Opens what already stands at the path (a device, a pipe) for writing,
+// neither creating nor emptying it; a plain file there is refused (EEXIST):
+// plain files are only ever replaced whole.
+int open_existing_for_writing(const std::string& path);
 // Writes at most size bytes at the end (offset -1) or at offset, without
 // moving where the next write at the end goes. The bytes written, or -1.
 long long write_some(int fd, const char* data, size_t size, int64_t offset);

@@ -1,6 +1,7 @@
 #include "core/game_state.h"
 
 #include <ctime>
+#include <random>
 
 #include "core/context.h"
 #include "core/options.h"
@@ -39,19 +40,14 @@ void decrypt_text(uint8_t* buffer, size_t length) {
     for (size_t i = 0; i < length; ++i) buffer[i] ^= uint8_t(key[i % CIPHER_KEY_LENGTH]);
 }
 
-void seed_random_with(uint32_t t) { ctx().random_state = t % 2147483646u + 1; }
+void seed_random_with(uint32_t t) { ctx().random_engine.seed(t % 2147483646u + 1); }
 
 void seed_random() {
     if (launch.have_seed) seed_random_with(launch.seed);
     else seed_random_with(uint32_t(std::time(nullptr)));
 }
 
-// Park and Miller's minimal standard generator with the multiplier 48271,
-// stepped in 64-bit arithmetic so the product cannot overflow.
-uint32_t next_random() {
-    ctx().random_state = uint32_t((uint64_t(ctx().random_state) * 48271u) % 2147483647u);
-    return ctx().random_state;
-}
+uint32_t next_random() { return uint32_t(ctx().random_engine()); }
 
 uint32_t random_below(uint32_t n) {
     const uint32_t r = next_random();

@@ -15,12 +15,13 @@ struct debug_state {
     bool show_opcodes = false;
 };
 
-// A row of the command tables: the name, the argument count, and which
-// arguments are variables.
+// A row of the command tables: the name, the argument bytes and their kinds,
+// and which arguments the trace shows as variables.
 struct agi_command {
     const char* name;
-    uint16_t arg_count;
-    uint16_t var_mask;  // bit 7: argument 1 is a variable, ... bit 1: argument 7
+    uint16_t arg_count;  // argument bytes behind the code (said's count its own)
+    const char* kinds;   // one arg_kind letter per argument, as stored
+    uint16_t var_mask;   // the trace shows as variables: bit 7 argument 1, ... bit 1 argument 7
 };
 
 // Statements run in one tick, counted against a logic that never waits.
@@ -37,8 +38,8 @@ struct logic_record {
     uint32_t jumps_since_events = 0;  // backward jumps since the window's events were last taken
     runaway_watch watch;
     // The action table with the changes of the games' interpreter versions
-    // applied; empty until identification changes it, which reads as the
-    // stored table.
+    // applied; empty in a fresh context, which the command table fills from
+    // the stored one when it is first used.
     std::vector<agi_command> action_table;
 };
 

@@ -51,6 +51,7 @@ struct launch_settings {
     bool render_hires = false;   // --hires
     bool render_priority = false;  // --priority
     std::string palette;         // --palette korvel|ega; "" takes Palette= from the settings
+    int autosave = -1;           // --autosave on|off: 1 or 0; -1 takes Autosave= (off headless)
 };
 
 extern launch_settings launch;

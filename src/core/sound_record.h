@@ -46,7 +46,7 @@ struct sound_engine {
 };
 
 constexpr int CHIP_SILENT = 15;          // attenuation
-constexpr uint16_t NOISE_SEED = 0x4000;  // the top bit of the 15-bit noise register
+constexpr uint16_t NOISE_SEED = 0x4000;  // the noise register's start: its top bit alone
 // The chip samples the low-pass filter keeps from one output sample to the
 // next: its taps less the four chip samples of one output sample.
 constexpr int CHIP_FILTER_HISTORY = 92;

@@ -101,6 +101,13 @@ const option_row option_rows[] = {
          if (launch.sound_mode < 0) return "--sound needs korvel or pcjr, not " + std::string(v);
          return std::string();
      }},
+    {"--autosave", "on|off", "on or off", nullptr,
+     "save to autosave.sav on entering a new room (default on; off in headless runs)",
+     [](std::string_view v) {
+         if (v != "on" && v != "off") return "--autosave needs on or off, not " + std::string(v);
+         launch.autosave = v == "on" ? 1 : 0;
+         return std::string();
+     }},
     {"--wav", "FILE.wav", "a file name", HEADLESS, "write what a headless run would have played",
      [](std::string_view v) { launch.wav_file = v; return std::string(); }},
     {"--demo", nullptr, nullptr, nullptr, "play Lantern Hill, the demo game that comes with Korvel",

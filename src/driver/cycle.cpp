@@ -15,6 +15,7 @@
 #include "logic/executor.h"
 #include "objects/motion.h"
 #include "objects/update.h"
+#include "savegame/save_game.h"
 #include "sound/sound.h"
 
 namespace korvel {
@@ -103,7 +104,9 @@ int run_game() {
                     draw_input_line();
                     state.input_line_drawn = 1;
                 }
+                const int room = get_var(VAR_ROOM);
                 run_cycle();
+                autosave_after_cycle(room);
                 set_flag(FLAG_INPUT_PARSED, 0);
                 set_flag(FLAG_SAID_MATCHED, 0);
                 if (runaway_fails_the_run()) {

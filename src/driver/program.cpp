@@ -30,9 +30,11 @@
 #include "resources/game_archive.h"
 #include "resources/identify.h"
 #include "resources/objects_file.h"
+#include "resources/parser.h"
 #include "resources/resource_access.h"
 #include "resources/resource_loader.h"
 #include "savegame/replay_list.h"
+#include "savegame/save_game.h"
 #include "sound/sound.h"
 
 namespace korvel {
@@ -88,6 +90,18 @@ int chosen_sound_mode() {
     if (mode >= 0) return mode;
     console_print("settings: Sound=%s is not korvel or pcjr; the korvel sound plays\n", setting.c_str());
     return SOUND_MODE_KORVEL;
+}
+
+// --autosave, else the settings file's Autosave (on unless it says off);
+// a headless run autosaves only when asked.
+bool chosen_autosave() {
+    if (launch.autosave >= 0) return launch.autosave == 1;
+    if (launch.headless) return false;
+    const std::string setting = read_setting("Autosave");
+    if (setting.empty() || setting == "on") return true;
+    if (setting == "off") return false;
+    console_print("settings: Autosave=%s is not on or off; autosave is on\n", setting.c_str());
+    return true;
 }
 
 // The console's load command: the game in a folder, named or the current one.
@@ -173,6 +187,7 @@ int run_on_display(int detected) {
     state.run_state = detected == STATUS_OK ? 1 : 0;
     if (state.run_state == 0) state.listed_version = -1;  // no game, so no warning about one
     options.sound_mode = chosen_sound_mode();
+    set_autosave(chosen_autosave());
     // A WAV that cannot be created fails the run now rather than after it.
     if (init_sound() == STATUS_FILE) return STATUS_FILE;
     console_print(" \nKorvel %s is ready.\n", KORVEL_VERSION);
@@ -227,10 +242,10 @@ int load_game() {
 
     log_emulated_version(current_loader()->version);
     state.game_flags = 0;
-    if (options.amiga_padded) state.game_flags |= 2;
-    if (options.agds_mode) state.game_flags |= 1;
-    if (state.game_flags & 2) console_print("Amiga padded game detected.\n");
-    if (state.game_flags & 1) console_print("AGDS mode enabled.\n");
+    if (options.amiga_padded) state.game_flags |= GAME_AMIGA_PADDED;
+    if (options.agds_mode) state.game_flags |= GAME_AGDS;
+    if (state.game_flags & GAME_AMIGA_PADDED) console_print("Amiga padded game detected.\n");
+    if (state.game_flags & GAME_AGDS) console_print("AGDS mode enabled.\n");
 
     int status = current_loader()->init();
     if (status == STATUS_OK) status = current_loader()->load_objects("object");

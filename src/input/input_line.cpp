@@ -11,7 +11,7 @@
 #include "graphics/screen.h"
 #include "graphics/text.h"
 #include "input/keys.h"
-#include "resources/dictionary.h"
+#include "resources/parser.h"
 
 namespace korvel {
 

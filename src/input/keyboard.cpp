@@ -51,10 +51,10 @@ uint8_t key_direction(int key) {
 
 void start_mouse_walk(anim_object& ego) {
     ego.flags |= OBJ_MOUSE_TARGET;
-    ego.param_a = uint8_t(pointer().x / 2);
+    ego.target_x = uint8_t(pointer().x / 2);
     const int top = play_area_top();
     const bool on_play_area = pointer().y >= top && pointer().y < top + GAME_HEIGHT;
-    ego.param_b = uint8_t(on_play_area ? pointer().y - top : MOUSE_ROW_OUTSIDE);
+    ego.target_y = uint8_t(on_play_area ? pointer().y - top : MOUSE_ROW_OUTSIDE);
 }
 
 // Only a key the console did not take can answer.

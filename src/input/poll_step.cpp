@@ -46,7 +46,7 @@ void toggle_priority_view() {
 void steer_to_mouse_target() {
     anim_object& e = ego();
     if (!state.player_control || !(e.flags & OBJ_MOUSE_TARGET)) return;
-    e.direction = uint8_t(direction_to(e.x, e.y, e.param_a, e.param_b, e.step_size));
+    e.direction = uint8_t(direction_to(e.x, e.y, e.target_x, e.target_y, e.step_size));
     if (e.direction == 0) end_motion(EGO);
 }
 

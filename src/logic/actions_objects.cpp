@@ -68,10 +68,10 @@ void move_obj(const char* command, int n, int x, int y, int step, int flag) {
     anim_object* o = object_at(command, n);
     if (!o) return;
     o->motion = MOTION_MOVE_TO;
-    o->param_a = uint8_t(x);
-    o->param_b = uint8_t(y);
-    o->param_c = o->step_size;
-    o->param_d = uint8_t(flag);
+    o->target_x = uint8_t(x);
+    o->target_y = uint8_t(y);
+    o->saved_step_size = o->step_size;
+    o->move_done_flag = uint8_t(flag);
     if (step != 0) o->step_size = uint8_t(step);
     set_flag(flag, 0);
     o->flags |= OBJ_UPDATING;
@@ -84,7 +84,7 @@ void start_loop_cycle(const char* command, int n, int flag, uint8_t cycle) {
     if (!o) return;
     o->flags |= OBJ_SKIP_CEL | OBJ_CYCLING | OBJ_UPDATING;
     o->cycle = cycle;
-    o->param_a = uint8_t(flag);
+    o->loop_done_flag = uint8_t(flag);
 }
 
 void set_cycle(const char* command, int n, uint8_t cycle) {
@@ -314,9 +314,9 @@ void act_follow_ego(const uint8_t* a) {
     anim_object* o = object_at("follow.ego", a[0]);
     if (!o) return;
     o->motion = MOTION_FOLLOW;
-    o->param_a = std::max(o->step_size, a[1]);
-    o->param_b = a[2];
-    o->param_c = 255;
+    o->follow_distance = std::max(o->step_size, a[1]);
+    o->follow_done_flag = a[2];
+    o->follow_escape = FOLLOW_FIRST_STEP;
     set_flag(a[2], 0);
     o->flags |= OBJ_UPDATING;
 }

@@ -14,7 +14,7 @@
 #include "input/input_mode.h"
 #include "logic/executor.h"
 #include "objects/sprites.h"
-#include "resources/dictionary.h"
+#include "resources/parser.h"
 
 namespace korvel {
 

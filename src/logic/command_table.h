@@ -1,5 +1,6 @@
-// The vocabulary of the logic bytecode: names, argument counts and the masks
-// telling which arguments are variable numbers.
+// The vocabulary of the logic bytecode: for every test and action its name,
+// the number of argument bytes behind its code, what each argument is, and
+// the function that carries it out.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,23 @@
 #include "core/logic_record.h"
 
 namespace korvel {
+
+// What an argument byte stands for, as one letter of a row's kinds (the
+// letters game authors write the commands' arguments with).
+enum class arg_kind : char {
+    number = 'n',
+    variable = 'v',    // a variable's number
+    flag = 'f',        // a flag's number
+    message = 'm',     // a message of the logic that runs the command
+    object = 'o',      // an animated object
+    item = 'i',        // an inventory item
+    string = 's',      // a game string
+    controller = 'c',  // a controller (set.key, menu items)
+    word_list = 'w',   // said's words: a count byte, then that many 16-bit word numbers
+};
+
+using test_handler = int (*)(const uint8_t* args);
+using action_handler = void (*)(const uint8_t* args);
 
 constexpr int TEST_COUNT = 19;     // test codes 0..18
 constexpr int ACTION_COUNT = 183;  // action codes 0..182
@@ -32,6 +50,16 @@ constexpr uint8_t ACTION_REPOSITION_TO_V = 148;
 const agi_command& test_command(int code);     // 0..18
 const agi_command& action_command(int code);   // 0..182
 const agi_command& special_command(int code);  // 0xFC..0xFF
+
+// What argument i (from 0) of the row is. An argument an interpreter
+// version adds beyond the stored ones is a number.
+arg_kind argument_kind(const agi_command& row, int i);
+
+// The handler of test code 1..18, of action code 1..182; null for code 0
+// (no test, and return, which the executor handles itself) and for codes
+// outside the tables.
+test_handler test_handler_for(int code);
+action_handler action_handler_for(int code);
 
 // The action with that name (actions only, in code order), or -1.
 int find_action(const char* name);

@@ -4,15 +4,11 @@
 
 #include "core/game_state.h"
 #include "core/reserved.h"
-#include "objects/anim_object.h"
 #include "objects/update.h"
 
 namespace korvel {
 
 namespace {
-
-// A follower's escape count before its first step.
-constexpr uint8_t FOLLOW_FIRST_STEP = 255;
 
 // Indexed by column class + 3 x row class (0 before, 1 within, 2 after).
 constexpr uint8_t dir_table[9] = {8, 1, 2, 7, 0, 3, 6, 5, 4};
@@ -36,12 +32,12 @@ void start_escape(anim_object& o, int ego_column, int ego_row, int column) {
     } while (o.direction == 0);
     const int m = (std::abs(ego_row - o.y) + std::abs(ego_column - column)) / 2 + 1;
     if (m <= o.step_size) {
-        o.param_c = o.step_size;
+        o.follow_escape = o.step_size;
         return;
     }
     do {
-        o.param_c = uint8_t(random_below(uint32_t(m)));
-    } while (o.param_c < o.step_size);
+        o.follow_escape = uint8_t(random_below(uint32_t(m)));
+    } while (o.follow_escape < o.step_size);
 }
 
 }  // namespace
@@ -54,15 +50,15 @@ void end_motion(int number) {
     if (number < 0 || number >= MAX_OBJECTS) return;
     anim_object& o = state.anim_objects[size_t(number)];
     if (o.motion == MOTION_MOVE_TO) {
-        o.step_size = o.param_c;
-        set_flag(o.param_d, 1);
+        o.step_size = o.saved_step_size;
+        set_flag(o.move_done_flag, 1);
     }
     o.motion = MOTION_NORMAL;
     if (number == EGO) state.player_control = 1;
 }
 
 void move_to_step(anim_object& o) {
-    o.direction = uint8_t(direction_to(o.x, o.y, o.param_a, o.param_b, o.step_size));
+    o.direction = uint8_t(direction_to(o.x, o.y, o.target_x, o.target_y, o.step_size));
     if (is_ego(o)) set_var(VAR_EGO_DIRECTION, o.direction);
     if (o.direction == 0) end_motion(o.number);
 }
@@ -82,35 +78,35 @@ void block_test(anim_object& o) {
 }
 
 void wander_step(anim_object& o) {
-    const uint8_t n = o.param_a;
-    o.param_a = uint8_t(n - 1);
+    const uint8_t n = o.wander_steps;
+    o.wander_steps = uint8_t(n - 1);
     if (n != 0 && !(o.flags & OBJ_STILL)) return;
     o.direction = uint8_t(random_below(9));
     if (!is_ego(o)) return;
     set_var(VAR_EGO_DIRECTION, o.direction);
-    while (o.param_a <= 5) o.param_a = uint8_t(random_below(51));
+    while (o.wander_steps <= 5) o.wander_steps = uint8_t(random_below(51));
 }
 
 void follow_step(anim_object& o) {
     const anim_object& ego = state.anim_objects[EGO];
     const int ego_column = ego.x + ego.width / 2;
     const int column = o.x + o.width / 2;
-    const int d = direction_to(column, o.y, ego_column, ego.y, o.param_a);
+    const int d = direction_to(column, o.y, ego_column, ego.y, o.follow_distance);
     if (d == 0) {
         o.direction = 0;
         o.motion = MOTION_NORMAL;
-        set_flag(o.param_b, 1);
+        set_flag(o.follow_done_flag, 1);
         return;
     }
-    if (o.param_c == FOLLOW_FIRST_STEP) {
-        o.param_c = 0;
+    if (o.follow_escape == FOLLOW_FIRST_STEP) {
+        o.follow_escape = 0;
     } else if (o.flags & OBJ_STILL) {
         start_escape(o, ego_column, ego.y, column);
         return;
     }
-    if (o.param_c != 0) {
-        const uint8_t left = uint8_t(o.param_c - o.step_size);
-        o.param_c = left >= 128 ? 0 : left;
+    if (o.follow_escape != 0) {
+        const uint8_t left = uint8_t(o.follow_escape - o.step_size);
+        o.follow_escape = left >= 128 ? 0 : left;
         return;
     }
     o.direction = uint8_t(d);

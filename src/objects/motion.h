@@ -14,7 +14,7 @@ int direction_to(int x, int y, int tx, int ty, int step);
 // Ends the object's motion: it stands, and its end flag is set.
 void end_motion(int number);
 
-// One step of a move-to: heads for (param_a, param_b), ends on arrival.
+// One step of a move-to: heads for (target_x, target_y), ends on arrival.
 void move_to_step(anim_object& object);
 // Stops an object whose next step would cross the block rectangle's edge.
 void block_test(anim_object& object);

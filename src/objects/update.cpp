@@ -5,7 +5,6 @@
 #include "core/reserved.h"
 #include "graphics/screen.h"
 #include "graphics/view.h"
-#include "objects/anim_object.h"
 #include "objects/motion.h"
 #include "objects/sprites.h"
 #include "resources/resource_access.h"
@@ -43,7 +42,7 @@ void cycle_cel(anim_object& o) {
 }
 
 void finish_loop(anim_object& o) {
-    set_flag(o.param_a, 1);
+    set_flag(o.loop_done_flag, 1);
     o.flags &= uint16_t(~OBJ_CYCLING);
     o.direction = 0;
     o.cycle = CYCLE_NORMAL;

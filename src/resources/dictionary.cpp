@@ -1,13 +1,10 @@
 #include "resources/dictionary.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "console/console.h"
-#include "core/context.h"
 #include "core/bytes.h"
-#include "core/game_state.h"
-#include "core/reserved.h"
+#include "core/context.h"
 #include "core/status.h"
 #include "resources/file_lookup.h"
 #include "resources/resource_loader.h"
@@ -19,14 +16,7 @@ namespace {
 constexpr size_t LETTER_COUNT = 26;
 constexpr size_t MAX_WORD_LENGTH = 127;
 
-constexpr std::string_view TYPED_PUNCTUATION = ".,;:!?\"'";
-
 std::vector<dict_entry>& dict_words() { return ctx().resources.dict_words; }
-
-bool some_word_contains(char c) {
-    return std::any_of(dict_words().begin(), dict_words().end(),
-                       [c](const dict_entry& word) { return word.text.find(c) != std::string::npos; });
-}
 
 // The first non-zero offset of the letter index, or 0 when it has none.
 size_t first_word_offset(const byte_view& image) {
@@ -53,12 +43,6 @@ size_t decode_entry(const byte_view& image, size_t pos, std::string& word, uint1
     if (!image.has(pos, 2)) return 0;
     number = uint16_t(image.be16(pos));
     return pos + 2;
-}
-
-void append_parsed(uint16_t number, std::string text) {
-    parsed_word& slot = state.parsed_words[state.parsed_count++];
-    slot.word_number = number;
-    slot.text = std::move(text);
 }
 
 }  // namespace
@@ -121,47 +105,6 @@ int find_word(const char* text_chars) {
         }
     }
     return kept;
-}
-
-std::string blank_punctuation(std::string_view text) {
-    std::string out(text);
-    for (const char c : TYPED_PUNCTUATION) {
-        if (out.find(c) == std::string::npos || some_word_contains(c)) continue;
-        std::replace(out.begin(), out.end(), c, ' ');
-    }
-    return out;
-}
-
-void clear_parsed_words() {
-    for (parsed_word& slot : state.parsed_words) slot = parsed_word{WORD_EMPTY, ""};
-    state.parsed_count = 0;
-}
-
-void parse_input(char* text) {
-    clear_parsed_words();
-    size_t pos = 0;
-    while (text[pos] != '\0' && get_var(VAR_UNKNOWN_WORD) == 0 && state.parsed_count < MAX_PARSED_WORDS) {
-        if (text[pos] == ' ') {
-            ++pos;
-            if (text[pos] == '\0') break;
-        }
-        const int i = find_word(text + pos);
-        if (i < 0) {
-            const size_t length = std::strcspn(text + pos, " ");
-            append_parsed(WORD_UNKNOWN, std::string(text + pos, length));
-            set_var(VAR_UNKNOWN_WORD, state.parsed_count);
-            pos += length;
-        } else {
-            const dict_entry& word = dict_words()[size_t(i)];
-            if (word.word_number != WORD_FILLER) append_parsed(word.word_number, word.text);
-            pos += word.text.size();
-        }
-        if (text[pos] != '\0') text[pos++] = '\0';
-    }
-    if (state.parsed_count > 0) {
-        set_flag(FLAG_INPUT_PARSED, 1);
-        set_flag(FLAG_SAID_MATCHED, 0);
-    }
 }
 
 }  // namespace korvel

@@ -1,4 +1,5 @@
-// The game's dictionary (words.tok) and the parser of typed lines.
+// The game's dictionary (words.tok); resources/parser.h cuts typed lines
+// into its words.
 #pragma once
 
 #include <cstdint>
@@ -19,13 +20,5 @@ int build_dictionary(const uint8_t* image, size_t length);
 void free_dictionary();
 int find_word(const char* text);
 const std::vector<dict_entry>& dictionary_words();
-
-// The text with the punctuation players type around their words
-// (. , ; : ! ? " and ') made blanks, except the characters some word of
-// the dictionary contains.
-std::string blank_punctuation(std::string_view text);
-// Fills parsed_words from the text (modified in place: pass a work copy).
-void parse_input(char* text);
-void clear_parsed_words();
 
 }  // namespace korvel

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "console/console.h"
-#include "core/context.h"
 #include "core/bytes.h"
+#include "core/context.h"
 #include "core/failure.h"
 #include "core/game_state.h"
 #include "core/status.h"

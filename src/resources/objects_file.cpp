@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "console/console.h"
-#include "core/context.h"
 #include "core/bytes.h"
+#include "core/context.h"
 #include "core/failure.h"
 #include "core/game_state.h"
 #include "core/status.h"
@@ -16,7 +16,6 @@ namespace korvel {
 
 namespace {
 
-constexpr int32_t AMIGA_PADDED_GAME = 2;  // game_flags bit
 constexpr size_t MAX_ITEMS = 255;
 // Nothing shows more of a name than a message holds, so a longer name is
 // cut there: 255 items whose names run on through a large file would
@@ -67,7 +66,7 @@ int load_objects(const std::string& file_name) {
 }
 
 int decode_objects(const uint8_t* image_data, size_t length) {
-    const size_t e = (state.game_flags & AMIGA_PADDED_GAME) ? 4 : 3;
+    const size_t e = (state.game_flags & GAME_AMIGA_PADDED) ? 4 : 3;
     free_objects();
     std::vector<uint8_t> plain(image_data, image_data + length);
     const byte_view image(plain);

@@ -12,8 +12,8 @@
 #include "graphics/view.h"
 #include "input/keyboard.h"
 #include "objects/sprites.h"
-#include "resources/dictionary.h"
 #include "resources/objects_file.h"
+#include "resources/parser.h"
 #include "resources/resource_access.h"
 #include "resources/resource_loader.h"
 #include "savegame/replay_list.h"
@@ -287,6 +287,15 @@ bool prepare_restore(const saved_game& game, std::string& problem) {
     if (load_needed(needed, loaded, problem) && fits_data(game, problem)) return true;
     unload_again(loaded);
     return false;
+}
+
+bool check_restore(const saved_game& game, std::string& problem) {
+    const std::vector<resource_ref> needed = needed_resources(game);
+    if (!fits_game(game, needed, problem)) return false;
+    std::vector<resource_ref> loaded;
+    const bool fits = load_needed(needed, loaded, problem) && fits_data(game, problem);
+    unload_again(loaded);
+    return fits;
 }
 
 void apply_saved_game(const saved_game& game) {

@@ -1,8 +1,8 @@
 #include <algorithm>
 
+#include "core/context.h"
 #include "core/game_state.h"
 #include "core/reserved.h"
-#include "core/context.h"
 #include "sound/synth.h"
 
 namespace korvel {

@@ -97,12 +97,6 @@ int half_period(int v) {
     return rate == NOISE_RATE_OF_VOICE_2 ? half_period(2) : NOISE_DIVISOR << rate;
 }
 
-void shift_noise() {
-    const uint16_t r = chip().noise_register;
-    const int feedback = (chip().noise_control & NOISE_WHITE) ? (r ^ (r >> 1)) & 1 : r & 1;
-    chip().noise_register = uint16_t((r >> 1) | (feedback << NOISE_TOP_BIT));
-}
-
 // The counter of voice v has run out: a tone flips its output, the noise
 // register shifts on every second time.
 void count_out(int v) {
@@ -113,7 +107,7 @@ void count_out(int v) {
     }
     chip().noise_phase ^= 1;
     if (chip().noise_phase == 0) return;
-    shift_noise();
+    chip().noise_register = next_noise_register(chip().noise_register, chip().noise_control);
     voice.high = chip().noise_register & 1;
 }
 
@@ -188,6 +182,11 @@ void render_run(int16_t* out, int count) {
 void chip_reset() { chip() = chip_state{}; }
 
 void chip_set_tone(int voice, int divisor) { chip().voices[size_t(voice)].divisor = divisor & 0x3FF; }
+
+uint16_t next_noise_register(uint16_t r, int control) {
+    const int feedback = (control & NOISE_WHITE) ? (r ^ (r >> 1)) & 1 : r & 1;
+    return uint16_t((r >> 1) | (feedback << NOISE_TOP_BIT));
+}
 
 void chip_set_noise(int control) {
     chip().noise_control = control & NOISE_CONTROL_MASK;

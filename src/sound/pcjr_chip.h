@@ -21,6 +21,12 @@ constexpr int NOISE_RATE_OF_VOICE_2 = 3;
 constexpr int NOISE_WHITE = 4;         // clear: periodic noise
 constexpr int NOISE_CONTROL_MASK = 7;  // every other bit is unused
 
+// The noise register: 15 bits, its bit 0 the noise voice's output. Writing
+// the noise control sets it to NOISE_SEED (sound_record.h), its top bit alone.
+// The register after one shift to the right: the top bit takes bit 0
+// (periodic noise) or bit 0 XOR bit 1 (white noise, under NOISE_WHITE).
+uint16_t next_noise_register(uint16_t r, int control);
+
 // All voices silent, the counters and the noise register reset, the filters empty.
 void chip_reset();
 // Voice 0..2's 10-bit divisor. Divisors 0..3 (a rest, or above the audible

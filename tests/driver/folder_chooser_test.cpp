@@ -247,7 +247,7 @@ TEST_F(Settings, DescribeTheirKeysInCommentsThatAreNotRead) {
     ASSERT_TRUE(write_setting("LastFolder", "/games/one"));
     const std::string text = test::read_file(settings_path());
     for (const char* line : {"\n# LastFolder=FOLDER ", "\n# Sound=korvel ", "\n# Sound=pcjr ", "\n# Library=FOLDER ",
-                             "\n# Palette=korvel ", "\n# Palette=ega ", "\n# Renderer=auto "})
+                             "\n# Palette=korvel ", "\n# Palette=ega ", "\n# Autosave=on ", "\n# Renderer=auto "})
         EXPECT_NE(text.find(line), std::string::npos) << line << " in " << text;
     EXPECT_EQ(text.front(), '#');
     home.write("korvel/settings", "# Sound=pcjr\nSound=korvel\n");
@@ -317,6 +317,49 @@ TEST_F(Settings, AFileThatCannotBeReplacedLeavesNothingBeside) {
     EXPECT_TRUE(console_has_line("settings: " + settings_path() + ": cannot be written: Is a directory"))
         << console_history();
     EXPECT_EQ(test::names_in(home.path() / "korvel"), std::set<std::string>{"settings"});
+}
+
+// A link planted at the settings' name is replaced by the new file; the
+// file it pointed to is never written.
+TEST_F(Settings, ALinkAtTheFileLeavesItsTargetUntouched) {
+    test::scoped_env config{"XDG_CONFIG_HOME", home.str()};
+    const std::string target = home.write("elsewhere/passwd", "root:x:0:0:root:/root:/bin/bash\n");
+    fs::create_directories(home.path() / "korvel");
+    fs::create_symlink(target, settings_path());
+    ASSERT_TRUE(write_setting("LastFolder", "/games/one"));
+    EXPECT_EQ(test::read_file(target), "root:x:0:0:root:/root:/bin/bash\n");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(settings_path())));
+    EXPECT_EQ(read_setting("LastFolder"), "/games/one");
+}
+
+// What is at the settings path is looked at before a byte is read: a FIFO
+// nobody writes to, a device without end or a huge file is no settings file,
+// refused at once with a line naming it.
+TEST_F(Settings, OnlyARegularFileOfAtMostOneMebibyteIsRead) {
+    test::scoped_env config{"XDG_CONFIG_HOME", home.str()};
+    const struct {
+        const char* name;
+        void (*make)(const test::temp_dir& home, const std::string& path);
+        const char* says;
+    } cases[] = {
+        {"a FIFO", [](const test::temp_dir&, const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, "is not a regular file"},
+        {"a link to /dev/zero", [](const test::temp_dir&, const std::string& path) { fs::create_symlink("/dev/zero", path); },
+         "is not a regular file"},
+        {"a file of 45 MB",
+         [](const test::temp_dir& home, const std::string& path) {
+             home.write("korvel/settings", "Sound=pcjr\n");
+             fs::resize_file(path, 45u << 20);
+         },
+         "is larger than 1048576 bytes"},
+    };
+    for (const auto& c : cases) {
+        start_fresh();
+        fs::remove(settings_path());
+        fs::create_directories(fs::path(settings_path()).parent_path());
+        c.make(home, settings_path());
+        EXPECT_EQ(read_setting("Sound"), "") << c.name;
+        EXPECT_TRUE(console_has_line("settings: " + settings_path() + ": " + c.says)) << c.name << console_history();
+    }
 }
 
 // Nobody could answer a chooser in a headless run.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "core/game_state.h"
@@ -57,6 +58,22 @@ TEST_F(GameState, RandomFollowsTheMinimalStandardStep) {
     EXPECT_EQ(next_random(), uint32_t(48271ull * 48271ull % 2147483647ull));
     seed_random_with(2147483645u);  // the largest state, 2147483646
     EXPECT_EQ(next_random(), uint32_t(2147483646ull * 48271ull % 2147483647ull));
+}
+
+// The generator is the standard library's minstd_rand, seeded with the
+// state in 1..2147483646: the same numbers on every platform, and a saved
+// test run replays the same wanderers and dithered pictures.
+TEST_F(GameState, RandomIsTheStandardMinstdRand) {
+    seed_random_with(0);  // state 1, as a default-constructed minstd_rand
+    uint32_t last = 0;
+    for (int i = 0; i < 10000; ++i) last = next_random();
+    EXPECT_EQ(last, 399268537u);  // the 10000th number the C++ standard requires of minstd_rand
+    for (const uint32_t t : {1u, 7u, 12345u, 1767225600u, 2147483645u, 2147483646u, 4294967295u}) {
+        SCOPED_TRACE(t);
+        std::minstd_rand reference(t % 2147483646u + 1);
+        seed_random_with(t);
+        for (int i = 0; i < 1000; ++i) ASSERT_EQ(next_random(), reference()) << "draw " << i;
+    }
 }
 
 TEST_F(GameState, RandomBelowStaysInRange) {

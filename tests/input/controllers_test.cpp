@@ -89,13 +89,13 @@ TEST_F(Controllers, ClickOnTheTopRowOpensTheMenuOnlyWhenItIsEnabled) {
     EXPECT_EQ(handle_key_event(KEY_MOUSE_LEFT), 1);  // ego walks instead
     EXPECT_EQ(state.input_mode, input_normal);
     EXPECT_TRUE(state.anim_objects[0].flags & OBJ_MOUSE_TARGET);
-    EXPECT_EQ(state.anim_objects[0].param_b, 231);
+    EXPECT_EQ(state.anim_objects[0].target_y, 231);
 }
 
 struct mouse_walk_case {
     int play_area_row;
     int mouse_y;
-    int target_row;  // ego's param_b: the play-area row, 231 off the play area
+    int target_row;  // ego's target_y: the play-area row, 231 off the play area
 };
 
 class MouseWalk : public Controllers, public ::testing::WithParamInterface<mouse_walk_case> {};
@@ -109,8 +109,8 @@ TEST_P(MouseWalk, TargetRowIsCountedFromThePlayAreaTop) {
     set_pointer(100, c.mouse_y);
     EXPECT_EQ(handle_key_event(KEY_MOUSE_LEFT), 1);
     EXPECT_TRUE(state.anim_objects[0].flags & OBJ_MOUSE_TARGET);
-    EXPECT_EQ(state.anim_objects[0].param_a, 50);
-    EXPECT_EQ(state.anim_objects[0].param_b, c.target_row);
+    EXPECT_EQ(state.anim_objects[0].target_x, 50);
+    EXPECT_EQ(state.anim_objects[0].target_y, c.target_row);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, MouseWalk,

@@ -131,8 +131,8 @@ TEST_F(ObjectActions, FollowEgoStopsAtLeastAtItsStepSize) {
     o.step_size = 2;
     set_flag(77, 1);
     act_follow_ego(args{3, 0, 77}.data());
-    EXPECT_EQ(o.param_a, 2);
-    EXPECT_EQ(o.param_c, 255);
+    EXPECT_EQ(o.follow_distance, 2);
+    EXPECT_EQ(o.follow_escape, FOLLOW_FIRST_STEP);
     EXPECT_EQ(get_flag(77), 0);
 }
 
@@ -264,11 +264,11 @@ TEST_F(ObjectActions, ClickStartsAMouseWalk) {
     EXPECT_EQ(handle_key_event(KEY_MOUSE_LEFT), 1);
     const anim_object& ego = state.anim_objects[0];
     EXPECT_TRUE(ego.flags & OBJ_MOUSE_TARGET);
-    EXPECT_EQ(ego.param_a, 50);
-    EXPECT_EQ(ego.param_b, 50);
+    EXPECT_EQ(ego.target_x, 50);
+    EXPECT_EQ(ego.target_y, 50);
     set_pointer(pointer().x, 190);  // below the play area
     handle_key_event(KEY_MOUSE_LEFT);
-    EXPECT_EQ(ego.param_b, 231);
+    EXPECT_EQ(ego.target_y, 231);
 }
 
 }  // namespace

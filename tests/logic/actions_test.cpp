@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "logic/actions.h"
 #include "logic/command_table.h"
 #include "logic_fixture.h"
 

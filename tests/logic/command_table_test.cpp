@@ -39,6 +39,88 @@ TEST_F(logic_test, CodesOutsideTheTablesReadAsEmptyRows) {
     EXPECT_STREQ(special_command(0xFD).name, "NOT");
 }
 
+// What each argument is, read against the commands' meanings: the kinds a
+// script's arguments are checked and explained with.
+struct kinds_case {
+    bool test;  // a test, not an action
+    const char* name;
+    std::vector<arg_kind> kinds;
+};
+
+TEST_F(logic_test, RowsSayWhatEachArgumentIs) {
+    using enum arg_kind;
+    const kinds_case cases[] = {
+        {false, "assignn", {variable, number}},
+        {false, "set", {flag}},
+        {false, "move.obj.v", {object, variable, variable, variable, flag}},
+        {false, "follow.ego", {object, number, flag}},
+        {false, "put", {item, variable}},
+        {false, "get.string", {string, message, number, number, number}},
+        {false, "get.num", {message, variable}},
+        {false, "set.key", {number, number, controller}},
+        {false, "set.menu.item", {message, controller}},
+        {false, "display.v", {variable, variable, variable}},
+        {false, "show.pic", {}},
+        {true, "obj.in.room", {item, variable}},
+        {true, "compare.strings", {string, string}},
+        {true, "center.posn", {object, number, number, number, number}},
+        {true, "controller", {controller}},
+    };
+    for (const kinds_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int code = find_action(c.name);
+        if (c.test)
+            for (code = 1; code < TEST_COUNT && std::string(test_command(code).name) != c.name;) ++code;
+        const agi_command& row = c.test ? test_command(code) : action_command(code);
+        ASSERT_STREQ(row.name, c.name);
+        ASSERT_EQ(row.arg_count, c.kinds.size());
+        for (size_t i = 0; i < c.kinds.size(); ++i) EXPECT_EQ(argument_kind(row, int(i)), c.kinds[i]) << i;
+    }
+    // said's words follow their own count byte.
+    EXPECT_EQ(test_command(TEST_SAID).arg_count, 0);
+    EXPECT_EQ(argument_kind(test_command(TEST_SAID), 0), arg_kind::word_list);
+}
+
+// The trace shows an argument as a variable exactly when its kind is one,
+// but for three commands whose variables it has always printed as numbers.
+TEST_F(logic_test, TheTraceMaskFollowsTheKinds) {
+    const auto kinds_mask = [](const agi_command& row) {
+        unsigned mask = 0;
+        for (int i = 0; i < row.arg_count; ++i)
+            if (argument_kind(row, i) == arg_kind::variable) mask |= 0x80u >> i;
+        return mask;
+    };
+    for (int code = 0; code < TEST_COUNT; ++code)
+        EXPECT_EQ(test_command(code).var_mask, kinds_mask(test_command(code))) << test_command(code).name;
+    const std::vector<std::pair<std::string, unsigned>> plain = {{"put", 0x40}, {"put.v", 0x80}, {"mouse.posn", 0xC0}};
+    for (int code = 0; code < ACTION_COUNT; ++code) {
+        const agi_command& row = action_command(code);
+        unsigned shown_plain = 0;
+        for (const auto& [name, bits] : plain)
+            if (name == row.name) shown_plain = bits;
+        EXPECT_EQ(row.var_mask, kinds_mask(row) & ~shown_plain) << row.name;
+    }
+}
+
+TEST_F(logic_test, EveryTestHasAHandler) {
+    EXPECT_EQ(test_handler_for(0), nullptr);  // code 0 is no test
+    for (int code = 1; code < TEST_COUNT; ++code) EXPECT_NE(test_handler_for(code), nullptr) << test_command(code).name;
+    EXPECT_EQ(test_handler_for(TEST_COUNT), nullptr);
+}
+
+// An argument a version adds is a number; the stored kinds stay.
+TEST_F(logic_test, VersionAddedArgumentsAreNumbers) {
+    const agi_command& hold_key = action_command(find_action("hold.key"));
+    adjust_commands_for_version(0x3086);
+    ASSERT_EQ(hold_key.arg_count, 1);
+    EXPECT_EQ(argument_kind(hold_key, 0), arg_kind::number);
+    adjust_commands_for_version(0x2089);
+    const agi_command& print_at_v = action_command(find_action("print.at.v"));
+    ASSERT_EQ(print_at_v.arg_count, 3);
+    EXPECT_EQ(argument_kind(print_at_v, 0), arg_kind::variable);
+    EXPECT_EQ(print_at_v.var_mask, 0x80);
+}
+
 // A command as a game of that interpreter version stores it: its code, then
 // the argument bytes that version reads. The executor steps over exactly
 // those, so the assignment behind runs; one byte more or less and it would

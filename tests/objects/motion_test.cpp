@@ -82,10 +82,10 @@ TEST_F(ObjectsTest, BlockStopsEgoAtTheInnerColumn) {
 TEST_F(ObjectsTest, MoveToArrivesRestoresTheStepAndSetsTheFlag) {
     anim_object& o = active(4, 1, 10, 100);
     o.motion = MOTION_MOVE_TO;
-    o.param_a = 14;
-    o.param_b = 100;
-    o.param_c = 1;   // step size to restore
-    o.param_d = 70;
+    o.target_x = 14;
+    o.target_y = 100;
+    o.saved_step_size = 1;
+    o.move_done_flag = 70;
     o.step_size = 2;
     for (int i = 0; i < 3; ++i) {
         motion_pass();
@@ -110,9 +110,9 @@ TEST_F(ObjectsTest, FollowerArrivesWithinItsDistance) {
     active(0, 1, 50, 100);
     anim_object& o = active(5, 1, 50, 102);
     o.motion = MOTION_FOLLOW;
-    o.param_a = 3;
-    o.param_b = 80;
-    o.param_c = 255;
+    o.follow_distance = 3;
+    o.follow_done_flag = 80;
+    o.follow_escape = FOLLOW_FIRST_STEP;
     follow_step(o);
     EXPECT_EQ(o.motion, MOTION_NORMAL);
     EXPECT_EQ(o.direction, 0);
@@ -125,23 +125,23 @@ TEST_F(ObjectsTest, FollowerHeadsForEgoThenEscapesWhenStuck) {
     anim_object& o = active(5, 1, 20, 100);
     o.motion = MOTION_FOLLOW;
     o.step_size = 2;
-    o.param_a = 2;
-    o.param_c = 255;
+    o.follow_distance = 2;
+    o.follow_escape = FOLLOW_FIRST_STEP;
     follow_step(o);
     EXPECT_EQ(o.direction, 3);  // first step: straight at ego
-    EXPECT_EQ(o.param_c, 0);
+    EXPECT_EQ(o.follow_escape, 0);
     o.flags |= OBJ_STILL;
     follow_step(o);
     EXPECT_NE(o.direction, 0);
-    EXPECT_GE(o.param_c, 2);
-    EXPECT_LE(o.param_c, (80 / 2) + 1);
+    EXPECT_GE(o.follow_escape, 2);
+    EXPECT_LE(o.follow_escape, (80 / 2) + 1);
     // The escape counts down by the step size without turning.
     o.flags &= uint16_t(~OBJ_STILL);
     const uint8_t escape = o.direction;
-    const int left = o.param_c;
+    const int left = o.follow_escape;
     follow_step(o);
     EXPECT_EQ(o.direction, escape);
-    EXPECT_EQ(o.param_c, left - 2 < 0 ? 0 : left - 2);
+    EXPECT_EQ(o.follow_escape, left - 2 < 0 ? 0 : left - 2);
 }
 
 TEST_F(ObjectsTest, EscapeCountBelowZeroEndsTheEscape) {
@@ -149,11 +149,11 @@ TEST_F(ObjectsTest, EscapeCountBelowZeroEndsTheEscape) {
     anim_object& o = active(5, 1, 20, 100);
     o.motion = MOTION_FOLLOW;
     o.step_size = 3;
-    o.param_a = 3;
-    o.param_c = 2;  // 2 - 3 is negative as a byte
+    o.follow_distance = 3;
+    o.follow_escape = 2;  // 2 - 3 is negative as a byte
     o.direction = 5;
     follow_step(o);
-    EXPECT_EQ(o.param_c, 0);
+    EXPECT_EQ(o.follow_escape, 0);
     EXPECT_EQ(o.direction, 5);
     follow_step(o);
     EXPECT_EQ(o.direction, 3);
@@ -164,24 +164,24 @@ TEST_F(ObjectsTest, WanderKeepsItsDirectionUntilTheCountRunsOut) {
     anim_object& o = active(6, 1, 50, 100);
     o.motion = MOTION_WANDER;
     o.direction = 4;
-    o.param_a = 2;
+    o.wander_steps = 2;
     wander_step(o);
     EXPECT_EQ(o.direction, 4);
-    EXPECT_EQ(o.param_a, 1);
-    o.param_a = 0;
+    EXPECT_EQ(o.wander_steps, 1);
+    o.wander_steps = 0;
     wander_step(o);
-    EXPECT_EQ(o.param_a, 255);  // a new direction for up to 255 steps
+    EXPECT_EQ(o.wander_steps, 255);  // a new direction for up to 255 steps
 }
 
 TEST_F(ObjectsTest, StuckWanderingEgoDrawsANewCount) {
     seed_random_with(5);
     anim_object& ego = active(0, 1, 50, 100);
     ego.motion = MOTION_WANDER;
-    ego.param_a = 4;
+    ego.wander_steps = 4;
     ego.flags |= OBJ_STILL;
     wander_step(ego);
-    EXPECT_GE(ego.param_a, 6);
-    EXPECT_LE(ego.param_a, 50);
+    EXPECT_GE(ego.wander_steps, 6);
+    EXPECT_LE(ego.wander_steps, 50);
     EXPECT_EQ(get_var(6), ego.direction);
 }
 

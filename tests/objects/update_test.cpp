@@ -79,7 +79,7 @@ TEST_P(CelCycling, StepsThroughTheLoop) {
     anim_object& o = active(1, 1, 50, 100);
     set_cel(o, c.start);
     o.cycle = c.cycle;
-    o.param_a = 50;
+    o.loop_done_flag = 50;
     o.flags |= OBJ_SKIP_CEL | OBJ_CYCLING;
     o.direction = 3;
     for (size_t i = 0; i < c.cels.size(); ++i) {
@@ -166,8 +166,8 @@ TEST_F(ObjectsTest, MoveToEndsAtABorder) {
     anim_object& o = active(7, 2, 0, 100);
     o.direction = 7;
     o.motion = MOTION_MOVE_TO;
-    o.param_c = 3;   // step size before the move
-    o.param_d = 60;  // flag on arrival
+    o.saved_step_size = 3;
+    o.move_done_flag = 60;
     move_objects();
     EXPECT_EQ(o.motion, MOTION_NORMAL);
     EXPECT_EQ(o.step_size, 3);

@@ -8,12 +8,13 @@
 #
 # BUILD_FOLDER is the build the package was made from: its korvel plays the
 # same game beside the installed one. The real-game check needs the shared
-# games (../shared/games beside the repository) and is skipped without them.
+# games (../shared/games beside the repository, or the folder
+# KORVEL_SHARED_GAMES names) and is skipped without them.
 set -uo pipefail
 
 deb=$1 build=$2
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-games="$here/../shared/games"
+games="${KORVEL_SHARED_GAMES:-$here/../shared/games}"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 root="$scratch/root"
@@ -88,6 +89,14 @@ for program in "$root"/usr/bin/*; do
         fi
     done
 done
+
+# korvel loads SDL when its window opens (src/platform/sdl/sdl_library.cpp):
+# that library's package must be in Depends too.
+grep -aq 'libSDL2-2.0.so.0' "$root/usr/bin/korvel" || fail "korvel no longer names libSDL2-2.0.so.0: update this check"
+owner=$(library_owner "$(ldconfig -p | awk '$1 == "libSDL2-2.0.so.0" && /x86-64/ { print $NF; exit }')")
+if [ -n "$owner" ] && [[ "$depends" == *" $owner "* ]]; then pass
+else fail "korvel loads libSDL2-2.0.so.0 (${owner:-no package found}), not in Depends:$depends"
+fi
 
 # The validators.
 check "desktop-file-validate" desktop-file-validate "$root/usr/share/applications/korvel.desktop"

@@ -6,6 +6,7 @@
 #include "core/game_state.h"
 #include "core/status.h"
 #include "resources/dictionary.h"
+#include "resources/parser.h"
 #include "support/fresh_start.h"
 #include "support/game_folder.h"
 

@@ -51,7 +51,7 @@ class ObjectLayouts : public ObjectsFile, public ::testing::WithParamInterface<l
 
 TEST_P(ObjectLayouts, DecodeEveryItem) {
     const layout_case c = GetParam();
-    if (c.amiga_padded) state.game_flags |= 2;
+    if (c.amiga_padded) state.game_flags |= GAME_AMIGA_PADDED;
     const bytes image = encode_objects(ITEMS, {.enciphered = c.enciphered, .amiga_padded = c.amiga_padded});
     ASSERT_EQ(decode_objects(image.data(), image.size()), STATUS_OK);
     expect_items(ITEMS);

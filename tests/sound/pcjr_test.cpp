@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/options.h"
+#include "sound/pcjr_chip.h"
 #include "sound/sound.h"
 #include "sound/sound_test_support.h"
 #include "support/fresh_start.h"
@@ -114,6 +115,38 @@ TEST(PcjrSound, NoiseIsTheRegistersPeriodicOrWhiteSequence) {
             EXPECT_NEAR(test::ac_rms(white, 0, white.size()) / test::ac_rms(periodic, 0, periodic.size()), rms_ratio,
                         rms_ratio * 0.05);
         }
+    }
+}
+
+// The register's bits, one after another as they pass through it: x[s + j]
+// is bit j after s shifts, the seed puts x[14] = 1 over fourteen zeros, and
+// each shift feeds in the bit it ends: for white noise the XOR of the two
+// that leave bits 0 and 1 (x[s - 1] and x[s]), for periodic noise the one
+// that leaves bit 0. White noise thus runs 32767 shifts before it repeats,
+// 16384 of them high; periodic noise 15, one of them high.
+TEST(PcjrSound, NoiseRegisterFollowsItsFeedbackExactly) {
+    struct feedback_case {
+        int control;
+        int period;
+        int high;  // shifts of a period with bit 0 high
+    };
+    for (const feedback_case& c : {feedback_case{NOISE_WHITE, 32767, 16384}, feedback_case{0, 15, 1}}) {
+        SCOPED_TRACE(c.control);
+        std::vector<int> x(14, 0);
+        x.push_back(1);
+        uint16_t r = NOISE_SEED;
+        int high = 0, period = 0;
+        for (size_t s = 1; s <= 2 * size_t(c.period); ++s) {
+            x.push_back(c.control == NOISE_WHITE ? x[s - 1] ^ x[s] : x[s - 1]);
+            r = next_noise_register(r, c.control | 3);  // the rate bits change nothing
+            uint16_t expected = 0;
+            for (size_t j = 0; j < 15; ++j) expected = uint16_t(expected | x[s + j] << j);
+            ASSERT_EQ(r, expected) << "shift " << s;
+            if (s <= size_t(c.period)) high += r & 1;
+            if (period == 0 && r == NOISE_SEED) period = int(s);
+        }
+        EXPECT_EQ(period, c.period);
+        EXPECT_EQ(high, c.high);
     }
 }
 

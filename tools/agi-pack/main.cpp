@@ -158,6 +158,7 @@ int run(int argc, char** argv) {
     }
     korvel::pack::pack_report report;
     const int status = korvel::pack::pack_game(p.options, report);
+    for (const std::string& warning : report.warnings) std::fprintf(stderr, "agi-pack: warning: %s\n", warning.c_str());
     for (const std::string& note : report.notes) std::printf("agi-pack: %s\n", note.c_str());
     if (status != korvel::STATUS_OK) std::fprintf(stderr, "agi-pack: %s\n", report.error.c_str());
     return status;

@@ -12,7 +12,7 @@
 //   which the renderer scales, each frame row to its own window rows.
 #pragma once
 
-#include <SDL.h>
+#include "platform/sdl/sdl_library.h"
 
 #include <array>
 #include <cstdint>
