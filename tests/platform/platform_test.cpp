@@ -9,8 +9,8 @@
 #include "platform/win32/win32_display.h"
 #else
 #include "platform/sdl/sdl_display.h"
-#include "support/fresh_start.h"
 #endif
+#include "support/fresh_start.h"
 
 namespace korvel {
 namespace {
