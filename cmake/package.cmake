@@ -11,6 +11,24 @@ if(NOT WIN32)
     DEPENDS data/korvel.6
     COMMENT "Compressing the manual page")
   set(KORVEL_DESKTOP_OUTPUTS ${KORVEL_MAN_PAGE})
+  foreach(tool agi-pack korvel-make)
+    add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${tool}.1.gz
+      COMMAND gzip -9nc ${CMAKE_CURRENT_SOURCE_DIR}/data/${tool}.1 > ${CMAKE_CURRENT_BINARY_DIR}/${tool}.1.gz
+      DEPENDS data/${tool}.1
+      COMMENT "Compressing the manual page of ${tool}")
+    list(APPEND KORVEL_DESKTOP_OUTPUTS ${CMAKE_CURRENT_BINARY_DIR}/${tool}.1.gz)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${tool}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  endforeach()
+  # The release notes, kept in the Debian changelog's form, are the
+  # package's changelog.
+  set(KORVEL_CHANGELOG ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
+  add_custom_command(OUTPUT ${KORVEL_CHANGELOG}
+    COMMAND gzip -9nc ${CMAKE_CURRENT_SOURCE_DIR}/CHANGELOG > ${KORVEL_CHANGELOG}
+    DEPENDS CHANGELOG
+    COMMENT "Compressing the changelog")
+  list(APPEND KORVEL_DESKTOP_OUTPUTS ${KORVEL_CHANGELOG})
+  install(FILES ${KORVEL_CHANGELOG} data/copyright README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/korvel)
+  install(FILES data/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME korvel)
 
   # The 256 px icon is drawn from the SVG, 8 px a pixel of its 32x32 grid.
   find_program(RSVG_CONVERT rsvg-convert)
@@ -36,7 +54,9 @@ if(NOT WIN32)
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGE_NAME korvel)
   set(CPACK_PACKAGE_VENDOR Korvel)
-  set(CPACK_PACKAGE_CONTACT "Korvel developers")
+  # The project has no mail address of its own: .invalid is the top-level
+  # domain reserved for a name that can have none.
+  set(CPACK_PACKAGE_CONTACT "Korvel developers <korvel@users.invalid>")
   set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "interpreter for Sierra AGI adventure games")
   string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Korvel plays adventure games made for Sierra's Adventure Game Interpreter\n"
@@ -52,8 +72,9 @@ if(NOT WIN32)
   # dpkg-shlibdeps names the packages of the libraries the programs link.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   # SDL is loaded when the window opens, not linked, so shlibdeps cannot see
-  # it (the window draws with SDL_RenderGeometry, new in 2.0.18).
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0 (>= 2.0.18)")
+  # it (the window draws with SDL_RenderGeometry, new in 2.0.18, and puts the
+  # video driver hint back with SDL_ResetHint, new in 2.24).
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0 (>= 2.24)")
   set(CPACK_STRIP_FILES ON)
   include(CPack)
 endif()

@@ -48,6 +48,8 @@ struct console_record {
     int timer = 0;
     // The prompt has been printed and waits for a command.
     bool waiting = false;
+    // The folder chooser is shown; the console opens only when asked.
+    bool chooser_shown = false;
     std::optional<atomic_file> log_file;  // --log: every line printed
     std::vector<console_command> registry;
 };

@@ -24,7 +24,13 @@ std::string environment_value(const char* name) {
     return value ? value : "";
 }
 
+void name_the_time_zone() {
+    if (!std::getenv("TZ")) setenv("TZ", ":/etc/localtime", 0);
+}
+
 void use_plain_line_ends() {}
+
+std::vector<std::string> program_arguments(int argc, char** argv) { return {argv, argv + argc}; }
 
 std::string program_path() {
     std::error_code error;

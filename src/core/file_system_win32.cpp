@@ -7,6 +7,7 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+#include <shellapi.h>
 
 #include <fcntl.h>
 #include <io.h>
@@ -96,6 +97,8 @@ bool is_absolute_path(std::string_view path) {
 
 size_t last_separator(std::string_view path) { return path.find_last_of("/\\"); }
 
+void name_the_time_zone() {}
+
 // The process's own environment, which SetEnvironmentVariable changes and
 // started programs inherit (the C library keeps a copy of its own).
 std::string environment_value(const char* name) {
@@ -115,6 +118,16 @@ std::string environment_value(const char* name) {
 void use_plain_line_ends() {
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
+}
+
+std::vector<std::string> program_arguments(int, char**) {
+    std::vector<std::string> words;
+    int count = 0;
+    if (wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        for (int i = 0; i < count; ++i) words.push_back(utf8_text(wide[i]));
+        LocalFree(wide);
+    }
+    return words;
 }
 
 std::string program_path() {

@@ -21,9 +21,15 @@ struct entry_state {
     int entry_len = 0;
 };
 
-struct input_record {
+// Who takes the input besides state.input_mode: the string entry, and the
+// mode set_input_mode put aside. A game's start makes it afresh.
+struct input_holder {
     entry_state entry;
-    int saved_input_mode = -1;  // what set_input_mode put aside
+    int saved_input_mode = -1;
+};
+
+struct input_record {
+    input_holder holder;
     pointer_position pointer;
     // get.num's own text; it keeps what was typed between calls.
     char number_text[STRING_LENGTH + 1] = {};

@@ -17,6 +17,9 @@ struct screen_rect {
 
 constexpr screen_rect EMPTY_RECT = {INT_MAX, INT_MAX, 0, 0};
 
+// The font's upper half: code page 437, or 866 for Russian translations.
+enum class charset { cp437, cp866 };
+
 struct screen_record {
     std::array<uint8_t, FRAME_WIDTH * FRAME_HEIGHT> frame_buffer = {};
     // The console's plane; 0 is transparent.
@@ -25,6 +28,7 @@ struct screen_record {
     int priority_shown = 0;
     int overlay_rows = 0;
     std::array<uint8_t, FRAME_WIDTH> merge_row = {};  // a row on its way to the driver
+    charset text_charset = charset::cp437;
 };
 
 }  // namespace korvel

@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "console/console.h"
 #include "console/console_commands.h"
+#include "core/context.h"
 #include "core/failure.h"
 #include "core/game_state.h"
 #include "core/options.h"
@@ -15,10 +17,12 @@
 #include "core/status.h"
 #include "driver/command_line.h"
 #include "driver/cycle.h"
+#include "driver/demo_game.h"
 #include "driver/folder_chooser.h"
 #include "driver/settings.h"
 #include "graphics/colours.h"
 #include "graphics/screen.h"
+#include "graphics/text.h"
 #include "input/menu.h"
 #include "input/poll_step.h"
 #include "platform/platform.h"
@@ -54,13 +58,28 @@ void log_emulated_version(int version) {
     if (major == 2 || major == 3) console_print("Emulating Sierra AGI v%s\n", version_text(version).c_str());
 }
 
-void clear_loaded_tables() {
-    for (agi_view& view : state.views) view = agi_view{};
-    state.pictures.fill(agi_picture{});
-    state.logics.fill(agi_logic{});
-    state.sounds.fill(agi_sound{});
-    state.key_map_scan.fill(controller_key{});
-    state.key_map_ascii.fill(controller_key{});
+// A game starts from a fresh record, the first time and after a restart, so
+// nothing of a game played before stays behind: not ego's view or motion,
+// not the pictures in the buffers, not the input line. Only what detection
+// found out about the folder is kept.
+void start_fresh_state() {
+    auto fresh = std::make_unique<game_state>();
+    fresh->run_state = state.run_state;
+    std::copy(std::begin(state.file_prefix), std::end(state.file_prefix), std::begin(fresh->file_prefix));
+    fresh->game_dir = std::move(state.game_dir);
+    fresh->crc = state.crc;
+    fresh->listed_version = state.listed_version;
+    fresh->text_fg = WHITE;
+    fresh->text_bg = BLACK;
+    state = std::move(*fresh);
+}
+
+// The screen as a fresh start has it: black, without sprites or texts.
+void start_fresh_screen() {
+    ctx().sprites = sprite_record{};
+    start_game_text();
+    clear_screen(BLACK);
+    flush_screen();
 }
 
 // The game in the folder named on the command line, or in the current
@@ -122,7 +141,7 @@ int load_for_console(std::string& cause) {
 // The shell's folder browser on Windows, Korvel's own in the window elsewhere.
 std::string run_desktop_chooser() {
 #ifdef _WIN32
-    return run_win32_folder_chooser();
+    return run_win32_folder_chooser(demo_folder());
 #else
     return run_folder_chooser();
 #endif
@@ -206,6 +225,16 @@ void choose_palette() {
     select_palette("korvel");
 }
 
+void choose_charset() {
+    std::string name = launch.charset;
+    if (name.empty() && options.cyrillic_font) name = "866";
+    if (name.empty()) name = read_setting("Charset");
+    charset set = charset::cp437;
+    if (!name.empty() && !charset_named(name, set))
+        console_print("settings: Charset=%s is not 437 or 866; 437 is used\n", name.c_str());
+    select_charset(set);
+}
+
 // A folder without a version 2 game is looked at as a version 3 one; when it
 // holds neither, the version 2 loader says what the folder lacks.
 int detect_game(const std::string* folder) {
@@ -231,14 +260,14 @@ int detect_game(const std::string* folder) {
 }
 
 int load_game() {
-    state.flags.fill(0);
-    state.vars.fill(0);
-    clear_loaded_tables();
+    start_fresh_state();
+    start_fresh_screen();
+    ctx().input.holder = input_holder{};
     clear_parsed_words();
     seed_random();
+    choose_charset();
     reset_menus();
     set_default_priority_table();
-    for (auto& s : state.strings) s.fill(0);
 
     log_emulated_version(current_loader()->version);
     state.game_flags = 0;
@@ -304,6 +333,7 @@ int run_program() {
     if (detected != STATUS_OK && !may_choose) return detected;
 
     choose_palette();
+    choose_charset();
     if (!launch.headless && launch.renderer.empty()) take_renderer_setting();
     if (const int platform = init_platform(); platform != STATUS_OK) return platform;
     state.text_fg = WHITE;

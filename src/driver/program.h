@@ -29,5 +29,8 @@ void connect_console();
 // else korvel; a stored name that is neither is said on the console and
 // korvel is used.
 void choose_palette();
+// Sets the font's character set from --charset, else from the game list's
+// letter c, else from Charset= in the settings; code page 437 by default.
+void choose_charset();
 
 }  // namespace korvel

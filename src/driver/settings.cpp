@@ -25,6 +25,8 @@ constexpr const char* DESCRIPTION =
     "# Library=FOLDER     the game library the folder chooser lists by title\n"
     "# Palette=korvel     Korvel's own colours (the default)\n"
     "# Palette=ega        IBM's sixteen EGA colours\n"
+    "# Charset=437        the font's upper half in the PC's own character set (the default)\n"
+    "# Charset=866        the font's upper half in code page 866, Cyrillic, for Russian translations\n"
     "# Autosave=on        save the game to autosave.sav on entering a room, once a minute at most (or off)\n"
     "# Renderer=auto      the window drawn by the graphics card when there is one (or software, accelerated)\n";
 

@@ -145,6 +145,8 @@ bool select_palette(const std::string& name) {
     return true;
 }
 
+void select_charset(charset set) { rec().text_charset = set; }
+
 int init_graphics() {
     for (int i = 0; i < DIMMED_COLOURS; ++i) {
         const palette_entry& c = palette[i];
@@ -221,8 +223,9 @@ int console_height() { return rec().overlay_rows; }
 void set_console_height(int rows) { rec().overlay_rows = rows; }
 
 void flush_screen() {
-    if (!is_empty(rec().dirty) && gfx_installed()) gfx().show_rect(rec().dirty.x1, rec().dirty.y1, rec().dirty.x2, rec().dirty.y2);
-    rec().dirty = EMPTY_RECT;
+    screen_rect& dirty = rec().dirty;
+    if (!is_empty(dirty) && gfx_installed()) gfx().show_rect(dirty.x1, dirty.y1, dirty.x2, dirty.y2);
+    dirty = EMPTY_RECT;
 }
 
 void clear_screen(int colour) {
@@ -256,7 +259,7 @@ void restore_rect(int x1, int y1, int x2, int y2, const uint8_t* buffer) {
 
 void put_char(int layer, int x, int y, uint8_t code, int fg, int bg) {
     plane& target = layer == 0 ? frame_buffer() : console_layer();
-    const std::array<uint8_t, GLYPH_SIZE>& glyph = font_8x8[code];
+    const glyph_rows& glyph = glyph_in(rec().text_charset, code);
     for (int row = 0; row < GLYPH_SIZE; ++row)
         for (int col = 0; col < GLYPH_SIZE; ++col)
             plot(target, x + col, y + row, (glyph[size_t(row)] & (0x80 >> col)) ? fg : bg);
@@ -321,7 +324,7 @@ void shake_screen(int count) {
 
 namespace {
 
-// The shown nibble of each game byte, rec().priority_shown decided once per row.
+// The shown nibble of each game byte, priority_shown decided once per row.
 template <bool PRIORITY>
 uint8_t shown_nibble(uint8_t byte) {
     return uint8_t(PRIORITY ? byte >> 4 : byte & 15);

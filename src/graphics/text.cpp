@@ -131,6 +131,8 @@ void print_status(const char* format, ...) {
 }
 
 void draw_status_line() {
+    // The menu bar has the top row while the menu has the input.
+    if (state.input_mode == input_menu) return;
     if (texts().position_shown) {
         const anim_object& ego = state.anim_objects[EGO];
         const int my = pointer().y >= 8 && pointer().y <= 175 ? pointer().y - 8 : 999;
@@ -377,5 +379,11 @@ std::optional<std::string> status_line_text() { return texts().status_text; }
 std::optional<std::string> window_text() { return texts().window.text; }
 const std::deque<std::string>& message_history() { return texts().window.history; }
 int64_t messages_dropped() { return texts().window.dropped; }
+
+void start_game_text() {
+    texts().status_text.reset();
+    texts().window.saved.clear();
+    texts().window.text.reset();
+}
 
 }  // namespace korvel

@@ -17,7 +17,7 @@ namespace korvel {
 
 namespace {
 
-entry_state& entry() { return ctx().input.entry; }
+entry_state& entry() { return ctx().input.holder.entry; }
 
 // input_text holds 40 characters with its terminator; the line keeps 39.
 constexpr int LINE_CAPACITY = INPUT_LENGTH - 1;

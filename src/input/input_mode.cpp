@@ -6,10 +6,10 @@
 namespace korvel {
 
 void set_input_mode(int mode) {
-    ctx().input.saved_input_mode = state.input_mode;
+    ctx().input.holder.saved_input_mode = state.input_mode;
     state.input_mode = mode;
 }
 
-void restore_input_mode() { state.input_mode = ctx().input.saved_input_mode; }
+void restore_input_mode() { state.input_mode = ctx().input.holder.saved_input_mode; }
 
 }  // namespace korvel

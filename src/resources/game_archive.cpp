@@ -16,6 +16,7 @@
 #include "core/bytes.h"
 #include "core/context.h"
 #include "core/file_read.h"
+#include "core/file_system.h"
 #include "core/status.h"
 #include "resources/file_lookup.h"
 
@@ -53,7 +54,7 @@ constexpr uint64_t CACHE_MAX = 64u << 20;
 
 std::shared_ptr<zip_game>& opened() { return ctx().resources.archive; }
 
-std::string quoted(const std::string& name) { return "\"" + name + "\""; }
+std::string in_quotes(const std::string& name) { return "\"" + name + "\""; }
 
 // A name that is absolute or climbs with ".." would lead outside the
 // archive if it were ever unpacked; such an archive is refused whole. The
@@ -101,14 +102,14 @@ std::string check_names(const std::vector<std::string>& names) {
     std::unordered_map<std::string, const std::string*> seen;  // each name in small letters, and as it is
     seen.reserve(names.size());
     for (const std::string& raw : names) {
-        if (!name_stays_inside(raw)) return "holds a member whose name leads outside the archive: " + quoted(raw);
+        if (!name_stays_inside(raw)) return "holds a member whose name leads outside the archive: " + in_quotes(raw);
         const std::string name = raw.back() == '/' ? raw.substr(0, raw.size() - 1) : raw;
         const auto [first, fresh] = seen.try_emplace(lower_case(name), &raw);
         if (fresh) continue;
         std::string earlier = *first->second;
         if (earlier.back() == '/') earlier.pop_back();
-        return "holds two members of the same name: " + quoted(earlier) +
-               (earlier == name ? "" : " and " + quoted(name));
+        return "holds two members of the same name: " + in_quotes(earlier) +
+               (earlier == name ? "" : " and " + in_quotes(name));
     }
     return "";
 }
@@ -252,7 +253,7 @@ std::string check_game_files(const zip_game& a) {
         zip_stat_init(&info);
         if (zip_stat_index(a.zip.get(), m.index, 0, &info) != 0)
             return "cannot be read (" + std::string(zip_strerror(a.zip.get())) + ")";
-        const std::string label = quoted(a.game.empty() ? m.name : a.game + "/" + m.name);
+        const std::string label = in_quotes(a.game.empty() ? m.name : a.game + "/" + m.name);
         if ((info.valid & ZIP_STAT_ENCRYPTION_METHOD) && info.encryption_method != ZIP_EM_NONE)
             return "holds the encrypted member " + label + ", which Korvel cannot read";
         if ((info.valid & ZIP_STAT_SIZE) && info.size > GAME_FILE_MAX)
@@ -355,18 +356,10 @@ std::string verify_game_files(zip_game& a) {
         checked += info.size;
         auto bytes = std::make_shared<std::vector<uint8_t>>();
         if (std::string why = unpack(a.zip.get(), m.index, *bytes); !why.empty())
-            return "holds the member " + quoted(a.game.empty() ? m.name : a.game + "/" + m.name) + ", which " + why;
+            return "holds the member " + in_quotes(a.game.empty() ? m.name : a.game + "/" + m.name) + ", which " + why;
         keep(a, m.index, std::move(bytes));
     }
     return "";
-}
-
-// glibc looks at /etc/localtime again at every time conversion while TZ is
-// unset, and libzip converts the date of each member as it reads the
-// directory: a stat for each member, a fifth of a second for 100,000. The
-// same zone, named, is read once.
-void name_the_time_zone() {
-    if (!std::getenv("TZ")) setenv("TZ", ":/etc/localtime", 0);
 }
 
 // Opens the zip file without waiting on it, as every file Korvel reads;

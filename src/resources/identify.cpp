@@ -81,6 +81,7 @@ std::string apply_properties(std::string rest, bool apply = true) {
         if (rest[i] == 'a') options.agds_mode = 1;
         else if (rest[i] == 'A') options.amiga_padded = 1;
         else if (rest[i] == 'm') options.agi_mouse = 1;
+        else if (rest[i] == 'c') options.cyrillic_font = 1;
     }
     if (i < rest.size()) ++i;
     while (i < rest.size() && (rest[i] == ' ' || rest[i] == '\t')) ++i;

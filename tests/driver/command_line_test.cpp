@@ -114,6 +114,8 @@ TEST(CommandLine, HeadlessOptionsNeedHeadless) {
 
 TEST(CommandLine, HelpListsEveryOption) {
     EXPECT_EQ(parse({"--help"}).action, command_line_action::help);
+    EXPECT_EQ(parse({"-h"}).action, command_line_action::help);
+    EXPECT_EQ(parse({"--headless", "-h", "game"}).action, command_line_action::help);
     EXPECT_EQ(parse({"--version"}).action, command_line_action::version);
     const std::string usage = usage_text();
     for (const char* option : {"--headless", "--script", "--keys", "--ticks", "--shot", "--state",

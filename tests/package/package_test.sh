@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Checks the Debian package as a player's machine would get it: unpacked into
 # a scratch root with dpkg -x, its programs run from there and find their data
-# beside them, its manual, menu entry and software-centre description pass
-# their validators, and it depends on the packages of every library it links.
+# beside them, its manuals, menu entry and software-centre description pass
+# their validators, lintian finds nothing to say against it (beyond the
+# overrides it installs, each with its reason), and it depends on the
+# packages of every library it links.
 #
 #   tests/package/package_test.sh KORVEL.deb BUILD_FOLDER
 #
@@ -47,20 +49,31 @@ version=$(dpkg-deb -f "$deb" Version)
 [ "$(dpkg-deb -f "$deb" Package)" = korvel ] && pass || fail "the package is not named korvel"
 [ "$(basename "$deb")" = "korvel_${version}_$(dpkg --print-architecture).deb" ] && pass \
     || fail "$(basename "$deb") is not named for its version $version"
-[ "$(run_in_root "$root/usr/bin/korvel" --version)" = "Korvel $version" ] && pass \
-    || fail "usr/bin/korvel --version does not say $version"
+[ "$(run_in_root "$root/usr/games/korvel" --version)" = "Korvel $version" ] && pass \
+    || fail "usr/games/korvel --version does not say $version"
+[[ "$(dpkg-deb -f "$deb" Maintainer)" =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] && pass \
+    || fail "the Maintainer field is not \"Name <address>\": $(dpkg-deb -f "$deb" Maintainer)"
+
+# lintian: no error and no warning; what it would say and may not is in
+# the overrides file, each with its reason.
+# (As root it says it would rather not be; that is no finding.)
+status=0
+output=$(lintian --fail-on error,warning "$deb" 2>&1) || status=$?
+output=$(grep -v 'running with root privileges is not recommended' <<<"$output")
+[ "$status" -eq 0 ] && [ -z "$output" ] && pass || fail "lintian $(basename "$deb")" "$output"
 
 # Every file of the install tree.
-for file in usr/bin/korvel usr/bin/agi-pack usr/bin/korvel-make usr/share/korvel/korvel.conf \
+for file in usr/games/korvel usr/bin/agi-pack usr/bin/korvel-make usr/share/korvel/korvel.conf \
     usr/share/korvel/demo/LOGDIR usr/share/korvel/demo/VOL.0 usr/share/korvel/demo/WORDS.TOK \
-    usr/share/korvel/demo/OBJECT usr/share/man/man6/korvel.6.gz \
+    usr/share/korvel/demo/OBJECT usr/share/man/man6/korvel.6.gz usr/share/man/man1/agi-pack.1.gz \
+    usr/share/man/man1/korvel-make.1.gz usr/share/doc/korvel/copyright usr/share/doc/korvel/changelog.gz \
     usr/share/applications/korvel.desktop usr/share/icons/hicolor/scalable/apps/korvel.svg \
     usr/share/icons/hicolor/256x256/apps/korvel.png usr/share/metainfo/org.korvel.korvel.metainfo.xml; do
     [ -s "$root/$file" ] && pass || fail "$file is missing from the package"
 done
 
 # Every program starts from the scratch root: its libraries are all there.
-for program in "$root"/usr/bin/*; do
+for program in "$root"/usr/games/* "$root"/usr/bin/*; do
     if output=$(run_in_root "$program" --help 2>&1) && [[ "$output" == *"${program##*/}"* ]]; then pass
     else fail "${program#"$root"/} --help" "$output"
     fi
@@ -80,7 +93,7 @@ library_owner() {
         dpkg -S "$candidate" 2>/dev/null | head -1 | cut -d: -f1 && return
     done
 }
-for program in "$root"/usr/bin/*; do
+for program in "$root"/usr/games/* "$root"/usr/bin/*; do
     for library in $(objdump -p "$program" | awk '$1 == "NEEDED" { print $2 }'); do
         path=$(ldconfig -p | awk -v lib="$library" '$1 == lib && /x86-64/ { print $NF; exit }')
         owner=$(library_owner "$path")
@@ -110,14 +123,33 @@ fi
 # The newest release the description lists is the one packaged.
 release=$(grep -o '<release version="[^"]*"' "$metainfo" | head -1 | cut -d'"' -f2)
 [ "$release" = "$version" ] && pass || fail "the newest release in the metainfo is $release, the package is $version"
-manual=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/usr/share/man/man6/korvel.6.gz" 2>"$scratch/man-errors")
-[ $? -eq 0 ] && [ ! -s "$scratch/man-errors" ] && [ -n "$manual" ] && pass \
-    || fail "man --warnings -l korvel.6.gz" "$(cat "$scratch/man-errors")"
-# mandb finds the page's name and summary for whatis and apropos.
-whatis=$(lexgrog "$root/usr/share/man/man6/korvel.6.gz" 2>&1)
-[[ "$whatis" == *': "korvel - '* ]] && pass || fail "lexgrog finds no whatis line in korvel.6.gz" "$whatis"
-# The manual describes every option --help lists.
-for option in $(run_in_root "$root/usr/bin/korvel" --help | grep -oE '^  --[a-z-]+'); do
+# Each manual formats without a warning, and mandb finds its name and
+# summary for whatis and apropos.
+for page in man6/korvel.6 man1/agi-pack.1 man1/korvel-make.1; do
+    name=$(basename "$page" | cut -d. -f1)
+    text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/usr/share/man/$page.gz" 2>"$scratch/man-errors")
+    [ $? -eq 0 ] && [ ! -s "$scratch/man-errors" ] && [ -n "$text" ] && pass \
+        || fail "man --warnings -l $page.gz" "$(cat "$scratch/man-errors")"
+    whatis=$(lexgrog "$root/usr/share/man/$page.gz" 2>&1)
+    [[ "$whatis" == *": \"$name - "* ]] && pass || fail "lexgrog finds no whatis line in $page.gz" "$whatis"
+done
+manual=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$root/usr/share/man/man6/korvel.6.gz" 2>/dev/null)
+# korvel's manual names the tools.
+for tool in "agi-pack(1)" "korvel-make(1)"; do
+    grep -qF "$tool" <<<"$manual" && pass || fail "korvel(6) does not name $tool in SEE ALSO"
+done
+# korvel-make's describes every command its --help lists.
+make_manual=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$root/usr/share/man/man1/korvel-make.1.gz" 2>/dev/null)
+for command in $(run_in_root "$root/usr/bin/korvel-make" --help | awk '/^  [a-z]+ / { print $1 }'); do
+    grep -qE "^       $command " <<<"$make_manual" && pass || fail "korvel-make(1) does not describe $command"
+done
+# agi-pack's describes every option its --help lists.
+pack_manual=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$root/usr/share/man/man1/agi-pack.1.gz" 2>/dev/null)
+for option in $(run_in_root "$root/usr/bin/agi-pack" --help | grep -oE '^  --[a-z-]+'); do
+    grep -qE -- "(^|[^a-z-])$option([^a-z-]|$)" <<<"$pack_manual" && pass || fail "agi-pack(1) does not describe $option"
+done
+# korvel's describes every option --help lists.
+for option in $(run_in_root "$root/usr/games/korvel" --help | grep -oE '^  --[a-z-]+'); do
     grep -qE -- "(^|[^a-z-])$option([^a-z-]|$)" <<<"$manual" && pass || fail "the manual does not describe $option"
 done
 # The menu entry starts the installed program and shows the installed icon.
@@ -125,7 +157,7 @@ grep -qx 'Exec=korvel %f' "$root/usr/share/applications/korvel.desktop" && pass 
 grep -qx 'Icon=korvel' "$root/usr/share/applications/korvel.desktop" && pass || fail "the menu entry shows no korvel icon"
 
 # The unpacked korvel finds the demo game beside it and plays it to the end.
-if run_in_root "$root/usr/bin/korvel" --headless --demo --script "$here/demo/WALKTHROUGH" \
+if run_in_root "$root/usr/games/korvel" --headless --demo --script "$here/demo/WALKTHROUGH" \
     --state "$scratch/demo.json" >"$scratch/demo.out" 2>&1 && grep -q 'THE END' "$scratch/demo.json"; then pass
 else fail "korvel --headless --demo --script demo/WALKTHROUGH" "$(cat "$scratch/demo.out")"
 fi
@@ -138,7 +170,7 @@ if [ -d "$games/demoquest" ]; then
         run_in_root "$1" --headless --ticks 100 --seed 1 --state "$scratch/$2.json" --log "$scratch/$2.log" \
             "$games/demoquest" >"$scratch/$2.out" 2>&1
     }
-    if run_game "$root/usr/bin/korvel" installed && run_game "$build/korvel" built; then pass
+    if run_game "$root/usr/games/korvel" installed && run_game "$build/korvel" built; then pass
     else fail "korvel --headless --ticks 100 on demoquest" "$(cat "$scratch"/installed.out "$scratch"/built.out 2>/dev/null)"
     fi
     grep -q '"room"' "$scratch/installed.json" && cmp -s "$scratch/installed.json" "$scratch/built.json" && pass \
@@ -148,7 +180,7 @@ if [ -d "$games/demoquest" ]; then
         && pass || fail "the installed korvel did not know demoquest from share/korvel/korvel.conf" \
                         "$(head -5 "$scratch/installed.log")"
     mv "$root/usr/share/korvel/korvel.conf" "$scratch/korvel.conf"
-    run_game "$root/usr/bin/korvel" unlisted
+    run_game "$root/usr/games/korvel" unlisted
     grep -q 'Unknown v2 Sierra game' "$scratch/unlisted.log" && pass \
         || fail "without share/korvel/korvel.conf the installed korvel still knew demoquest"
     mv "$scratch/korvel.conf" "$root/usr/share/korvel/korvel.conf"

@@ -12,6 +12,7 @@
 #include "core/bytes.h"
 #include "core/context.h"
 #include "core/file_read.h"
+#include "core/file_system.h"
 #include "core/game_state.h"
 #include "core/options.h"
 #include "core/status.h"
@@ -277,20 +278,21 @@ private:
 std::optional<failure> prepare_output(const std::string& folder) {
     namespace fs = std::filesystem;
     std::error_code error;
-    if (fs::exists(fs::symlink_status(folder, error))) {
-        if (!fs::is_directory(folder, error)) return failure{STATUS_FILE, folder + ": is not a folder"};
-        if (!fs::is_empty(folder, error))
+    const fs::path native = native_path(folder);
+    if (fs::exists(fs::symlink_status(native, error))) {
+        if (!fs::is_directory(native, error)) return failure{STATUS_FILE, folder + ": is not a folder"};
+        if (!fs::is_empty(native, error))
             return failure{STATUS_FILE, folder + ": the folder is not empty (agi-pack writes only into a new or empty one)"};
         return std::nullopt;
     }
-    fs::create_directories(folder, error);
+    fs::create_directories(native, error);
     if (error) return failure{STATUS_FILE, folder + ": the folder cannot be made (" + error.message() + ")"};
     return std::nullopt;
 }
 
 std::optional<failure> write_output(const std::string& folder, const std::string& name, const bytes& data) {
     std::string error;
-    const std::string path = (std::filesystem::path(folder) / name).string();
+    const std::string path = join_path(folder, name);
     const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
     if (!write_file_atomically(path, text, {}, error)) return failure{STATUS_FILE, error};
     return std::nullopt;

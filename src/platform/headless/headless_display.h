@@ -42,6 +42,7 @@ public:
     int key_ready() override;
     int read_key() override;
     int read_button() override;
+    void forget_button() override { button.forget(); }
 
     int64_t ticks_passed() const { return ticks; }
 

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -20,8 +21,13 @@ std::string load_error;  // per process, as the library is
 const char* say_load_error() { return load_error.c_str(); }
 int no_subsystem(Uint32) { return -1; }
 SDL_bool no_hint(const char*, const char*) { return SDL_FALSE; }
+SDL_bool no_hint_to_reset(const char*) { return SDL_FALSE; }
 Uint32 nothing_started(Uint32) { return 0; }
 void nothing_to_quit(Uint32) {}
+void nothing_started_to_quit() {}
+int no_video_drivers() { return 0; }
+const char* no_video_driver(int) { return nullptr; }
+char* environment_value(const char* name) { return std::getenv(name); }
 const auto started = std::chrono::steady_clock::now();
 Uint32 milliseconds_since_start() {
     return Uint32(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count());
@@ -33,6 +39,11 @@ sdl_functions stand_ins() {
     f.GetError = say_load_error;
     f.InitSubSystem = no_subsystem;
     f.SetHint = no_hint;
+    f.ResetHint = no_hint_to_reset;
+    f.getenv = environment_value;
+    f.GetNumVideoDrivers = no_video_drivers;
+    f.GetVideoDriver = no_video_driver;
+    f.Quit = nothing_started_to_quit;
     f.WasInit = nothing_started;
     f.QuitSubSystem = nothing_to_quit;
     f.GetTicks = milliseconds_since_start;

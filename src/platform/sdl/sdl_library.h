@@ -9,22 +9,24 @@
 // as an undefined SDL_ symbol: add it to the list.
 //
 // When the library cannot be loaded, SDL_InitSubSystem fails and
-// SDL_GetError says why; SDL_SetHint, SDL_WasInit, SDL_QuitSubSystem,
+// SDL_GetError says why; SDL_SetHint, SDL_ResetHint, SDL_WasInit,
+// SDL_QuitSubSystem, SDL_Quit, SDL_getenv, SDL_GetNumVideoDrivers (none),
 // SDL_GetTicks and SDL_Delay still work (the silent sound output keeps its
 // time with them), and nothing else may be called.
 #pragma once
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #define KORVEL_SDL_FUNCTIONS(X)                                                                                       \
     X(CloseAudioDevice) X(ConvertPixels) X(CreateRenderer) X(CreateTexture) X(CreateWindow) X(Delay)                  \
     X(DestroyRenderer) X(DestroyTexture) X(DestroyWindow) X(FillRect) X(GL_GetProcAddress) X(GetCurrentAudioDriver)   \
-    X(GetError) X(GetQueuedAudioSize) X(GetRendererInfo) X(GetRendererOutputSize) X(GetTicks) X(GetWindowSurface)     \
+    X(GetError) X(GetNumVideoDrivers) X(GetQueuedAudioSize) X(GetRendererInfo) X(GetRendererOutputSize) X(GetTicks) X(GetVideoDriver) X(GetWindowSurface) X(GetWindowWMInfo)     \
     X(InitSubSystem) X(IsTextInputActive) X(LockSurface) X(MapRGB) X(OpenAudioDevice) X(PauseAudioDevice)             \
-    X(PollEvent) X(QueueAudio) X(QuitSubSystem) X(RenderClear) X(RenderCopy) X(RenderGeometry) X(RenderPresent)       \
-    X(RenderReadPixels) X(SetHint) X(SetRenderDrawColor) X(SetTextureBlendMode) X(SetWindowFullscreen)                \
+    X(PollEvent) X(QueueAudio) X(Quit) X(QuitSubSystem) X(RenderClear) X(RenderCopy) X(RenderGeometry) X(RenderPresent)       \
+    X(RenderReadPixels) X(ResetHint) X(SetHint) X(SetRenderDrawColor) X(SetTextureBlendMode) X(SetWindowFullscreen) X(SetWindowTitle)                \
     X(SetWindowMinimumSize) X(StartTextInput) X(UnlockSurface) X(UpdateTexture) X(UpdateWindowSurface)                \
-    X(UpdateWindowSurfaceRects) X(WasInit)
+    X(UpdateWindowSurfaceRects) X(WasInit) X(getenv)
 
 namespace korvel {
 
@@ -52,11 +54,14 @@ const sdl_functions& sdl_library();
 #define SDL_GL_GetProcAddress korvel::sdl_library().GL_GetProcAddress
 #define SDL_GetCurrentAudioDriver korvel::sdl_library().GetCurrentAudioDriver
 #define SDL_GetError korvel::sdl_library().GetError
+#define SDL_GetNumVideoDrivers korvel::sdl_library().GetNumVideoDrivers
 #define SDL_GetQueuedAudioSize korvel::sdl_library().GetQueuedAudioSize
 #define SDL_GetRendererInfo korvel::sdl_library().GetRendererInfo
 #define SDL_GetRendererOutputSize korvel::sdl_library().GetRendererOutputSize
 #define SDL_GetTicks korvel::sdl_library().GetTicks
+#define SDL_GetVideoDriver korvel::sdl_library().GetVideoDriver
 #define SDL_GetWindowSurface korvel::sdl_library().GetWindowSurface
+#define SDL_GetWindowWMInfo korvel::sdl_library().GetWindowWMInfo
 #define SDL_InitSubSystem korvel::sdl_library().InitSubSystem
 #define SDL_IsTextInputActive korvel::sdl_library().IsTextInputActive
 #define SDL_LockSurface korvel::sdl_library().LockSurface
@@ -65,16 +70,19 @@ const sdl_functions& sdl_library();
 #define SDL_PauseAudioDevice korvel::sdl_library().PauseAudioDevice
 #define SDL_PollEvent korvel::sdl_library().PollEvent
 #define SDL_QueueAudio korvel::sdl_library().QueueAudio
+#define SDL_Quit korvel::sdl_library().Quit
 #define SDL_QuitSubSystem korvel::sdl_library().QuitSubSystem
 #define SDL_RenderClear korvel::sdl_library().RenderClear
 #define SDL_RenderCopy korvel::sdl_library().RenderCopy
 #define SDL_RenderGeometry korvel::sdl_library().RenderGeometry
 #define SDL_RenderPresent korvel::sdl_library().RenderPresent
 #define SDL_RenderReadPixels korvel::sdl_library().RenderReadPixels
+#define SDL_ResetHint korvel::sdl_library().ResetHint
 #define SDL_SetHint korvel::sdl_library().SetHint
 #define SDL_SetRenderDrawColor korvel::sdl_library().SetRenderDrawColor
 #define SDL_SetTextureBlendMode korvel::sdl_library().SetTextureBlendMode
 #define SDL_SetWindowFullscreen korvel::sdl_library().SetWindowFullscreen
+#define SDL_SetWindowTitle korvel::sdl_library().SetWindowTitle
 #define SDL_SetWindowMinimumSize korvel::sdl_library().SetWindowMinimumSize
 #define SDL_StartTextInput korvel::sdl_library().StartTextInput
 #define SDL_UnlockSurface korvel::sdl_library().UnlockSurface
@@ -82,3 +90,4 @@ const sdl_functions& sdl_library();
 #define SDL_UpdateWindowSurface korvel::sdl_library().UpdateWindowSurface
 #define SDL_UpdateWindowSurfaceRects korvel::sdl_library().UpdateWindowSurfaceRects
 #define SDL_WasInit korvel::sdl_library().WasInit
+#define SDL_getenv korvel::sdl_library().getenv
