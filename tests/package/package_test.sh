@@ -105,7 +105,7 @@ done
 
 # korvel loads SDL when its window opens (src/platform/sdl/sdl_library.cpp):
 # that library's package must be in Depends too.
-grep -aq 'libSDL2-2.0.so.0' "$root/usr/bin/korvel" || fail "korvel no longer names libSDL2-2.0.so.0: update this check"
+grep -aq 'libSDL2-2.0.so.0' "$root/usr/games/korvel" || fail "korvel no longer names libSDL2-2.0.so.0: update this check"
 owner=$(library_owner "$(ldconfig -p | awk '$1 == "libSDL2-2.0.so.0" && /x86-64/ { print $NF; exit }')")
 if [ -n "$owner" ] && [[ "$depends" == *" $owner "* ]]; then pass
 else fail "korvel loads libSDL2-2.0.so.0 (${owner:-no package found}), not in Depends:$depends"
