@@ -33,10 +33,12 @@
 #include "resources/objects_file.h"
 #include "resources/resource_loader.h"
 #include "savegame/replay_list.h"
+#include "savegame/save_game.h"
 #include "sound/synth.h"
 #include "support/fresh_start.h"
 #include "support/game_folder.h"
 #include "support/recording_driver.h"
+#include "support/temp_dir.h"
 
 namespace korvel {
 namespace {
@@ -139,6 +141,7 @@ void disturb() {
     adjust_commands_for_version(0x2089);  // quit takes no argument there
     console_print("left behind\n");
     close_console_after(-1);
+    console_for_chooser(true);
     set_menu("Left");
     set_menu_item("Behind", 11);
     allow_menu(0);
@@ -150,11 +153,16 @@ void disturb() {
     frame_buffer().fill(5);
     console_layer().fill(6);
     set_show_position(1);
+    select_charset(charset::cp866);
+    set_autosave(true);
     state.vars.fill(9);
     synth().playing_sound = 4;
 }
 
 TEST(FreshStart, LeavesNothingOfTheRunBefore) {
+    const test::temp_dir home;  // the settings a game's load reads
+    const test::scoped_env home_env{"HOME", home.str()};
+    const test::scoped_env config_env{"XDG_CONFIG_HOME", home.str()};
     test::game_folder game;
     game.add_resource(RES_LOGIC, 0, assemble_logic(LOGIC0));
     game.add_objects({{"key", 1}});
