@@ -1,7 +1,6 @@
 #include "console/console.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -13,9 +12,12 @@
 #include "core/context.h"
 #include "core/failure.h"
 #include "core/game_state.h"
+#include "core/log.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
 #include "input/keys.h"
+#include "input/wait.h"
+#include "logic/executor.h"
 
 namespace korvel {
 
@@ -24,7 +26,6 @@ namespace {
 console_record& rec() { return ctx().console; }
 console_store& console() { return ctx().console.store; }
 
-constexpr size_t CONSOLE_TEXT_MAX = 509;
 
 // The console layer holds 20 text rows of 40 columns, 10 pixels apart; the
 // overlay shows the lowest console_height rows of the layer, so the full
@@ -252,14 +253,10 @@ void draw_cursor() {
 
 }  // namespace
 
-void console_print(const char* format, ...) {
-    char text[CONSOLE_TEXT_MAX + 1];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-
-    print_text(text, true);
+void attach_console() {
+    set_log_sink([](const char* text) { print_text(text, true); });
+    set_wait_console({console_key, console_tick, console_for_chooser});
+    set_debugger_prompt({console_prompt, console_end_wait});
 }
 
 void start_console() {

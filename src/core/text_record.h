@@ -9,10 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace korvel {
+#include "core/game_state.h"
 
-// Size of the expansion buffers of format_text, terminator included.
-constexpr int MAX_LEN = 768;
+namespace korvel {
 
 using text_buffer = std::array<char, MAX_LEN>;
 

@@ -21,10 +21,6 @@ int load_game();
 int unload_game();
 void unload_all_resources();
 
-// Gives the console's load command the program's detect_game and
-// load_game.
-void connect_console();
-
 // Sets the palette from --palette, else from Palette= in the settings,
 // else korvel; a stored name that is neither is said on the console and
 // korvel is used.
@@ -32,5 +28,11 @@ void choose_palette();
 // Sets the font's character set from --charset, else from the game list's
 // letter c, else from Charset= in the settings; code page 437 by default.
 void choose_charset();
+
+// Fills in the hooks through which the lower subsystems reach the ones
+// above them: the console takes the log lines and a look at the keys of
+// every wait, the console commands reach the program's loading, and the
+// resource loaders hand what they read to the decoders.
+void connect_layers();
 
 }  // namespace korvel

@@ -2,6 +2,7 @@
 
 #include "core/context.h"
 #include "core/game_state.h"
+#include "core/reserved.h"
 
 namespace korvel {
 
@@ -11,5 +12,9 @@ void set_input_mode(int mode) {
 }
 
 void restore_input_mode() { state.input_mode = ctx().input.holder.saved_input_mode; }
+
+void allow_menu(int on) { ctx().menus.allowed = on != 0; }
+
+bool menu_enabled() { return ctx().menus.allowed && get_flag(FLAG_MENU_ALLOWED); }
 
 }  // namespace korvel

@@ -15,6 +15,7 @@
 #include "core/game_clock.h"
 #include "core/game_state.h"
 #include "core/options.h"
+#include "core/pointer.h"
 #include "core/status.h"
 #include "core/ticks.h"
 #include "driver/cycle.h"
@@ -23,8 +24,6 @@
 #include "graphics/text.h"
 #include "input/input_mode.h"
 #include "input/keys.h"
-#include "input/menu.h"
-#include "input/pointer.h"
 #include "logic/command_table.h"
 #include "logic/executor.h"
 #include "logic_compiler.h"
@@ -39,6 +38,8 @@
 #include "support/game_folder.h"
 #include "support/recording_driver.h"
 #include "support/temp_dir.h"
+#include "ui/menu.h"
+#include "ui/message_window.h"
 
 namespace korvel {
 namespace {

@@ -1,7 +1,6 @@
 // Every test fixture starts as the program does: a fresh context, and the
 // per-process parts (the display and sound drivers, the command line, the
-// palette, the console's link to the program's top) as a new process has
-// them.
+// palette, the hooks that connect the layers) as a new process has them.
 #pragma once
 
 namespace korvel {
