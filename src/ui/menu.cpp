@@ -24,7 +24,6 @@ constexpr int TEXT_FG = BLACK;
 constexpr int TEXT_BG = LIGHT_GREY;
 constexpr int BAR_COLUMNS = 40;
 
-menu_state& menu_record() { return ctx().menus; }
 menu_layout& layout() { return ctx().menus.layout; }
 menu_cursor& cursor() { return ctx().menus.cursor; }
 
