@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <string>
 
-#include "driver/program.h"
 #include "resources/game_library.h"
 #include "support/fresh_start.h"
 #include "ui/folder_chooser.h"

@@ -8,7 +8,6 @@
 #include "console/console_commands.h"
 #include "core/game_state.h"
 #include "core/log.h"
-#include "driver/program.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
 #include "input/keys.h"

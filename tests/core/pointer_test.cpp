@@ -4,7 +4,6 @@
 #include <string>
 
 #include "core/pointer.h"
-#include "driver/program.h"
 #include "logic_compiler.h"
 #include "resources/resource_loader.h"
 #include "support/fresh_start.h"

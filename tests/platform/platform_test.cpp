@@ -3,7 +3,6 @@
 #include "core/options.h"
 #include "core/platform_driver.h"
 #include "core/status.h"
-#include "driver/program.h"
 #include "platform/headless/headless_display.h"
 #include "platform/platform.h"
 #ifdef _WIN32
