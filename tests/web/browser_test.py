@@ -176,7 +176,10 @@ def pass_the_opening(page):
 
 
 def first_room(page, url, what, seconds=10):
-    page.navigate(url)
+    """The room drawn in the canvas of the page at url (of the page as it
+    loads, without a url)."""
+    if url:
+        page.navigate(url)
     shown = page.wait_for("window.korvelPage && korvelPage.firstFrameMs > 0 && "
                           "Object.keys(%s).length >= 8" % CANVAS_COLOURS, seconds)
     check(what, bool(shown), "colours: %d, page: %s" % (
@@ -251,14 +254,20 @@ def run_checks(page, browser, url, game, served, korvel, scratch):
         page.navigate(url + "index.html")
         page.wait_for("window.korvelPage && korvelPage.state === 'running'", 5)
         choose_file(page, os.path.join(served, "demoquest.zip"))
-        page.wait_for("location.search.indexOf('opened=') >= 0", 5)
-        first_room(page, url + "index.html?opened=demoquest.zip" if "opened=" not in page.evaluate("location.search")
-                   else page.evaluate("location.href"), "a zip opened through the page's file input plays")
+        opened_plays(page, "?opened=demoquest.zip", "a zip opened through the page's file input plays")
         choose_file(page, game, "#open-folder")
-        page.wait_for("location.search === '?opened=demoquest'", 5)
-        first_room(page, url + "index.html?opened=demoquest", "a folder opened through the page plays")
+        opened_plays(page, "?opened=demoquest", "a folder opened through the page plays")
         check("the page names the opened folder",
               page.evaluate("document.getElementById('message').textContent") == "Playing demoquest")
+
+
+# The page keeps what the player opened and reloads itself to play it,
+# once the browser's storage holds it.
+def opened_plays(page, search, what):
+    if not page.wait_for("location.search === '%s'" % search, 30):
+        check(what, False, "the page did not reload to play it: %s" % page.evaluate("JSON.stringify(window.korvelPage)"))
+        return
+    first_room(page, None, what)
 
 
 def choose_file(page, path, selector="#open-game"):
@@ -290,6 +299,8 @@ def check_saves(page, url):
     for key, pause in (("F5", 0.8), ("Enter", 0.8), ("Enter", 0.8), ("Enter", 1.2)):
         page.key(key, key, "\r" if key == "Enter" else None, 13 if key == "Enter" else 116)
         time.sleep(pause)
+    box_gone(page)
+    time.sleep(0.3)
     saved = pixels(page)
     files = page.evaluate("JSON.stringify(FS.readdir('/home/web_user/.korvel').filter(n => n[0] !== '.'))")
     page.navigate(url + "index.html")
@@ -316,8 +327,11 @@ def check_saves(page, url):
     page.enter()
     time.sleep(0.8)
     page.enter()
-    time.sleep(1.2)
-    restored = same_share(pixels(page), saved)
+    deadline = time.time() + 8
+    restored = 0
+    while restored < 0.995 and time.time() < deadline:
+        time.sleep(0.3)
+        restored = same_share(pixels(page), saved)
     check("a restore after the reload puts ego back where it stood", restored >= 0.995 and restored > fresh,
           "%.2f %% of the room as saved (%.2f %% before the restore)" % (restored * 100, fresh * 100))
 

@@ -123,7 +123,10 @@ class Page:
         """Polls a JavaScript expression until it is true; its last value."""
         deadline = time.time() + seconds
         while True:
-            value = self.evaluate(expression)
+            try:
+                value = self.evaluate(expression)
+            except RuntimeError:  # the page is between two documents
+                value = None
             if value or time.time() > deadline:
                 return value
             time.sleep(0.05)
