@@ -87,7 +87,8 @@ def main():
     served = os.path.join(scratch, "site")
     shutil.copytree(args.web, served, ignore=shutil.ignore_patterns("CMakeFiles", "zip-libraries", "*.ninja",
                                                                         "host_headers", "CMakeCache.txt"))
-    game = os.path.join(args.games, "demoquest") if args.games else None
+    # Chromium reads a chosen folder's files by their path, which must hold no "..".
+    game = os.path.realpath(os.path.join(args.games, "demoquest")) if args.games else None
     if game and os.path.exists(os.path.join(game, "WORDS.TOK")):
         zip_game(game, os.path.join(served, "demoquest.zip"))
     else:
