@@ -1,6 +1,7 @@
 #include "driver/program.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -48,6 +49,7 @@
 #include "savegame/replay_list.h"
 #include "savegame/save_game.h"
 #include "sound/sound.h"
+#include "sound/synth.h"
 
 namespace korvel {
 
@@ -217,6 +219,7 @@ int run_on_display(int detected) {
     if (state.run_state == 0) state.listed_version = -1;  // no game, so no warning about one
     options.sound_mode = chosen_sound_mode();
     set_autosave(chosen_autosave());
+    choose_volume();
     // A WAV that cannot be created fails the run now rather than after it.
     if (init_sound() == STATUS_FILE) return STATUS_FILE;
     console_print(" \nKorvel %s is ready.\n", KORVEL_VERSION);
@@ -225,6 +228,25 @@ int run_on_display(int detected) {
 }
 
 }  // namespace
+
+namespace {
+
+// --volume, else the settings file's Volume (0..100), else the full volume.
+int chosen_volume() {
+    if (launch.volume >= 0) return launch.volume;
+    const std::string setting = read_setting("Volume");
+    if (setting.empty()) return FULL_VOLUME;
+    int percent = -1;
+    const auto [end, error] = std::from_chars(setting.data(), setting.data() + setting.size(), percent);
+    if (error == std::errc() && end == setting.data() + setting.size() && percent >= 0 && percent <= FULL_VOLUME)
+        return percent;
+    console_print("settings: Volume=%s is not a number from 0 to 100; the volume is 100\n", setting.c_str());
+    return FULL_VOLUME;
+}
+
+}  // namespace
+
+void choose_volume() { set_device_volume(chosen_volume()); }
 
 void choose_palette() {
     const std::string name = launch.palette.empty() ? read_setting("Palette") : launch.palette;

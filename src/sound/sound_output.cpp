@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 
 #include "console/console.h"
@@ -75,6 +76,24 @@ int close_sound() {
 void service_sound(int virtual_ms) {
     if (output) output->service(virtual_ms);
 }
+
+void set_device_volume(int percent) { synth.device_volume = std::clamp(percent, 0, FULL_VOLUME); }
+
+int device_volume() { return synth.device_volume; }
+
+void toggle_mute() {
+    synth.muted = !synth.muted;
+    if (synth.muted) console_print("sound: muted (Ctrl+N plays it again)\n");
+    else console_print("sound: playing at %d %%\n", synth.device_volume);
+}
+
+bool device_muted() { return synth.muted; }
+
+void set_device_hurried(bool hurried) { synth.hurried = hurried; }
+
+bool device_hurried() { return synth.hurried; }
+
+int device_level() { return synth.muted || synth.hurried ? 0 : synth.device_volume; }
 
 void reset_sound_state() {
     close_sound();

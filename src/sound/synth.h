@@ -23,6 +23,7 @@ constexpr int MIX_BLOCK_SAMPLES = 410;  // one sequencer tick each
 constexpr int BLOCKS_PER_BUFFER = 10;
 constexpr int BUFFER_SAMPLES = MIX_BLOCK_SAMPLES * BLOCKS_PER_BUFFER;
 constexpr int CHIP_STEPS_PER_SECOND = 60;  // the notes' durations on the chip
+constexpr int FULL_VOLUME = 100;  // the device volume, in percent
 
 constexpr int WAVE_LEN = 64;
 constexpr int PHASE_BITS = 16;           // phase has 16 fraction bits
@@ -80,6 +81,12 @@ struct sound_engine {
     bool envelopes_on = false;
     bool chip = false;         // the PCjr mode: the sound chip plays the tone sounds
     int sixtieths_clock = 0;   // samples x 60 until the chip's next step, due at 0 or less
+    // What the window's sound device gets of the mix, set by the player
+    // and never seen by the game: a volume in percent, the mute key, and
+    // fast-forward, which silences the device while it is held.
+    int device_volume = FULL_VOLUME;
+    bool muted = false;
+    bool hurried = false;
 };
 
 extern sound_engine synth;
@@ -106,5 +113,10 @@ void release_note(int c);
 // Ten sound_tick + mix_block calls, the blocks copied one after the other
 // from the mix buffer into out (BUFFER_SAMPLES samples): one driver refill.
 void fill_output_buffer(const int16_t* mix, int16_t* out);
+// fill_output_buffer, then each sample scaled to the device's level
+// (device_level): what a window's audio device plays.
+void fill_device_buffer(const int16_t* mix, int16_t* out);
+// Scales samples to percent (0..100) of their value, rounding towards zero.
+void scale_samples(int16_t* samples, size_t count, int percent);
 
 }  // namespace korvel
