@@ -33,6 +33,7 @@
 #include "input/pointer.h"
 #include "logic/actions_input.h"
 #include "logic/executor.h"
+#include "objects/click_walk.h"
 #include "objects/sprites.h"
 #include "platform/platform.h"
 #ifdef _WIN32
@@ -220,6 +221,7 @@ int run_on_display(int detected) {
     options.sound_mode = chosen_sound_mode();
     set_autosave(chosen_autosave());
     choose_volume();
+    choose_click_walk();
     // A WAV that cannot be created fails the run now rather than after it.
     if (init_sound() == STATUS_FILE) return STATUS_FILE;
     console_print(" \nKorvel %s is ready.\n", KORVEL_VERSION);
@@ -247,6 +249,14 @@ int chosen_volume() {
 }  // namespace
 
 void choose_volume() { set_device_volume(chosen_volume()); }
+
+void choose_click_walk() {
+    const std::string name = read_setting("ClickWalk");
+    click_walk_style style = click_walk_style::around;
+    if (!name.empty() && !click_walk_named(name, style))
+        console_print("settings: ClickWalk=%s is not straight or around; around is used\n", name.c_str());
+    set_click_walk_style(style);
+}
 
 void choose_palette() {
     const std::string name = launch.palette.empty() ? read_setting("Palette") : launch.palette;
@@ -400,6 +410,7 @@ void reset_process_state() {
     connect_console();
     reset_sound_state();
     reset_sprite_state();
+    reset_click_walk_state();
     reset_input_line_state();
     reset_input_actions_state();
     free_objects();

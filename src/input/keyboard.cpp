@@ -12,6 +12,7 @@
 #include "input/menu.h"
 #include "input/pointer.h"
 #include "input/wait.h"
+#include "objects/click_walk.h"
 
 namespace korvel {
 
@@ -55,6 +56,7 @@ void start_mouse_walk(anim_object& ego) {
     const int top = play_area_top();
     const bool on_play_area = pointer().y >= top && pointer().y < top + GAME_HEIGHT;
     ego.target_y = uint8_t(on_play_area ? pointer().y - top : MOUSE_ROW_OUTSIDE);
+    plan_click_walk();
 }
 
 // Only a key the console did not take can answer.

@@ -7,12 +7,14 @@
 #include "graphics/gfx_driver.h"
 #include "resources/resource_access.h"
 #include "resources/resource_loader.h"
+#include "objects/click_walk.h"
 #include "sound/sound.h"
 
 namespace korvel {
 
 void new_room(int n) {
     stop_sound();
+    forget_click_walk();  // its way crossed the old room
     for (int i = 0; i < MAX_OBJECTS; ++i) {
         anim_object& object = state.anim_objects[i];
         object.number = uint8_t(i);
