@@ -1,27 +1,29 @@
 #include "input/keyboard.h"
 
-#include "console/console.h"
 #include "core/anim_object.h"
 #include "core/game_state.h"
+#include "core/log.h"
 #include "core/options.h"
+#include "core/platform_driver.h"
+#include "core/pointer.h"
 #include "core/reserved.h"
-#include "graphics/gfx_driver.h"
 #include "graphics/screen.h"
 #include "input/input_mode.h"
 #include "input/keys.h"
-#include "input/menu.h"
-#include "input/pointer.h"
 #include "input/wait.h"
-#include "objects/click_walk.h"
 
 namespace korvel {
 
 int poll_key() {
-    if (!gfx().key_ready()) return 0;
-    return gfx().read_key();
+    if (!platform().key_ready()) return 0;
+    return platform().read_key();
 }
 
 namespace {
+
+// The click walk above this layer plans its way when a click sets ego's
+// target; connect_layers sets it for the process.
+void (*mouse_walk_started)() = nullptr;
 
 // Clicks below the play area (or above it) give a row no walk can reach.
 constexpr int MOUSE_ROW_OUTSIDE = 231;
@@ -56,7 +58,7 @@ void start_mouse_walk(anim_object& ego) {
     const int top = play_area_top();
     const bool on_play_area = pointer().y >= top && pointer().y < top + GAME_HEIGHT;
     ego.target_y = uint8_t(on_play_area ? pointer().y - top : MOUSE_ROW_OUTSIDE);
-    plan_click_walk();
+    if (mouse_walk_started) mouse_walk_started();
 }
 
 // Only a key the console did not take can answer.
@@ -69,11 +71,13 @@ int wait_for_key(bool (*accept)(int key)) {
         return true;
     }});
     // The click that answered is spent: the game does not see it again.
-    if (answer == KEY_MOUSE_LEFT || answer == KEY_MOUSE_RIGHT) gfx().forget_button();
+    if (answer == KEY_MOUSE_LEFT || answer == KEY_MOUSE_RIGHT) platform().forget_button();
     return answer;
 }
 
 }  // namespace
+
+void set_mouse_walk_hook(void (*started)()) { mouse_walk_started = started; }
 
 void reset_controllers() {
     for (auto& entry : state.key_map_ascii) entry.fired = 0;

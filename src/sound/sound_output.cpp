@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "console/console.h"
+#include "core/log.h"
 #include "core/options.h"
 #include "core/status.h"
 #include "sound/sound.h"

@@ -12,7 +12,7 @@
 #include "console/console.h"
 #include "core/options.h"
 #include "driver/program.h"
-#include "driver/settings.h"
+#include "core/settings.h"
 #include "input/keys.h"
 #include "platform/headless/wav_capture.h"
 #include "platform/own_keys.h"
