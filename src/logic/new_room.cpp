@@ -5,9 +5,9 @@
 #include "core/options.h"
 #include "core/reserved.h"
 #include "core/platform_driver.h"
+#include "objects/click_walk.h"
 #include "resources/resource_access.h"
 #include "resources/resource_loader.h"
-#include "objects/click_walk.h"
 #include "sound/sound.h"
 
 namespace korvel {

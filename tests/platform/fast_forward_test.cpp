@@ -47,10 +47,13 @@ TEST(FastForward, HurriesTheTicksAndLeavesTheGameAsItWouldBe) {
     const timed_run hurried = play("hold Ctrl+F; ", "release Ctrl+F; ");
     ASSERT_EQ(normal.result.status, 0) << normal.result.output;
     ASSERT_EQ(hurried.result.status, 0) << hurried.result.output;
-    // 90 ticks of 55 ms take about 4.9 s; with 61 of them hurried, 2 s.
-    // Half the normal run's time leaves room for a loaded machine.
+    // 90 ticks of 55 ms take about 4.9 s. Hurried, 61 of them last 7 ms
+    // instead, which saves 2.9 s whatever the start of a run costs; half
+    // of that leaves room for a loaded machine.
+    constexpr double HURRIED_TICKS = 61, SAVED_PER_TICK = (55.0 - 55.0 / 8) / 1000;
     EXPECT_GE(normal.seconds, 4.5);
-    EXPECT_LT(hurried.seconds, normal.seconds / 2) << "normal " << normal.seconds << " s";
+    EXPECT_GT(normal.seconds - hurried.seconds, HURRIED_TICKS * SAVED_PER_TICK / 2)
+        << "normal " << normal.seconds << " s, hurried " << hurried.seconds << " s";
     EXPECT_EQ(hurried.state, normal.state);
     const nlohmann::json& ego = normal.state.at("ego");
     EXPECT_GT(ego.at("x").get<int>(), 60) << ego;  // it walked
