@@ -119,6 +119,13 @@ const option_row option_rows[] = {
     {"--volume", "N", "a number from 0 to 100", nullptr,
      "the sound device's volume in percent (default: Volume= of the settings, 100)",
      [](std::string_view v) { return parse_percent("--volume", v, launch.volume); }},
+    {"--click-walk", "STYLE", "straight or around", nullptr,
+     "a click walks ego around obstacles (around, the default) or straight at it",
+     [](std::string_view v) {
+         if (v != "straight" && v != "around") return "--click-walk needs straight or around, not " + std::string(v);
+         launch.click_walk = v;
+         return std::string();
+     }},
     {"--autosave", "on|off", "on or off", nullptr,
      "save to autosave.sav on entering a new room (default on; off in headless runs)",
      [](std::string_view v) {

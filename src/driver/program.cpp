@@ -259,7 +259,7 @@ int chosen_volume() {
 void choose_volume() { set_device_volume(chosen_volume()); }
 
 void choose_click_walk() {
-    const std::string name = read_setting("ClickWalk");
+    const std::string name = launch.click_walk.empty() ? read_setting("ClickWalk") : launch.click_walk;
     click_walk_style style = click_walk_style::around;
     if (!name.empty() && !click_walk_named(name, style))
         console_print("settings: ClickWalk=%s is not straight or around; around is used\n", name.c_str());

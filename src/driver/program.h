@@ -28,8 +28,8 @@ void choose_palette();
 // The sound device's volume: --volume, else Volume= of the settings (a
 // value that is not 0..100 is said on the console), else 100.
 void choose_volume();
-// How ego walks to a click: ClickWalk= of the settings, straight or around
-// (the default; another value is said on the console).
+// How ego walks to a click: --click-walk, else ClickWalk= of the settings,
+// straight or around (the default; another value is said on the console).
 void choose_click_walk();
 // Sets the font's character set from --charset, else from the game list's
 // letter c, else from Charset= in the settings; code page 437 by default.

@@ -83,6 +83,7 @@ TEST(CommandLine, SaysWhatIsWrong) {
         {{"--palette", "vga", "game"}, "--palette needs korvel or ega, not vga"},
         {{"--autosave", "yes", "game"}, "--autosave needs on or off, not yes"},
         {{"--volume", "101", "game"}, "--volume needs a number from 0 to 100"},
+        {{"--click-walk", "diagonal", "game"}, "--click-walk needs straight or around, not diagonal"},
         {{"--volume", "loud", "game"}, "--volume needs a number from 0 to 100"},
         {{"--headless", "--wav-volume", "-1", "game"}, "--wav-volume needs a number from 0 to 100"},
     };
@@ -118,6 +119,8 @@ TEST(CommandLine, HeadlessOptionsNeedHeadless) {
     EXPECT_EQ(parse({"--volume", "0", "game"}).action, command_line_action::run);
     EXPECT_EQ(launch.volume, 0);
     EXPECT_EQ(launch.wav_volume, 100);  // the WAV keeps its full scale unless asked
+    EXPECT_EQ(parse({"--click-walk", "straight", "game"}).action, command_line_action::run);
+    EXPECT_EQ(launch.click_walk, "straight");
 }
 
 TEST(CommandLine, HelpListsEveryOption) {
@@ -128,7 +131,7 @@ TEST(CommandLine, HelpListsEveryOption) {
     const std::string usage = usage_text();
     for (const char* option : {"--headless", "--script", "--keys", "--ticks", "--shot", "--state",
                                "--log", "--seed", "--realtime", "--scale", "--renderer", "--fullscreen", "--no-sound", "--sound",
-                               "--autosave", "--volume", "--wav", "--wav-volume", "--render-picture", "--out", "--hires", "--priority", "--palette", "--help",
+                               "--autosave", "--volume", "--click-walk", "--wav", "--wav-volume", "--render-picture", "--out", "--hires", "--priority", "--palette", "--help",
                                "--version"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
