@@ -101,12 +101,20 @@ fi
 # The newest release the description lists is the one packaged.
 release=$(grep -o '<release version="[^"]*"' "$metainfo" | head -1 | cut -d'"' -f2)
 [ "$release" = "$version" ] && pass || fail "the newest release in the metainfo is $release, the package is $version"
-manual=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/usr/share/man/man6/korvel.6.gz" 2>"$scratch/man-errors")
-[ $? -eq 0 ] && [ ! -s "$scratch/man-errors" ] && [ -n "$manual" ] && pass \
-    || fail "man --warnings -l korvel.6.gz" "$(cat "$scratch/man-errors")"
-# mandb finds the page's name and summary for whatis and apropos.
-whatis=$(lexgrog "$root/usr/share/man/man6/korvel.6.gz" 2>&1)
-[[ "$whatis" == *': "korvel - '* ]] && pass || fail "lexgrog finds no whatis line in korvel.6.gz" "$whatis"
+# Every manual page of docs/ is installed as it is written there, reads
+# without a warning from man, and gives mandb its name and summary for
+# whatis and apropos.
+for page in "$here"/docs/*.[1-8]; do
+    name=${page##*/}
+    installed="$root/usr/share/man/man${name##*.}/$name.gz"
+    zcat "$installed" 2>/dev/null | cmp -s - "$page" && pass || fail "$name is not installed as docs/$name"
+    text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$installed" 2>"$scratch/man-errors")
+    [ $? -eq 0 ] && [ ! -s "$scratch/man-errors" ] && [ -n "$text" ] && pass \
+        || fail "man --warnings -l $name.gz" "$(cat "$scratch/man-errors")"
+    whatis=$(lexgrog "$installed" 2>&1)
+    [[ "$whatis" == *": \"${name%.*} - "* ]] && pass || fail "lexgrog finds no whatis line in $name.gz" "$whatis"
+done
+manual=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$root/usr/share/man/man6/korvel.6.gz" 2>/dev/null)
 # The manual describes every option --help lists.
 for option in $(run_in_root "$root/usr/bin/korvel" --help | grep -oE '^  --[a-z-]+'); do
     grep -qE -- "(^|[^a-z-])$option([^a-z-]|$)" <<<"$manual" && pass || fail "the manual does not describe $option"
