@@ -13,7 +13,8 @@ math(EXPR last "${count} - 1")
 set(figures
   "BM_EachPictureTimed|median_us|picture-decode-median|us|<=|350"
   "room_cycles/demoquest_bedroom|items_per_second|cycles-per-second-demoquest|cycles/s|>=|100000"
-  "room_cycles/ltec_cottage|items_per_second|cycles-per-second-ltec|cycles/s|>=|80000")
+  "room_cycles/ltec_cottage|items_per_second|cycles-per-second-ltec|cycles/s|>=|80000"
+  "title_cycles/buddhies_title|items_per_second|cycles-per-second-buddhies-title|cycles/s|>=|150000")
 
 foreach(figure IN LISTS figures)
   string(REPLACE "|" ";" parts "${figure}")

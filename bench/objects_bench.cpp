@@ -24,18 +24,14 @@
 #include "input/poll_step.h"
 #include "platform/headless/headless_display.h"
 #include "platform/headless/script.h"
+#include "shared_games.h"
 
 namespace korvel {
 namespace {
 
 constexpr int CYCLES = 10000;
 
-// The shared games live beside the project: ../shared/games from the top
-// of the source tree, which is one folder above this file's.
-std::string shared_game(const char* name) {
-    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "shared" / "games" / name)
-        .string();
-}
+std::string shared_game(const char* name) { return (shared_games() / name).string(); }
 
 // The first room where ego walks.
 struct benchmark_room {
@@ -52,17 +48,20 @@ std::vector<script_command> press_enter_now_and_then() {
     return parse_script(keys + "wait 1000000000", ';').commands;
 }
 
+// A player who has pressed nothing yet, looking at the title.
+std::vector<script_command> press_nothing() { return parse_script("wait 1000000000", ';').commands; }
+
 // The game starts as the program starts it and runs on the clock until ego
 // has spent SETTLE_CYCLES in the room.
 constexpr int SETTLE_CYCLES = 200;
 constexpr int START_CYCLES = 5000;
 
-bool enter_room(const benchmark_room& where) {
+bool enter_room(const benchmark_room& where, std::vector<script_command> keys) {
     reset_process_state();
     register_console_commands();  // the loading lines stay in the log
     std::string folder = shared_game(where.game);
     if (detect_game(&folder) != STATUS_OK || load_game() != STATUS_OK) return false;
-    install_gfx_driver(std::make_unique<headless_display>(press_enter_now_and_then(), true));
+    install_gfx_driver(std::make_unique<headless_display>(std::move(keys), true));
     gfx().open_display();
     seed_random_with(1);
     options.hires_mode = 1;
@@ -86,7 +85,13 @@ bool enter_room(const benchmark_room& where) {
         settled = get_var(VAR_ROOM) == where.room ? settled + 1 : 0;
     }
     hide_console();
-    return settled == SETTLE_CYCLES && (state.anim_objects[0].flags & OBJ_DRAWN) && console_height() == 0;
+    return settled == SETTLE_CYCLES && console_height() == 0;
+}
+
+std::string not_there(const benchmark_room& where, const char* doing) {
+    return std::string(where.game) + " is not beside the project, or " + doing + " in room " +
+           std::to_string(where.room) + " after the start (room " + std::to_string(get_var(VAR_ROOM)) +
+           ", console rows " + std::to_string(console_height()) + ")";
 }
 
 // Ego walks right and left along its row, as the arrow keys make it, turning
@@ -104,11 +109,8 @@ void keep_ego_walking(int cycle) {
 
 // One iteration is 10,000 cycles; items are cycles.
 void room_cycles(benchmark::State& run, benchmark_room where) {
-    if (!enter_room(where)) {
-        run.SkipWithError((std::string(where.game) + " is not beside the project, or ego was not walking in room " +
-                           std::to_string(where.room) + " after the start (room " + std::to_string(get_var(VAR_ROOM)) +
-                           ", console rows " + std::to_string(console_height()) + ")")
-                              .c_str());
+    if (!enter_room(where, press_enter_now_and_then()) || !(state.anim_objects[0].flags & OBJ_DRAWN)) {
+        run.SkipWithError(not_there(where, "ego was not walking").c_str());
         return;
     }
     for (auto _ : run) {
@@ -121,9 +123,24 @@ void room_cycles(benchmark::State& run, benchmark_room where) {
     run.counters["ego_x"] = state.anim_objects[0].x;
 }
 
+// The game as it stands before the player's first key: the title's own
+// objects move and cycle, and nothing else changes.
+void title_cycles(benchmark::State& run, benchmark_room where) {
+    if (!enter_room(where, press_nothing())) {
+        run.SkipWithError(not_there(where, "the title was not showing").c_str());
+        return;
+    }
+    for (auto _ : run) {
+        for (int i = 0; i < CYCLES; ++i) run_cycle();
+    }
+    run.SetItemsProcessed(run.iterations() * CYCLES);
+}
+
 // The first rooms of DemoQuest (the bedroom) and Let Them Eat Cake (the cottage).
 BENCHMARK_CAPTURE(room_cycles, demoquest_bedroom, benchmark_room{"demoquest", 2})->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(room_cycles, ltec_cottage, benchmark_room{"ltec", 6})->Unit(benchmark::kMillisecond);
+// Buddhies' title draws one sprite of nearly the play area's width.
+BENCHMARK_CAPTURE(title_cycles, buddhies_title, benchmark_room{"buddhies", 1})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace korvel

@@ -16,15 +16,10 @@
 #include "graphics/picture.h"
 #include "resources/resource_access.h"
 #include "resources/resource_loader.h"
+#include "shared_games.h"
 
 namespace korvel {
 namespace {
-
-// The shared games live beside the project: ../shared/games from the
-// top of the source tree, which is one folder above this file's.
-std::filesystem::path shared_games() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "shared" / "games";
-}
 
 struct loaded_picture {
     std::string name;

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # What the window costs while a game is played: CPU of one core while ego
-# stands in the first room and while ego walks, peak resident memory, and
-# the time from start to the first frame with the room drawn. Runs Korvel
+# stands in the first room and while ego walks, peak resident memory (in
+# millions of bytes) at each scale, the time from start to the first frame
+# with the room drawn, and to the room fully visible (the console that is
+# open at start has slid away). Runs Korvel
 # under its own virtual X display (Xvfb) and prints one line a figure:
 #
 #   NAME VALUE UNIT (goal GOAL)
@@ -39,7 +41,7 @@ while [ $# -gt 0 ]; do
         ;;
     esac
 done
-[ ${#games[@]} -gt 0 ] || games=("$here/../shared/games/ltec" "$here/../shared/games/rita")
+[ ${#games[@]} -gt 0 ] || games=("${KORVEL_SHARED_GAMES:-$here/../shared/games}/ltec" "${KORVEL_SHARED_GAMES:-$here/../shared/games}/rita")
 
 for tool in Xvfb xdotool convert cc; do
     command -v "$tool" >/dev/null || { echo "window_bench: $tool is missing (tools/dev.sh bench installs it)" >&2; exit 2; }
@@ -95,10 +97,11 @@ walk() {
 
 median() { sort -n | awk '{v[NR] = $1} END {if (NR == 0) print "n/a"; else print v[int((NR + 1) / 2)]}'; }
 
-# Milliseconds from the start of korvel to the first frame with the room drawn.
+# Milliseconds from the start of korvel to the first frame with the room
+# drawn and to the room fully visible, on one line.
 first_frame_ms() {
-    local game=$1 scale=$2 reference=$3 probe_out=$work/probe start shown pid
-    "$work/window_probe" "$reference" $((320 * scale)) $((240 * scale)) 10000 >"$probe_out" &
+    local game=$1 scale=$2 reference=$3 full=$4 probe_out=$work/probe start shown pid times=()
+    "$work/window_probe" "$reference" $((320 * scale)) $((240 * scale)) 10000 "$full" >"$probe_out" &
     local probe=$!
     sleep 0.3
     start=$(date +%s%N)
@@ -107,8 +110,10 @@ first_frame_ms() {
     wait "$probe" || true
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
-    shown=$(cat "$probe_out")
-    if [ "$shown" = -1 ]; then echo n/a; else echo $(((shown - start) / 1000000)); fi
+    while read -r shown; do
+        if [ "$shown" = -1 ]; then times+=(n/a); else times+=($(((shown - start) / 1000000))); fi
+    done <"$probe_out"
+    echo "${times[*]}"
 }
 
 line() { printf '%s %s %s (goal %s)\n' "$1" "$2" "$3" "$4"; }
@@ -119,11 +124,15 @@ for game in "${games[@]}"; do
         echo "window_bench: $game is missing; skipping it" >&2
         continue
     fi
-    # The first frame as a headless run draws it, at the window's size.
+    # The first frame as a headless run draws it, and the room once the
+    # console has gone (30 ticks, before the title changes), at the window's size.
     "$korvel" --headless --ticks 1 --shot "$work/$name.png" "$game" >/dev/null 2>&1
+    "$korvel" --headless --ticks 30 --shot "$work/$name-full.png" "$game" >/dev/null 2>&1
     convert "$work/$name.png" -filter point -resize 640x480\! "rgb:$work/$name-2.rgb"
-    for _ in $(seq "$runs"); do first_frame_ms "$game" 2 "$work/$name-2.rgb"; done | median >"$work/first"
-    line "window.$name.first_frame" "$(cat "$work/first")" ms "<= 100"
+    convert "$work/$name-full.png" -filter point -resize 640x480\! "rgb:$work/$name-full-2.rgb"
+    for _ in $(seq "$runs"); do first_frame_ms "$game" 2 "$work/$name-2.rgb" "$work/$name-full-2.rgb"; done >"$work/first"
+    line "window.$name.first_frame" "$(awk '{print $1}' "$work/first" | median)" ms "<= 100"
+    line "window.$name.room_visible" "$(awk '{print $2}' "$work/first" | median)" ms "<= 800"
 
     for scale in 2 8; do
         "$korvel" --scale "$scale" "${renderer[@]}" "$game" >/dev/null 2>&1 &
@@ -136,10 +145,8 @@ for game in "${games[@]}"; do
         [ "$scale" = 8 ] && goal=3
         line "window.$name.scale$scale.standing_cpu" "$(cpu_percent_during "$pid" "$seconds" stand)" % "<= $goal"
         line "window.$name.scale$scale.walking_cpu" "$(cpu_percent_during "$pid" "$seconds" walk)" % "<= $goal"
-        if [ "$scale" = 2 ]; then
-            rss=$(awk '/^VmHWM:/ {printf "%.1f", $2 / 1024}' "/proc/$pid/status")
-            line "window.$name.scale2.peak_rss" "$rss" MB "<= 20"
-        fi
+        rss=$(awk '/^VmHWM:/ {printf "%.1f", $2 * 1024 / 1e6}' "/proc/$pid/status")
+        line "window.$name.scale$scale.peak_rss" "$rss" MB "<= 20"
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done

@@ -19,6 +19,16 @@ if(NOT WIN32)
     list(APPEND KORVEL_DESKTOP_OUTPUTS ${page_gz})
     install(FILES ${page_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${page_section})
   endforeach()
+  # The release notes, kept in the Debian changelog's form, are the
+  # package's changelog.
+  set(KORVEL_CHANGELOG ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
+  add_custom_command(OUTPUT ${KORVEL_CHANGELOG}
+    COMMAND gzip -9nc ${CMAKE_CURRENT_SOURCE_DIR}/CHANGELOG > ${KORVEL_CHANGELOG}
+    DEPENDS CHANGELOG
+    COMMENT "Compressing the changelog")
+  list(APPEND KORVEL_DESKTOP_OUTPUTS ${KORVEL_CHANGELOG})
+  install(FILES ${KORVEL_CHANGELOG} data/copyright README.md docs/authoring.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/korvel)
+  install(FILES data/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME korvel)
 
   # The 256 px icon is drawn from the SVG, 8 px a pixel of its 32x32 grid.
   find_program(RSVG_CONVERT rsvg-convert)
@@ -43,7 +53,9 @@ if(NOT WIN32)
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGE_NAME korvel)
   set(CPACK_PACKAGE_VENDOR Korvel)
-  set(CPACK_PACKAGE_CONTACT "Korvel developers")
+  # The project has no mail address of its own: .invalid is the top-level
+  # domain reserved for a name that can have none.
+  set(CPACK_PACKAGE_CONTACT "Korvel developers <korvel@users.invalid>")
   set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "interpreter for Sierra AGI adventure games")
   string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Korvel plays adventure games made for Sierra's Adventure Game Interpreter\n"
@@ -58,6 +70,10 @@ if(NOT WIN32)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   # dpkg-shlibdeps names the packages of the libraries the programs link.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # SDL is loaded when the window opens, not linked, so shlibdeps cannot see
+  # it (the window draws with SDL_RenderGeometry, new in 2.0.18, and puts the
+  # video driver hint back with SDL_ResetHint, new in 2.24).
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0 (>= 2.24)")
   set(CPACK_STRIP_FILES ON)
   include(CPack)
 endif()

@@ -1,6 +1,7 @@
 // The input is a zip archive. It is written into a folder made once for
-// the run and opened as a game archive: every member of the game's folder
-// is unpacked, then the game in it is detected and its directories read.
+// the run, looked at by its directory's names as the chooser does, and
+// opened as a game archive: every member of the game's folder is unpacked,
+// then the game in it is detected and its directories read.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -30,7 +31,7 @@ void unpack_all(const std::string& inside) {
         std::shared_ptr<const std::vector<uint8_t>> bytes;
         std::string problem;
         const int status = read_archive_member(inside + "/" + name, bytes, problem);
-        if (status == STATUS_OK ? bytes->size() > ARCHIVE_MEMBER_MAX : problem.empty()) std::abort();
+        if (status == STATUS_OK ? bytes->size() > GAME_FILE_MAX : problem.empty()) std::abort();
         return false;
     });
 }
@@ -49,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = folder->file("game.zip");
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    archive_holds_game(path);
     std::string inside;
     std::string problem;
     if (open_game_archive(path, inside, problem) != STATUS_OK) {

@@ -10,8 +10,11 @@
 #:   tools/dev.sh test                         everything, as CI runs it: the Linux unit suite,
 #:                                             the Windows build and its suite under Wine, the
 #:                                             Debian package and its check, then each fuzz
-#:                                             target for 20 s
-#:   tools/dev.sh windows                      cross-build (release) build/windows/korvel.exe
+#:                                             target for 20 s; each stage prints its CPU time
+#:   tools/dev.sh windows                      cross-build (release) korvel.exe, agi-pack.exe,
+#:                                             korvel-make.exe and the demo game in build/windows,
+#:                                             and the zip a Windows player gets,
+#:                                             build/windows/korvel-VERSION-windows.zip
 #:   tools/dev.sh package                      build (release) the Debian package,
 #:                                             build/release/korvel_VERSION_ARCH.deb
 #:   tools/dev.sh fuzz [SECONDS]               build the fuzz targets and run each for SECONDS
@@ -35,13 +38,14 @@ play_packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-d
 # The unit suite, its window tests on a virtual X server (Xvfb, with Mesa's
 # GL for the accelerated renderer).
 check_packages=(libgtest-dev libgmock-dev googletest xvfb libgl1-mesa-dri)
-# The cross compiler, Wine to run the build's own tools and the suite, and
-# GoogleTest's sources to cross-build it; xdotool and ImageMagick drive and
-# read the window under Wine (tools/wine_window_check.sh).
-windows_packages=(g++-mingw-w64-x86-64-posix wine wine64 googletest xvfb xdotool imagemagick)
+# The cross compiler, Wine to run the build's own tools and the suite,
+# GoogleTest's sources to cross-build it, dpkg-dev to unpack the source
+# packages of libzip and zlib; xdotool and ImageMagick drive and read the
+# window under Wine (tools/wine_window_check.sh).
+windows_packages=(g++-mingw-w64-x86-64-posix wine wine64 googletest dpkg-dev xvfb xdotool imagemagick)
 # The package (dpkg-shlibdeps names its dependencies, rsvg-convert draws the
 # PNG icon) and the validators its check runs.
-package_packages=(dpkg-dev librsvg2-bin desktop-file-utils appstream man-db groff-base)
+package_packages=(dpkg-dev librsvg2-bin desktop-file-utils appstream man-db groff-base lintian)
 # clang with libFuzzer and the sanitizer runtimes; the fuzz support links
 # GoogleTest.
 fuzz_packages=(clang libclang-rt-14-dev llvm libgtest-dev libgmock-dev)
@@ -63,14 +67,43 @@ install_packages() {
     local sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
     echo "Installing: ${missing[*]}"
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update -q
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -q "${missing[@]}"
 }
 
+# The real games the tests and benchmarks play (../shared/games beside the
+# repository unless KORVEL_SHARED_GAMES names another folder).
+export KORVEL_SHARED_GAMES="${KORVEL_SHARED_GAMES:-$here/../shared/games}"
+
 configure_and_build() {
     local dir=$1; shift
-    cmake -S "$here" -B "$dir" -G Ninja "$@" >/dev/null
+    cmake -S "$here" -B "$dir" -G Ninja -DKORVEL_SHARED_GAMES="$KORVEL_SHARED_GAMES" "$@" >/dev/null
     cmake --build "$dir"
+}
+
+# stage NAME COMMAND...: runs the command, then prints the CPU time (user +
+# sys) it and its children used and the wall time, as "stage NAME: ...".
+# On a shared machine the CPU time is the figure that holds.
+cpu_file=$(mktemp)
+trap 'rm -f "$cpu_file"' EXIT
+# The CPU seconds this shell's finished children used, into cpu_now (`times`
+# must run in this shell, not in a command substitution's).
+read_cpu() {
+    times >"$cpu_file"
+    cpu_now=$(tail -1 "$cpu_file" | awk '{ t = 0; for (i = 1; i <= 2; i++) { split($i, p, /[ms]/); t += p[1] * 60 + p[2] }
+                                          printf "%.1f", t }')
+}
+
+stage() {
+    local name=$1; shift
+    local before wall_before=$SECONDS status=0
+    read_cpu
+    before=$cpu_now
+    "$@" || status=$?
+    read_cpu
+    echo "stage $name: $(awk -v a="$cpu_now" -v b="$before" 'BEGIN { printf "%.0f", a - b }') CPU-s," \
+        "$((SECONDS - wall_before)) s wall"
+    return "$status"
 }
 
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -94,11 +127,88 @@ build_package() {
 windows_dir="$here/build/windows"
 export WINEPREFIX="$windows_dir/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
+# apt-get source needs the deb-src lines beside the deb ones.
+enable_source_packages() {
+    grep -rqsE '^(deb-src |Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/ && return 0
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    echo "Adding deb-src to the apt sources"
+    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+        "${sudo[@]}" sed -i 's/^Types: deb$/Types: deb deb-src/' /etc/apt/sources.list.d/debian.sources
+    else
+        sed -n 's/^deb /deb-src /p' /etc/apt/sources.list | "${sudo[@]}" tee -a /etc/apt/sources.list >/dev/null
+    fi
+    "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -q
+}
+
+# Debian builds zlib and libzip for Linux only: the Windows build's are
+# built from Debian's own source packages with MinGW, once, into the build
+# tree (zlib's few files that libzip calls, and libzip without its tools,
+# tests and optional codecs, its encryption on Windows' own cryptography,
+# so an encrypted member is told from a plain one as on Linux).
+zip_root="$windows_dir/zip-libraries"
+build_windows_zip_libraries() {
+    [ -f "$zip_root/lib/libzip.a" ] && [ -f "$zip_root/lib/libz.a" ] && return 0
+    local started=$SECONDS
+    enable_source_packages
+    rm -rf "$zip_root"
+    mkdir -p "$zip_root/src" "$zip_root/lib" "$zip_root/include" "$zip_root/zlib-objects"
+    (cd "$zip_root/src" && apt-get source -q libzip zlib >"$zip_root/apt-get-source.log" 2>&1) \
+        || { cat "$zip_root/apt-get-source.log"; return 1; }
+    local zlib libzip file
+    zlib=$(echo "$zip_root"/src/zlib-*/) libzip=$(echo "$zip_root"/src/libzip-*/)
+    for file in adler32 crc32 deflate inflate inffast inftrees trees zutil compress uncompr; do
+        x86_64-w64-mingw32-gcc-posix -O2 -c "$zlib/$file.c" -o "$zip_root/zlib-objects/$file.o"
+    done
+    x86_64-w64-mingw32-ar rcs "$zip_root/lib/libz.a" "$zip_root"/zlib-objects/*.o
+    cp "$zlib/zlib.h" "$zlib/zconf.h" "$zip_root/include/"
+    cmake -S "$libzip" -B "$zip_root/libzip-build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake" \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$zip_root" -DBUILD_SHARED_LIBS=OFF \
+        -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF \
+        -DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF -DENABLE_ZSTD=OFF -DENABLE_GNUTLS=OFF -DENABLE_MBEDTLS=OFF \
+        -DENABLE_OPENSSL=OFF -DENABLE_COMMONCRYPTO=OFF -DENABLE_WINDOWS_CRYPTO=ON \
+        -DZLIB_INCLUDE_DIR="$zip_root/include" -DZLIB_LIBRARY="$zip_root/lib/libz.a" >"$zip_root/libzip-configure.log" 2>&1
+    cmake --build "$zip_root/libzip-build" >/dev/null
+    cmake --install "$zip_root/libzip-build" >/dev/null
+    echo "zlib and libzip for MinGW, from Debian's source packages: $((SECONDS - started)) s"
+}
+
 # Builds the targets named (all when none).
 build_windows() {
+    build_windows_zip_libraries
     cmake -S "$here" -B "$windows_dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake" \
-        -DCMAKE_BUILD_TYPE=Release >/dev/null
+        -DCMAKE_BUILD_TYPE=Release -DKORVEL_SHARED_GAMES="$KORVEL_SHARED_GAMES" -DKORVEL_ZIP_ROOT="$zip_root" >/dev/null
     cmake --build "$windows_dir" ${1:+--target "$@"}
+}
+
+# The zip a Windows player unpacks: the three programs, the list of known
+# games, the demo game, a README and the licence, in one folder named for
+# the version. Its path goes to windows_zip.
+make_windows_zip() {
+    local version
+    version=$(sed -nE 's/^project\(korvel VERSION ([0-9.]+).*/\1/p' "$here/CMakeLists.txt")
+    local name="korvel-$version-windows" staging="$windows_dir/zip"
+    rm -rf "$staging" && mkdir -p "$staging/$name"
+    cp "$windows_dir"/{korvel,agi-pack,korvel-make}.exe "$windows_dir/korvel.conf" "$staging/$name/"
+    cp -r "$windows_dir/demo" "$staging/$name/demo"
+    # Notepad of old shows a file's lines only with Windows' line ends.
+    sed 's/$/\r/' "$here/data/README-windows.txt" >"$staging/$name/README.txt"
+    sed 's/$/\r/' "$here/LICENSE" >"$staging/$name/LICENSE.txt"
+    windows_zip="$windows_dir/$name.zip"
+    rm -f "$windows_zip"
+    (cd "$staging" && cmake -E tar cf "$windows_zip" --format=zip "$name")
+}
+
+# The zip holds what a Windows player needs.
+check_windows_zip() {
+    make_windows_zip
+    local listing file missing=()
+    listing=$(cmake -E tar tf "$windows_zip")
+    for file in korvel.exe agi-pack.exe korvel-make.exe korvel.conf README.txt LICENSE.txt demo/VOL.0 demo/WORDS.TOK; do
+        grep -qx "korvel-[0-9.]*-windows/$file" <<<"$listing" || missing+=("$file")
+    done
+    [ ${#missing[@]} -eq 0 ] || { echo "FAIL $windows_zip lacks ${missing[*]}"; return 1; }
+    echo "Windows zip: $windows_zip"
 }
 
 # The prefix is made once; later runs only start Wine's server in it.
@@ -110,14 +220,18 @@ start_wine() {
 # Linux build's is a test of the Linux suite, which KORVEL_WINDOWS_EXE points
 # at this build.
 test_windows() {
-    local started=$SECONDS
-    build_windows
-    start_wine
+    stage windows-build build_windows
+    stage wine-prefix start_wine
     # Under load Wine now and then fails to start a process (CreateProcess
     # error 1359), so a failing shard gets one more try; a real fault fails
     # both.
-    (cd "$windows_dir" && ctest --output-on-failure -j "$jobs" --repeat until-pass:2)
-    echo "Windows build and its unit suite under Wine: $((SECONDS - started)) s"
+    stage windows-suite bash -c "cd '$windows_dir' && ctest --output-on-failure -j '$jobs' --repeat until-pass:2"
+    stage windows-zip check_windows_zip
+}
+
+# The Windows build in its window under Wine; 77 means skipped, with the reason.
+wine_window_check() {
+    "$here/tools/wine_window_check.sh" "$windows_dir/korvel.exe" || [ $? = 77 ]
 }
 
 fuzz_dir="$here/build/fuzz"
@@ -218,22 +332,25 @@ run)
     ;;
 check)
     install_packages play check
-    build_debug
-    test_linux
+    stage debug-build build_debug
+    stage linux-suite test_linux
     ;;
 test)
     install_packages play check windows package fuzz
-    build_debug
+    started=$SECONDS
+    stage debug-build build_debug
     test_windows
-    # The Windows build in its window under Wine; 77 means skipped, with the reason.
-    "$here/tools/wine_window_check.sh" "$windows_dir/korvel.exe" || [ $? = 77 ]
-    KORVEL_WINDOWS_EXE="$windows_dir/korvel.exe" test_linux
+    stage wine-window wine_window_check
+    export KORVEL_WINDOWS_EXE="$windows_dir/korvel.exe"
+    stage linux-suite test_linux
     # The package is made from the Release build that run uses too.
-    build_package
-    "$here/tests/package/package_test.sh" "$package_file" "$release_dir"
+    stage package-build build_package
+    stage package-check "$here/tests/package/package_test.sh" "$package_file" "$release_dir"
     # Every target at once: 20 s in all, however few the cores.
-    build_fuzz
-    run_fuzz 20 99
+    stage fuzz-build build_fuzz
+    stage fuzz-run run_fuzz 20 99
+    read_cpu
+    echo "all stages: $((SECONDS - started)) s wall, $cpu_now CPU-s"
     ;;
 fuzz)
     seconds=${2:-60}
@@ -243,8 +360,10 @@ fuzz)
     ;;
 windows)
     install_packages play windows
-    build_windows korvel agi-pack
-    echo "$windows_dir/korvel.exe"
+    start_wine
+    build_windows korvel agi-pack korvel-make demo_game
+    make_windows_zip
+    echo "$windows_zip"
     ;;
 package)
     install_packages play package

@@ -1,20 +1,32 @@
 #!/usr/bin/env python3
 """Writes src/graphics/font_data.cpp, Korvel's 8x8 font, from a Linux console font.
 
-Usage: python3 tools/make_font.py [FONT.psf.gz] > src/graphics/font_data.cpp
+Usage: python3 tools/make_font.py > src/graphics/font_data.cpp
 
-Needs the Debian package console-setup-linux, which installs the default
+Needs the Debian packages console-setup-linux, which installs the main
 source font /usr/share/consolefonts/Uni2-VGA8.psf.gz (PSF1, 512 glyphs of
-8x8 with a Unicode table). Its Debian copyright file states: "All console
-fonts are public domain by nature." The VGA 8x8 face has two-pixel strokes,
-the bold look the games' text expects.
+8x8 with a Unicode table), and console-data, which installs the PC's own
+font, /usr/share/consolefonts/cp865-8x8.psf.gz (PSF1, 256 glyphs of 8x8 in
+code page order, no Unicode table). Both are the same VGA 8x8 face, with
+two-pixel strokes, the bold look the games' text expects. Debian's
+copyright files state: "All console fonts are public domain by nature."
+
+Uni2-VGA8 draws several letters of code page 437's upper half (Greek
+letters, double box lines) with the glyph of a neighbour, so the accented
+and Greek letters and the signs of 128..175 and 224..239 come from the PC
+font by their code. Its code page 865 differs from 437 in three codes
+(155, 157, 175: the Nordic letters and the currency sign), which come from
+Uni2-VGA8 by their Unicode character.
 
 Every character code 0..255 is given a Unicode character: the PC pictographs
-of code page 437 for 1..31, ASCII for 32..126, code page 866 for 128..239
-(Cyrillic letters, box drawing and shading) and the symbols of code page 437
-for 240..255. Its glyph is found through the font's Unicode table. The few
-glyphs the interpreter relies on bit for bit (cursor squares, blanks, the
-solid block, "A") and the ones this font lacks come from OVERRIDES.
+of code page 437 for 1..31, ASCII for 32..126 and code page 437, the PC's
+own character set, for 128..255 (accented letters, box drawing and shading,
+Greek letters and mathematical signs). A second table holds the Cyrillic
+letters of code page 866 for 128..175 and 224..239, the codes where the two
+code pages differ, for Russian translations; the box drawing of 176..223 is
+the same in both. Each glyph is found through the font's Unicode table. The
+few glyphs the interpreter relies on bit for bit (cursor squares, blanks,
+the solid block, "A") and the ones this font lacks come from OVERRIDES.
 """
 
 import gzip
@@ -22,6 +34,9 @@ import struct
 import sys
 
 DEFAULT_FONT = "/usr/share/consolefonts/Uni2-VGA8.psf.gz"
+PC_FONT = "/usr/share/consolefonts/cp865-8x8.psf.gz"
+# Codes where the PC font's code page 865 is not code page 437.
+NOT_CP437 = {155, 157, 175}
 PSF1_MAGIC = b"\x36\x04"
 PSF1_MODE_512 = 0x01
 PSF1_MODE_HAS_TABLE = 0x02
@@ -83,16 +98,22 @@ OVERRIDES = {
 }
 
 
-def read_psf1(path):
-    """Returns (glyphs, table): the glyph bitmaps and Unicode -> glyph index."""
+def read_psf1_glyphs(path):
+    """Returns (data, mode, glyphs): the file, its mode byte and its bitmaps."""
     data = gzip.open(path).read()
     if data[:2] != PSF1_MAGIC or data[3] != GLYPH_HEIGHT:
         sys.exit(f"{path}: not a PSF1 font of 8-pixel glyphs")
     mode = data[2]
+    count = 512 if mode & PSF1_MODE_512 else 256
+    return data, mode, [data[4 + i * 8:12 + i * 8] for i in range(count)]
+
+
+def read_psf1(path):
+    """Returns (glyphs, table): the glyph bitmaps and Unicode -> glyph index."""
+    data, mode, glyphs = read_psf1_glyphs(path)
     if not mode & PSF1_MODE_HAS_TABLE:
         sys.exit(f"{path}: the font has no Unicode table")
-    count = 512 if mode & PSF1_MODE_512 else 256
-    glyphs = [data[4 + i * 8:12 + i * 8] for i in range(count)]
+    count = len(glyphs)
     table = {}
     offset = 4 + count * 8
     for index in range(count):
@@ -106,49 +127,80 @@ def read_psf1(path):
     return glyphs, table
 
 
+# The codes where code page 866 has its Cyrillic letters.
+CYRILLIC_CODES = list(range(128, 176)) + list(range(224, 240))
+
+
 def unicode_of(code):
     if code < 32:
         return PICTOGRAPHS[code - 1]
     if code < 128:
         return code
-    if code < 240:
-        return ord(bytes([code]).decode("cp866"))
     if code == 252:
         return 0x00A9  # circled C where code page 437 has superscript n
     return ord(bytes([code]).decode("cp437"))
 
 
-def glyph_of(code, glyphs, table):
+def from_pc_font(code):
+    return (128 <= code < 176 or 224 <= code < 240) and code not in NOT_CP437
+
+
+def glyph_of(code, glyphs, table, pc_glyphs):
     if code in OVERRIDES:
         return OVERRIDES[code], "fixed"
-    char = unicode_of(code)
+    if from_pc_font(code):
+        return list(pc_glyphs[code]), f"U+{unicode_of(code):04X} (PC font)"
+    return glyph_of_char(unicode_of(code), code, glyphs, table)
+
+
+# Uni2-VGA8 draws this Cyrillic capital with a box-drawing glyph; it has
+# the shape of the Greek capital the PC font has at the code given.
+CYRILLIC_FROM_PC = {0x0413: 226}  # GHE drawn as GAMMA
+
+
+def cyrillic_glyph_of(code, glyphs, table, pc_glyphs):
+    char = ord(bytes([code]).decode("cp866"))
+    if char in CYRILLIC_FROM_PC:
+        return list(pc_glyphs[CYRILLIC_FROM_PC[char]]), f"U+{char:04X} (PC font)"
+    return glyph_of_char(char, code, glyphs, table)
+
+
+def glyph_of_char(char, code, glyphs, table):
     char = SUBSTITUTES.get(char, char)
     if char not in table:
         sys.exit(f"character code {code}: the font has no glyph for U+{char:04X}")
     return list(glyphs[table[char]]), f"U+{char:04X}"
 
 
-def emit(path, glyphs, table):
+def write_row(out, rows, source, code):
+    bytes_text = ", ".join(f"0x{b:02X}" for b in rows)
+    out.write(f"    {{{bytes_text}}},  // {code} {source}\n")
+
+
+def emit(path, glyphs, table, pc_glyphs):
     out = sys.stdout
     out.write("// Korvel's 8x8 font, generated by tools/make_font.py; do not edit by hand.\n")
-    out.write("// Regenerate (needs the Debian package console-setup-linux):\n")
+    out.write("// Regenerate (needs the Debian packages console-setup-linux and console-data):\n")
     out.write("//   python3 tools/make_font.py > src/graphics/font_data.cpp\n")
-    out.write(f"// Source: {path.rsplit('/', 1)[-1]} from console-setup-linux, whose Debian\n")
-    out.write("// copyright file states: \"All console fonts are public domain by nature.\"\n")
+    out.write(f"// Sources: {path.rsplit('/', 1)[-1]} from console-setup-linux and {PC_FONT.rsplit('/', 1)[-1]}\n")
+    out.write("// from console-data, whose Debian copyright files state: \"All console\n")
+    out.write("// fonts are public domain by nature.\"\n")
     out.write("// Row comments: character code, then the Unicode character drawn.\n")
     out.write('#include "graphics/font.h"\n\nnamespace korvel {\n\n')
-    out.write("const std::array<std::array<uint8_t, 8>, 256> font_8x8 = {{\n")
+    out.write("const std::array<glyph_rows, 256> font_8x8 = {{\n")
     for code in range(256):
-        rows, source = glyph_of(code, glyphs, table)
-        bytes_text = ", ".join(f"0x{b:02X}" for b in rows)
-        out.write(f"    {{{bytes_text}}},  // {code} {source}\n")
+        write_row(out, *glyph_of(code, glyphs, table, pc_glyphs), code)
+    out.write("}};\n\n")
+    out.write("const std::array<glyph_rows, 64> font_cp866_letters = {{\n")
+    for code in CYRILLIC_CODES:
+        write_row(out, *cyrillic_glyph_of(code, glyphs, table, pc_glyphs), code)
     out.write("}};\n\n}  // namespace korvel\n")
 
 
 def main():
-    path = sys.argv[1] if len(sys.argv) > 1 else DEFAULT_FONT
-    glyphs, table = read_psf1(path)
-    emit(path, glyphs, table)
+    glyphs, table = read_psf1(DEFAULT_FONT)
+    _, _, pc_glyphs = read_psf1_glyphs(PC_FONT)
+    emit(DEFAULT_FONT, glyphs, table, pc_glyphs)
 
 
 if __name__ == "__main__":

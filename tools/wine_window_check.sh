@@ -3,14 +3,16 @@
 #
 #   tools/wine_window_check.sh KORVEL_EXE
 #
-# 1. DemoQuest (from ../shared/games beside the repository) opens a window
-#    named "Korvel " that shows the game's first room with its status line;
+# 1. DemoQuest (from ../shared/games beside the repository, or the folder
+#    KORVEL_SHARED_GAMES names) opens a window
+#    named "Korvel — DemoQuest" (the title the game list beside the program
+#    gives it) that shows the game's first room with its status line;
 #    "look" and Enter typed into it bring up the answer's message box, Esc
 #    the menu bar; Alt+F4 closes it and the program ends with status 255. Its sound goes to the
 #    wave-out device, which Wine plays into ALSA's null device here.
 # 2. Started without a folder in an empty folder, the shell's folder browser
 #    opens; Esc cancels it (LastFolder held a value too long for a path
-#    before), the window closes with 255, and LastFolder is empty after.
+#    before), leaving the window named "Korvel" alone, which closes with 255, and LastFolder is empty after.
 #    This run has the machine's own sound, none on a build machine: then
 #    the silent driver must take over.
 # Exits 77 (skipped) with a message when the games, Wine, Xvfb, xdotool or
@@ -19,7 +21,7 @@ set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 exe=$(realpath -m "${1:?usage: tools/wine_window_check.sh KORVEL_EXE}")
-game="$here/../shared/games/demoquest"
+game="${KORVEL_SHARED_GAMES:-$here/../shared/games}/demoquest"
 work="$(dirname "$exe")/wine-window-check"
 
 skip() { echo "wine window check skipped: $*"; exit 77; }
@@ -138,8 +140,9 @@ MESSAGE_BAND=640x200+0+140
 mkdir -p "$work/run/home"
 printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$work/run/home/.asoundrc"
 START_ENV="HOME=$work/run/home" start "$work/run" game "$game"
-if window=$(wait_window "Korvel " 30); then
-    ok "a window named \"Korvel \" opened"
+game_title="Korvel — DemoQuest"
+if window=$(wait_window "^$game_title\$" 30); then
+    ok "a window named \"$game_title\" opened"
     # The first key passes the title picture (and an unknown-game notice,
     # when the game list is not found) until the room with its status line shows.
     shot="$work/run/room.png"
@@ -184,7 +187,7 @@ if window=$(wait_window "Korvel " 30); then
     [ "$status" = 255 ] && ok "closing the window ended with 255" || fail "closing the window ended with $status"
     check_sound game device
 else
-    fail "no window named \"Korvel \" within 30 s"
+    fail "no window named \"$game_title\" within 30 s: $(xdotool search --name . getwindowname %@ 2>/dev/null | tr '\n' ' ')"
 fi
 
 # --- 2. the folder browser and LastFolder -----------------------------------
@@ -196,9 +199,12 @@ if browser=$(wait_window "Browse" 30); then
     ok "the folder browser opened"
     import -window root "$work/run/browser.png"
     xdotool windowfocus --sync "$browser" key Escape
-    if window=$(wait_window "Korvel " 15); then
+    if window=$(wait_window "^Korvel\$" 15); then
+        ok "without a game the window is named \"Korvel\""
         sleep 1
         xdotool windowfocus --sync "$window" key alt+F4
+    else
+        fail "after the cancel no window named \"Korvel\" within 15 s"
     fi
     status=$(wait_exit chooser)
     [ "$status" = 255 ] && ok "after the cancel, closing the window ended with 255" \

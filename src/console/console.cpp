@@ -24,6 +24,8 @@ namespace {
 int console_timer = 0;
 // The prompt has been printed and waits for a command.
 bool console_waiting = false;
+// The folder chooser is shown; the console opens only when asked.
+bool chooser_shown = false;
 
 constexpr size_t CONSOLE_LINES = 128;
 constexpr size_t CONSOLE_TEXT_MAX = 509;
@@ -80,11 +82,11 @@ struct console_store {
 console_store console;
 std::optional<atomic_file> log_file;
 
-// Adds the text to the lines; a line longer than CONSOLE_LINE_MAX goes on
-// in the next one.
-void append_lines(line_list& lines, std::string_view text) {
+// Adds the text to the lines; a line longer than line_max goes on in the
+// next one.
+void append_lines(line_list& lines, std::string_view text, size_t line_max = CONSOLE_LINE_MAX) {
     for (;;) {
-        const size_t taken = std::min({text.find('\n'), text.size(), CONSOLE_LINE_MAX - lines.back().size()});
+        const size_t taken = std::min({text.find('\n'), text.size(), line_max - lines.back().size()});
         lines.back().append(text.substr(0, taken));
         text.remove_prefix(taken);
         if (text.empty()) return;
@@ -114,7 +116,8 @@ void draw_cells(std::string_view text, int column) {
     refresh_cells(column, column + int(text.size()) - 1, INPUT_ROW);
 }
 
-// The content printed is wrapped to the 40 columns and scrolls the store by
+// The content printed is wrapped to the 40 columns (a word longer than a row,
+// such as a file's path, goes on in the next) and scrolls the store by
 // the lines it adds. While a command is awaited it goes above the prompt
 // line, marked with ">", and the prompt line stays as it was; a text without
 // a newline (such as "Error: Can't access object 9.") gets its own line
@@ -127,7 +130,7 @@ void append_to_store(std::string_view text) {
     if (console_waiting && content.back() != '\n') content += '\n';
     int width = COLUMNS;
     line_list wrapped(1);
-    append_lines(wrapped, wrap_text(content, width));
+    append_lines(wrapped, wrap_text(content, width), COLUMNS);
     lines.back() = std::move(wrapped.front());
     for (size_t i = 1; i < wrapped.size(); ++i) {
         lines.push_back(std::move(wrapped[i]));
@@ -246,6 +249,9 @@ void focused_key(int key) {
     flush_screen();
 }
 
+// The console that was open when the game started, on its way out.
+bool closing_by_itself() { return state.run_state >= 2 && console_timer > 0; }
+
 void slide() {
     const int old_height = console_height();
     if (console.open) {
@@ -294,6 +300,11 @@ void hide_console() {
     set_console_height(0);
 }
 
+void console_for_chooser(bool on) {
+    chooser_shown = on;
+    if (on) hide_console();
+}
+
 bool open_console_log(const std::string& path) {
     log_file.reset();
     if (path.empty()) return true;
@@ -314,6 +325,7 @@ bool close_console_log() {
 bool console_key(int key) {
     if (!console.ready) return false;
     if (key == KEY_MOUSE_RIGHT) key = KEY_CONSOLE;
+    if ((closing_by_itself() || chooser_shown) && key != KEY_CONSOLE) return false;
     if (!console.open) {
         if (key != KEY_CONSOLE) return false;
         set_open(true);
@@ -331,7 +343,7 @@ bool console_key(int key) {
 
 void console_tick() {
     if (!console.ready) return;
-    if (state.run_state <= 1) {
+    if (state.run_state <= 1 && !chooser_shown) {
         console.open = true;
         console_timer = NO_GAME_TIMER;
     }
@@ -359,7 +371,6 @@ void console_redraw(int n) {
     n = std::clamp(n, 0, TEXT_ROWS);
     clear_console_layer(LINE_HEIGHT * (TEXT_ROWS - n));
     for (int r = TEXT_ROWS - n; r < TEXT_ROWS; ++r) {
-        // A line without spaces may be longer than the row: the row shows its start.
         const std::string_view line = console.lines[size_t(console.first_line + r)];
         put_console_text(line.substr(0, COLUMNS), 0, r, COLUMNS, TEXT_COLOUR, TRANSPARENT);
     }
@@ -389,6 +400,7 @@ void reset_console_state() {
     log_file.reset();
     console_timer = 0;
     console_waiting = false;
+    chooser_shown = false;
 }
 
 }  // namespace korvel

@@ -19,6 +19,11 @@ void start_console();
 // Closes the console at once, without the slide: the screen and the keys
 // are the game's (a test or a tool that drives a game by itself).
 void hide_console();
+// The folder chooser, shown before any game, is drawn with the console
+// closed (on: closes it at once); then the console takes only the back-quote
+// key, which opens and closes it over the chooser. Off: without a game the
+// console is kept open again.
+void console_for_chooser(bool on);
 // Every console line is also written to this file ("" stops it). The file
 // is emptied now and written as the lines come, so it can be followed while
 // the game runs and keeps what came before a crash. False, with the cause
@@ -42,8 +47,9 @@ void console_prompt();
 void console_end_wait();
 // Redraws the lowest n text rows of the console (15: all that can show).
 void console_redraw(int n);
-// The console closes by itself after this many ticks unless a key reaches
-// it first (a game starting gives it 5); -1: not by itself.
+// The console closes by itself after this many ticks (a game starting gives
+// it 5); -1: not by itself. Until then a game's keys pass it by, so a key
+// pressed at once reaches the game and the console still closes.
 void close_console_after(int ticks);
 
 bool console_open();

@@ -101,6 +101,31 @@ std::vector<std::string> split_words(const std::string& line) {
     return words;
 }
 
+// The value of "f5=1" or "v30=0x10", or nothing, with a line saying why,
+// when the text is not a number the flag or variable can take: a flag is
+// 0 or 1, a variable 0 to 255.
+std::optional<uint8_t> assigned_value(char kind, const std::string& line, std::string_view text) {
+    size_t end = 0;
+    const uint64_t value = read_number(text, &end);
+    if (text.empty()) {
+        console_print("%s: no number; nothing set\n", line.c_str());
+        return std::nullopt;
+    }
+    if (end != text.size()) {
+        console_print("%s: %s is not a number; nothing set\n", line.c_str(), std::string(text).c_str());
+        return std::nullopt;
+    }
+    if (kind == 'f' && value > 1) {
+        console_print("%s: a flag is 0 or 1; nothing set\n", line.c_str());
+        return std::nullopt;
+    }
+    if (value > LAST_NUMBER) {
+        console_print("%s: a variable holds 0 to 255; nothing set\n", line.c_str());
+        return std::nullopt;
+    }
+    return uint8_t(value);
+}
+
 // "f5", "v30", "f5=1", "v30=0x10": the result, or nothing when the line is
 // not of that form and is taken as a command name.
 std::optional<int> eval_flag_or_variable(const std::string& line) {
@@ -115,10 +140,11 @@ std::optional<int> eval_flag_or_variable(const std::string& line) {
         return 0;
     }
     if (line[end] != '=') return std::nullopt;
-    const uint64_t value = read_number(std::string_view(line).substr(end + 1));
     if (n > LAST_NUMBER) return NO_MATCH;
-    if (kind == 'f') set_flag(int(n), value != 0);
-    else set_var(int(n), int(value & 0xFF));
+    const std::optional<uint8_t> value = assigned_value(kind, line, std::string_view(line).substr(end + 1));
+    if (!value) return 0;
+    if (kind == 'f') set_flag(int(n), *value);
+    else set_var(int(n), *value);
     return 0;
 }
 
@@ -194,16 +220,30 @@ int dump_flags(const command_args&) {
     return 0;
 }
 
+// The lines that are not commands of the list: flags, variables, actions.
+constexpr const char* FORMS[][2] = {
+    {"fN vN", "Show flag N or variable N"},
+    {"fN=X", "Set flag N to 0 or 1"},
+    {"vN=X", "Set variable N to 0..255 (0x10)"},
+    {"ACTION", "Run a logic action: new.room 5"},
+};
+
 int help(const command_args& args) {
     if (args.empty()) {
         console_print("Command Description\n");
         console_print("------- --------------------------------\n");
+        for (const auto& form : FORMS) console_print("%-8s%s\n", form[0], form[1]);
         for (const console_command& c : registry) console_print("%-8s%s\n", c.name.c_str(), c.description.c_str());
         return 0;
     }
     for (const console_command& c : registry) {
         if (c.name != args[0]) continue;
         console_print("%s\n", c.description.c_str());
+        return 0;
+    }
+    if (const int code = find_action(args[0].c_str()); code >= 0) {
+        const int count = action_command(code).arg_count;
+        console_print("Logic action %s, %d argument%s (0 to 255)\n", args[0].c_str(), count, count == 1 ? "" : "s");
         return 0;
     }
     console_print("Unknown command or no help available\n");

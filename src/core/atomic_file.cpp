@@ -47,11 +47,25 @@ bool is_temporary_of(const std::string& name, const std::string& stem) {
     return name.find_first_not_of(NAME_LETTERS, stem.size()) == std::string::npos;
 }
 
-// A plain file or nothing at all (the creation of the temporary file then
-// tells why, when its folder is missing).
+// Whether a new file is renamed over the name: nothing is there, a plain
+// file, or a symbolic link (the link itself goes; what it points to is never
+// opened) unless it leads to a device or a pipe (/dev/stdout is a link),
+// which can only be written in place. A folder fails in place.
 bool is_replaceable(const std::string& path) {
     const file_kind kind = file_status(path, false).kind;
-    return kind == file_kind::missing || kind == file_kind::regular;
+    if (kind == file_kind::missing || kind == file_kind::regular) return true;
+    if (kind != file_kind::other) return false;
+    const file_kind followed = file_status(path, true).kind;
+    return followed == file_kind::missing || followed == file_kind::regular || followed == file_kind::folder;
+}
+
+// A folder that exists yet takes no new file (/proc, /sys) reports ENOENT
+// for the file being created, which would read as if the folder were gone.
+std::string creation_problem(const std::string& path, int error) {
+    const std::string folder = temporary_stem(path).first;
+    if (error == ENOENT && file_status(folder.empty() ? "." : folder).kind == file_kind::folder)
+        return "no new file can be made in " + (folder.empty() ? std::string(".") : folder);
+    return std::strerror(error);
 }
 
 }  // namespace
@@ -82,7 +96,7 @@ bool atomic_file::open(const std::string& path, file_options chosen) {
     target = path;
     options = chosen;
     if (!is_replaceable(path)) {
-        fd = open_for_writing(path, false, 0);
+        fd = open_existing_for_writing(path);
         return fd >= 0 || fail(errno);
     }
     for (int attempt = 0; attempt < NAME_ATTEMPTS; ++attempt) {
@@ -94,16 +108,30 @@ bool atomic_file::open(const std::string& path, file_options chosen) {
         }
         if (errno != EEXIST) break;
     }
-    return fail(errno);
+    return fail_with(creation_problem(path, errno));
 }
 
+// The old file (or link) goes first and a new one is created exclusively at
+// the name: a link planted in between makes the creation fail, never
+// followed. Renaming an open file over the name would do the same in one
+// step, but Windows does not rename a file that is open.
 bool atomic_file::open_in_place(const std::string& path, unsigned mode) {
     discard();
     failure.clear();
     target = path;
     options = file_options{mode, false};
-    fd = open_for_writing(path, true, mode);
-    return fd >= 0 || fail(errno);
+    if (!is_replaceable(path)) {
+        fd = open_existing_for_writing(path);
+        return fd >= 0 || fail(errno);
+    }
+    for (int attempt = 0; attempt < NAME_ATTEMPTS; ++attempt) {
+        if (file_status(path, false).kind != file_kind::missing && remove_file(path) != 0 && errno != ENOENT)
+            return fail(errno);
+        fd = create_exclusive(path, mode);
+        if (fd >= 0) return true;
+        if (errno != EEXIST) break;
+    }
+    return fail_with(creation_problem(path, errno));
 }
 
 bool atomic_file::write(std::string_view bytes) { return write_all(bytes, -1); }
@@ -146,8 +174,10 @@ void atomic_file::discard() {
     temporary.clear();
 }
 
-bool atomic_file::fail(int error_number) {
-    if (failure.empty()) failure = target + ": cannot be written: " + std::strerror(error_number);
+bool atomic_file::fail(int error_number) { return fail_with(std::strerror(error_number)); }
+
+bool atomic_file::fail_with(const std::string& reason) {
+    if (failure.empty()) failure = target + ": cannot be written: " + reason;
     discard();
     return false;
 }

@@ -5,11 +5,13 @@
 // is renamed over the target. On any failure the temporary file is removed
 // and the target is left as it was.
 //
-// A target that exists and is not a plain file (a device such as /dev/full
-// or /dev/stdout, a pipe, a symbolic link) cannot be replaced by a rename
-// without destroying what the name stands for, so it is opened in place,
-// never created, and written with the same checks; a failure there may leave
-// part of the data behind, but is still reported. A folder fails to open.
+// A symbolic link at the target is replaced by the new file like a plain
+// file: what it points to is never opened. A target that is a device (such
+// as /dev/full, or /dev/stdout through its link) or a pipe cannot be
+// replaced by a rename without destroying what the name stands for, so it
+// is opened in place, never created nor emptied, and written with the same
+// checks; a failure there may leave part of the data behind, but is still
+// reported. A folder fails to open. No plain file is ever written in place.
 #pragma once
 
 #include <cstdint>
@@ -32,8 +34,10 @@ public:
 
     // Starts the file that commit() puts at path.
     bool open(const std::string& path, file_options options = {});
-    // Opens path itself, created when missing and emptied, for data that
-    // must be readable while it grows (the console log).
+    // Puts a new empty file at path at once, for data that must be readable
+    // while it grows (the console log): what stood at the name (a plain
+    // file, a link) is removed first, never opened or emptied; a device or
+    // a pipe is opened as open() does.
     bool open_in_place(const std::string& path, unsigned mode = 0644);
     // Appends the bytes. Once a write has failed every later call fails.
     bool write(std::string_view bytes);
@@ -50,6 +54,7 @@ public:
 
 private:
     bool fail(int error_number);
+    bool fail_with(const std::string& reason);
     bool write_all(std::string_view bytes, int64_t offset);
     void close_fd();
 

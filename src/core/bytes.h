@@ -28,6 +28,8 @@ public:
     uint32_t le16(size_t pos) const { return u8(pos) | (u8(pos + 1) << 8); }
     uint32_t be16(size_t pos) const { return (u8(pos) << 8) | u8(pos + 1); }
     uint32_t be24(size_t pos) const { return (u8(pos) << 16) | (u8(pos + 1) << 8) | u8(pos + 2); }
+    uint32_t le32(size_t pos) const { return le16(pos) | (le16(pos + 2) << 16); }
+    uint64_t le64(size_t pos) const { return le32(pos) | (uint64_t(le32(pos + 4)) << 32); }
     int32_t le16_signed(size_t pos) const { return int16_t(le16(pos)); }
 
 private:

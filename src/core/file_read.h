@@ -26,4 +26,8 @@ std::string read_problem(int error);
 int read_file(const std::string& path, std::vector<uint8_t>& out, std::string& problem,
               uint64_t max_size = UINT64_MAX);
 
+// read_file for a text file, split into its lines (without the '\n'; a
+// last line without one counts too).
+int read_lines(const std::string& path, std::vector<std::string>& lines, std::string& problem, uint64_t max_size);
+
 }  // namespace korvel

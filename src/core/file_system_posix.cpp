@@ -24,7 +24,13 @@ std::string environment_value(const char* name) {
     return value ? value : "";
 }
 
+void name_the_time_zone() {
+    if (!std::getenv("TZ")) setenv("TZ", ":/etc/localtime", 0);
+}
+
 void use_plain_line_ends() {}
+
+std::vector<std::string> program_arguments(int argc, char** argv) { return {argv, argv + argc}; }
 
 std::string program_path() {
     std::error_code error;
@@ -48,6 +54,38 @@ file_info file_status(const std::string& path, bool follow_links) {
 
 std::FILE* open_stream(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
 
+std::FILE* open_regular_file(const std::string& path, file_info& info) {
+    info = {};
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        info.error = errno;
+        return nullptr;
+    }
+    struct stat status {};
+    if (fstat(fd, &status) != 0) {
+        info.error = errno;
+        close(fd);
+        return nullptr;
+    }
+    info.kind = S_ISREG(status.st_mode) ? file_kind::regular : S_ISDIR(status.st_mode) ? file_kind::folder
+                                                                                       : file_kind::other;
+    info.size = uint64_t(status.st_size);
+    info.modified = int64_t(status.st_mtime);
+    // Reads of a regular file wait for the disk as they always have.
+    const int flags = fcntl(fd, F_GETFL);
+    std::FILE* file = info.kind == file_kind::regular && flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0
+                          ? fdopen(fd, "rb")
+                          : nullptr;
+    if (!file) {
+        if (info.kind == file_kind::regular) {
+            info.kind = file_kind::missing;
+            info.error = errno;
+        }
+        close(fd);
+    }
+    return file;
+}
+
 bool list_folder(const std::string& folder, const std::function<bool(const std::string&)>& visit) {
     std::unique_ptr<DIR, int (*)(DIR*)> handle(opendir(folder.c_str()), closedir);
     if (!handle) return false;
@@ -65,8 +103,15 @@ int create_exclusive(const std::string& path, unsigned mode) {
     return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode_t(mode));
 }
 
-int open_for_writing(const std::string& path, bool create, unsigned mode) {
-    return ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC | (create ? O_CREAT : 0), mode_t(mode));
+int open_existing_for_writing(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0 || (fstat(fd, &info) == 0 && !S_ISREG(info.st_mode))) return fd;
+    // A plain file put there since the caller looked: it gets a new file
+    // by rename, never bytes written over its own.
+    ::close(fd);
+    errno = EEXIST;
+    return -1;
 }
 
 long long write_some(int fd, const char* data, size_t size, int64_t offset) {

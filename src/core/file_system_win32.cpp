@@ -7,6 +7,7 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+#include <shellapi.h>
 
 #include <fcntl.h>
 #include <io.h>
@@ -96,6 +97,8 @@ bool is_absolute_path(std::string_view path) {
 
 size_t last_separator(std::string_view path) { return path.find_last_of("/\\"); }
 
+void name_the_time_zone() {}
+
 // The process's own environment, which SetEnvironmentVariable changes and
 // started programs inherit (the C library keeps a copy of its own).
 std::string environment_value(const char* name) {
@@ -115,6 +118,16 @@ std::string environment_value(const char* name) {
 void use_plain_line_ends() {
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
+}
+
+std::vector<std::string> program_arguments(int, char**) {
+    std::vector<std::string> words;
+    int count = 0;
+    if (wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        for (int i = 0; i < count; ++i) words.push_back(utf8_text(wide[i]));
+        LocalFree(wide);
+    }
+    return words;
 }
 
 std::string program_path() {
@@ -151,6 +164,19 @@ std::FILE* open_stream(const std::string& path, const char* mode) {
     return _wfopen(wide_text(path).c_str(), wide_text(mode).c_str());
 }
 
+// Windows has no FIFOs in its folders; devices and folders are told by
+// their attributes before the open.
+std::FILE* open_regular_file(const std::string& path, file_info& info) {
+    info = file_status(path);
+    if (info.kind != file_kind::regular) return nullptr;
+    std::FILE* file = open_stream(path, "rb");
+    if (!file) {
+        info.kind = file_kind::missing;
+        info.error = errno;
+    }
+    return file;
+}
+
 bool list_folder(const std::string& folder, const std::function<bool(const std::string&)>& visit) {
     WIN32_FIND_DATAW entry{};
     const std::string pattern = folder + (last_separator(folder) + 1 == folder.size() ? "*" : "\\*");
@@ -173,9 +199,13 @@ int create_exclusive(const std::string& path, unsigned) {
                   _S_IREAD | _S_IWRITE);
 }
 
-int open_for_writing(const std::string& path, bool create, unsigned) {
-    return _wopen(wide_text(path).c_str(), _O_WRONLY | _O_TRUNC | _O_BINARY | _O_NOINHERIT | (create ? _O_CREAT : 0),
-                  _S_IREAD | _S_IWRITE);
+int open_existing_for_writing(const std::string& path) {
+    const int fd = _wopen(wide_text(path).c_str(), _O_WRONLY | _O_BINARY | _O_NOINHERIT);
+    struct _stat64 info {};
+    if (fd < 0 || (_fstat64(fd, &info) == 0 && (info.st_mode & _S_IFMT) != _S_IFREG)) return fd;
+    _close(fd);
+    errno = EEXIST;
+    return -1;
 }
 
 long long write_some(int fd, const char* data, size_t size, int64_t offset) {

@@ -15,6 +15,7 @@ struct run_options {
     int32_t hires_mode = 0;     // play area shown from hires_buffer
     int32_t sound_mode = 0;     // SOUND_MODE_KORVEL or SOUND_MODE_PCJR
     int32_t agi_mouse = 0;      // AGI Mouse protocol
+    int32_t cyrillic_font = 0;  // game list letter c: the font's upper half in code page 866
 };
 
 // sound_mode: the software synthesis with its envelopes, or the PCjr's sound chip.
@@ -50,6 +51,8 @@ struct launch_settings {
     bool render_hires = false;   // --hires
     bool render_priority = false;  // --priority
     std::string palette;         // --palette korvel|ega; "" takes Palette= from the settings
+    int autosave = -1;           // --autosave on|off: 1 or 0; -1 takes Autosave= (off headless)
+    std::string charset;         // --charset 437|866; "" takes the game list's c, else Charset=
 };
 
 extern launch_settings launch;

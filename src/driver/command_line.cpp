@@ -74,6 +74,13 @@ const option_row option_rows[] = {
          launch.palette = v;
          return std::string();
      }},
+    {"--charset", "CODE_PAGE", "437 or 866", nullptr,
+     "the font's upper half: code page 437 (default) or 866 (Cyrillic)",
+     [](std::string_view v) {
+         if (v != "437" && v != "866") return std::string("--charset needs 437 or 866, not ") + std::string(v);
+         launch.charset = v;
+         return std::string();
+     }},
     {"--realtime", nullptr, nullptr, HEADLESS, "keep the 55 ms tick in headless mode too",
      [](std::string_view) { launch.realtime = true; return std::string(); }},
     {"--scale", "N", "a number", nullptr, "window scale (default 2: 640x480)",
@@ -99,6 +106,13 @@ const option_row option_rows[] = {
      [](std::string_view v) {
          launch.sound_mode = sound_mode_named(v);
          if (launch.sound_mode < 0) return "--sound needs korvel or pcjr, not " + std::string(v);
+         return std::string();
+     }},
+    {"--autosave", "on|off", "on or off", nullptr,
+     "save to autosave.sav on entering a new room (default on; off in headless runs)",
+     [](std::string_view v) {
+         if (v != "on" && v != "off") return "--autosave needs on or off, not " + std::string(v);
+         launch.autosave = v == "on" ? 1 : 0;
          return std::string();
      }},
     {"--wav", "FILE.wav", "a file name", HEADLESS, "write what a headless run would have played",
@@ -129,7 +143,7 @@ const option_row option_rows[] = {
     {"--priority", nullptr, nullptr, RENDER, "the priority bands",
      [](std::string_view) { launch.render_priority = true; return std::string(); }},
     {},
-    {"--help", nullptr, nullptr, nullptr, "show this text", nullptr, command_line_action::help},
+    {"--help", nullptr, nullptr, nullptr, "show this text (-h too)", nullptr, command_line_action::help},
     {"--version", nullptr, nullptr, nullptr, "show the version", nullptr, command_line_action::version},
 };
 
@@ -178,6 +192,7 @@ std::optional<command_line_result> take_argument(int argc, const char* const* ar
                                                  std::vector<const option_row*>& used) {
     const std::string_view arg = argv[i];
     if (arg.empty()) return fail("no game folder given (the folder argument is empty)");
+    if (arg == "-h") return command_line_result{command_line_action::help, ""};
     if (!arg.starts_with("--")) return take_folder(arg);
     const option_row* row = find_option(arg);
     if (!row) return fail("unknown option " + std::string(arg));

@@ -7,6 +7,7 @@
 #include "core/options.h"
 #include "core/reserved.h"
 #include "core/status.h"
+#include "driver/window_title.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
 #include "input/input_line.h"
@@ -15,6 +16,7 @@
 #include "logic/executor.h"
 #include "objects/motion.h"
 #include "objects/update.h"
+#include "savegame/save_game.h"
 #include "sound/sound.h"
 
 namespace korvel {
@@ -74,6 +76,7 @@ void run_cycle() {
         update_objects();
         flush_screen();
     }
+    show_window_title();
 }
 
 int run_game() {
@@ -90,6 +93,7 @@ int run_game() {
     state.input_row = 22;
     if (options.agi_mouse) console_print("Using AGI Mouse 1.0 protocol\n");
     console_print("Running AGI script.\n");
+    show_window_title();
     close_console_after(5);  // the console slides away unless the player keeps it
     console_prompt();
     set_flag(FLAG_INPUT_PARSED, 0);
@@ -103,7 +107,9 @@ int run_game() {
                     draw_input_line();
                     state.input_line_drawn = 1;
                 }
+                const int room = get_var(VAR_ROOM);
                 run_cycle();
+                autosave_after_cycle(room);
                 set_flag(FLAG_INPUT_PARSED, 0);
                 set_flag(FLAG_SAID_MATCHED, 0);
                 if (runaway_fails_the_run()) {

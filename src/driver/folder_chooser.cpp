@@ -135,8 +135,8 @@ void enter_folder(folder_chooser& chooser, const std::string& folder, const std:
     add_demo_row(chooser);
     if (where.has_relative_path()) chooser.rows.push_back({"..", false, false, "", ""});
     std::vector<chooser_row> found;
-    fs::directory_iterator entries(where, fs::directory_options::skip_permission_denied, error);
-    if (error) console_print("folder chooser: cannot list \"%s\": %s\n", chooser.folder.c_str(), error.message().c_str());
+    // A folder the player may not read is said so, not shown as empty.
+    fs::directory_iterator entries(where, error);
     for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
         const std::string name = entries->path().filename().string();
         std::error_code type_error;
@@ -144,6 +144,10 @@ void enter_folder(folder_chooser& chooser, const std::string& folder, const std:
         const std::string path = entries->path().string();
         if (entries->is_directory(type_error)) found.push_back({name, has_words_tok(path) == 1, false, "", ""});
         else if (has_zip_suffix(name) && archive_holds_game(path)) found.push_back({name, true, true, "", ""});
+    }
+    if (error) {
+        chooser.note = "cannot list: " + error.message();
+        console_print("folder chooser: cannot list \"%s\": %s\n", chooser.folder.c_str(), error.message().c_str());
     }
     std::sort(found.begin(), found.end(), [](const chooser_row& a, const chooser_row& b) {
         return strcasecmp(a.name.c_str(), b.name.c_str()) < 0;
@@ -227,7 +231,7 @@ std::string status_text(const folder_chooser& chooser) {
         if (chooser.rows.empty()) return chooser.note.empty() ? "No games in this library." : chooser.note;
         return chooser.rows[size_t(chooser.selected)].name;
     }
-    if (!selected_has_game(chooser)) return "No words.tok there: not a game.";
+    if (!selected_has_game(chooser)) return chooser.note.empty() ? "No words.tok there: not a game." : chooser.note;
     return chooser.rows[size_t(chooser.selected)].archive ? "A zipped game: OK or Enter plays it."
                                                            : "A game: OK or Enter plays it.";
 }
@@ -266,17 +270,18 @@ std::string run_folder_chooser() {
     folder_chooser chooser = open_chooser(read_setting("LastFolder"), read_setting("Library"));
     std::string chosen;
     chooser_result result = CHOOSER_OPEN;
+    console_for_chooser(true);
     draw_chooser(chooser);
     wait_until_taken({
         .take_key =
-            [&](int key, bool) {
-                if (key == 0) return false;
+            [&](int key, bool console_took) {
+                if (key == 0 || console_took) return false;
                 result = chooser_key(chooser, key, chosen);
                 draw_chooser(chooser);
                 return result != CHOOSER_OPEN;
             },
-        .with_console = false,
     });
+    console_for_chooser(false);
     write_setting("LastFolder", chosen);
     clear_screen(0);
     flush_screen();

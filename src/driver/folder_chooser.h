@@ -26,7 +26,7 @@ struct folder_chooser {
     int top = 0;  // first row shown
     std::string demo;  // the demo game's folder, listed above the folders; "" for none
     bool library = false;  // the rows are the games of the library in folder
-    std::string note;      // why the library's list is short or empty, or ""
+    std::string note;      // why the list is short or empty, or ""
 };
 
 enum chooser_result { CHOOSER_OPEN, CHOOSER_CHOSEN, CHOOSER_CANCELLED };

@@ -29,10 +29,11 @@ std::optional<std::string> title_of(const std::string& game_folder, const std::s
     return sum->prefix.empty() ? name : name + " (" + sum->prefix + ")";
 }
 
+// Only an archive whose names show a game is opened.
 std::optional<std::string> archive_title(const std::string& path, const std::string& name) {
     std::string inside;
     std::string problem;
-    if (open_game_archive(path, inside, problem) != 0) return std::nullopt;
+    if (!archive_holds_game(path) || open_game_archive(path, inside, problem) != 0) return std::nullopt;
     std::optional<std::string> title = title_of(inside, name.substr(0, name.size() - 4));
     close_game_archive();
     return title;
@@ -67,6 +68,8 @@ void walk_folder(library_walk& walk, const fs::path& folder, const std::string& 
             title = title_of(path, name);
             if (!title && depth < 2) walk_folder(walk, entries->path(), lead + name + "/", depth + 1);
         } else if (has_zip_suffix(name) && is_zip_file(path)) {
+            // An archive is a folder to look into as much as a folder is.
+            ++walk.folders;
             title = archive_title(path, name);
         }
         if (title) walk.listing.games.push_back({lead + name, *title});

@@ -2,15 +2,6 @@
 #include <string>
 #include <vector>
 
-#ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
-#include <shellapi.h>
-#undef STATUS_NO_MEMORY
-#endif
-
 #include "core/failure.h"
 #include "core/file_system.h"
 #include "core/options.h"
@@ -21,10 +12,8 @@
 
 namespace {
 
-// The arguments in UTF-8, and how a folder's words come. Windows gives main
-// its arguments in the local code page, which cannot hold every letter of a
-// path: the wide command line is split by the system's own rules (quotes
-// keep blanks) and converted instead.
+// The arguments in UTF-8, and how a folder's words come: on Windows a
+// folder given unquoted is the words up to the next option.
 struct arguments {
     std::vector<std::string> words;
     korvel::folder_words folder = korvel::folder_words::one_argument;
@@ -32,17 +21,9 @@ struct arguments {
 
 arguments program_arguments(int argc, char** argv) {
     arguments result;
+    result.words = korvel::program_arguments(argc, argv);
 #ifdef _WIN32
-    (void)argc;
-    (void)argv;
-    int count = 0;
-    if (wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
-        for (int i = 0; i < count; ++i) result.words.push_back(korvel::utf8_text(wide[i]));
-        LocalFree(wide);
-    }
     result.folder = korvel::folder_words::joined;
-#else
-    result.words.assign(argv, argv + argc);
 #endif
     return result;
 }
@@ -61,10 +42,10 @@ int run(int argc, char** argv) {
         std::printf("Korvel %s\n", KORVEL_VERSION);
         return STATUS_OK;
     case command_line_action::error:
-        // The cause first, then how the command line goes.
+        // The cause, then where the options are told.
         note_failure(parsed.error);
         report_failure(STATUS_NO_GAME);
-        std::fprintf(stderr, "\n%s", usage_text().c_str());
+        std::fputs("run korvel --help for the options\n", stderr);
         return STATUS_NO_GAME;
     case command_line_action::run:
         break;

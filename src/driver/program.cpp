@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "console/console.h"
 #include "console/console_commands.h"
@@ -17,6 +18,7 @@
 #include "core/ticks.h"
 #include "driver/command_line.h"
 #include "driver/cycle.h"
+#include "driver/demo_game.h"
 #include "driver/folder_chooser.h"
 #include "driver/settings.h"
 #include "graphics/colours.h"
@@ -44,6 +46,7 @@
 #include "resources/resource_access.h"
 #include "resources/resource_loader.h"
 #include "savegame/replay_list.h"
+#include "savegame/save_game.h"
 #include "sound/sound.h"
 
 namespace korvel {
@@ -63,13 +66,28 @@ void log_emulated_version(int version) {
     if (major == 2 || major == 3) console_print("Emulating Sierra AGI v%s\n", version_text(version).c_str());
 }
 
-void clear_loaded_tables() {
-    for (agi_view& view : state.views) view = agi_view{};
-    state.pictures.fill(agi_picture{});
-    state.logics.fill(agi_logic{});
-    state.sounds.fill(agi_sound{});
-    state.key_map_scan.fill(controller_key{});
-    state.key_map_ascii.fill(controller_key{});
+// A game starts from a fresh record, the first time and after a restart, so
+// nothing of a game played before stays behind: not ego's view or motion,
+// not the pictures in the buffers, not the input line. Only what detection
+// found out about the folder is kept.
+void start_fresh_state() {
+    auto fresh = std::make_unique<game_state>();
+    fresh->run_state = state.run_state;
+    std::copy(std::begin(state.file_prefix), std::end(state.file_prefix), std::begin(fresh->file_prefix));
+    fresh->game_dir = std::move(state.game_dir);
+    fresh->crc = state.crc;
+    fresh->listed_version = state.listed_version;
+    fresh->text_fg = WHITE;
+    fresh->text_bg = BLACK;
+    state = std::move(*fresh);
+}
+
+// The screen as a fresh start has it: black, without sprites or texts.
+void start_fresh_screen() {
+    reset_sprite_state();
+    start_game_text();
+    clear_screen(BLACK);
+    flush_screen();
 }
 
 // The game in the folder named on the command line, or in the current
@@ -101,6 +119,18 @@ int chosen_sound_mode() {
     return SOUND_MODE_KORVEL;
 }
 
+// --autosave, else the settings file's Autosave (on unless it says off);
+// a headless run autosaves only when asked.
+bool chosen_autosave() {
+    if (launch.autosave >= 0) return launch.autosave == 1;
+    if (launch.headless) return false;
+    const std::string setting = read_setting("Autosave");
+    if (setting.empty() || setting == "on") return true;
+    if (setting == "off") return false;
+    console_print("settings: Autosave=%s is not on or off; autosave is on\n", setting.c_str());
+    return true;
+}
+
 // The console's load command: the game in a folder, named or the current one.
 int detect_for_console(const std::string* folder, std::string& cause) {
     const int status = detect_game(folder);
@@ -121,7 +151,7 @@ void connect_console() { set_console_hooks({detect_for_console, load_for_console
 // The shell's folder browser on Windows, Korvel's own in the window elsewhere.
 std::string run_desktop_chooser() {
 #ifdef _WIN32
-    return run_win32_folder_chooser();
+    return run_win32_folder_chooser(demo_folder());
 #else
     return run_folder_chooser();
 #endif
@@ -186,6 +216,7 @@ int run_on_display(int detected) {
     state.run_state = detected == STATUS_OK ? 1 : 0;
     if (state.run_state == 0) state.listed_version = -1;  // no game, so no warning about one
     options.sound_mode = chosen_sound_mode();
+    set_autosave(chosen_autosave());
     // A WAV that cannot be created fails the run now rather than after it.
     if (init_sound() == STATUS_FILE) return STATUS_FILE;
     console_print(" \nKorvel %s is ready.\n", KORVEL_VERSION);
@@ -200,6 +231,16 @@ void choose_palette() {
     if (name.empty() || select_palette(name)) return;
     console_print("settings: Palette=%s is not korvel or ega; korvel is used\n", name.c_str());
     select_palette("korvel");
+}
+
+void choose_charset() {
+    std::string name = launch.charset;
+    if (name.empty() && options.cyrillic_font) name = "866";
+    if (name.empty()) name = read_setting("Charset");
+    charset set = charset::cp437;
+    if (!name.empty() && !charset_named(name, set))
+        console_print("settings: Charset=%s is not 437 or 866; 437 is used\n", name.c_str());
+    select_charset(set);
 }
 
 // A folder without a version 2 game is looked at as a version 3 one; when it
@@ -227,14 +268,15 @@ int detect_game(const std::string* folder) {
 }
 
 int load_game() {
-    state.flags.fill(0);
-    state.vars.fill(0);
-    clear_loaded_tables();
+    start_fresh_state();
+    start_fresh_screen();
+    reset_input_mode_state();
+    reset_input_line_state();
     clear_parsed_words();
     seed_random();
+    choose_charset();
     reset_menus();
     set_default_priority_table();
-    for (auto& s : state.strings) s.fill(0);
 
     log_emulated_version(current_loader()->version);
     state.game_flags = 0;
@@ -300,6 +342,7 @@ int run_program() {
     if (detected != STATUS_OK && !may_choose) return detected;
 
     choose_palette();
+    choose_charset();
     if (!launch.headless && launch.renderer.empty()) take_renderer_setting();
     if (const int platform = init_platform(); platform != STATUS_OK) return platform;
     state.text_fg = WHITE;
@@ -340,6 +383,7 @@ void reset_process_state() {
     free_objects();
     free_dictionary();
     free_replay_list();
+    reset_save_state();
     v2_loader().version = 0;
     v3_loader().version = 0;
     set_current_loader(nullptr);

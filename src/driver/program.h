@@ -25,6 +25,9 @@ void unload_all_resources();
 // else korvel; a stored name that is neither is said on the console and
 // korvel is used.
 void choose_palette();
+// Sets the font's character set from --charset, else from the game list's
+// letter c, else from Charset= in the settings; code page 437 by default.
+void choose_charset();
 
 // Resets every subsystem's process state, so each test starts clean.
 void reset_process_state();

@@ -1,13 +1,14 @@
 #include "driver/settings.h"
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 
 #include "console/console.h"
 #include "core/atomic_file.h"
 #include "core/environment.h"
+#include "core/file_read.h"
 #include "core/file_system.h"
+#include "core/status.h"
 
 namespace korvel {
 
@@ -24,15 +25,26 @@ constexpr const char* DESCRIPTION =
     "# Library=FOLDER     the game library the folder chooser lists by title\n"
     "# Palette=korvel     Korvel's own colours (the default)\n"
     "# Palette=ega        IBM's sixteen EGA colours\n"
+    "# Charset=437        the font's upper half in the PC's own character set (the default)\n"
+    "# Charset=866        the font's upper half in code page 866, Cyrillic, for Russian translations\n"
+    "# Autosave=on        save the game to autosave.sav on entering a room, once a minute at most (or off)\n"
     "# Renderer=auto      the window drawn by the graphics card when there is one (or software, accelerated)\n";
 
+// Far more than the few lines Korvel writes; a larger file is not its own.
+constexpr uint64_t SETTINGS_MAX = 1u << 20;
+
 // Lines without "=" are skipped, so a damaged file loses only those lines;
-// so are comments.
+// so are comments. A missing file holds nothing; so does one that cannot be
+// read (a folder, a FIFO, a device, too large), with a console line.
 std::map<std::string, std::string> read_all(const std::string& path) {
     std::map<std::string, std::string> values;
-    std::ifstream in(native_path(path));
-    std::string line;
-    while (std::getline(in, line)) {
+    std::vector<std::string> lines;
+    std::string problem;
+    if (read_lines(path, lines, problem, SETTINGS_MAX) != STATUS_OK) {
+        if (problem != "missing") console_print("settings: %s: %s\n", path.c_str(), problem.c_str());
+        return values;
+    }
+    for (const std::string& line : lines) {
         if (line.starts_with('#')) continue;
         const size_t equals = line.find('=');
         if (equals != std::string::npos) values[line.substr(0, equals)] = line.substr(equals + 1);

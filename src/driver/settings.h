@@ -3,10 +3,12 @@
 // variable is unset or not an absolute path), below comment lines (#) that
 // describe the keys. Keys: LastFolder (the chooser's last choice), Library
 // (the game library's folder), Sound (korvel or pcjr), Palette (korvel or
-// ega). Lines without "=" are skipped; keys Korvel does not know are kept
+// ega), Autosave (on or off). Lines without "=" are skipped; keys Korvel does not know are kept
 // when it writes the file; a value it cannot use is said on the console and
 // the default taken instead (a LastFolder or Library that is not a folder:
 // the current folder's list; a Sound or Palette of another name: korvel).
+// A settings file that is not a regular file or holds more than 1 MiB is
+// not read (a console line names it): it holds no settings.
 #pragma once
 
 #include <string>

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace korvel {
 
@@ -26,6 +27,11 @@ struct gfx_driver {
     // go again before this was asked, so a quick click between two polls is
     // seen as well as a press held over several.
     virtual int read_button() = 0;
+    // The press read so far has been answered: the button reads as up until
+    // it is pressed again. A driver without a pointer has nothing to forget.
+    virtual void forget_button() {}
+    // The window's title, in UTF-8; a driver without a window ignores it.
+    virtual void set_title(const std::string& title) { (void)title; }
 };
 
 void install_gfx_driver(std::unique_ptr<gfx_driver> driver);

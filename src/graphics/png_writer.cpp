@@ -33,13 +33,9 @@ void append_bytes(void* context, void* data, int size) {
 
 }  // namespace
 
-bool write_png(const std::string& path, int width, int height, std::span<const uint8_t> pixels) {
-    if (width < 1 || height < 1 || pixels.size() != size_t(width) * size_t(height)) {
-        console_print("png: %s: %dx%d image with %zu pixels\n", path.c_str(), width, height,
-                      pixels.size());
-        note_failure(path + ": cannot be written: not a whole image");
-        return false;
-    }
+bool encode_png(int width, int height, std::span<const uint8_t> pixels, std::string& bytes) {
+    bytes.clear();
+    if (width < 1 || height < 1 || pixels.size() != size_t(width) * size_t(height)) return false;
     // Indices 32..255 repeat the 32 colours as the display does, so a stray
     // index still has a colour.
     std::string rgb(pixels.size() * RGB, '\0');
@@ -49,10 +45,20 @@ bool write_png(const std::string& path, int width, int height, std::span<const u
         rgb[RGB * i + 1] = char(colour.g);
         rgb[RGB * i + 2] = char(colour.b);
     }
+    return stbi_write_png_to_func(append_bytes, &bytes, width, height, RGB, rgb.data(), width * RGB) != 0;
+}
+
+bool write_png(const std::string& path, int width, int height, std::span<const uint8_t> pixels) {
+    if (width < 1 || height < 1 || pixels.size() != size_t(width) * size_t(height)) {
+        console_print("png: %s: %dx%d image with %zu pixels\n", path.c_str(), width, height,
+                      pixels.size());
+        note_failure(path + ": cannot be written: not a whole image");
+        return false;
+    }
     // Encoded in memory first, so the file is only ever written whole.
     std::string bytes;
     std::string error;
-    if (!stbi_write_png_to_func(append_bytes, &bytes, width, height, RGB, rgb.data(), width * RGB))
+    if (!encode_png(width, height, pixels, bytes))
         error = path + ": cannot be written: the image cannot be encoded";
     else if (write_file_atomically(path, bytes, {}, error))
         return true;

@@ -30,6 +30,7 @@ screen_rect dirty = EMPTY_RECT;
 
 int priority_shown = 0;
 int overlay_rows = 0;
+charset text_charset = charset::cp437;
 
 constexpr int GLYPH_SIZE = 8;
 constexpr int SHAKE_OFFSET = 3;  // the moved image is 3 pixels right and 3 down
@@ -151,6 +152,8 @@ bool select_palette(const std::string& name) {
     return true;
 }
 
+void select_charset(charset set) { text_charset = set; }
+
 int init_graphics() {
     for (int i = 0; i < DIMMED_COLOURS; ++i) {
         const palette_entry& c = palette[i];
@@ -171,6 +174,7 @@ void reset_screen_state() {
     palette = BASE_PALETTE;
     priority_shown = 0;
     overlay_rows = 0;
+    text_charset = charset::cp437;
     dirty = EMPTY_RECT;
 }
 
@@ -271,7 +275,7 @@ void restore_rect(int x1, int y1, int x2, int y2, const uint8_t* buffer) {
 
 void put_char(int layer, int x, int y, uint8_t code, int fg, int bg) {
     plane& target = layer == 0 ? frame_buffer : console_layer;
-    const std::array<uint8_t, GLYPH_SIZE>& glyph = font_8x8[code];
+    const glyph_rows& glyph = glyph_in(text_charset, code);
     for (int row = 0; row < GLYPH_SIZE; ++row)
         for (int col = 0; col < GLYPH_SIZE; ++col)
             plot(target, x + col, y + row, (glyph[size_t(row)] & (0x80 >> col)) ? fg : bg);

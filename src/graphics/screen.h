@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/screen_size.h"
+#include "graphics/font.h"
 
 namespace korvel {
 
@@ -61,6 +62,9 @@ void set_console_height(int rows);
 // EGA colours); false, changing nothing, for any other name. The dimmed
 // half follows at init_graphics.
 bool select_palette(const std::string& name);
+// The character set the font's upper half is drawn in; code page 437 at
+// program start.
+void select_charset(charset set);
 // Computes the dimmed palette, then opens the display: STATUS_OK, the
 // driver's failing status, or STATUS_DISPLAY when no driver is installed.
 int init_graphics();

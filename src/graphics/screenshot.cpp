@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "console/console.h"
 #include "core/environment.h"
+#include "core/file_read.h"
 #include "core/file_system.h"
 #include "core/game_state.h"
 #include "core/screen_size.h"
@@ -29,6 +29,8 @@ namespace fs = std::filesystem;
 constexpr int NAME_TRIES = 1000;
 // The longest game part of a name.
 constexpr size_t NAME_PART_MAX = 32;
+// The desktop's file of a dozen lines, bounded as Korvel's own settings.
+constexpr uint64_t USER_DIRS_MAX = 1u << 20;
 
 // The value of XDG_PICTURES_DIR in user-dirs.dirs: a line
 // XDG_PICTURES_DIR="$HOME/Pictures", quoted, with $HOME at the start the
@@ -37,10 +39,11 @@ std::string user_dirs_pictures(const std::string& home) {
     std::string config = absolute_env("XDG_CONFIG_HOME");
     if (config.empty()) config = home.empty() ? "" : home + "/.config";
     if (config.empty()) return "";
-    std::ifstream in(native_path(config + "/user-dirs.dirs"));
+    std::vector<std::string> lines;
+    std::string problem;
+    read_lines(config + "/user-dirs.dirs", lines, problem, USER_DIRS_MAX);
     const std::string key = "XDG_PICTURES_DIR=\"";
-    std::string line;
-    while (std::getline(in, line)) {
+    for (const std::string& line : lines) {
         if (line.rfind(key, 0) != 0 || line.size() < key.size() + 1 || line.back() != '"') continue;
         std::string value = line.substr(key.size(), line.size() - key.size() - 1);
         if (value.rfind("$HOME", 0) == 0) value = home.empty() ? "" : home + value.substr(5);

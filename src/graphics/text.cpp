@@ -142,6 +142,8 @@ void print_status(const char* format, ...) {
 }
 
 void draw_status_line() {
+    // The menu bar has the top row while the menu has the input.
+    if (state.input_mode == input_menu) return;
     if (position_shown) {
         const anim_object& ego = state.anim_objects[EGO];
         const int my = pointer().y >= 8 && pointer().y <= 175 ? pointer().y - 8 : 999;
@@ -388,6 +390,12 @@ std::optional<std::string> status_line_text() { return status_text; }
 std::optional<std::string> window_text() { return window.text; }
 const std::deque<std::string>& message_history() { return window.history; }
 int64_t messages_dropped() { return window.dropped; }
+
+void start_game_text() {
+    status_text.reset();
+    window.saved.clear();
+    window.text.reset();
+}
 
 void reset_text_state() {
     position_shown = 0;

@@ -86,5 +86,8 @@ int64_t messages_dropped();
 constexpr size_t MESSAGE_HISTORY_ENTRIES = 2048;
 
 void reset_text_state();
+// A game's start, the first or after a restart: no status line and no
+// message window; the texts shown so far stay in the history.
+void start_game_text();
 
 }  // namespace korvel

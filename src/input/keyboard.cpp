@@ -66,6 +66,8 @@ int wait_for_key(bool (*accept)(int key)) {
         answer = key;
         return true;
     }});
+    // The click that answered is spent: the game does not see it again.
+    if (answer == KEY_MOUSE_LEFT || answer == KEY_MOUSE_RIGHT) gfx().forget_button();
     return answer;
 }
 
@@ -95,12 +97,12 @@ bool fire_controller(int key) {
     for (int n = 0; n < 256; ++n) {
         if (low == 0 && state.key_map_scan[n].code == high) {
             state.key_map_scan[n].fired = 1;
-            console_print("event SC:%i occured\n", n);
+            console_print("event SC:%i occurred\n", n);
             return true;
         }
         if (high == 0 && state.key_map_ascii[n].code == low) {
             state.key_map_ascii[n].fired = 1;
-            console_print("event AC:%i occured\n", n);
+            console_print("event AC:%i occurred\n", n);
             return true;
         }
     }

@@ -19,6 +19,7 @@ constexpr int KEY_RIGHT = 0x4D00;
 constexpr int KEY_END = 0x4F00;
 constexpr int KEY_DOWN = 0x5000;
 constexpr int KEY_PGDN = 0x5100;
+constexpr int KEY_DELETE = 0x5300;
 constexpr int KEY_MOUSE_LEFT = 0xF101;
 constexpr int KEY_MOUSE_RIGHT = 0xF202;
 constexpr int KEY_POSITION_DISPLAY = 0xFF61;  // F11

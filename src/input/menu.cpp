@@ -103,11 +103,11 @@ void open_menu(int number) {
 void close_menu() {
     cursor.dragging = false;
     show_game_area();
-    draw_status_line();
     set_var(VAR_KEY, 0);
     state.pending_key = 0;
     state.clock_on = cursor.saved_clock_on;
     restore_input_mode();
+    draw_status_line();
     cursor.shown = false;
 }
 

@@ -11,9 +11,9 @@ bool wait_tick_step(const wait_steps& steps) {
     if (steps.after_tick) steps.after_tick();
     int key = poll_key();
     if (steps.first_look) key = steps.first_look(key);
-    const bool console_took = steps.with_console && console_key(key);
+    const bool console_took = console_key(key);
     const bool done = steps.take_key && steps.take_key(key, console_took);
-    if (steps.with_console) console_tick();
+    console_tick();
     if (steps.end_of_tick) steps.end_of_tick();
     return done;
 }

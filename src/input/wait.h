@@ -22,9 +22,6 @@ struct wait_steps {
     std::function<bool(int key, bool console_took)> take_key = {};
     // Closes the tick, after the console has animated.
     std::function<void()> end_of_tick = {};
-    // The folder chooser, shown before any game runs, waits without the
-    // console: its keys all go to the chooser.
-    bool with_console = true;
 };
 
 // One tick of a wait; true when take_key ended the wait.

@@ -84,10 +84,21 @@ int32_t statement_weight(int b) {
 // console line) when the logic runs without end. Games poll for the end
 // flag of a playing sound without a tick, which time sets, so while one
 // plays the count restarts.
+//
+// The clock is looked at when a logic starts, on every jump (a logic runs
+// without end only by jumping back or calling again) and before a stop,
+// not at every statement: statements after a tick that passed inside one
+// count towards the old tick until then, and the look before a stop
+// forgives them, so no logic that lets ticks pass is ever stopped.
 bool count_statement(int n, int32_t at, int b) {
-    catch_up_with_the_clock();
+    if (b == CODE_ELSE) catch_up_with_the_clock();
     watch.statements += statement_weight(b);
     if (watch.statements < RUNAWAY_STATEMENTS) return true;
+    if (ticks_counted() != watch.tick) {
+        catch_up_with_the_clock();
+        watch.statements = statement_weight(b);
+        return true;
+    }
     if (sound_playing()) {
         watch.statements = 0;
         return true;
@@ -227,6 +238,7 @@ int run_logic(int n) {
     state.current_logic = n;
     logic.ip = logic.scan_start;
     seconds_tests = 0;
+    catch_up_with_the_clock();
     if (logic.ip >= logic.code_end || state.quit_request != 0) return 0;
     if (logic.ip < 2) {
         report_bad_code(n, logic.ip, "scan start before the code");

@@ -2,7 +2,9 @@
 
 #include "core/anim_object.h"
 #include "core/game_state.h"
+#include "core/options.h"
 #include "core/reserved.h"
+#include "graphics/gfx_driver.h"
 #include "resources/resource_access.h"
 #include "resources/resource_loader.h"
 #include "sound/sound.h"
@@ -28,6 +30,11 @@ void new_room(int n) {
     set_var(VAR_EDGE_OBJECT, 0);
     set_var(VAR_OBJECT_EDGE, 0);
     set_var(VAR_EGO_VIEW, state.anim_objects[EGO].view_number);
+    // A click that sent an AGI Mouse game to this room is not seen again here.
+    if (options.agi_mouse) {
+        set_var(VAR_MOUSE_BUTTON, 0);
+        if (gfx_installed()) gfx().forget_button();
+    }
     load_resource(RES_LOGIC, n);
 
     anim_object& ego = state.anim_objects[EGO];

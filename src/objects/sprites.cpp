@@ -1,6 +1,7 @@
 #include "objects/sprites.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "console/console.h"
@@ -38,6 +39,9 @@ std::vector<sprite_node> updating_nodes;
 std::vector<sprite_node> static_nodes;
 
 int priority_of(uint8_t byte) { return byte >> 4; }
+
+uint8_t* pic_at(int x, int y) { return &state.pic_buffer[size_t(y) * GAME_WIDTH + size_t(x)]; }
+uint8_t* hires_at(int x, int y) { return &state.hires_buffer[size_t(y) * HIRES_WIDTH + size_t(x)]; }
 
 // The depth behind a control line: the first real priority below it in its column.
 int depth_below(const uint8_t* buffer, int stride, int column, int row) {
@@ -83,6 +87,48 @@ uint64_t eight_bytes(const uint8_t* bytes) {
     return word;
 }
 
+// Whether a buffer row segment of at least 16 bytes holds a control line
+// (a priority nibble below 3): sixteen bytes at a time, the last block
+// overlapping the one before it.
+bool has_control_line(const uint8_t* bytes, int count) {
+    using sixteen = uint8_t __attribute__((vector_size(16)));
+    sixteen found{};
+    const auto look = [&](int at) {
+        sixteen block;
+        std::memcpy(&block, bytes + at, sizeof block);
+        found |= sixteen(block < uint8_t(FIRST_DEPTH << 4));
+    };
+    for (int at = 0; at + 16 <= count; at += 16) look(at);
+    look(count - 16);
+    return eight_bytes(reinterpret_cast<const uint8_t*>(&found)) != 0 ||
+           eight_bytes(reinterpret_cast<const uint8_t*>(&found) + 8) != 0;
+}
+
+// A row segment whose buffer bytes are all depths: a byte takes the
+// pixel when the pixel is not transparent and the byte is at most
+// `highest`. Chosen without a branch, so the compiler writes many pixels
+// at once. Returns whether a pixel was drawn.
+bool draw_plain_row(const uint8_t* __restrict source, int count, uint8_t transparent, uint8_t bits, uint8_t highest,
+                    uint8_t* __restrict target) {
+    uint8_t taken = 0;
+    for (int i = 0; i < count; ++i) {
+        const uint8_t c = source[i], old = target[i];
+        const bool take = c != transparent && old <= highest;
+        target[i] = take ? uint8_t(bits | c) : old;
+        taken |= uint8_t(take);
+    }
+    return taken != 0;
+}
+
+// Narrower cels (ego, mostly) are drawn pixel by pixel: for them the look
+// for control lines costs more than it saves.
+constexpr int PLAIN_ROW_COLUMNS = 32;
+
+// The cel row at double width, as the hires buffer takes it.
+void double_row(const uint8_t* __restrict source, int count, uint8_t* __restrict doubled) {
+    for (int i = 0; i < count; ++i) doubled[2 * i] = doubled[2 * i + 1] = source[i];
+}
+
 // Into pic_buffer, and into hires_buffer too with HIRES, where each cel
 // pixel covers two bytes, in one pass: each plot reads only its own buffer,
 // and only rows the cel has not reached yet. Pixels beyond the play area
@@ -94,13 +140,29 @@ bool draw_cel_into(int x, int y, int priority, const view_cel& cel) {
     const int columns = std::min<int>(cel.cel_width, GAME_WIDTH - x);
     const uint8_t transparent = cel.transparent_colour;
     const uint64_t transparent_eight = 0x0101010101010101ULL * transparent;
+    // Below priority 0 no byte, not even behind a control line, takes a pixel.
+    if (columns <= 0 || priority < 0) return false;
     const uint8_t bits = uint8_t((priority & 15) << 4);
-    const int highest = priority >= 15 ? 0xFF : priority < 0 ? -1 : (priority << 4) | 15;
-    if (columns <= 0) return false;
+    const int highest = priority >= 15 ? 0xFF : (priority << 4) | 15;
     for (int row = 0; row < rows; ++row) {
         const uint8_t* source = cel.pixels.data() + size_t(row) * cel.cel_width;
         const cel_row pic{state.pic_buffer.data(), GAME_WIDTH, y + row, priority, bits, highest};
         const cel_row wide{state.hires_buffer.data(), HIRES_WIDTH, y + row, priority, bits, highest};
+        uint8_t* pic_row = pic_at(x, y + row);
+        uint8_t* wide_row = hires_at(2 * x, y + row);
+        // Most rows of most rooms cross no control line: those are drawn
+        // without looking below them.
+        const bool plain = columns >= PLAIN_ROW_COLUMNS && !has_control_line(pic_row, columns) &&
+                           !(HIRES && has_control_line(wide_row, 2 * columns));
+        if (plain) {
+            if constexpr (HIRES) {
+                std::array<uint8_t, HIRES_WIDTH> doubled;
+                double_row(source, columns, doubled.data());
+                draw_plain_row(doubled.data(), 2 * columns, transparent, bits, uint8_t(highest), wide_row);
+            }
+            drawn |= draw_plain_row(source, columns, transparent, bits, uint8_t(highest), pic_row);
+            continue;
+        }
         for (int column = 0; column < columns; ++column) {
             const uint8_t c = source[column];
             if (c == transparent) {
@@ -198,8 +260,6 @@ clipped_rect clip_node(const sprite_node& node) {
     return r;
 }
 
-uint8_t* pic_at(int x, int y) { return &state.pic_buffer[size_t(y) * GAME_WIDTH + size_t(x)]; }
-uint8_t* hires_at(int x, int y) { return &state.hires_buffer[size_t(y) * HIRES_WIDTH + size_t(x)]; }
 
 // Play-area row `row` from column x, width game pixels, into frame row
 // frame_row: from hires_buffer when hires is on (it covers the same frame

@@ -58,7 +58,7 @@ int init_platform() {
     const int status = load_script(commands);
     if (status != STATUS_OK) return status;
     const bool script_given = !launch.script_file.empty() || !launch.inline_keys.empty();
-    install_gfx_driver(std::make_unique<headless_display>(std::move(commands), script_given));
+    install_gfx_driver(std::make_unique<headless_display>(std::move(commands), script_given, script_stream()));
     return STATUS_OK;
 }
 

@@ -73,10 +73,7 @@ std::string find_game_file(bool use_prefix, const std::string& name) {
 }
 
 std::string find_file_in(const std::string& folder, const std::string& prefix, const std::string& name) {
-    std::string path = folder;
-    if (!path.empty() && last_separator(path) + 1 != path.size()) path += '/';
-    path += prefix;
-    path += name;
+    std::string path = join_path(folder, prefix + name);
     if (!path.empty() && path.back() == '.') path.pop_back();
     if (auto found = match_dir_entry(path, true)) return *found;
     return match_dir_entry(path + "s", true).value_or("");
@@ -84,17 +81,16 @@ std::string find_file_in(const std::string& folder, const std::string& prefix, c
 
 std::string game_file_label(const std::string& path, const std::string& name) {
     if (!path.empty()) return path;
-    std::string label = state.game_dir;
-    if (!label.empty() && last_separator(label) + 1 != label.size()) label += '/';
-    for (const char c : name) label += (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
-    return label;
+    std::string upper;
+    for (const char c : name) upper += (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+    return join_path(state.game_dir, upper);
 }
 
 int has_words_tok(const std::string& folder) {
     const std::string dir = folder.empty() ? "." : folder;
     const bool found = for_each_entry(dir, [&](const std::string& entry) {
         if (!name_matches(entry, "words.tok")) return false;
-        const std::string path = dir + "/" + entry;
+        const std::string path = join_path(dir, entry);
         if (const archive_entry kind = archive_lookup(path); kind != archive_entry::none)
             return kind == archive_entry::file;
         const file_kind kind = file_status(path).kind;

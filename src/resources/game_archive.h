@@ -14,8 +14,9 @@
 namespace korvel {
 
 // No game file comes near this size (a volume is addressed with 20 bits);
-// a member that declares more is refused before anything is allocated.
-constexpr uint64_t ARCHIVE_MEMBER_MAX = 16u << 20;
+// a file on the disk or a member that is larger is refused before anything
+// is allocated.
+constexpr uint64_t GAME_FILE_MAX = 16u << 20;
 
 // Whether a name ends in ".zip", in any letter case.
 bool has_zip_suffix(const std::string& name);
@@ -32,8 +33,10 @@ bool is_zip_file(const std::string& path);
 int open_game_archive(const std::string& path, std::string& game_folder, std::string& problem);
 void close_game_archive();
 
-// Whether the zip archive at path holds a game that open_game_archive
-// would accept; the archive is not kept open.
+// Whether the names in the central directory of the zip archive at path
+// show a game open_game_archive would look for, none of them leading
+// outside or given twice; nothing else of the archive is read, so it may
+// still be refused when it is opened.
 bool archive_holds_game(const std::string& path);
 
 // For a path that is the open archive or a folder in it: calls visit with

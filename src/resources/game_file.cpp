@@ -43,7 +43,7 @@ bool game_file::read_at(uint64_t offset, size_t count, std::vector<uint8_t>& out
 }
 
 int read_game_bytes(const std::string& path, std::vector<uint8_t>& out, std::string& problem) {
-    if (archive_lookup(path) == archive_entry::none) return read_file(path, out, problem);
+    if (archive_lookup(path) == archive_entry::none) return read_file(path, out, problem, GAME_FILE_MAX);
     std::shared_ptr<const std::vector<uint8_t>> member;
     out.clear();
     const int status = read_archive_member(path, member, problem);

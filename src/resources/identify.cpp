@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 
 #include "console/console.h"
 #include "core/environment.h"
+#include "core/file_read.h"
 #include "core/file_system.h"
 #include "core/game_state.h"
 #include "core/options.h"
@@ -24,6 +24,8 @@ namespace {
 
 constexpr size_t SUM_PIECE = 8000;
 constexpr size_t CONFIG_LINE_MAX = 255;
+// A list of every AGI game ever published fits many times over.
+constexpr uint64_t GAME_LIST_MAX = 4u << 20;
 
 // The interpreter versions Korvel emulates, with the file layout of their
 // games; their changes to the command table are in logic/command_table.cpp.
@@ -79,6 +81,7 @@ std::string apply_properties(std::string rest, bool apply = true) {
         if (rest[i] == 'a') options.agds_mode = 1;
         else if (rest[i] == 'A') options.amiga_padded = 1;
         else if (rest[i] == 'm') options.agi_mouse = 1;
+        else if (rest[i] == 'c') options.cyrillic_font = 1;
     }
     if (i < rest.size()) ++i;
     while (i < rest.size() && (rest[i] == ' ' || rest[i] == '\t')) ++i;
@@ -124,12 +127,16 @@ std::string shipped_list_path() {
 }
 
 // The first line of a list for the sum, or none when the file cannot be
-// read or has no line for it.
+// read (a console line says why, unless it is missing) or has no line for it.
 std::optional<list_line> lookup_in(const std::string& path, uint32_t sum) {
     if (path.empty()) return std::nullopt;
-    std::ifstream file(native_path(path));
-    std::string line;
-    while (file && std::getline(file, line)) {
+    std::vector<std::string> lines;
+    std::string problem;
+    if (read_lines(path, lines, problem, GAME_LIST_MAX) != STATUS_OK) {
+        if (problem != "missing") console_print("game list %s: %s\n", path.c_str(), problem.c_str());
+        return std::nullopt;
+    }
+    for (const std::string& line : lines) {
         // A line whose version is negative is no answer; the search goes on.
         if (std::optional<list_line> found = read_line(line, sum); found && found->version >= 0) return found;
     }
@@ -141,7 +148,7 @@ std::optional<list_line> lookup_in(const std::string& path, uint32_t sum) {
 std::string configuration_path() {
     if (const std::string folder = config_folder(); !folder.empty()) {
         const std::string user_file = folder + "/korvel.conf";
-        if (std::ifstream(native_path(user_file)).good()) return user_file;
+        if (file_status(user_file).kind != file_kind::missing) return user_file;
     }
     return "/etc/korvel.conf";
 }

@@ -1,7 +1,6 @@
 // Telling a zip archive from a game folder, which every build does, whether
 // or not it can read the archive.
-#include <memory>
-
+#include "core/file_read.h"
 #include "core/file_system.h"
 #include "resources/game_archive.h"
 
@@ -17,7 +16,9 @@ bool has_zip_suffix(const std::string& name) {
 bool is_zip_file(const std::string& path) {
     if (file_status(path).kind != file_kind::regular) return false;
     if (has_zip_suffix(path)) return true;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(open_stream(path, "rb"), std::fclose);
+    uint64_t size = 0;
+    std::string problem;
+    const file_handle file = open_for_reading(path, size, problem);
     unsigned char head[4] = {};
     if (!file || std::fread(head, 1, 4, file.get()) != 4) return false;
     // A member comes first, or the end record of an empty archive.

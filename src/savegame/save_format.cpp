@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "core/crc32.h"
 #include "graphics/colours.h"
 #include "resources/resource_loader.h"
 
@@ -17,6 +18,9 @@ constexpr int LAST_PRIORITY = 15;
 constexpr int LAST_BYTE = 255;
 constexpr uint8_t KNOWN_ENTRY_FLAGS = ENTRY_LOADED | ENTRY_KEEP | ENTRY_EXPANDED;
 constexpr int REPLAY_VALUES = 7;
+constexpr size_t TRAILER_SIZE = 4;
+
+uint32_t sum_of(const uint8_t* data, size_t size) { return crc32_update(0, data, size); }
 
 // Every item of the file in order, for the writer and the reader alike. The
 // ranges are the values a running game can hold; the reader checks them.
@@ -187,15 +191,30 @@ public:
             for (int16_t& v : r.values) s16(v, INT16_MIN, INT16_MAX, "replay value");
             if (!problem.empty()) break;
             check_replay(r, records.empty());
+            if (records.size() == MAX_REPLAY_RECORDS)
+                fail("holds more than " + std::to_string(MAX_REPLAY_RECORDS) + " replay records");
+            if (!problem.empty()) break;
             records.push_back(r);
         }
-        if (problem.empty() && pos_ != bytes_.size())
-            fail(std::to_string(bytes_.size() - pos_) + " bytes follow its terminator");
+        if (problem.empty()) trailer();
     }
 
     std::string problem;
 
 private:
+    // Nothing after the terminator (a file of an earlier Korvel), or the
+    // check sum of everything before it.
+    void trailer() {
+        const size_t left = bytes_.size() - pos_;
+        if (left == 0) return;
+        if (left != TRAILER_SIZE) {
+            fail(std::to_string(left) + " bytes follow its terminator");
+            return;
+        }
+        const uint32_t stored = (bytes_.be16(pos_) << 16) | bytes_.be16(pos_ + 2);
+        if (stored != sum_of(bytes_.data(), pos_)) fail("damaged: its check sum does not match");
+        pos_ += TRAILER_SIZE;
+    }
     bool take(size_t n, const char* what) {
         if (!problem.empty()) return false;
         if (bytes_.has(pos_, n)) return true;
@@ -236,7 +255,18 @@ private:
 std::string encode_saved_game(const saved_game& game, const std::string& description) {
     file_writer writer(description);
     transfer(writer, game);
+    const uint32_t sum = sum_of(reinterpret_cast<const uint8_t*>(writer.out.data()), writer.out.size());
+    for (const int shift : {24, 16, 8, 0}) writer.out += char(uint8_t(sum >> shift));
     return writer.out;
+}
+
+std::optional<std::string> saved_description(byte_view bytes) {
+    if (!bytes.has(0, sizeof SAVE_SIGNATURE + 2) || std::memcmp(bytes.data(), SAVE_SIGNATURE, sizeof SAVE_SIGNATURE) != 0)
+        return std::nullopt;
+    const size_t length = bytes.be16(sizeof SAVE_SIGNATURE);
+    const size_t at = sizeof SAVE_SIGNATURE + 2;
+    if (!bytes.has(at, length)) return std::nullopt;
+    return std::string(reinterpret_cast<const char*>(bytes.data()) + at, length);
 }
 
 bool decode_saved_game(byte_view bytes, saved_game& game, std::string& problem) {

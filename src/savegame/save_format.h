@@ -8,7 +8,11 @@
 //   priority_table, graphics_mode, cursor_char, text_fg, text_bg,
 //   object_count and the item rooms, the 24 strings, per logic its
 //   entry_flags, scan_start and ip, the entry_flags of every picture, view
-//   and sound, the 64 animated objects, the replay records, and a 0 byte.
+//   and sound, the 64 animated objects, the replay records, and a 0 byte;
+//   then Korvel's own trailer, the CRC-32 of all the bytes before it (big-
+//   endian, 4 bytes). A file without the trailer, as earlier versions wrote
+//   it, is read all the same; one with a trailer that does not match is
+//   refused as damaged.
 //
 // Reading checks the whole file before anything uses it: a file that is
 // short, longer than its terminator, or holds a value no running game can
@@ -17,6 +21,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +38,9 @@ inline constexpr char SAVE_DESCRIPTION[] = "Save game test";
 // Far more than any game's state with its replay records; a longer file is
 // neither written nor read whole into memory.
 constexpr size_t MAX_SAVE_FILE = 16u << 20;
+// More add.to.pic calls on one picture than any game makes; a file with more
+// is refused before the replay would hold the game up drawing them.
+constexpr size_t MAX_REPLAY_RECORDS = 4096;
 
 struct saved_logic {
     uint8_t entry_flags = 0;
@@ -62,6 +70,9 @@ struct saved_game {
 };
 
 std::string encode_saved_game(const saved_game& game, const std::string& description);
+
+// The description (item 2) of a file that starts as a saved game does.
+std::optional<std::string> saved_description(byte_view bytes);
 
 // Reads and checks the bytes of a file; false with the reason when they are
 // not a whole, sound saved game.

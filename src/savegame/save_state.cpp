@@ -289,6 +289,15 @@ bool prepare_restore(const saved_game& game, std::string& problem) {
     return false;
 }
 
+bool check_restore(const saved_game& game, std::string& problem) {
+    const std::vector<resource_ref> needed = needed_resources(game);
+    if (!fits_game(game, needed, problem)) return false;
+    std::vector<resource_ref> loaded;
+    const bool fits = load_needed(needed, loaded, problem) && fits_data(game, problem);
+    unload_again(loaded);
+    return fits;
+}
+
 void apply_saved_game(const saved_game& game) {
     stop_sound();
     // The window and the sprites come off the room they were drawn on.

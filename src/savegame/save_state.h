@@ -17,6 +17,10 @@ saved_game capture_saved_game();
 // as it was.
 bool prepare_restore(const saved_game& game, std::string& problem);
 
+// The same checks, with every resource they loaded unloaded again: whether
+// a restore of the record would be taken, the game unchanged.
+bool check_restore(const saved_game& game, std::string& problem);
+
 // Puts a prepared record into the running game: the sound stops, the
 // values and resources come back, the objects get their views again, the
 // room is painted from the replay records and flag 12 is set.

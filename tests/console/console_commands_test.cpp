@@ -79,16 +79,30 @@ TEST_F(ConsoleCommands, FlagAndVariableForms) {
     EXPECT_EQ(get_flag(0), 0);
 }
 
-TEST_F(ConsoleCommands, AssignmentsReadAnyBase) {
+// An assignment reads any base; a value the flag or variable cannot take,
+// or no number at all, is refused with a line and changes nothing.
+TEST_F(ConsoleCommands, AssignmentsReadAnyBaseAndRefuseWhatTheyCannotHold) {
     struct row {
         const char* line;
         int var30;
         bool flag5;
+        const char* printed;  // the one line printed, or null
     };
-    const row rows[] = {{"v30=0x10", 16, false}, {"v30=010", 8, false}, {"v30=300", 44, false},
-                        {"v30=0x", 0, false},    {"f5=2", 0, true},     {"f5=0", 0, false}};
+    const row rows[] = {
+        {"v30=0x10", 16, false, nullptr},
+        {"v30=010", 8, false, nullptr},
+        {"v30=300", 8, false, "v30=300: a variable holds 0 to 255; nothing set"},
+        {"v30=0x", 8, false, "v30=0x: 0x is not a number; nothing set"},
+        {"v30=", 8, false, "v30=: no number; nothing set"},
+        {"v30=7z", 8, false, "v30=7z: 7z is not a number; nothing set"},
+        {"f5=1", 8, true, nullptr},
+        {"f5=7", 8, true, "f5=7: a flag is 0 or 1; nothing set"},
+        {"f5=0", 8, false, nullptr},
+    };
     for (const row& r : rows) {
-        EXPECT_EQ(eval(r.line), 0) << r.line;
+        std::vector<std::string> printed;
+        EXPECT_EQ(eval(r.line, &printed), 0) << r.line;
+        EXPECT_EQ(printed, r.printed ? std::vector<std::string>{r.printed} : std::vector<std::string>{}) << r.line;
         EXPECT_EQ(get_var(30), r.var30) << r.line;
         EXPECT_EQ(get_flag(5), r.flag5) << r.line;
     }
@@ -113,13 +127,21 @@ TEST_F(ConsoleCommands, SwitchesTakeOnlyOnOrOff) {
 
 TEST_F(ConsoleCommands, HelpListsTheCommandsInOrder) {
     const std::vector<std::string> help = output("help");
-    ASSERT_EQ(help.size(), 17u);
+    ASSERT_EQ(help.size(), 21u);
     EXPECT_EQ(help[0], "Command Description");
     EXPECT_EQ(help[1], "------- --------------------------------");
-    EXPECT_EQ(help[2], "agiver  Show emulated Sierra AGI version");
-    EXPECT_EQ(help[4], "debug   Stop interpreter execution");
-    EXPECT_EQ(help[16], "ver     Show interpreter version");
+    // The lines that are not commands come first: flags, variables, actions.
+    EXPECT_EQ(help[2], "fN vN   Show flag N or variable N");
+    EXPECT_EQ(help[3], "fN=X    Set flag N to 0 or 1");
+    EXPECT_EQ(help[4], "vN=X    Set variable N to 0..255 (0x10)");
+    EXPECT_EQ(help[5], "ACTION  Run a logic action: new.room 5");
+    EXPECT_EQ(help[6], "agiver  Show emulated Sierra AGI version");
+    EXPECT_EQ(help[8], "debug   Stop interpreter execution");
+    EXPECT_EQ(help[20], "ver     Show interpreter version");
+    for (const std::string& line : help) EXPECT_LE(line.size(), 40u) << line;
     EXPECT_EQ(output("help quit"), std::vector<std::string>{"Quit the interpreter"});
+    EXPECT_EQ(output("help new.room"), std::vector<std::string>{"Logic action new.room, 1 argument (0 to 255)"});
+    EXPECT_EQ(output("help position"), std::vector<std::string>{"Logic action position, 3 arguments (0 to 255)"});
     EXPECT_EQ(output("help frob"), std::vector<std::string>{"Unknown command or no help available"});
     EXPECT_EQ(output("ver"), std::vector<std::string>{KORVEL_VERSION});
 }

@@ -87,5 +87,24 @@ TEST(ConsoleHeadless, QuitEndsTheRun) {
     EXPECT_LT(test::state_var(state, 200), 100);
 }
 
+// The console open at start closes five ticks after the game starts,
+// whatever the player pressed in those ticks: the keys reach the game, and
+// so do those pressed while it slides up.
+TEST(ConsoleHeadless, KeysAtStartGoToTheGameAndTheConsoleStillCloses) {
+    test::game_folder game;
+    game.add_resource(RES_LOGIC, 0, assemble_logic("if have.key { increment 200 } return"));
+    game.add_objects({{"key", 3}});
+    test::temp_dir home;
+    const std::string state_file = home.file("state.json");
+    const auto run = test::run_korvel(
+        {"--headless", "--keys", "key Enter; wait 1; type a; wait 2; type x; wait 30", "--state", state_file, game.path()},
+        home.str());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const nlohmann::json state = test::read_state(state_file);
+    EXPECT_EQ(state.at("console_open"), false);
+    EXPECT_EQ(test::state_var(state, 200), 3);
+    EXPECT_EQ(test::state_console(state).back(), "$");  // nothing was typed on the console's line
+}
+
 }  // namespace
 }  // namespace korvel

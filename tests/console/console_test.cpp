@@ -48,20 +48,30 @@ std::vector<std::string> split_at_newlines(const std::string& text) {
 }
 
 // The printed text lands in the store as the 40-column wrap lays it out,
-// and the last piece (empty after a newline) is the current line. A text
-// without spaces is never broken: its row shows the first 40 characters.
+// and the last piece (empty after a newline) is the current line. A word
+// longer than a row, such as a file's path, goes on in the next rows.
 TEST_F(Console, PrintedTextTakesTheLinesOfItsWrap) {
     std::string words;
     while (words.size() < 95) words += "word ";
     words += "words";
     const std::string unbroken(100, 'x');
-    for (const std::string& text : {words, unbroken}) {
-        SCOPED_TRACE(text);
-        console_print("%s\n", text.c_str());
+    const std::string path = "wrote /home/player/Pictures/korvel-DEMOQUEST-20270104-061500.png";
+    struct wrap_case {
+        std::string text;
+        std::vector<std::string> lines;  // empty: as wrap_text lays it out
+    };
+    const wrap_case cases[] = {
+        {words, {}},
+        {unbroken, {std::string(40, 'x'), std::string(40, 'x'), std::string(20, 'x')}},
+        {path, {"wrote", "/home/player/Pictures/korvel-DEMOQUEST-2", "0270104-061500.png"}},
+    };
+    for (const wrap_case& c : cases) {
+        SCOPED_TRACE(c.text);
+        console_print("%s\n", c.text.c_str());
         int width = 40;
-        const std::vector<std::string> wrapped = split_at_newlines(wrap_text(text, width));
-        if (text == unbroken) EXPECT_EQ(wrapped, std::vector<std::string>{text});
-        else EXPECT_EQ(wrapped.size(), 3u);
+        const std::vector<std::string> wrapped =
+            c.lines.empty() ? split_at_newlines(wrap_text(c.text, width)) : c.lines;
+        if (c.lines.empty()) EXPECT_EQ(wrapped.size(), 3u);
         EXPECT_EQ(line(0), "");
         for (size_t i = 0; i < wrapped.size(); ++i) EXPECT_EQ(line(int(wrapped.size() - i)), wrapped[i]);
     }
@@ -77,8 +87,8 @@ TEST_F(Console, TextWithoutNewlineIsContinuedOnTheSameLine) {
 TEST_F(Console, OutputWhileThePromptWaitsStandsAboveIt) {
     console_prompt();
     type("v1");
-    console_print("event AC:3 occured\n");
-    EXPECT_EQ(line(1), ">event AC:3 occured");
+    console_print("event AC:3 occurred\n");
+    EXPECT_EQ(line(1), ">event AC:3 occurred");
     EXPECT_EQ(line(0), "$v1");
     EXPECT_EQ(console_input(), "v1");
     console_print("Error: Can't access object %d.", 9);  // without a newline it still shows

@@ -176,15 +176,36 @@ TEST_F(AtomicFile, OnlyOldTemporariesOfTheSameFileAreSwept) {
     EXPECT_EQ(test::read_file(target), "saved");
 }
 
-TEST_F(AtomicFile, ALinkedTargetIsWrittenInPlace) {
-    const std::string real = existing("real.json", "old contents");
-    const std::string link = dir.file("link.json");
-    fs::create_symlink(real, link);
+// A link planted at an output name (a saved game, the settings, a shot)
+// would otherwise have its target overwritten: the link is replaced by the
+// new file, whole or streamed, and the target is never opened.
+TEST_F(AtomicFile, ALinkAtTheTargetIsReplacedAndItsTargetLeftAlone) {
+    for (const bool streamed : {false, true}) {
+        SCOPED_TRACE(streamed ? "streamed" : "whole");
+        const std::string real = existing("real.json", "old contents");
+        const std::string link = dir.file("link.json");
+        fs::remove(link);
+        fs::create_symlink(real, link);
+        if (streamed) {
+            atomic_file file;
+            ASSERT_TRUE(file.open_in_place(link)) << file.error();
+            ASSERT_TRUE(file.write("new") && file.commit());
+        } else {
+            std::string error;
+            ASSERT_TRUE(write_file_atomically(link, "new", {}, error)) << error;
+        }
+        EXPECT_FALSE(fs::is_symlink(link));
+        EXPECT_EQ(test::read_file(link), "new");
+        EXPECT_EQ(test::read_file(real), "old contents");
+        EXPECT_EQ(test::names_in(dir.path()), (std::set<std::string>{"link.json", "real.json"}));
+    }
+}
+
+// /proc takes no new file; the message says so rather than "No such file".
+TEST_F(AtomicFile, AFolderThatTakesNoNewFileIsNamedAsTheCause) {
     std::string error;
-    ASSERT_TRUE(write_file_atomically(link, "new", {}, error)) << error;
-    EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(test::read_file(real), "new");
-    EXPECT_EQ(test::names_in(dir.path()), (std::set<std::string>{"link.json", "real.json"}));
+    ASSERT_FALSE(write_file_atomically("/proc/version", "x", {}, error));
+    EXPECT_EQ(error, "/proc/version: cannot be written: no new file can be made in /proc/");
 }
 
 TEST_F(AtomicFile, AFileOpenedInPlaceCanBeReadWhileItGrows) {

@@ -80,6 +80,7 @@ TEST(CommandLine, SaysWhatIsWrong) {
         {{"--sound", "beeper", "game"}, "--sound needs korvel or pcjr, not beeper"},
         {{"--sound"}, "--sound needs korvel or pcjr"},
         {{"--palette", "vga", "game"}, "--palette needs korvel or ega, not vga"},
+        {{"--autosave", "yes", "game"}, "--autosave needs on or off, not yes"},
     };
     for (const auto& c : cases) {
         const auto result = parse(c.args);
@@ -107,15 +108,19 @@ TEST(CommandLine, HeadlessOptionsNeedHeadless) {
               command_line_action::run);
     EXPECT_EQ(parse({"--renderer", "software", "--headless", "game"}).action, command_line_action::run);
     EXPECT_EQ(launch.renderer, "software");
+    EXPECT_EQ(parse({"--autosave", "on", "--headless", "game"}).action, command_line_action::run);
+    EXPECT_EQ(launch.autosave, 1);
 }
 
 TEST(CommandLine, HelpListsEveryOption) {
     EXPECT_EQ(parse({"--help"}).action, command_line_action::help);
+    EXPECT_EQ(parse({"-h"}).action, command_line_action::help);
+    EXPECT_EQ(parse({"--headless", "-h", "game"}).action, command_line_action::help);
     EXPECT_EQ(parse({"--version"}).action, command_line_action::version);
     const std::string usage = usage_text();
     for (const char* option : {"--headless", "--script", "--keys", "--ticks", "--shot", "--state",
                                "--log", "--seed", "--realtime", "--scale", "--renderer", "--fullscreen", "--no-sound", "--sound",
-                               "--wav", "--render-picture", "--out", "--hires", "--priority", "--palette", "--help",
+                               "--autosave", "--wav", "--render-picture", "--out", "--hires", "--priority", "--palette", "--help",
                                "--version"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }

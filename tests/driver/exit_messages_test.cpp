@@ -185,6 +185,19 @@ TEST(ExitMessageInTheLog, NamesTheFileToo) {
     }
 }
 
+// A command line Korvel cannot use gets its cause and where the options are
+// told, not the whole usage text; -h is --help.
+TEST(CommandLineMessages, BadOptionTellsWhereTheOptionsAre) {
+    test::temp_dir home;
+    const auto bad = test::run_korvel({"--nonsense", "game"}, home.str());
+    EXPECT_EQ(bad.status, 3);
+    EXPECT_EQ(bad.errors, "korvel: unknown option --nonsense\nrun korvel --help for the options\n");
+    const auto help = test::run_korvel({"-h"}, home.str());
+    EXPECT_EQ(help.status, 0) << help.output;
+    EXPECT_EQ(help.output.rfind("Usage: korvel", 0), 0u) << help.output;
+    EXPECT_EQ(help.errors, "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, ExitMessage, testing::ValuesIn(exit_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/console_commands.h"
 #include "driver/folder_chooser.h"
 #include "driver/program.h"
 #include "driver/settings.h"
@@ -64,6 +65,39 @@ TEST_F(FolderChooser, ListsSubfoldersAndMarksThoseHoldingWordsTok) {
     EXPECT_EQ(c.folder, root);
     EXPECT_EQ(names(c), (std::vector<std::string>{"..", "alpha*", "Beta", "delta*", "gamma"}));
     EXPECT_EQ(c.selected, 0);
+}
+
+// A folder that cannot be listed says why on the line under the list, and
+// in the console, instead of showing an empty list.
+TEST_F(FolderChooser, AFolderThatCannotBeListedSaysWhy) {
+    struct unlisted_case {
+        std::string folder;
+        bool needs_permissions;  // root reads every folder
+        const char* cause;
+    };
+    tree.write("games/locked/words.tok", "w");
+    fs::permissions(root + "/locked", fs::perms::none);
+    const unlisted_case cases[] = {
+        {root + "/gone", false, "No such file or directory"},
+        {root + "/notes.txt", false, "Not a directory"},
+        {root + "/locked", true, "Permission denied"},
+    };
+    for (const unlisted_case& c : cases) {
+        if (c.needs_permissions && geteuid() == 0) continue;
+        folder_chooser chooser;
+        enter_folder(chooser, c.folder);
+        const std::string said = std::string("cannot list: ") + c.cause;
+        EXPECT_EQ(chooser.note, said) << c.folder;
+        const std::string line = "folder chooser: cannot list \"" + c.folder + "\": " + c.cause;
+        EXPECT_NE(console_history().find(line), std::string::npos) << c.folder;
+        draw_chooser(chooser);
+        for (size_t i = 0; i < said.size(); ++i)
+            EXPECT_TRUE(cell_shows(8 * int(i + 1), 168, said[i], 8, 0)) << c.folder << " column " << i;
+    }
+    fs::permissions(root + "/locked", fs::perms::owner_all);
+    folder_chooser readable;
+    enter_folder(readable, root);
+    EXPECT_EQ(readable.note, "");
 }
 
 struct move_case {
@@ -202,6 +236,35 @@ TEST_F(FolderChooser, StartsAtTheLastFolderAndStoresTheChoice) {
     EXPECT_FALSE(driver->shown.empty());
 }
 
+// The console that is open at start closes for the chooser, so no console
+// line lies over its list and nothing is dimmed; the back-quote key opens
+// it over the chooser and closes it again, and the chooser's keys still
+// reach the chooser.
+TEST_F(FolderChooser, IsDrawnWithTheConsoleClosed) {
+    register_console_commands();
+    console_print("--- Starting console ---\n\n");
+    ASSERT_GT(console_height(), 0);
+    ASSERT_TRUE(write_setting("LastFolder", root + "/delta"));
+    driver->keys_at_ticks = {0, '`', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, '`', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                             KEY_UP, KEY_UP, KEY_ENTER};
+    driver->shown.clear();
+    EXPECT_EQ(run_folder_chooser(), root + "/alpha");
+    ASSERT_GE(driver->shown.size(), 20u);
+    const auto dimmed_or_text = [](const recording_driver::image& shown) {
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 320; ++x)
+                if (test::pixel_at(shown, x, y) >= 16 || test::pixel_at(shown, x, y) == 14) return true;
+        return false;
+    };
+    EXPECT_FALSE(dimmed_or_text(driver->shown.front().back));  // the chooser alone
+    bool console_shown = false;
+    for (const auto& shown : driver->shown) console_shown |= dimmed_or_text(shown.back);
+    EXPECT_TRUE(console_shown);
+    EXPECT_FALSE(dimmed_or_text(driver->shown.back().back));  // closed again
+    console_tick();
+    EXPECT_TRUE(console_open());  // without a game, open again once the chooser is done
+}
+
 TEST_F(FolderChooser, ACancelStoresAnEmptyLastFolder) {
     ASSERT_TRUE(write_setting("LastFolder", root + "/delta"));
     driver->keys_at_ticks = {KEY_DOWN, KEY_ESCAPE};
@@ -246,7 +309,7 @@ TEST_F(Settings, DescribeTheirKeysInCommentsThatAreNotRead) {
     ASSERT_TRUE(write_setting("LastFolder", "/games/one"));
     const std::string text = test::read_file(settings_path());
     for (const char* line : {"\n# LastFolder=FOLDER ", "\n# Sound=korvel ", "\n# Sound=pcjr ", "\n# Library=FOLDER ",
-                             "\n# Palette=korvel ", "\n# Palette=ega ", "\n# Renderer=auto "})
+                             "\n# Palette=korvel ", "\n# Palette=ega ", "\n# Charset=437 ", "\n# Charset=866 ", "\n# Autosave=on ", "\n# Renderer=auto "})
         EXPECT_NE(text.find(line), std::string::npos) << line << " in " << text;
     EXPECT_EQ(text.front(), '#');
     home.write("korvel/settings", "# Sound=pcjr\nSound=korvel\n");
@@ -316,6 +379,49 @@ TEST_F(Settings, AFileThatCannotBeReplacedLeavesNothingBeside) {
     EXPECT_TRUE(console_has_line("settings: " + settings_path() + ": cannot be written: Is a directory"))
         << console_history();
     EXPECT_EQ(test::names_in(home.path() / "korvel"), std::set<std::string>{"settings"});
+}
+
+// A link planted at the settings' name is replaced by the new file; the
+// file it pointed to is never written.
+TEST_F(Settings, ALinkAtTheFileLeavesItsTargetUntouched) {
+    test::scoped_env config{"XDG_CONFIG_HOME", home.str()};
+    const std::string target = home.write("elsewhere/passwd", "root:x:0:0:root:/root:/bin/bash\n");
+    fs::create_directories(home.path() / "korvel");
+    fs::create_symlink(target, settings_path());
+    ASSERT_TRUE(write_setting("LastFolder", "/games/one"));
+    EXPECT_EQ(test::read_file(target), "root:x:0:0:root:/root:/bin/bash\n");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(settings_path())));
+    EXPECT_EQ(read_setting("LastFolder"), "/games/one");
+}
+
+// What is at the settings path is looked at before a byte is read: a FIFO
+// nobody writes to, a device without end or a huge file is no settings file,
+// refused at once with a line naming it.
+TEST_F(Settings, OnlyARegularFileOfAtMostOneMebibyteIsRead) {
+    test::scoped_env config{"XDG_CONFIG_HOME", home.str()};
+    const struct {
+        const char* name;
+        void (*make)(const test::temp_dir& home, const std::string& path);
+        const char* says;
+    } cases[] = {
+        {"a FIFO", [](const test::temp_dir&, const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, "is not a regular file"},
+        {"a link to /dev/zero", [](const test::temp_dir&, const std::string& path) { fs::create_symlink("/dev/zero", path); },
+         "is not a regular file"},
+        {"a file of 45 MB",
+         [](const test::temp_dir& home, const std::string& path) {
+             home.write("korvel/settings", "Sound=pcjr\n");
+             fs::resize_file(path, 45u << 20);
+         },
+         "is larger than 1048576 bytes"},
+    };
+    for (const auto& c : cases) {
+        reset_process_state();
+        fs::remove(settings_path());
+        fs::create_directories(fs::path(settings_path()).parent_path());
+        c.make(home, settings_path());
+        EXPECT_EQ(read_setting("Sound"), "") << c.name;
+        EXPECT_TRUE(console_has_line("settings: " + settings_path() + ": " + c.says)) << c.name << console_history();
+    }
 }
 
 // Nobody could answer a chooser in a headless run.

@@ -114,6 +114,18 @@ TEST_F(GameLibrary, ListsTheGamesTwoLevelsDownByTitle) {
     EXPECT_EQ(archive_lookup((lib / "fan/quest.zip").string()), archive_entry::none);
 }
 
+// Each zip archive is looked into as a folder is, so a library of nothing
+// but archives stops at the same bound.
+TEST_F(GameLibrary, ZipArchivesCountAgainstTheFolderBound) {
+    const fs::path crowd = tree.path() / "crowd";
+    fs::create_directories(crowd);
+    for (size_t k = 0; k <= LIBRARY_FOLDERS_MAX; ++k)
+        fs::copy_file(lib / "fan/notes.zip", crowd / ("notes" + std::to_string(k) + ".zip"));
+    const library_listing listing = list_library(crowd.string());
+    EXPECT_TRUE(listing.games.empty());
+    EXPECT_EQ(listing.problem, "more than 20000 folders; the rest are not looked into");
+}
+
 TEST_F(GameLibrary, AFolderThatIsGoneListsNothingAndSaysSo) {
     EXPECT_EQ(list_library((lib / "gone").string()).problem, "no longer exists");
     EXPECT_EQ(list_library((lib / "fan/quest.zip").string()).problem, "is not a folder");

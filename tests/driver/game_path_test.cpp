@@ -38,7 +38,7 @@ TEST(GamePath, BlanksAndLettersBeyondAsciiWork) {
     EXPECT_EQ(test::state_var(dumped, 30), 7);
     // The log names the folder's files by the path as it was given.
     const std::string lines = test::read_file(log);
-    EXPECT_NE(lines.find("Loading directory: " + folder + "/logdir\n"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("Loading directory: " + join_path(folder, "logdir") + "\n"), std::string::npos) << lines;
     EXPECT_EQ(test::read_png(shot).width, 320);
 }
 

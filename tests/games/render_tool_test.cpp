@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/file_system.h"
 #include "core/game_state.h"
 #include "core/status.h"
 #include "driver/program.h"
@@ -101,7 +102,7 @@ TEST_F(RenderTool, UnreadablePictureNamesItsVolume) {
     game.remove_file("vol.0");
     const auto result = render({"3", "--out", home.str() + "/p.png"});
     EXPECT_EQ(result.status, STATUS_RESOURCE);
-    EXPECT_EQ(result.errors, "korvel: picture 3: " + game.path() + "/VOL.0: missing\n") << result.output;
+    EXPECT_EQ(result.errors, "korvel: picture 3: " + join_path(game.path(), "VOL.0") + ": missing\n") << result.output;
 }
 
 TEST_F(RenderTool, OutputFolderThatCannotBeMadeGivesStatusFour) {

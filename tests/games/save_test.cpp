@@ -24,9 +24,11 @@ namespace fs = std::filesystem;
 constexpr const char* TO_THE_TEMPLE =
     "wait 5; key Enter; wait 60; key Up; wait 400; "
     "key Enter; wait 30; key Enter; wait 30; key Enter; wait 30; key Enter; wait 30; key Enter; wait 30; ";
-// The multi-slot notice and "Game saved." each wait for Enter.
-constexpr const char* SAVE = "key F5; wait 10; key Enter; wait 10; key Enter; wait 10; ";
-constexpr const char* RESTORE = "key F7; wait 10; key Enter; wait 10; ";
+// The slot dialog (Enter takes the first slot), the description (Enter
+// takes the one offered) and "Game saved." each wait for Enter; restoring,
+// the dialog and "Game loaded.".
+constexpr const char* SAVE = "key F5; wait 10; key Enter; wait 10; key Enter; wait 10; key Enter; wait 10; ";
+constexpr const char* RESTORE = "key F7; wait 10; key Enter; wait 10; key Enter; wait 10; ";
 constexpr int PLAY_AREA_TOP = 8, PLAY_AREA_ROWS = 168;
 // The master walks about right of frame column 220; ego and the rest of the
 // temple stand still left of it.
@@ -73,8 +75,15 @@ protected:
         return test::run_korvel({"--headless", "--seed", "1", "--keys", keys, folder}, home.str());
     }
     std::string at(const std::string& name) const { return home.str() + "/" + name; }
-    // Buddhies sets no game id: its folder is "_".
-    std::string save_file() const { return home.str() + "/.korvel/_/00000000.sav"; }
+    // Buddhies sets no game id: its folder is named from its content, "_"
+    // and eight hexadecimal digits; "" until a save made it.
+    std::string save_file() const { return game_folder(home.str()) + "/00000000.sav"; }
+    static std::string game_folder(const std::string& home) {
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(home + "/.korvel", error))
+            if (entry.path().filename().string().size() == 9) return entry.path().string();
+        return "";
+    }
 
     std::string folder;
     test::temp_dir home;
@@ -125,7 +134,7 @@ TEST_F(RealGameSaving, AFileCutInHalfIsRefusedAndTheGameGoesOn) {
 // even when the run is killed in the middle of a save.
 TEST_F(RealGameSaving, AKilledRunNeverLeavesAShortSavedGame) {
     std::string script = "wait 5\nkey Enter\nwait 60\n";
-    for (int i = 0; i < 3000; ++i) script += "key F5\nwait 1\nkey Enter\nwait 1\nkey Enter\nwait 1\n";
+    for (int i = 0; i < 3000; ++i) script += "key F5\nwait 1\nkey Enter\nwait 1\nkey Enter\nwait 1\nkey Enter\nwait 1\n";
     const std::string script_file = home.write("saves.txt", script);
     const auto run = test::start_korvel({"--headless", "--script", script_file, folder}, home.str());
     std::string first;
@@ -143,6 +152,34 @@ TEST_F(RealGameSaving, AKilledRunNeverLeavesAShortSavedGame) {
     test::kill_korvel(run);
     test::wait_korvel(run);
     EXPECT_EQ(test::read_file(save_file()).size(), first.size());
+}
+
+// Neither DemoQuest nor Buddhies sets a game id. Each keeps its saved game
+// in a folder of its own: saving one never costs the other its save.
+TEST_F(RealGameSaving, TwoGamesWithoutAnIdKeepTheirOwnSaves) {
+    const std::string demoquest = test::shared_game("demoquest");
+    if (demoquest.empty()) GTEST_SKIP() << "../shared/games/demoquest is not there";
+    const std::string into_room_two = "wait 5; key Enter; wait 60; ";
+    const auto run = [&](const std::string& game, const std::string& keys) {
+        const auto result = test::run_korvel(
+            {"--headless", "--seed", "1", "--keys", std::regex_replace(keys, std::regex("@"), home.str() + "/"), game},
+            home.str());
+        EXPECT_EQ(result.status, 0) << result.output;
+    };
+    run(demoquest, into_room_two + "key Right; wait 20; key Center; wait 2; state @dq_saved.json; " + SAVE);
+    run(folder, std::string(TO_THE_TEMPLE) + "state @bu_saved.json; " + SAVE);
+    run(demoquest, into_room_two + RESTORE + "state @dq_restored.json");
+    run(folder, std::string(TO_THE_TEMPLE) + "key Down; wait 200; " + RESTORE + "state @bu_restored.json");
+    for (const char* game : {"dq", "bu"}) {
+        SCOPED_TRACE(game);
+        const snapshot saved = read_snapshot(at(std::string(game) + "_saved.json"));
+        const snapshot restored = read_snapshot(at(std::string(game) + "_restored.json"));
+        EXPECT_TRUE(holds(restored.messages, "Game loaded.")) << ::testing::PrintToString(restored.messages);
+        EXPECT_EQ(restored.room, saved.room);
+        EXPECT_EQ(restored.x, saved.x);
+        EXPECT_EQ(restored.y, saved.y);
+    }
+    EXPECT_EQ(test::names_in(home.str() + "/.korvel").size(), 2u);
 }
 
 }  // namespace

@@ -177,8 +177,9 @@ TEST(RealGameVersion3Saving, RestoresAsTheOriginal) {
     ASSERT_EQ(test::run_agi_pack({"--prefix", "bud", original, packed}, work.str()).status, 0);
     const std::string keys =
         "wait 5; key Enter; wait 60; key Up; wait 400; key Enter; wait 30; key Enter; wait 30; key Enter; wait 30; "
-        "key Enter; wait 30; key Enter; wait 30; key F5; wait 10; key Enter; wait 10; key Enter; wait 10; "
-        "key Down; wait 300; state @walked.json; key F7; wait 10; key Enter; wait 30; state @restored.json";
+        "key Enter; wait 30; key Enter; wait 30; key F5; wait 10; key Enter; wait 10; key Enter; wait 10; key Enter; "
+        "wait 10; key Down; wait 300; state @walked.json; key F7; wait 10; key Enter; wait 10; key Enter; wait 30; "
+        "state @restored.json";
     nlohmann::json walked[2], restored[2];
     for (int k = 0; k < 2; ++k) {
         const std::string home = work.file(k == 0 ? "v2" : "v3");
@@ -189,6 +190,7 @@ TEST(RealGameVersion3Saving, RestoresAsTheOriginal) {
         ASSERT_EQ(run.status, 0) << run.output;
         walked[k] = test::read_state(home + "/walked.json");
         restored[k] = test::read_state(home + "/restored.json");
+        for (nlohmann::json* s : {&walked[k], &restored[k]}) s->erase("save_slots");  // the times of two runs
     }
     EXPECT_EQ(walked[1].at("room"), 2);
     EXPECT_EQ(restored[1].at("room"), 4);

@@ -42,7 +42,7 @@ TEST_F(Controllers, F1BoundToControllerFiveFiresItAndSkipsTheInputLine) {
     driver->keys = {KEY_F1};
     poll_step();
     EXPECT_EQ(state.key_map_scan[5].fired, 1);
-    EXPECT_TRUE(console_has("event SC:5 occured\n"));
+    EXPECT_TRUE(console_has("event SC:5 occurred\n"));
     EXPECT_TRUE(holds("controller 5"));
     run_cycle();  // the cycle clears it again
     EXPECT_FALSE(holds("controller 5"));
@@ -54,7 +54,7 @@ TEST_F(Controllers, BoundLetterNeverReachesTheInputLine) {
     poll_step();
     poll_step();
     EXPECT_EQ(state.key_map_ascii[12].fired, 1);
-    EXPECT_TRUE(console_has("event AC:12 occured\n"));
+    EXPECT_TRUE(console_has("event AC:12 occurred\n"));
     EXPECT_STREQ(state.input_text, "d");
 }
 

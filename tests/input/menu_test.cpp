@@ -9,6 +9,7 @@
 #include "core/game_clock.h"
 #include "core/game_state.h"
 #include "graphics/screen.h"
+#include "graphics/text.h"
 #include "graphics/text_cells.h"
 #include "input/keys.h"
 #include "input/pointer.h"
@@ -178,6 +179,23 @@ TEST_F(Menu, EscClosesWithoutFiring) {
     EXPECT_FALSE(menu_is_shown());
     EXPECT_EQ(state.input_mode, input_normal);
     for (const auto& entry : state.key_map_scan) EXPECT_EQ(entry.fired, 0);
+}
+
+// F11's position line takes the top row, but not while the menu bar is
+// there: it comes back once the menu closes.
+TEST_F(Menu, ThePositionLineWaitsForTheMenuToClose) {
+    build_three_menus();
+    open_and_press({});
+    driver->keys.push_back(KEY_POSITION_DISPLAY);
+    poll_step();
+    ASSERT_TRUE(show_position());
+    EXPECT_TRUE(text_shown(8, 3, "File"));
+    draw_status_line();  // as the sprites' update does
+    EXPECT_TRUE(text_shown(8, 3, "File"));
+    menu_key(KEY_ESCAPE);
+    EXPECT_FALSE(menu_is_shown());
+    ASSERT_TRUE(status_line_text().has_value());
+    EXPECT_TRUE(cell_shows(8 * 3, 0, '(', 0, 15));  // "  0(000) ..." in black on white
 }
 
 TEST_F(Menu, OnlyTheFirstItemOfASharedControllerChanges) {

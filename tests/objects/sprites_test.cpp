@@ -112,6 +112,73 @@ INSTANTIATE_TEST_SUITE_P(Cases, ControlLineDepth,
                                            depth_case{"DrawnPixelsTakeThePriority", 4, 5, 12, true, 12}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The priority test of one buffer byte, as the rule states it: below a
+// control line the depth is the first real priority under it in its column.
+uint8_t after_plot(const uint8_t* buffer, int stride, int column, int row, int priority, uint8_t colour) {
+    const uint8_t byte = buffer[row * stride + column];
+    int depth = byte >> 4;
+    if (depth < 3) {
+        depth = 4;
+        for (int r = row + 1; r < GAME_HEIGHT; ++r)
+            if (buffer[r * stride + column] >> 4 >= 3) {
+                depth = buffer[r * stride + column] >> 4;
+                break;
+            }
+    }
+    if (priority < depth) return byte;
+    return uint8_t(((byte >> 4) < 3 ? byte & 0xF0 : (priority & 15) << 4) | colour);
+}
+
+// A wide cel over rows of mixed depths, with and without control lines in
+// either buffer (a hires pair may hold a line its pic_buffer pixel lacks):
+// every byte of both buffers follows its own priority test.
+TEST_F(Sprites, EveryByteOfARowFollowsItsOwnDepth) {
+    const std::string cel_row = "5.5555.5555555555555555555555.55";  // '.' transparent
+    struct row_case {
+        const char* name;
+        int pic_control_at, hires_control_at;  // -1: none
+    };
+    const row_case rows[] = {{"no control line", -1, -1}, {"control in pic_buffer", 9, -1},
+                             {"control in one byte of a hires pair", -1, 21}};
+    for (const row_case& r : rows) {
+        for (const int priority : {0, 3, 7, 12, 15}) {
+            const int x = 30, y = 60;
+            for (int row = 0; row < GAME_HEIGHT; ++row)
+                for (int column = 0; column < GAME_WIDTH; ++column) {
+                    const uint8_t depth = uint8_t(((column * 7 + row) % 13 + 3) << 4 | (column & 15));
+                    test::pic_pixel(column, row) = depth;
+                    test::hires_pixel(2 * column, row) = depth;
+                    test::hires_pixel(2 * column + 1, row) = uint8_t(((column * 5 + row) % 13 + 3) << 4);
+                }
+            if (r.pic_control_at >= 0) test::pic_pixel(x + r.pic_control_at, y) = 0x1A;
+            if (r.hires_control_at >= 0) test::hires_pixel(2 * (x + r.hires_control_at) + 1, y) = 0x2B;
+            const std::vector<uint8_t> pic_before(state.pic_buffer.begin(), state.pic_buffer.end());
+            const std::vector<uint8_t> hires_before(state.hires_buffer.begin(), state.hires_buffer.end());
+            std::vector<uint8_t> pixels;
+            for (const char c : cel_row) pixels.push_back(c == '.' ? 0 : 5);
+            const view_cel cel{1, uint8_t(pixels.size()), 0, 0, 0, pixels};
+            bool any = false;
+            draw_cel(x, y, priority, &cel);
+            for (int i = 0; i < int(pixels.size()); ++i) {
+                const int column = x + i;
+                const bool opaque = pixels[size_t(i)] != 0;
+                const uint8_t pic_want =
+                    opaque ? after_plot(pic_before.data(), GAME_WIDTH, column, y, priority, 5) : pic_before[y * GAME_WIDTH + column];
+                any |= opaque && pic_want != pic_before[y * GAME_WIDTH + column];
+                EXPECT_EQ(test::pic_pixel(column, y), pic_want) << r.name << ", priority " << priority << ", column " << i;
+                for (const int half : {0, 1}) {
+                    const int wide = 2 * column + half;
+                    const uint8_t hires_want = opaque ? after_plot(hires_before.data(), HIRES_WIDTH, wide, y, priority, 5)
+                                                      : hires_before[y * HIRES_WIDTH + wide];
+                    EXPECT_EQ(test::hires_pixel(wide, y), hires_want)
+                        << r.name << ", priority " << priority << ", hires column " << wide;
+                }
+            }
+            EXPECT_EQ(priority >= 3, any) << r.name << ", priority " << priority;
+        }
+    }
+}
+
 TEST_F(Sprites, DrawCelSkipsTransparentPixelsAndStopsAtTheEdges) {
     const std::array<uint8_t, 4> pixels = {3, 0, 3, 3}, wide_pixels = {3, 3, 3, 3};
     const view_cel cel{1, 4, 0, 0, 0, pixels};  // 4 wide, 1 high: "3033"

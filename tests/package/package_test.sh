@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
 # Checks the Debian package as a player's machine would get it: unpacked into
 # a scratch root with dpkg -x, its programs run from there and find their data
-# beside them, its manual, menu entry and software-centre description pass
-# their validators, and it depends on the packages of every library it links.
+# beside them, its manuals, menu entry and software-centre description pass
+# their validators, lintian finds nothing to say against it (beyond the
+# overrides it installs, each with its reason), and it depends on the
+# packages of every library it links.
 #
 #   tests/package/package_test.sh KORVEL.deb BUILD_FOLDER
 #
 # BUILD_FOLDER is the build the package was made from: its korvel plays the
 # same game beside the installed one. The real-game check needs the shared
-# games (../shared/games beside the repository) and is skipped without them.
+# games (../shared/games beside the repository, or the folder
+# KORVEL_SHARED_GAMES names) and is skipped without them.
 set -uo pipefail
 
 deb=$1 build=$2
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-games="$here/../shared/games"
+games="${KORVEL_SHARED_GAMES:-$here/../shared/games}"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 root="$scratch/root"
@@ -46,20 +49,32 @@ version=$(dpkg-deb -f "$deb" Version)
 [ "$(dpkg-deb -f "$deb" Package)" = korvel ] && pass || fail "the package is not named korvel"
 [ "$(basename "$deb")" = "korvel_${version}_$(dpkg --print-architecture).deb" ] && pass \
     || fail "$(basename "$deb") is not named for its version $version"
-[ "$(run_in_root "$root/usr/bin/korvel" --version)" = "Korvel $version" ] && pass \
-    || fail "usr/bin/korvel --version does not say $version"
+[ "$(run_in_root "$root/usr/games/korvel" --version)" = "Korvel $version" ] && pass \
+    || fail "usr/games/korvel --version does not say $version"
+[[ "$(dpkg-deb -f "$deb" Maintainer)" =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] && pass \
+    || fail "the Maintainer field is not \"Name <address>\": $(dpkg-deb -f "$deb" Maintainer)"
+
+# lintian: no error and no warning; what it would say and may not is in
+# the overrides file, each with its reason.
+# (As root it says it would rather not be; that is no finding.)
+status=0
+output=$(lintian --fail-on error,warning "$deb" 2>&1) || status=$?
+output=$(grep -v 'running with root privileges is not recommended' <<<"$output")
+[ "$status" -eq 0 ] && [ -z "$output" ] && pass || fail "lintian $(basename "$deb")" "$output"
 
 # Every file of the install tree.
-for file in usr/bin/korvel usr/bin/agi-pack usr/bin/korvel-make usr/share/korvel/korvel.conf \
+for file in usr/games/korvel usr/bin/agi-pack usr/bin/korvel-make usr/share/korvel/korvel.conf \
     usr/share/korvel/demo/LOGDIR usr/share/korvel/demo/VOL.0 usr/share/korvel/demo/WORDS.TOK \
-    usr/share/korvel/demo/OBJECT usr/share/man/man6/korvel.6.gz \
+    usr/share/korvel/demo/OBJECT usr/share/man/man6/korvel.6.gz usr/share/man/man1/agi-pack.1.gz \
+    usr/share/man/man1/korvel-make.1.gz usr/share/doc/korvel/copyright usr/share/doc/korvel/changelog.gz \
+    usr/share/doc/korvel/README.md usr/share/doc/korvel/authoring.md \
     usr/share/applications/korvel.desktop usr/share/icons/hicolor/scalable/apps/korvel.svg \
     usr/share/icons/hicolor/256x256/apps/korvel.png usr/share/metainfo/org.korvel.korvel.metainfo.xml; do
     [ -s "$root/$file" ] && pass || fail "$file is missing from the package"
 done
 
 # Every program starts from the scratch root: its libraries are all there.
-for program in "$root"/usr/bin/*; do
+for program in "$root"/usr/games/* "$root"/usr/bin/*; do
     if output=$(run_in_root "$program" --help 2>&1) && [[ "$output" == *"${program##*/}"* ]]; then pass
     else fail "${program#"$root"/} --help" "$output"
     fi
@@ -79,7 +94,7 @@ library_owner() {
         dpkg -S "$candidate" 2>/dev/null | head -1 | cut -d: -f1 && return
     done
 }
-for program in "$root"/usr/bin/*; do
+for program in "$root"/usr/games/* "$root"/usr/bin/*; do
     for library in $(objdump -p "$program" | awk '$1 == "NEEDED" { print $2 }'); do
         path=$(ldconfig -p | awk -v lib="$library" '$1 == lib && /x86-64/ { print $NF; exit }')
         owner=$(library_owner "$path")
@@ -88,6 +103,14 @@ for program in "$root"/usr/bin/*; do
         fi
     done
 done
+
+# korvel loads SDL when its window opens (src/platform/sdl/sdl_library.cpp):
+# that library's package must be in Depends too.
+grep -aq 'libSDL2-2.0.so.0' "$root/usr/games/korvel" || fail "korvel no longer names libSDL2-2.0.so.0: update this check"
+owner=$(library_owner "$(ldconfig -p | awk '$1 == "libSDL2-2.0.so.0" && /x86-64/ { print $NF; exit }')")
+if [ -n "$owner" ] && [[ "$depends" == *" $owner "* ]]; then pass
+else fail "korvel loads libSDL2-2.0.so.0 (${owner:-no package found}), not in Depends:$depends"
+fi
 
 # The validators.
 check "desktop-file-validate" desktop-file-validate "$root/usr/share/applications/korvel.desktop"
@@ -115,8 +138,22 @@ for page in "$here"/docs/*.[1-8]; do
     [[ "$whatis" == *": \"${name%.*} - "* ]] && pass || fail "lexgrog finds no whatis line in $name.gz" "$whatis"
 done
 manual=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$root/usr/share/man/man6/korvel.6.gz" 2>/dev/null)
-# The manual describes every option --help lists.
-for option in $(run_in_root "$root/usr/bin/korvel" --help | grep -oE '^  --[a-z-]+'); do
+# korvel's manual names the tools.
+for tool in "agi-pack(1)" "korvel-make(1)"; do
+    grep -qF "$tool" <<<"$manual" && pass || fail "korvel(6) does not name $tool in SEE ALSO"
+done
+# korvel-make's describes every command its --help lists.
+make_manual=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$root/usr/share/man/man1/korvel-make.1.gz" 2>/dev/null)
+for command in $(run_in_root "$root/usr/bin/korvel-make" --help | awk '/^  [a-z]+ / { print $1 }'); do
+    grep -qE "^       $command " <<<"$make_manual" && pass || fail "korvel-make(1) does not describe $command"
+done
+# agi-pack's describes every option its --help lists.
+pack_manual=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$root/usr/share/man/man1/agi-pack.1.gz" 2>/dev/null)
+for option in $(run_in_root "$root/usr/bin/agi-pack" --help | grep -oE '^  --[a-z-]+'); do
+    grep -qE -- "(^|[^a-z-])$option([^a-z-]|$)" <<<"$pack_manual" && pass || fail "agi-pack(1) does not describe $option"
+done
+# korvel's describes every option --help lists.
+for option in $(run_in_root "$root/usr/games/korvel" --help | grep -oE '^  --[a-z-]+'); do
     grep -qE -- "(^|[^a-z-])$option([^a-z-]|$)" <<<"$manual" && pass || fail "the manual does not describe $option"
 done
 # The menu entry starts the installed program and shows the installed icon.
@@ -124,7 +161,7 @@ grep -qx 'Exec=korvel %f' "$root/usr/share/applications/korvel.desktop" && pass 
 grep -qx 'Icon=korvel' "$root/usr/share/applications/korvel.desktop" && pass || fail "the menu entry shows no korvel icon"
 
 # The unpacked korvel finds the demo game beside it and plays it to the end.
-if run_in_root "$root/usr/bin/korvel" --headless --demo --script "$here/demo/WALKTHROUGH" \
+if run_in_root "$root/usr/games/korvel" --headless --demo --script "$here/demo/WALKTHROUGH" \
     --state "$scratch/demo.json" >"$scratch/demo.out" 2>&1 && grep -q 'THE END' "$scratch/demo.json"; then pass
 else fail "korvel --headless --demo --script demo/WALKTHROUGH" "$(cat "$scratch/demo.out")"
 fi
@@ -137,7 +174,7 @@ if [ -d "$games/demoquest" ]; then
         run_in_root "$1" --headless --ticks 100 --seed 1 --state "$scratch/$2.json" --log "$scratch/$2.log" \
             "$games/demoquest" >"$scratch/$2.out" 2>&1
     }
-    if run_game "$root/usr/bin/korvel" installed && run_game "$build/korvel" built; then pass
+    if run_game "$root/usr/games/korvel" installed && run_game "$build/korvel" built; then pass
     else fail "korvel --headless --ticks 100 on demoquest" "$(cat "$scratch"/installed.out "$scratch"/built.out 2>/dev/null)"
     fi
     grep -q '"room"' "$scratch/installed.json" && cmp -s "$scratch/installed.json" "$scratch/built.json" && pass \
@@ -147,7 +184,7 @@ if [ -d "$games/demoquest" ]; then
         && pass || fail "the installed korvel did not know demoquest from share/korvel/korvel.conf" \
                         "$(head -5 "$scratch/installed.log")"
     mv "$root/usr/share/korvel/korvel.conf" "$scratch/korvel.conf"
-    run_game "$root/usr/bin/korvel" unlisted
+    run_game "$root/usr/games/korvel" unlisted
     grep -q 'Unknown v2 Sierra game' "$scratch/unlisted.log" && pass \
         || fail "without share/korvel/korvel.conf the installed korvel still knew demoquest"
     mv "$scratch/korvel.conf" "$root/usr/share/korvel/korvel.conf"

@@ -8,7 +8,7 @@ namespace korvel {
 namespace {
 
 struct button_case {
-    const char* events;  // p press, r release, t tick, ? read
+    const char* events;  // p press, r release, t tick, f forget, ? read
     const char* reads;   // what each read gave
 };
 
@@ -20,6 +20,7 @@ std::string play(const char* events) {
         case 'p': button.press(); break;
         case 'r': button.release(); break;
         case 't': button.tick(); break;
+        case 'f': button.forget(); break;
         default: reads += char('0' + button.read()); break;
         }
     }
@@ -37,6 +38,11 @@ TEST(PointerButton, APressIsSeenOnceEvenWhenLetGoBeforeTheRead) {
         {"pr?pr?", "11"},     // two clicks, two reads
         {"prpr??", "10"},     // two clicks before one read count once
         {"p?rtt?", "10"},
+        // A press answered (forgotten) reads as up until the next one.
+        {"pf?", "0"},         // held, but spent
+        {"p?f??r?", "1000"},
+        {"pf?r?p?", "001"},   // a new press counts again
+        {"prf?", "0"},        // a quick click, spent before it was read
     };
     for (const button_case& c : cases) EXPECT_EQ(play(c.events), c.reads) << c.events;
 }

@@ -22,7 +22,7 @@ TEST(ScriptKeyNames, NameTheGameKeys) {
     const name_case cases[] = {
         {"Enter", 13}, {"enter", 13}, {"Esc", 27}, {"Tab", 9}, {"Backspace", 8}, {"Space", 32},
         {"Up", 0x4800}, {"Down", 0x5000}, {"Left", 0x4B00}, {"Right", 0x4D00},
-        {"Home", 0x4700}, {"End", 0x4F00}, {"PgUp", 0x4900}, {"PgDn", 0x5100},
+        {"Home", 0x4700}, {"End", 0x4F00}, {"PgUp", 0x4900}, {"PgDn", 0x5100}, {"Delete", 0x5300},
         {"Center", 0x4C00}, {"F1", 0x3B00}, {"F10", 0x4400}, {"F11", 0xFF61}, {"F12", 0xFFC8},
         {"Ctrl+C", 3}, {"ctrl+a", 1}, {"Ctrl+z", 26}, {"Alt+X", 0x2D00}, {"Alt+q", 0x1000},
         {"`", '`'}, {"0x4800", 0x4800}, {"0XF101", 0xF101}, {"65", 65},
@@ -234,6 +234,32 @@ TEST(ScriptRun, LinesWithoutATickDescribeTheSameMoment) {
     const int at_a = test::state_var(test::parse_state(a), 200);
     EXPECT_EQ(test::state_var(test::read_state(home.file("c.json")), 200), at_a + 1);
     EXPECT_EQ(test::state_var(test::read_state(home.file("d.json")), 200), at_a + 1 + 2 + 3);
+}
+
+// A script on standard input is read a line at a time as the run comes to
+// it: the writer below sends its second part only once the run has acted on
+// the first, which a reader that gathered the whole stream first would wait
+// for for ever. A stream longer than any script is refused, not gathered.
+TEST(ScriptRun, StandardInputIsReadLineByLineAsTheRunGoes) {
+    test::game_folder game;
+    game.add_resource(RES_LOGIC, 0, assemble_logic("assignn 10 0\nincrement 200\nreturn"));
+    game.add_objects({{"key", 1}});
+    test::temp_dir home;
+    const std::string korvel = std::string(KORVEL_BINARY) + " --headless --script - " + game.path();
+    const std::string a = home.file("a.json"), b = home.file("b.json");
+    const std::string writer = "{ echo 'wait 2'; echo 'state " + a + "'; while [ ! -e " + a +
+                               " ]; do sleep 0.05; done; echo 'wait 3'; echo 'state " + b + "'; } | " + korvel;
+    const auto fed = test::wait_korvel(test::start_program("/bin/sh", {"-c", writer}, home.str(), {}, {}),
+                                       std::chrono::seconds(60));
+    ASSERT_EQ(fed.status, 0) << fed.output;
+    EXPECT_EQ(test::state_var(test::read_state(b), 200), test::state_var(test::read_state(a), 200) + 3);
+
+    const auto flood = test::wait_korvel(
+        test::start_program("/bin/sh", {"-c", "yes 'move 1 1' | head -c 17000000 | " + korvel}, home.str(), {}, {}),
+        std::chrono::seconds(60));
+    EXPECT_EQ(flood.status, STATUS_NO_GAME) << flood.output;
+    EXPECT_NE(flood.errors.find("korvel: standard input: is larger than 16777216 bytes"), std::string::npos)
+        << flood.errors;
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ const key_case key_cases[] = {
     {"Page Up", SDLK_PAGEUP, KMOD_NONE, false, true, 0x4900, true},
     {"keypad 9", SDLK_KP_9, KMOD_NUM, false, true, 0x4900, true},
     {"Page Down", SDLK_PAGEDOWN, KMOD_NONE, false, true, 0x5100, true},
+    {"Delete", SDLK_DELETE, KMOD_NONE, false, true, 0x5300, true},
     {"keypad 3", SDLK_KP_3, KMOD_NONE, false, true, 0x5100, true},
     {"End", SDLK_END, KMOD_NONE, false, true, 0x4F00, true},
     {"keypad 1", SDLK_KP_1, KMOD_NONE, false, true, 0x4F00, true},

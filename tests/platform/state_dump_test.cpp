@@ -63,6 +63,7 @@ TEST(StateDump, WritesTheKnownState) {
         {"messages_dropped", 0},
         {"console", std::vector<std::string>(128, "")},  // not started: empty, and open
         {"console_open", true},
+        {"save_slots", json::array()},  // no game, so no saves
     };
     EXPECT_EQ(test::parse_state(state_json()), expected);
 }

@@ -37,6 +37,7 @@ const key_case key_cases[] = {
     {"Page Up", KEYDOWN, PRIOR, NONE, 0x4900, true},
     {"keypad 9", KEYDOWN, 105, NONE, 0x4900, true},
     {"Page Down", KEYDOWN, NEXT, NONE, 0x5100, true},
+    {"Delete", KEYDOWN, DELETE_KEY, NONE, 0x5300, true},
     {"keypad 3", KEYDOWN, 99, NONE, 0x5100, true},
     {"End", KEYDOWN, END, NONE, 0x4F00, true},
     {"keypad 1", KEYDOWN, 97, NONE, 0x4F00, true},

@@ -3,9 +3,12 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +21,7 @@
 #include "graphics/screen.h"
 #include "platform/headless/headless_display.h"
 #include "platform/sdl/sdl_display.h"
+#include "resources/identify.h"
 #include "resources/resource_loader.h"
 #include "support/game_folder.h"
 #include "logic_compiler.h"
@@ -199,6 +203,66 @@ TEST(WindowRenderer, ComesFromTheCommandLineOrTheSettings) {
                                 [&](const char* line) { return text.find(line) != std::string::npos; }))
             << text;
     }
+}
+
+// The titles of the windows on the display, as the window manager reads them
+// (_NET_WM_NAME, in UTF-8).
+std::vector<std::string> window_titles(const std::string& display_name) {
+    std::vector<std::string> titles;
+    Display* x = XOpenDisplay(display_name.c_str());
+    if (!x) return titles;
+    const Atom name = XInternAtom(x, "_NET_WM_NAME", False), utf8 = XInternAtom(x, "UTF8_STRING", False);
+    std::vector<Window> pending = {DefaultRootWindow(x)};
+    while (!pending.empty()) {
+        const Window window = pending.back();
+        pending.pop_back();
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* value = nullptr;
+        if (XGetWindowProperty(x, window, name, 0, 1024, False, utf8, &type, &format, &count, &after, &value) ==
+                Success && value) {
+            titles.emplace_back(reinterpret_cast<const char*>(value), count);
+            XFree(value);
+        }
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int child_count = 0;
+        if (XQueryTree(x, window, &root, &parent, &children, &child_count)) {
+            pending.insert(pending.end(), children, children + child_count);
+            if (children) XFree(children);
+        }
+    }
+    XCloseDisplay(x);
+    return titles;
+}
+
+// The title names the game by the title its list gives it, letters beyond
+// ASCII included.
+TEST(WindowTitle, NamesTheGameBeingPlayed) {
+    test::virtual_display display;
+    if (!display.up()) GTEST_SKIP() << "Xvfb is missing or does not start: the window is not checked";
+    test::game_folder game;
+    game.add_resource(RES_LOGIC, 0, assemble_logic("set.game.id 1\nreturn\nmessage 1 \"LANTERN\""));
+    game.add_objects({{"key", 1}});
+    game.add_words({{"look", 1}});
+    test::temp_dir home;
+    char sum[16];
+    std::snprintf(sum, sizeof sum, "0x%x", sum_of_game(game.path())->sum);
+    home.write(".config/korvel/korvel.conf", std::string(sum) + " 0x2917 Lantern H\xc3\xbcgel\n");
+    const std::string log = home.file("console.log");
+    const test::korvel_process run =
+        test::start_korvel({"--no-sound", "--log", log, game.path()}, home.str(), {{"DISPLAY", display.name()}});
+    const std::string expected = "Korvel \u2014 Lantern H\xc3\xbcgel";
+    std::vector<std::string> titles;
+    const bool named = test::comes_true([&] {
+        titles = window_titles(display.name());
+        return std::find(titles.begin(), titles.end(), expected) != titles.end();
+    });
+    kill(run.pid, SIGKILL);
+    const test::run_result result = test::wait_korvel(run, std::chrono::seconds(10));
+    std::string seen;
+    for (const std::string& title : titles) seen += " \"" + title + "\"";
+    EXPECT_TRUE(named) << "titles:" << seen << "\n" << result.output << test::read_file(log);
 }
 
 INSTANTIATE_TEST_SUITE_P(RenderersAndScales, WindowReadback,

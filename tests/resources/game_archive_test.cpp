@@ -9,11 +9,13 @@
 #include <functional>
 #include <iterator>
 
+#include "core/bytes.h"
 #include "core/game_state.h"
 #include "core/status.h"
 #include "driver/program.h"
 #include "resources/game_archive.h"
 #include "resources/resource_access.h"
+#include "savegame/save_paths.h"
 #include "support/game_folder.h"
 #include "logic_compiler.h"
 #include "support/run_korvel.h"
@@ -137,13 +139,25 @@ struct bad_archive {
     const char* name;
     std::function<void(const test::game_folder&, const std::string&)> write;
     const char* says;
+    // The names in the archive's directory already show the fault, so the
+    // chooser's look at them does not take the archive for a game; the
+    // other faults show when it is chosen.
+    bool seen_in_the_names = true;
 };
 
-std::vector<test::zip_member> members_of(const test::game_folder& game, const std::string& lead = "") {
+std::vector<test::zip_member> members_of(const test::game_folder& game, const std::string& lead = "",
+                                         bool stored = false) {
     std::vector<test::zip_member> members;
     for (const char* name : {"LOGDIR", "PICDIR", "VIEWDIR", "SNDDIR", "VOL.0", "VOL.1", "WORDS.TOK", "OBJECT"})
-        members.push_back({lead + name, read_bytes(game.file(name))});
+        members.push_back({lead + name, read_bytes(game.file(name)), false, stored});
     return members;
+}
+
+// Overwrites the middle of a stored member's bytes where they lie in the archive.
+void damage_member(bytes& zip, const bytes& data) {
+    const auto at = std::search(zip.begin(), zip.end(), data.begin(), data.end());
+    ASSERT_NE(at, zip.end());
+    std::fill(at + long(data.size() / 4), at + long(data.size() / 2), uint8_t(0x5A));
 }
 
 const bad_archive BAD_ARCHIVES[] = {
@@ -190,7 +204,7 @@ const bad_archive BAD_ARCHIVES[] = {
          members[4].encrypted = true;
          test::write_zip(p, members);
      },
-     "encrypted member \"Q/VOL.0\""},
+     "encrypted member \"Q/VOL.0\"", false},
     {"FourGigabytesDeclared",
      [](auto& game, const std::string& p) {
          test::write_zip(p, members_of(game));
@@ -198,7 +212,30 @@ const bad_archive BAD_ARCHIVES[] = {
          declare_size(zip, "VOL.0", 0xFFFFFFF0u);
          write_bytes(p, zip);
      },
-     "\"VOL.0\" of 4294967280 bytes"},
+     "\"VOL.0\" of 4294967280 bytes", false},
+    {"NamesDifferingInCase",
+     [](auto& game, const std::string& p) {
+         auto members = members_of(game);
+         members.push_back({"logdir", read_bytes(game.file("LOGDIR"))});
+         test::write_zip(p, members);
+     },
+     "two members of the same name: \"LOGDIR\" and \"logdir\""},
+    {"DamagedStoredMember",
+     [](auto& game, const std::string& p) {
+         test::write_zip(p, members_of(game, "", true));
+         bytes zip = read_bytes(p);
+         damage_member(zip, read_bytes(game.file("WORDS.TOK")));
+         write_bytes(p, zip);
+     },
+     "the member \"WORDS.TOK\", which is damaged (its CRC-32 does not match", false},
+    {"MemberLongerThanDeclared",
+     [](auto& game, const std::string& p) {
+         test::write_zip(p, members_of(game));
+         bytes zip = read_bytes(p);
+         declare_size(zip, "VOL.0", 4);
+         write_bytes(p, zip);
+     },
+     "the member \"VOL.0\", which is damaged (it unpacks to more than the 4 bytes", false},
 };
 
 class BadArchive : public GameArchive, public ::testing::WithParamInterface<bad_archive> {};
@@ -213,7 +250,7 @@ TEST_P(BadArchive, IsRefusedWithStatusThree) {
     EXPECT_EQ(failure.rfind(zip_path + ": ", 0), 0u) << failure;
     EXPECT_NE(failure.find(GetParam().says), std::string::npos) << failure;
     EXPECT_EQ(archive_lookup(zip_path), archive_entry::none);
-    EXPECT_FALSE(archive_holds_game(zip_path));
+    EXPECT_EQ(archive_holds_game(zip_path), !GetParam().seen_in_the_names);
     EXPECT_EQ(std::distance(fs::directory_iterator(out.str()), fs::directory_iterator()), 1);
 }
 
@@ -232,6 +269,47 @@ TEST_F(GameArchive, TheProgramRefusesABadArchiveAndWritesNothing) {
     EXPECT_FALSE(fs::exists(out.str() + "/evil.sh"));
 }
 
+// The end of the archive in its 64-bit form, as archivers write it for
+// more than 65,535 members (and some always): a zip64 end record and its
+// locator before an end record whose fields say to look there.
+bytes with_zip64_end(const bytes& zip) {
+    const size_t end = zip.size() - 22;
+    const byte_view old_end(zip.data() + end, 22);
+    bytes out(zip.begin(), zip.begin() + long(end));
+    auto put = [&out](uint64_t value, int size) {
+        for (int k = 0; k < size; ++k) out.push_back(uint8_t(value >> (8 * k)));
+    };
+    const uint64_t entries = old_end.le16(10);
+    put(0x06064b50, 4), put(44, 8), put(45, 2), put(45, 2), put(0, 4), put(0, 4);
+    put(entries, 8), put(entries, 8), put(old_end.le32(12), 8), put(old_end.le32(16), 8);
+    put(0x07064b50, 4), put(0, 4), put(end, 8), put(1, 4);
+    put(0x06054b50, 4), put(0, 4), put(0xFFFF, 2), put(0xFFFF, 2), put(0xFFFFFFFF, 4), put(0xFFFFFFFF, 4), put(0, 2);
+    return out;
+}
+
+// Before an archive is chosen only the names in its central directory are
+// looked at, in either form of the archive's end.
+TEST_F(GameArchive, TheChooserReadsOnlyTheNamesOfTheDirectory) {
+    const std::vector<test::zip_member> game = members_of(upper, "Quest/");
+    std::vector<test::zip_member> climbing = game;
+    climbing.push_back({"Quest/extra/../../../evil", {}});
+    std::vector<test::zip_member> no_game = game;
+    no_game.erase(no_game.begin() + 6);  // WORDS.TOK
+    no_game.erase(no_game.begin() + 4);  // VOL.0
+    const struct {
+        const char* name;
+        const std::vector<test::zip_member>& members;
+        bool holds_game;
+    } cases[] = {{"a game", game, true}, {"a climbing name", climbing, false}, {"no game", no_game, false}};
+    for (const auto& c : cases) {
+        for (const bool wide : {false, true}) {
+            ASSERT_TRUE(test::write_zip(zip_path, c.members));
+            if (wide) write_bytes(zip_path, with_zip64_end(read_bytes(zip_path)));
+            EXPECT_EQ(archive_holds_game(zip_path), c.holds_game) << c.name << (wide ? ", zip64" : "");
+        }
+    }
+}
+
 // A member is unpacked once, however often it is read; a name that is not
 // in the archive is missing, not read from the disk beside it (the case
 // of a name is the file lookup's business, as on the disk).
@@ -248,6 +326,18 @@ TEST_F(GameArchive, MembersAreUnpackedOnceAndOnlyFromInsideTheArchive) {
     ASSERT_EQ(read_archive_member(zip_path + "/Quest/vol.1", again, problem), STATUS_OK) << problem;
     EXPECT_EQ(first.get(), again.get());
     EXPECT_EQ(*first, read_bytes(upper.file("VOL.1")));
+}
+
+// A game without an id finds the same saves whether it is played from its
+// folder or zipped, in whichever letter case and inner folder.
+TEST_F(GameArchive, TheSameGameZippedSavesInTheSameFolder) {
+    ASSERT_TRUE(test::zip_folder(upper.path(), zip_path, {.folder = "Quest", .lower_case = true}));
+    ASSERT_EQ(play(upper.path()).status, STATUS_OK);
+    state.game_id[0] = '\0';
+    const std::string from_folder = game_save_folder("/home/player");
+    ASSERT_EQ(play(zip_path).status, STATUS_OK);
+    state.game_id[0] = '\0';
+    EXPECT_EQ(game_save_folder("/home/player"), from_folder);
 }
 
 }  // namespace

@@ -44,15 +44,17 @@ TEST_F(Identify, ListedGameGivesVersionPropertiesAndTitle) {
     EXPECT_EQ(lookup_game(0x1a2b3), 0x2917);
     EXPECT_EQ(options.amiga_padded, 1);
     EXPECT_EQ(options.agds_mode, 0);
+    EXPECT_EQ(options.cyrillic_font, 0);
     EXPECT_NE(console_history().find("AGI game detected: My Game\n"), std::string::npos);
 }
 
 TEST_F(Identify, NumbersTakeTheirBaseFromTheirPrefix) {
-    write_config("070 0x2440 [am Octal\n"
+    write_config("070 0x2440 [amc Octal\n"
                  "1234 2917\n");
     EXPECT_EQ(lookup_game(56), 0x2440);
     EXPECT_EQ(options.agds_mode, 1);
     EXPECT_EQ(options.agi_mouse, 1);
+    EXPECT_EQ(options.cyrillic_font, 1);
     EXPECT_EQ(lookup_game(1234), 2917);
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/crc32.h"
 #include "savegame/save_format.h"
 
 namespace korvel {
@@ -103,6 +104,9 @@ std::string by_the_table(const saved_game& g, const std::string& description) {
         for (const int v : r.values) f.be16(v);
     }
     f.u8(0);
+    const uint32_t sum = crc32_update(0, reinterpret_cast<const uint8_t*>(f.bytes.data()), f.bytes.size());
+    f.be16(int(sum >> 16));
+    f.be16(int(sum & 0xFFFF));
     return f.bytes;
 }
 
@@ -126,15 +130,33 @@ TEST(SaveFormat, TheReaderGivesBackWhatWasWritten) {
     EXPECT_EQ(read.replay, g.replay);
 }
 
-// Any cut before the end is refused, wherever it falls.
+// Any cut before the terminator is refused, wherever it falls; one inside
+// the check sum too. A cut of exactly the check sum leaves the file as an
+// earlier Korvel wrote it, which is read.
 TEST(SaveFormat, EveryCutFileIsRefused) {
     const std::string whole = encode_saved_game(sample(), SAVE_DESCRIPTION);
+    const size_t untrailed = whole.size() - 4;
     for (size_t length = 0; length < whole.size(); ++length) {
         saved_game read;
         std::string problem;
-        ASSERT_FALSE(decode_saved_game(view_of(whole.substr(0, length)), read, problem)) << length << " bytes";
-        ASSERT_NE(problem.find("ends early"), std::string::npos) << length << " bytes: " << problem;
+        const bool taken = decode_saved_game(view_of(whole.substr(0, length)), read, problem);
+        if (length == untrailed) {
+            EXPECT_TRUE(taken) << problem;
+            continue;
+        }
+        ASSERT_FALSE(taken) << length << " bytes";
+        const char* why = length < untrailed ? "ends early" : "bytes follow its terminator";
+        ASSERT_NE(problem.find(why), std::string::npos) << length << " bytes: " << problem;
     }
+}
+
+// The check sum is the CRC-32 of zip and PNG.
+TEST(SaveFormat, TheCheckSumIsTheCommonCrc32) {
+    const std::string text = "123456789";
+    EXPECT_EQ(crc32_update(0, reinterpret_cast<const uint8_t*>(text.data()), text.size()), 0xCBF43926u);
+    EXPECT_EQ(crc32_update(crc32_update(0, reinterpret_cast<const uint8_t*>(text.data()), 4),
+                           reinterpret_cast<const uint8_t*>(text.data()) + 4, 5),
+              0xCBF43926u);
 }
 
 }  // namespace

@@ -103,9 +103,7 @@ TEST_F(SavedGames, TheMessagesSayWhatHappened) {
     run_logic(1);
     ASSERT_EQ(save(), STATUS_OK);
     ASSERT_EQ(restore(), STATUS_OK);
-    const std::vector<std::string> expected = {
-        "Multi-slot savegames are under development and will be available in future versions of Korvel.",
-        "Game saved.", "Game loaded."};
+    const std::vector<std::string> expected = {"Game saved.", "Game loaded."};
     EXPECT_EQ(shown_messages(), expected);
 }
 
@@ -126,7 +124,7 @@ TEST_F(SavedGames, TwoSavesOverwriteTheOneFile) {
     run_logic(2);
     ASSERT_EQ(save(), STATUS_OK);
     EXPECT_NE(test::read_file(save_file()), first);
-    EXPECT_EQ(test::names_in(home.str() + "/.korvel/SAVETEST"), std::set<std::string>{"00000000.sav"});
+    EXPECT_EQ(test::names_in(home.str() + "/.korvel/SAVETEST"), (std::set<std::string>{"00000000.sav", "00000000.png"}));
     ASSERT_EQ(restore(), STATUS_OK);
     EXPECT_EQ(get_var(VAR_ROOM), 9);  // the second save's room
 }
@@ -187,6 +185,13 @@ void change_record(std::string& bytes, const std::function<void(saved_game&)>& c
 std::function<void(std::string&)> cut_to(double fraction) {
     return [fraction](std::string& b) { b.resize(size_t(double(b.size()) * fraction)); };
 }
+// The file as an earlier Korvel wrote it, without the check sum, changed.
+std::function<void(std::string&)> untrailed(std::function<void(std::string&)> change) {
+    return [change](std::string& b) {
+        b.resize(b.size() - 4);
+        change(b);
+    };
+}
 std::function<void(std::string&)> record(std::function<void(saved_game&)> change) {
     return [change](std::string& b) { change_record(b, change); };
 }
@@ -195,10 +200,14 @@ const bad_file BAD_FILES[] = {
     {"empty", cut_to(0)},
     {"signature only", [](std::string& b) { b.resize(8); }},
     {"half", cut_to(0.5)},
-    {"no terminator", [](std::string& b) { b.pop_back(); }},
-    {"a byte after the terminator", [](std::string& b) { b += '\0'; }},
-    {"another signature", [](std::string& b) { b[0] = 'k'; }},
-    {"a replay kind no call makes", [](std::string& b) { b[b.size() - 16] = 9; }},
+    {"no terminator", untrailed([](std::string& b) { b.pop_back(); })},
+    {"a byte after the terminator", untrailed([](std::string& b) { b += '\0'; })},
+    {"another signature", untrailed([](std::string& b) { b[0] = 'k'; })},
+    {"a replay kind no call makes", untrailed([](std::string& b) { b[b.size() - 16] = 9; })},
+    {"a flipped byte under the check sum", [](std::string& b) { b[b.size() / 2] ^= 0x10; }},
+    {"a check sum of another file", [](std::string& b) { b[b.size() - 1] ^= 1; }},
+    {"more replay records than a game makes",
+     record([](saved_game& g) { g.replay.resize(MAX_REPLAY_RECORDS + 1, g.replay[1]); })},
     {"another game", record([](saved_game& g) { g.game_id = "OTHER"; })},
     {"more items than the game", record([](saved_game& g) { g.item_rooms.push_back(3); })},
     {"a string of 41 bytes", record([](saved_game& g) { g.strings[2] = std::string(41, 'x'); })},
@@ -240,11 +249,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, CorruptFile, ::testing::ValuesIn(BAD_FILES), [](
     return name;
 });
 
-TEST_F(SavedGames, NoSavedGameYetIsAnErrorLoadingGame) {
+// With no saved game yet the rows are all empty: Enter chooses none of
+// them, Esc leaves the game as it was, without a message.
+TEST_F(SavedGames, NoSavedGameYetOffersNothingToRestore) {
     run_logic(1);
     const std::string before = game_snapshot();
-    EXPECT_EQ(restore(), STATUS_FILE);
-    EXPECT_EQ(last_message(), "Error loading game.");
+    press({KEY_ENTER, KEY_DOWN, KEY_ENTER, KEY_ESCAPE});
+    EXPECT_EQ(restore_game(), STATUS_OK);
+    EXPECT_TRUE(shown_messages().empty());
     EXPECT_TRUE(game_snapshot() == before);
 }
 
@@ -260,7 +272,8 @@ TEST_F(SavedGames, ASaveThatFailsHalfWayKeepsTheOldOne) {
     }
     EXPECT_EQ(last_message(), "Couldn't save game.");
     EXPECT_EQ(test::read_file(save_file()), old);
-    EXPECT_EQ(test::names_in(home.str() + "/.korvel/SAVETEST").size(), 1u) << "the temporary file is left behind";
+    EXPECT_EQ(test::names_in(home.str() + "/.korvel/SAVETEST"), (std::set<std::string>{"00000000.sav", "00000000.png"}))
+        << "the temporary file is left behind";
 }
 
 TEST_F(SavedGames, AFolderInPlaceOfTheFileIsNeitherSavedNorRestored) {
@@ -313,12 +326,12 @@ TEST_F(SavedGames, KorvelStandsInForAMissingHome) {
 TEST_F(SavedGames, ALogicGoesOnFromItsSaveGame) {
     run_logic(1);
     set_flag(210, 1);
-    confirm(2);
+    confirm(3);
     run_logic(3);
     EXPECT_EQ(get_var(30), 8);
     set_flag(211, 1);
     set_var(30, 50);
-    confirm(1);
+    confirm(2);
     run_logic(3);
     EXPECT_EQ(get_var(30), 8);  // 7 as saved, then the increment once
     EXPECT_FALSE(get_flag(211));
@@ -330,7 +343,7 @@ TEST_F(SavedGames, ALogicGoesOnFromItsSaveGame) {
 TEST_F(SavedGames, ALogicUnloadedByItsOwnRestoreStops) {
     run_logic(1);
     ASSERT_EQ(save(), STATUS_OK);
-    confirm(1);
+    confirm(2);
     run_logic(5);
     EXPECT_EQ(last_message(), "Game loaded.");
     EXPECT_FALSE(is_loaded(RES_LOGIC, 5));

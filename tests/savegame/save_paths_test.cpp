@@ -62,12 +62,16 @@ TEST(SavePaths, TheProfileFolderWhenHomeIsNotSet) {
 }
 #endif
 
-TEST(SavePaths, TheFileIsSlotZeroInTheGamesFolder) {
+TEST(SavePaths, SlotsAreNumberedFilesInTheGamesFolder) {
     reset_game_state();
     std::strcpy(state.game_id, "KQ3");
-    EXPECT_EQ(save_file_path("/home/player"), "/home/player/.korvel/KQ3/00000000.sav");
+    EXPECT_EQ(slot_file_path("/home/player", 0), "/home/player/.korvel/KQ3/00000000.sav");
+    EXPECT_EQ(slot_file_path("/home/player", 11), "/home/player/.korvel/KQ3/00000011.sav");
+    EXPECT_EQ(thumbnail_of(slot_file_path("/home/player", 2)), "/home/player/.korvel/KQ3/00000002.png");
+    EXPECT_EQ(autosave_path("/home/player"), "/home/player/.korvel/KQ3/autosave.sav");
+    EXPECT_EQ(older_save_path("/home/player"), "");  // a game with an id never saved in "_"
     state.game_id[0] = '\0';
-    EXPECT_EQ(save_file_path("/home/player"), "/home/player/.korvel/_/00000000.sav");
+    EXPECT_EQ(older_save_path("/home/player"), "/home/player/.korvel/_/00000000.sav");
 }
 
 }  // namespace

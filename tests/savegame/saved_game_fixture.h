@@ -123,12 +123,22 @@ protected:
     void confirm(int boxes) {
         for (int i = 0; i < boxes; ++i) driver->keys_at_ticks.insert(driver->keys_at_ticks.end(), {0, KEY_ENTER});
     }
+    // Keys, one a tick, each after a tick without one (a wait throws away
+    // keys pressed before it began).
+    void press(const std::vector<int>& keys) {
+        for (const int key : keys) driver->keys_at_ticks.insert(driver->keys_at_ticks.end(), {0, key});
+    }
+    void type(const std::string& text) {
+        for (const char c : text) driver->keys_at_ticks.push_back(uint8_t(c));
+    }
+    // The slot dialog's Enter on the first row, the description's Enter
+    // and the Enter of "Game saved."; the dialog's Enter and "Game loaded.".
     int save() {
-        confirm(2);
+        confirm(3);
         return save_game();
     }
     int restore() {
-        confirm(1);
+        confirm(2);
         return restore_game();
     }
     std::string save_file() const { return home.str() + "/.korvel/SAVETEST/00000000.sav"; }

@@ -36,6 +36,7 @@ public:
     // The next queued key; with none queued, one tick and 0.
     int read_key() override;
     int read_button() override { return button.read(); }
+    void forget_button() override { button.forget(); }
 
     uint8_t pixel(int x, int y) const { return test::pixel_at(back_buffer, x, y); }
 

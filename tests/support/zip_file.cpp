@@ -32,6 +32,7 @@ bool write_zip(const std::string& path, const std::vector<zip_member>& members) 
             ok = false;
             continue;
         }
+        if (m.stored) ok = ok && zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_STORE, 0) == 0;
         if (m.encrypted) ok = ok && zip_file_set_encryption(zip, zip_uint64_t(index), ZIP_EM_AES_256, "secret") == 0;
     }
     if (!ok) ADD_FAILURE() << path << ": " << zip_strerror(zip);
@@ -52,7 +53,9 @@ bool zip_folder(const std::string& folder, const std::string& path, const zip_fo
         if (options.lower_case) std::transform(name.begin(), name.end(), name.begin(), ::tolower);
         std::ifstream in(entry.path(), std::ios::binary);
         members.push_back({(options.folder.empty() ? "" : options.folder + "/") + name,
-                           {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}});
+                           {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()},
+                           false,
+                           options.stored});
     }
     return write_zip(path, members);
 }

@@ -16,6 +16,7 @@
 #include "support/game_folder.h"
 #include "logic_compiler.h"
 #include "support/run_korvel.h"
+#include "support/state_file.h"
 #include "support/temp_dir.h"
 #include "support/v3_folder.h"
 
@@ -165,6 +166,50 @@ TEST(AgiPack, SpreadsTheResourcesOverTheVolumesAskedFor) {
         EXPECT_TRUE(std::filesystem::exists(game.file(name))) << name;
     EXPECT_FALSE(std::filesystem::exists(game.file("KQVOL.2")));
     EXPECT_FALSE(std::filesystem::exists(game.file("LOGDIR")));
+}
+
+// Real games ship directory entries that lead past the end of a volume or
+// into a volume that is not there, and play, since they never load them:
+// every readable resource is packed, the others are left out with a line
+// each, and the copy plays as the original.
+TEST(AgiPack, LeavesOutWhatTheDirectoryPointsPastAndPacksTheRest) {
+    test::game_folder game;
+    small_game(game, "KQ");
+    game.add_resource(RES_LOGIC, 0, assemble_logic("load.sound 0\nassignn 30 7\nincrement 31\nreturn"));
+    const size_t volume_end = test::read_file(game.file("vol.0")).size();
+    const std::string directory = test::read_file(game.file("snddir"));
+    test::bytes sounds(directory.begin(), directory.end());
+    const uint32_t past_the_end = uint32_t(volume_end + 40000);
+    sounds.insert(sounds.end(), {uint8_t(past_the_end >> 16), uint8_t(past_the_end >> 8), uint8_t(past_the_end)});
+    sounds.insert(sounds.end(), {0x30, 0x00, 0x10});  // vol.3, which the game does not have
+    game.add_file("snddir", sounds);
+
+    test::temp_dir home;
+    const std::string packed = home.file("packed");
+    const auto run = test::run_agi_pack({game.path(), packed}, home.str());
+    ASSERT_EQ(run.status, STATUS_OK) << run.output;
+    EXPECT_NE(run.errors.find("agi-pack: warning: " + game.path() + ": sound 1 (offset " +
+                              std::to_string(past_the_end) + " of vol.0): no resource header there; left out\n"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_NE(run.errors.find("agi-pack: warning: " + game.path() + ": sound 2 (offset 16 of vol.3): vol.3 is missing; left out\n"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_NE(run.output.find("4 resources ("), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(", 2 left out (unreadable)\n"), std::string::npos) << run.output;
+
+    nlohmann::json states[2];
+    for (int k = 0; k < 2; ++k) {
+        const std::string state_file = home.file("state" + std::to_string(k) + ".json");
+        const auto played = test::run_korvel({"--headless", "--ticks", "20", "--seed", "1", "--state", state_file,
+                                              k == 0 ? game.path() : packed},
+                                             home.str());
+        ASSERT_EQ(played.status, STATUS_OK) << played.output;
+        states[k] = test::read_state(state_file);
+    }
+    EXPECT_EQ(test::state_var(states[1], 31), test::state_var(states[0], 31));
+    EXPECT_GT(test::state_var(states[1], 31), 0);
+    EXPECT_EQ(test::without_console(states[1]), test::without_console(states[0]));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/file_system.h"
 #include "core/game_state.h"
 #include "core/status.h"
 #include "driver/demo_game.h"
@@ -253,6 +254,31 @@ TEST(DemoGame, TheFolderChooserOffersItAboveTheFolders) {
     EXPECT_EQ(c.folder, fs::path(dir.str() + "/games").string());
     EXPECT_EQ(chooser_key(c, KEY_ENTER, chosen), CHOOSER_CHOSEN);
     EXPECT_EQ(fs::canonical(chosen), fs::canonical(fs::path(KORVEL_BINARY).parent_path() / "demo"));
+}
+
+// korvel-make and agi-pack take their folders from the command line whatever
+// letters the names hold (Windows passes them as wide characters).
+TEST(ToolPaths, FoldersNamedBeyondAsciiAreReadAndWritten) {
+    test::temp_dir dir;
+    write_small_sources(dir);
+    const std::string games = dir.file("Spiele \xC3\x9C");        // Spiele Ü
+    const std::string japan = dir.file("\xE6\x97\xA5\xE6\x9C\xAC");  // 日本
+    fs::create_directories(native_path(games));
+    fs::create_directories(native_path(japan));
+    fs::rename(native_path(dir.file("src")), native_path(games + "/src"));
+    test::temp_dir home;
+
+    const test::run_result built = test::run_korvel_make({"game", games + "/src", japan + "/game"}, home.str());
+    ASSERT_EQ(built.status, 0) << built.output;
+    EXPECT_EQ(file_status(japan + "/game/VOL.0").kind, file_kind::regular);
+    const test::run_result packed = test::run_agi_pack({japan + "/game", games + "/v3"}, home.str());
+    ASSERT_EQ(packed.status, 0) << packed.output;
+    EXPECT_EQ(file_status(games + "/v3/KVDIR").kind, file_kind::regular);
+    const std::string state = japan + "/\xC3\xA9tat.json";  // état.json
+    const test::run_result played =
+        test::run_korvel({"--headless", "--ticks", "3", "--state", state, games + "/v3"}, home.str());
+    ASSERT_EQ(played.status, 0) << played.output;
+    EXPECT_EQ(test::state_var(test::read_state(state), 30), 1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/file_system.h"
 #include "core/status.h"
@@ -93,7 +94,8 @@ bool parse_nibble(const std::string& value, pack_options& o) {
     });
 }
 
-parsed parse(int argc, char** argv) {
+parsed parse(const std::vector<std::string>& argv) {
+    const int argc = int(argv.size());
     parsed p;
     std::string folders[2];
     int folder_count = 0;
@@ -147,7 +149,7 @@ parsed parse(int argc, char** argv) {
 }
 
 int run(int argc, char** argv) {
-    const parsed p = parse(argc, argv);
+    const parsed p = parse(korvel::program_arguments(argc, argv));
     if (p.help) {
         std::fputs(USAGE, stdout);
         return korvel::STATUS_OK;
@@ -158,6 +160,7 @@ int run(int argc, char** argv) {
     }
     korvel::pack::pack_report report;
     const int status = korvel::pack::pack_game(p.options, report);
+    for (const std::string& warning : report.warnings) std::fprintf(stderr, "agi-pack: warning: %s\n", warning.c_str());
     for (const std::string& note : report.notes) std::printf("agi-pack: %s\n", note.c_str());
     if (status != korvel::STATUS_OK) std::fprintf(stderr, "agi-pack: %s\n", report.error.c_str());
     return status;

@@ -11,6 +11,7 @@
 #include "core/atomic_file.h"
 #include "core/bytes.h"
 #include "core/file_read.h"
+#include "core/file_system.h"
 #include "core/game_state.h"
 #include "core/options.h"
 #include "core/status.h"
@@ -19,6 +20,7 @@
 #include "lzw_compress.h"
 #include "nibble_pack.h"
 #include "resources/file_lookup.h"
+#include "resources/game_archive.h"
 #include "resources/loader_v3.h"
 #include "resources/resource_loader.h"
 #include "resources/volume_loader.h"
@@ -67,7 +69,7 @@ struct failure {
 
 std::optional<failure> read_input_file(const std::string& path, bytes& out) {
     std::string problem;
-    if (read_file(path, out, problem) != STATUS_OK) return failure{STATUS_FILE, path + ": " + problem};
+    if (read_file(path, out, problem, GAME_FILE_MAX) != STATUS_OK) return failure{STATUS_FILE, path + ": " + problem};
     return std::nullopt;
 }
 
@@ -76,7 +78,9 @@ class v2_game {
 public:
     explicit v2_game(std::string folder) : folder_(std::move(folder)) {}
 
-    std::optional<failure> read(std::vector<v2_resource>& out) {
+    // Fills out with every resource that can be read; the others go to
+    // left_out, one line each.
+    std::optional<failure> read(std::vector<v2_resource>& out, std::vector<std::string>& left_out) {
         for (const type_row& row : TYPES) {
             const std::string path = input_file(folder_, row.v2_directory);
             if (path.empty())
@@ -89,7 +93,11 @@ public:
             for (int n = 0; n < 256; ++n) {
                 if (entries[size_t(n)].vol_offset == NO_RESOURCE_OFFSET) continue;
                 v2_resource r{row.type, n, entries[size_t(n)].volume, {}};
-                if (auto f = read_resource(row.name, entries[size_t(n)], r.data)) return f;
+                if (auto f = read_resource(row.name, n, entries[size_t(n)], r.data)) {
+                    if (f->status != STATUS_RESOURCE) return f;
+                    left_out.push_back(f->what);
+                    continue;
+                }
                 out.push_back(std::move(r));
             }
         }
@@ -97,28 +105,33 @@ public:
     }
 
 private:
-    std::optional<failure> read_resource(const char* type_name, const dir_entry& entry, bytes& data) {
+    // STATUS_RESOURCE when the entry leads to nothing readable.
+    std::optional<failure> read_resource(const char* type_name, int number, const dir_entry& entry, bytes& data) {
         const std::string name = "vol." + std::to_string(entry.volume);
+        const size_t at = entry.vol_offset;
+        const std::string what = std::string(type_name) + " " + std::to_string(number) + " (offset " +
+                                 std::to_string(at) + " of " + name + ")";
         auto [volume, fresh] = volumes_.try_emplace(entry.volume);
         if (fresh) {
             const std::string path = input_file(folder_, name);
-            if (path.empty()) return failure{STATUS_RESOURCE, folder_ + "/" + name + ": missing"};
-            if (auto f = read_input_file(path, volume->second)) return f;
+            if (path.empty()) missing_volumes_.insert(entry.volume);
+            else if (auto f = read_input_file(path, volume->second)) return f;
         }
+        if (missing_volumes_.count(entry.volume))
+            return failure{STATUS_RESOURCE, folder_ + ": " + what + ": " + name + " is missing"};
         const byte_view file(volume->second);
-        const size_t at = entry.vol_offset;
-        const std::string where = std::string(type_name) + " at offset " + std::to_string(at) + " of " + name;
         if (!file.has(at, V2_HEADER_SIZE) || file.be16(at) != SIGNATURE)
-            return failure{STATUS_RESOURCE, folder_ + ": no resource header for the " + where};
+            return failure{STATUS_RESOURCE, folder_ + ": " + what + ": no resource header there"};
         const size_t length = file.le16(at + 3);
         if (!file.has(at + V2_HEADER_SIZE, length))
-            return failure{STATUS_RESOURCE, folder_ + ": the " + where + " runs past the end of the volume"};
+            return failure{STATUS_RESOURCE, folder_ + ": " + what + ": runs past the end of the volume"};
         data.assign(file.data() + at + V2_HEADER_SIZE, file.data() + at + V2_HEADER_SIZE + length);
         return std::nullopt;
     }
 
     std::string folder_;
     std::map<int, bytes> volumes_;
+    std::set<int> missing_volumes_;
 };
 
 // The id logic 0 gives the game with set.game.id, or "" when it has none.
@@ -264,20 +277,21 @@ private:
 std::optional<failure> prepare_output(const std::string& folder) {
     namespace fs = std::filesystem;
     std::error_code error;
-    if (fs::exists(fs::symlink_status(folder, error))) {
-        if (!fs::is_directory(folder, error)) return failure{STATUS_FILE, folder + ": is not a folder"};
-        if (!fs::is_empty(folder, error))
+    const fs::path native = native_path(folder);
+    if (fs::exists(fs::symlink_status(native, error))) {
+        if (!fs::is_directory(native, error)) return failure{STATUS_FILE, folder + ": is not a folder"};
+        if (!fs::is_empty(native, error))
             return failure{STATUS_FILE, folder + ": the folder is not empty (agi-pack writes only into a new or empty one)"};
         return std::nullopt;
     }
-    fs::create_directories(folder, error);
+    fs::create_directories(native, error);
     if (error) return failure{STATUS_FILE, folder + ": the folder cannot be made (" + error.message() + ")"};
     return std::nullopt;
 }
 
 std::optional<failure> write_output(const std::string& folder, const std::string& name, const bytes& data) {
     std::string error;
-    const std::string path = (std::filesystem::path(folder) / name).string();
+    const std::string path = join_path(folder, name);
     const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
     if (!write_file_atomically(path, text, {}, error)) return failure{STATUS_FILE, error};
     return std::nullopt;
@@ -316,7 +330,8 @@ int pack_game(const pack_options& options, pack_report& report) {
     korvel::options.agds_mode = options.agds ? 1 : 0;
 
     std::vector<v2_resource> resources;
-    if (auto f = v2_game(options.input).read(resources)) return fail(report, *f);
+    if (auto f = v2_game(options.input).read(resources, report.warnings)) return fail(report, *f);
+    for (std::string& line : report.warnings) line += "; left out";
     const std::string prefix = chosen_prefix(options, resources, report);
     if (auto f = prepare_output(options.output)) return fail(report, *f);
 
@@ -346,7 +361,9 @@ int pack_game(const pack_options& options, pack_report& report) {
     report.notes.push_back(options.output + ": prefix " + prefix + ", " + std::to_string(volumes.size()) +
                            (volumes.size() == 1 ? " volume, " : " volumes, ") + std::to_string(resources.size()) + " resources (" +
                            std::to_string(writer.compressed()) + " compressed, " +
-                           std::to_string(writer.nibble_packed()) + " pictures nibble-packed)");
+                           std::to_string(writer.nibble_packed()) + " pictures nibble-packed)" +
+                           (report.warnings.empty() ? "" : ", " + std::to_string(report.warnings.size()) +
+                                                               " left out (unreadable)"));
     return STATUS_OK;
 }
 

@@ -25,11 +25,16 @@ struct pack_options {
 struct pack_report {
     std::string error;               // why nothing (or not all) was written; "" on success
     std::vector<std::string> notes;  // what could not be done as asked, and the summary
+    // The resources left out because their directory entry leads to nothing
+    // readable (a volume too short or missing), one line each.
+    std::vector<std::string> warnings;
 };
 
 // Packs the game. Returns the exit status: 0, or 3 (no version 2 game, or
-// options that cannot be met), 4 (a file that cannot be read or written),
-// 6 (a resource of the game that cannot be read).
+// options that cannot be met), 4 (a file that cannot be read or written).
+// Real games carry directory entries that lead past the end of a volume and
+// play since they never load them: those resources are left out of the
+// packed game, with a warning each, and the rest packed.
 int pack_game(const pack_options& options, pack_report& report);
 
 // Whether a prefix can name the files: 1 to 8 letters or digits.

@@ -8,6 +8,7 @@
 
 #include "core/atomic_file.h"
 #include "core/file_read.h"
+#include "core/file_system.h"
 #include "logic_compiler.h"
 #include "picture_compiler.h"
 #include "sound_compiler.h"
@@ -45,14 +46,14 @@ struct manifest {
 };
 
 manifest read_manifest(const std::string& folder) {
-    const std::string path = (fs::path(folder) / "game.txt").string();
+    const std::string path = join_path(folder, "game.txt");
     std::vector<uint8_t> data;
     std::string problem;
     if (read_file(path, data, problem) != 0) throw compile_error(path, 1, 1, "cannot be read: " + problem);
     manifest m;
     for (const auto& line : token_lines(std::string(data.begin(), data.end()), path)) {
         const token& what = line[0];
-        const auto file_of = [&](const token& t) { return (fs::path(folder) / t.text).string(); };
+        const auto file_of = [&](const token& t) { return join_path(folder, t.text); };
         if (what.is("words") || what.is("objects")) {
             if (line.size() != 2) what.fail(what.text + " takes one file name");
             auto& slot = what.is("words") ? m.words : m.objects;
@@ -76,11 +77,11 @@ manifest read_manifest(const std::string& folder) {
 
 void write_all(const std::string& folder, const std::vector<std::pair<std::string, bytes>>& files) {
     std::error_code error;
-    fs::create_directories(folder, error);
+    fs::create_directories(native_path(folder), error);
     if (error) throw std::runtime_error(folder + ": cannot be made: " + error.message());
     for (const auto& [name, data] : files) {
         std::string problem;
-        const std::string path = (fs::path(folder) / name).string();
+        const std::string path = join_path(folder, name);
         if (!write_file_atomically(path, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), {},
                                    problem))
             throw std::runtime_error(problem);
@@ -130,7 +131,7 @@ built_game build_game(const std::string& source_folder, const std::string& game_
     logic.read_include = [](const std::string& name, const std::string& from) -> std::optional<std::string> {
         std::vector<uint8_t> data;
         std::string problem;
-        if (read_file((fs::path(from).parent_path() / name).string(), data, problem) != 0) return std::nullopt;
+        if (read_file(path_text(native_path(from).parent_path() / native_path(name)), data, problem) != 0) return std::nullopt;
         return std::string(data.begin(), data.end());
     };
 

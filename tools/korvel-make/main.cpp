@@ -13,6 +13,7 @@
 
 #include "core/atomic_file.h"
 #include "core/file_read.h"
+#include "core/file_system.h"
 #include "game_builder.h"
 #include "logic_compiler.h"
 #include "picture_compiler.h"
@@ -151,7 +152,7 @@ int run(const std::string& name, const std::vector<std::string>& args) {
         }
         options.read_include = [](const std::string& include, const std::string& from) -> std::optional<std::string> {
             try {
-                return read_source((std::filesystem::path(from).parent_path() / include).string());
+                return read_source(korvel::path_text(korvel::native_path(from).parent_path() / korvel::native_path(include)));
             } catch (const std::exception&) {
                 return std::nullopt;
             }
@@ -171,8 +172,10 @@ int run(const std::string& name, const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) return usage_error("no command given");
-    const std::string name = argv[1];
+    korvel::use_plain_line_ends();
+    const std::vector<std::string> words = korvel::program_arguments(argc, argv);
+    if (words.size() < 2) return usage_error("no command given");
+    const std::string name = words[1];
     if (name == "--help" || name == "-h") {
         std::fputs(USAGE, stdout);
         return 0;
@@ -181,7 +184,7 @@ int main(int argc, char** argv) {
     for (const command& c : COMMANDS)
         if (name == c.name) found = &c;
     if (!found) return usage_error("unknown command " + name);
-    std::vector<std::string> args(argv + 2, argv + argc);
+    const std::vector<std::string> args(words.begin() + 2, words.end());
     for (const std::string& a : args)
         if (a == "--help" || a == "-h") {
             std::fputs(found->help, stdout);

@@ -38,8 +38,9 @@ bool run_should_end(int64_t ticks_passed, int64_t tick_limit, bool script_given,
     return script_given && script_done && !keys_waiting;
 }
 
-headless_display::headless_display(std::vector<script_command> commands, bool script_given)
-    : script(std::move(commands)), script_given(script_given),
+headless_display::headless_display(std::vector<script_command> commands, bool script_given,
+                                   std::unique_ptr<script_reader> reader)
+    : script(std::move(commands), std::move(reader)), script_given(script_given),
       last_tick(std::chrono::steady_clock::now()) {}
 
 int headless_display::open_display() { return STATUS_OK; }
@@ -64,6 +65,8 @@ void headless_display::write_row(int x, int y, int len, const uint8_t* pixels) {
 }
 
 int headless_display::wait_tick() {
+    // The tick limit first: the script's next line may not be written yet.
+    if (launch.ticks >= 0 && ticks >= launch.ticks) end_run(STATUS_OK);
     if (run_should_end(ticks, launch.ticks, script_given, script.done(), !keys.empty()))
         end_run(STATUS_OK);
     if (launch.realtime) pace_tick();

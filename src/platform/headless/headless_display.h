@@ -5,6 +5,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "graphics/gfx_driver.h"
@@ -23,7 +24,9 @@ bool run_should_end(int64_t ticks_passed, int64_t tick_limit, bool script_given,
 
 class headless_display final : public gfx_driver, private script_actions {
 public:
-    headless_display(std::vector<script_command> commands, bool script_given);
+    // The reader's commands, when there is one, run before the list.
+    headless_display(std::vector<script_command> commands, bool script_given,
+                     std::unique_ptr<script_reader> reader = nullptr);
 
     int open_display() override;
     // Writes --shot and --state, once, however often it is called;
@@ -39,6 +42,7 @@ public:
     int key_ready() override;
     int read_key() override;
     int read_button() override;
+    void forget_button() override { button.forget(); }
 
     int64_t ticks_passed() const { return ticks; }
 

@@ -1,6 +1,7 @@
 #include "platform/headless/script.h"
 
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <optional>
 
@@ -8,6 +9,7 @@
 #include "core/failure.h"
 #include "core/file_read.h"
 #include "core/options.h"
+#include "core/run_end.h"
 #include "core/status.h"
 #include "graphics/screen.h"
 #include "input/keys.h"
@@ -48,6 +50,7 @@ constexpr key_name key_names[] = {
     {"End", KEY_END},
     {"Down", KEY_DOWN},
     {"PgDn", KEY_PGDN},
+    {"Delete", KEY_DELETE},
     {"F11", KEY_POSITION_DISPLAY},
     {"F12", KEY_PRIORITY_VIEW},
 };
@@ -236,12 +239,12 @@ int key_code_by_name(const std::string& name) {
 
 int load_script(std::vector<script_command>& commands) {
     bool good = true;
-    if (!launch.script_file.empty()) {
+    if (!launch.script_file.empty() && launch.script_file != "-") {
         const std::string& path = launch.script_file;
-        const std::string source = path == "-" ? "standard input" : path;
+        const std::string& source = path;
         std::vector<uint8_t> bytes;
         std::string problem;
-        if (const int status = read_file(path, bytes, problem); status != STATUS_OK) {
+        if (const int status = read_file(path, bytes, problem, SCRIPT_MAX); status != STATUS_OK) {
             const std::string cause = source + ": " + problem;
             console_print("headless: the script %s\n", cause.c_str());
             note_failure(cause);
@@ -256,16 +259,61 @@ int load_script(std::vector<script_command>& commands) {
     return good ? STATUS_OK : STATUS_NO_GAME;
 }
 
+std::optional<script_command> script_reader::next() {
+    std::string text;
+    int c = 0;
+    while (true) {
+        text.clear();
+        while ((c = std::getc(in)) != EOF && c != '\n') {
+            if (++taken > SCRIPT_MAX) {
+                const std::string cause = source + ": is larger than " + std::to_string(SCRIPT_MAX) + " bytes";
+                console_print("headless: the script %s\n", cause.c_str());
+                note_failure(cause);
+                end_run(STATUS_NO_GAME);
+            }
+            text.push_back(char(c));
+        }
+        if (c == EOF && std::ferror(in)) {
+            const std::string cause = source + ": " + read_problem(errno);
+            console_print("headless: the script %s\n", cause.c_str());
+            note_failure(cause);
+            end_run(STATUS_NO_GAME);
+        }
+        if (c == EOF && text.empty()) return std::nullopt;
+        ++taken;
+        parsed_script script;
+        parse_line(text, ++line, script);
+        std::vector<script_command> commands;
+        if (!take_commands(std::move(script), source, "line", commands)) end_run(STATUS_NO_GAME);
+        if (!commands.empty()) return std::move(commands.front());
+    }
+}
+
+std::unique_ptr<script_reader> script_stream() {
+    if (launch.script_file != "-") return nullptr;
+    return std::make_unique<script_reader>(stdin, "standard input");
+}
+
+const script_command* script_runner::current() {
+    if (streamed) return &*streamed;
+    if (reader) {
+        if ((streamed = reader->next())) return &*streamed;
+        reader.reset();
+    }
+    return next < commands.size() ? &commands[next] : nullptr;
+}
+
 void script_runner::advance() {
-    ++next;
+    if (streamed) streamed.reset();
+    else ++next;
     progress = 0;
 }
 
 // Commands that take no tick run on into the next one, so lines written one
 // after another describe the same moment.
 void script_runner::step(script_actions& actions) {
-    while (!done()) {
-        const script_command& command = commands[next];
+    while (const script_command* now = current()) {
+        const script_command& command = *now;
         switch (command.op) {
         case script_op::wait:
             if (command.ticks == 0) {

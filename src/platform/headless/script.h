@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,12 +40,37 @@ parsed_script parse_script(const std::string& text, char separator);
 // or 0 when the name means no key.
 int key_code_by_name(const std::string& name);
 
-// Reads --script and --keys from launch into commands (the file's first).
-// Every bad line is reported on the console with its source and number.
-// Returns 0, or STATUS_NO_GAME when the script file cannot be read or a line
-// is bad (STATUS_NO_MEMORY when it is too big to be read), with the cause
-// noted.
+// No script a person or a program writes comes near this.
+constexpr uint64_t SCRIPT_MAX = 16u << 20;
+
+// Reads --script and --keys from launch into commands (the file's first);
+// a script from standard input ("-") is left to script_stream. Every bad
+// line is reported on the console with its source and number. Returns 0,
+// or STATUS_NO_GAME when the script file cannot be read (it is not a
+// regular file or holds more than SCRIPT_MAX bytes) or a line is bad
+// (STATUS_NO_MEMORY when there is no memory for it), with the cause noted.
 int load_script(std::vector<script_command>& commands);
+
+// A script read from a stream a line at a time, as the run comes to each
+// line, so a program can feed a run as it goes and an endless stream is
+// never gathered first.
+class script_reader {
+public:
+    script_reader(std::FILE* in, std::string source) : in(in), source(std::move(source)) {}
+    // The next command; none at the end of the stream. A line that is bad
+    // or cannot be read, or a stream longer than SCRIPT_MAX, is reported
+    // as load_script reports it and ends the run with STATUS_NO_GAME.
+    std::optional<script_command> next();
+
+private:
+    std::FILE* in;
+    std::string source;
+    int line = 0;
+    uint64_t taken = 0;  // bytes read so far
+};
+
+// The reader of standard input when --script is "-", else null.
+std::unique_ptr<script_reader> script_stream();
 
 // What the commands do to the program; the headless driver implements it.
 struct script_actions {
@@ -55,19 +83,25 @@ struct script_actions {
     virtual void quit() = 0;
 };
 
-// Plays the commands in order, one step each tick. A step runs the commands
-// that take no tick (move, shot, state, quit, wait 0) up to the next one that
-// takes one: a key, a click, one typed character or one tick of a wait.
+// Plays the commands in order, one step each tick: the reader's first,
+// when there is one, then the list. A step runs the commands that take no
+// tick (move, shot, state, quit, wait 0) up to the next one that takes one:
+// a key, a click, one typed character or one tick of a wait.
 class script_runner {
 public:
-    explicit script_runner(std::vector<script_command> commands) : commands(std::move(commands)) {}
+    explicit script_runner(std::vector<script_command> commands, std::unique_ptr<script_reader> reader = nullptr)
+        : commands(std::move(commands)), reader(std::move(reader)) {}
     void step(script_actions& actions);
-    bool done() const { return next >= commands.size(); }
+    // Whether every command has run; with a reader, this waits for its next line.
+    bool done() { return current() == nullptr; }
 
 private:
+    const script_command* current();
     void advance();
     std::vector<script_command> commands;
     size_t next = 0;
+    std::unique_ptr<script_reader> reader;  // null once its stream has ended
+    std::optional<script_command> streamed;  // the reader's command being played
     int64_t progress = 0;  // ticks waited or characters typed of the current command
 };
 

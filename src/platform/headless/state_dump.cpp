@@ -1,6 +1,7 @@
 #include "platform/headless/state_dump.h"
 
 #include <cstring>
+#include <ctime>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -12,6 +13,8 @@
 #include "core/game_state.h"
 #include "core/reserved.h"
 #include "graphics/text.h"
+#include "savegame/save_paths.h"
+#include "savegame/save_slots.h"
 
 namespace korvel {
 
@@ -83,6 +86,22 @@ json console_text() {
     return list;
 }
 
+// The used slots of the running game's save folder, with the local time
+// each was saved.
+json save_slots() {
+    json list = json::array();
+    std::string home;
+    if (state.game_dir.empty() || get_home_dir(home) != 0) return list;
+    for (const save_slot& slot : list_slots(home, false)) {
+        if (!slot.used || slot.unreadable) continue;
+        const std::time_t when = std::time_t(slot.saved_at);
+        char time_text[32] = "";
+        if (const std::tm* local = std::localtime(&when)) std::strftime(time_text, sizeof time_text, "%Y-%m-%d %H:%M:%S", local);
+        list.push_back({{"slot", slot.number}, {"description", code_points(slot.description)}, {"time", time_text}});
+    }
+    return list;
+}
+
 }  // namespace
 
 std::string state_json() {
@@ -101,6 +120,7 @@ std::string state_json() {
         {"messages_dropped", messages_dropped()},
         {"console", console_text()},
         {"console_open", console_open()},
+        {"save_slots", save_slots()},
     };
     return object.dump(2, ' ', true) + "\n";
 }

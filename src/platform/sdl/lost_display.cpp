@@ -1,5 +1,7 @@
 #include "platform/sdl/lost_display.h"
 
+#include <dlfcn.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -25,6 +27,13 @@ namespace {
 
 }  // namespace
 
-void end_run_on_lost_display() { XSetIOErrorHandler(display_lost); }
+// Xlib is SDL's, loaded by SDL's X11 video driver; Korvel does not link it.
+// Without it (another video driver) there is no X connection to lose.
+void end_run_on_lost_display() {
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+    if (!xlib) return;
+    const auto set_handler = reinterpret_cast<decltype(&XSetIOErrorHandler)>(dlsym(xlib, "XSetIOErrorHandler"));
+    if (set_handler) set_handler(display_lost);
+}
 
 }  // namespace korvel

@@ -5,7 +5,7 @@
 // called, so the first frame does not wait for the audio system.
 #pragma once
 
-#include <SDL.h>
+#include "platform/sdl/sdl_library.h"
 
 #include <array>
 #include <cstdint>

@@ -16,7 +16,10 @@
 #include "platform/platform.h"
 #include "platform/sdl/lost_display.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/x11_title.h"
 #include "sound/sound.h"
+
+#include <SDL_syswm.h>
 
 namespace korvel {
 
@@ -52,6 +55,31 @@ bool draws_on_graphics_card(const SDL_RendererInfo& info, const std::string& gl_
            !software_rasteriser(gl_name);
 }
 
+// When no window system answers, SDL falls back to drivers that show
+// nothing, and the game would run in a window nobody can see. Those are for
+// whoever names them in SDL_VIDEODRIVER; otherwise SDL tries the others.
+bool invisible_driver(const char* name) { return std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0; }
+
+std::string visible_drivers() {
+    std::string list;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* name = SDL_GetVideoDriver(i);
+        if (!name || invisible_driver(name)) continue;
+        list += (list.empty() ? "" : ",") + std::string(name);
+    }
+    return list;
+}
+
+std::string no_window_system() {
+    const char* display = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    std::string where;
+    if (display && *display) where += std::string("DISPLAY=") + display;
+    if (wayland && *wayland) where += std::string(where.empty() ? "" : ", ") + "WAYLAND_DISPLAY=" + wayland;
+    if (where.empty()) where = "DISPLAY is not set";
+    return "no X server or Wayland compositor answers (" + where + ")";
+}
+
 }  // namespace
 
 sdl_display::sdl_display(int scale, bool fullscreen, renderer_choice renderer)
@@ -59,22 +87,50 @@ sdl_display::sdl_display(int scale, bool fullscreen, renderer_choice renderer)
 
 sdl_display::~sdl_display() { close_display(); }
 
-int sdl_display::fail(const char* call) {
-    console_print("sdl: open_display(): %s failed: %s\n", call, SDL_GetError());
+int sdl_display::fail(const char* call) { return fail_because(std::string(call) + " failed: " + SDL_GetError()); }
+
+int sdl_display::fail_because(const std::string& cause) {
+    console_print("sdl: open_display(): %s\n", cause.c_str());
     // Without a display the run cannot go on.
-    note_failure(std::string("the display cannot be opened: ") + call + " failed: " + SDL_GetError());
+    note_failure("the display cannot be opened: " + cause);
     close_display();
     return STATUS_DISPLAY;
 }
 
+void sdl_display::set_title(const std::string& text) {
+    if (text == title) return;
+    title = text;
+    if (!window) return;
+    SDL_SetWindowTitle(window.get(), title.c_str());
+    set_utf8_title();
+}
+
+// SDL converts the title for X through the C library's locale, which Korvel
+// leaves at "C": a title beyond ASCII (the dash, a game's accented name)
+// would not reach the window manager. The UTF-8 name it reads is set here.
+void sdl_display::set_utf8_title() {
+#ifdef SDL_VIDEO_DRIVER_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window.get(), &info) || info.subsystem != SDL_SYSWM_X11) return;
+    set_x11_utf8_name(info.info.x11.display, info.info.x11.window, title);
+#endif
+}
+
 int sdl_display::open_display() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("SDL_InitSubSystem");
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const bool choose = !asked || !*asked;
+    if (choose) SDL_SetHint(SDL_HINT_VIDEODRIVER, visible_drivers().c_str());
+    const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    if (choose) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (started != 0) return choose ? fail_because(no_window_system()) : fail("SDL_InitSubSystem");
     video_started = true;
     end_run_on_lost_display();
     const uint32_t flags = SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    window.reset(SDL_CreateWindow("Korvel ", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+    window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                   window_width(scale), window_height(scale), flags));
     if (!window) return fail("SDL_CreateWindow");
+    set_utf8_title();
     SDL_SetWindowMinimumSize(window.get(), window_width(1), window_height(1));
     load_colours();
     // Said once the window can show it: a console line refreshes the screen.
@@ -150,6 +206,9 @@ int sdl_display::close_display() {
     window_w = window_h = 0;
     if (video_started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     video_started = false;
+    // A video start that failed half-way leaves SDL's D-Bus connection
+    // open; with nothing else of SDL running, it is closed here.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
     return STATUS_OK;
 }
 

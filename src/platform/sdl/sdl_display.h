@@ -12,7 +12,7 @@
 //   which the renderer scales, each frame row to its own window rows.
 #pragma once
 
-#include <SDL.h>
+#include "platform/sdl/sdl_library.h"
 
 #include <array>
 #include <cstdint>
@@ -45,6 +45,8 @@ public:
     int key_ready() override;
     int read_key() override;
     int read_button() override;
+    void forget_button() override { button.forget(); }
+    void set_title(const std::string& title) override;
 
     // What the window shows, one ARGB8888 word a pixel, row after row
     // (width x height of the window); empty before open_display.
@@ -67,6 +69,8 @@ private:
     };
 
     int fail(const char* call);
+    int fail_because(const std::string& cause);
+    void set_utf8_title();
     bool open_renderer(std::string& said);
     bool open_surface(std::string& said);
     void load_colours();
@@ -86,6 +90,7 @@ private:
     int scale;
     bool fullscreen;
     renderer_choice choice;
+    std::string title = "Korvel";
     bool video_started = false;
     bool ready = false;  // open, with everything it draws with
     bool on_graphics_card = false;  // the renderer is an accelerated one

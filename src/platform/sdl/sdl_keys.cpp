@@ -34,6 +34,7 @@ constexpr key_row key_table[] = {
     {SDLK_PAGEUP, KEY_PGUP, false},
     {SDLK_END, KEY_END, false},
     {SDLK_PAGEDOWN, KEY_PGDN, false},
+    {SDLK_DELETE, KEY_DELETE, false},
     {SDLK_RIGHT, KEY_RIGHT, false},
     {SDLK_LEFT, KEY_LEFT, false},
     {SDLK_DOWN, KEY_DOWN, false},

@@ -1,7 +1,7 @@
 // The one place where an SDL keyboard event becomes a key code.
 #pragma once
 
-#include <SDL.h>
+#include "platform/sdl/sdl_library.h"
 
 #include <cstdint>
 #include <vector>

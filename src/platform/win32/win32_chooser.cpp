@@ -116,7 +116,7 @@ int CALLBACK browse_callback(HWND browser, UINT message, LPARAM lparam, LPARAM d
 
 }  // namespace
 
-std::string run_win32_folder_chooser() {
+std::string run_win32_folder_chooser(const std::string& offered) {
     IMalloc* allocator = nullptr;
     if (FAILED(SHGetMalloc(&allocator)) || !allocator) {
         debug_line("open_file(): SHGetMalloc failed");
@@ -124,6 +124,8 @@ std::string run_win32_folder_chooser() {
     }
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     std::u16string start = read_last_folder();
+    // The first time, or when the folder chosen last is gone: the demo game.
+    if (!is_folder(start)) start = utf8_to_utf16(offered);
     std::u16string chosen;
     for (;;) {
         wchar_t name[MAX_PATH] = {};

@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "core/failure.h"
+#include "core/file_system.h"
 #include "core/run_end.h"
 #include "core/status.h"
 #include "core/ticks.h"
@@ -24,7 +25,6 @@ namespace korvel {
 namespace {
 
 constexpr wchar_t CLASS_NAME[] = L"KorvelWin";
-constexpr wchar_t WINDOW_TITLE[] = L"Korvel ";
 // Asks the window to copy the pending band of the bitmap to the screen.
 constexpr UINT MSG_REPAINT = WM_USER + 1;
 constexpr DWORD WINDOWED_STYLE = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
@@ -87,7 +87,7 @@ int win32_display::open_display() {
 
     RECT outer{0, 0, width, height};
     AdjustWindowRectEx(&outer, WINDOWED_STYLE, FALSE, 0);
-    window = CreateWindowExW(0, CLASS_NAME, WINDOW_TITLE, WINDOWED_STYLE, CW_USEDEFAULT, CW_USEDEFAULT,
+    window = CreateWindowExW(0, CLASS_NAME, wide_text(title).c_str(), WINDOWED_STYLE, CW_USEDEFAULT, CW_USEDEFAULT,
                              outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
                              instance, nullptr);
     if (!window) return fail("can't create the window");
@@ -289,6 +289,12 @@ void win32_display::pump_messages() {
         DispatchMessageW(&message);
     }
     if (close_asked) end_run(STATUS_WINDOW_CLOSED);
+}
+
+void win32_display::set_title(const std::string& text) {
+    if (text == title) return;
+    title = text;
+    if (window) SetWindowTextW(window, wide_text(title).c_str());
 }
 
 LRESULT CALLBACK win32_display::window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "graphics/gfx_driver.h"
@@ -54,6 +55,8 @@ public:
     int key_ready() override;
     int read_key() override;
     int read_button() override;
+    void forget_button() override { button.forget(); }
+    void set_title(const std::string& title) override;
 
 private:
     static LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
@@ -73,6 +76,7 @@ private:
     bool fullscreen;
     bool class_registered = false;
     HWND window = nullptr;
+    std::string title = "Korvel";
     HBITMAP bitmap = nullptr;
     HPALETTE palette_handle = nullptr;
     uint8_t* bits = nullptr;             // the DIB's pixels, bottom-up

@@ -32,6 +32,7 @@ constexpr key_row key_table[] = {
     {UP, KEY_UP, false},
     {RIGHT, KEY_RIGHT, false},
     {DOWN, KEY_DOWN, false},
+    {DELETE_KEY, KEY_DELETE, false},
     {NUMPAD0 + 1, KEY_END, false},  // keypad digits steer, whatever Num Lock says
     {NUMPAD0 + 2, KEY_DOWN, false},
     {NUMPAD0 + 3, KEY_PGDN, false},

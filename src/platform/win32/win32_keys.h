@@ -15,7 +15,7 @@ constexpr unsigned SYSKEYDOWN = 0x0104;
 // Virtual keys.
 constexpr unsigned BACK = 8, TAB = 9, CLEAR = 12, RETURN = 13, SHIFT = 16, CONTROL = 17,
                    MENU = 18, ESCAPE = 27, SPACE = 32, PRIOR = 33, NEXT = 34, END = 35,
-                   HOME = 36, LEFT = 37, UP = 38, RIGHT = 39, DOWN = 40, NUMPAD0 = 96,
+                   HOME = 36, LEFT = 37, UP = 38, RIGHT = 39, DOWN = 40, DELETE_KEY = 46, NUMPAD0 = 96,
                    ADD = 107, SUBTRACT = 109, F1 = 112, F4 = 115, F10 = 121, F11 = 122,
                    F12 = 123;
 }  // namespace win32_key
