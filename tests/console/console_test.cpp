@@ -71,7 +71,9 @@ TEST_F(Console, PrintedTextTakesTheLinesOfItsWrap) {
         int width = 40;
         const std::vector<std::string> wrapped =
             c.lines.empty() ? split_at_newlines(wrap_text(c.text, width)) : c.lines;
-        if (c.lines.empty()) EXPECT_EQ(wrapped.size(), 3u);
+        if (c.lines.empty()) {
+            EXPECT_EQ(wrapped.size(), 3u);
+        }
         EXPECT_EQ(line(0), "");
         for (size_t i = 0; i < wrapped.size(); ++i) EXPECT_EQ(line(int(wrapped.size() - i)), wrapped[i]);
     }

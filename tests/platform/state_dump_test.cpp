@@ -31,12 +31,19 @@ TEST(StateDump, WritesTheKnownState) {
     set_flag(255, 1);
     state.input_mode = input_normal;
     std::memcpy(state.game_id, "SQ2", 4);
+    // Field by field: GCC 12 warns of the unnamed unions of the record that a
+    // designated initializer leaves out.
     anim_object& ego = state.anim_objects[0];
-    ego = {.x = 80, .y = 120, .view_number = 3, .loop_number = 1, .cel_number = 2, .direction = 5,
-           .motion = MOTION_FOLLOW, .priority = 11, .flags = OBJ_ANIMATED};
-    state.anim_objects[7] = {.x = 10, .y = 50, .view_number = 9, .cel_number = 4, .direction = 1,
-                             .flags = OBJ_ANIMATED | OBJ_DRAWN};
-    state.anim_objects[8] = {.x = 99, .flags = OBJ_DRAWN};  // not animated: not listed
+    ego = {};
+    ego.x = 80; ego.y = 120; ego.view_number = 3; ego.loop_number = 1; ego.cel_number = 2; ego.direction = 5;
+    ego.motion = MOTION_FOLLOW; ego.priority = 11; ego.flags = OBJ_ANIMATED;
+    anim_object& seventh = state.anim_objects[7];
+    seventh = {};
+    seventh.x = 10; seventh.y = 50; seventh.view_number = 9; seventh.cel_number = 4; seventh.direction = 1;
+    seventh.flags = OBJ_ANIMATED | OBJ_DRAWN;
+    anim_object& eighth = state.anim_objects[8];  // not animated: not listed
+    eighth = {};
+    eighth.x = 99; eighth.flags = OBJ_DRAWN;
     json vars(std::vector<int>(256, 0));
     vars[0] = 7;
     vars[3] = 42;
