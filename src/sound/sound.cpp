@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "console/console.h"
 #include "core/bytes.h"
 #include "core/game_state.h"
+#include "core/log.h"
 #include "core/options.h"
 #include "core/reserved.h"
 #include "core/status.h"

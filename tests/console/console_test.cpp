@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "console/console_commands.h"
 #include "core/game_state.h"
+#include "core/log.h"
 #include "driver/program.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"

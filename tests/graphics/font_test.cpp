@@ -5,9 +5,9 @@
 
 #include "console/console.h"
 #include "core/options.h"
+#include "core/settings.h"
 #include "driver/command_line.h"
 #include "driver/program.h"
-#include "driver/settings.h"
 #include "graphics/font.h"
 #include "graphics/screen.h"
 #include "support/pixels.h"

@@ -9,11 +9,11 @@
 
 #include "core/game_state.h"
 #include "core/options.h"
+#include "core/pointer.h"
 #include "core/run_end.h"
 #include "core/status.h"
 #include "driver/program.h"
 #include "graphics/screen.h"
-#include "input/pointer.h"
 #include "platform/headless/headless_display.h"
 #include "platform/headless/wav_capture.h"
 #include "sound/sound.h"

@@ -10,11 +10,12 @@
 #include "console/console_commands.h"
 #include "core/anim_object.h"
 #include "core/game_state.h"
+#include "core/platform_driver.h"
 #include "driver/program.h"
-#include "graphics/gfx_driver.h"
 #include "graphics/text.h"
 #include "platform/headless/state_dump.h"
 #include "support/state_file.h"
+#include "ui/message_window.h"
 
 namespace korvel {
 namespace {
@@ -101,7 +102,7 @@ TEST(StateDump, AnIdFillingItsFieldStopsAtTheField) {
 }
 
 // Shows nothing, so thousands of windows cost little.
-struct blank_display final : gfx_driver {
+struct blank_display final : platform_driver {
     int open_display() override { return 0; }
     int close_display() override { return 0; }
     int show_rect(int, int, int, int) override { return 0; }
@@ -116,7 +117,7 @@ struct blank_display final : gfx_driver {
 // newest texts and the number dropped, and the console says so once.
 TEST(StateDump, MessagesKeepTheNewestWindows) {
     reset_process_state();
-    install_gfx_driver(std::make_unique<blank_display>());
+    install_platform_driver(std::make_unique<blank_display>());
     register_console_commands();
     const int dropped = 1000;
     const int opened = int(MESSAGE_HISTORY_ENTRIES) + dropped;
@@ -139,7 +140,7 @@ TEST(StateDump, MessagesKeepTheNewestWindows) {
 // The open window and the message list hold the bytes as they were shown.
 TEST(StateDump, WindowTextsKeepTheirBytes) {
     reset_process_state();
-    install_gfx_driver(std::make_unique<blank_display>());
+    install_platform_driver(std::make_unique<blank_display>());
     open_window("caf\xe9 \"na\xefve\"\nline\x01", 0, 0, 0);
     ASSERT_TRUE(window_text());
     const json dumped = test::parse_state(state_json());

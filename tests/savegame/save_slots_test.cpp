@@ -16,11 +16,11 @@
 
 #include "console/console.h"
 #include "core/reserved.h"
+#include "graphics/thumbnail.h"
 #include "logic/executor.h"
 #include "platform/headless/state_dump.h"
-#include "savegame/saved_game_fixture.h"
 #include "savegame/save_slots.h"
-#include "savegame/thumbnail.h"
+#include "savegame/saved_game_fixture.h"
 #include "support/run_korvel.h"
 #include "support/temp_dir.h"
 
