@@ -384,6 +384,8 @@ bench)
     else
         echo "window figures: bench/window_bench.sh is not there"
     fi
+    # A headless run's start: its time and memory before the game does anything.
+    "$here/bench/headless_start.sh" "$here/build/bench/korvel"
     ;;
 help | -h | --help)
     usage

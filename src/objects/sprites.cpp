@@ -136,7 +136,9 @@ template <bool HIRES>
 bool draw_cel_into(int x, int y, int priority, const view_cel& cel) {
     bool drawn = false;
     const int rows = std::min<int>(cel.cel_height, GAME_HEIGHT - y);
-    const int columns = std::min<int>(cel.cel_width, GAME_WIDTH - x);
+    // Never wider than the play area, whatever x: the doubled row below is
+    // one hires row long.
+    const int columns = std::min<int>({cel.cel_width, GAME_WIDTH - x, GAME_WIDTH});
     const uint8_t transparent = cel.transparent_colour;
     const uint64_t transparent_eight = 0x0101010101010101ULL * transparent;
     // Below priority 0 no byte, not even behind a control line, takes a pixel.

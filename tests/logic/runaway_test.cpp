@@ -144,8 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<screen_work_case>& info) { return std::string(info.param.name); });
 
 // Counts its ticks and can end the game in one of them. Whenever the
-// executor hands it the events, the sequencer runs a tick, as time passes
-// for a sound device while a logic loops.
+// executor hands it the events, the sound output renders a block, as time
+// passes for a sound device while a logic loops.
 struct clock_driver : platform_driver {
     int ticks_left = -1;  // the game quits in the tick that makes it 0
     int open_display() override { return 0; }
@@ -159,6 +159,7 @@ struct clock_driver : platform_driver {
     }
     int key_ready() override {
         sound_tick();
+        mix_block();
         return 0;
     }
     int read_key() override { return 0; }
@@ -166,7 +167,8 @@ struct clock_driver : platform_driver {
 };
 
 // Games wait for a sound's end flag in a loop that lets no tick pass. The
-// sound's 12 ticks last 12 x 65536 jumps here: 1.5 million statements.
+// sound's 12 sixtieths end in its eleventh block of 410 samples, one a poll
+// here: 11 x 65536 jumps, 1.4 million statements.
 TEST_F(logic_test, LoopWaitingForAPlayingSoundIsNotStopped) {
     install_platform_driver(std::make_unique<clock_driver>());
     set_flag(9, 1);

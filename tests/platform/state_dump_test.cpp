@@ -32,9 +32,9 @@ TEST(StateDump, WritesTheKnownState) {
     set_flag(255, 1);
     state.input_mode = input_normal;
     std::memcpy(state.game_id, "SQ2", 4);
-    // Field by field: GCC 12 warns of the unnamed unions of the record that a
-    // designated initializer leaves out.
     anim_object& ego = state.anim_objects[0];
+    // Field by field: the motion parameters are unions, which designated
+    // initialisers would leave unnamed.
     ego = {};
     ego.x = 80; ego.y = 120; ego.view_number = 3; ego.loop_number = 1; ego.cel_number = 2; ego.direction = 5;
     ego.motion = MOTION_FOLLOW; ego.priority = 11; ego.flags = OBJ_ANIMATED;
@@ -42,9 +42,8 @@ TEST(StateDump, WritesTheKnownState) {
     seventh = {};
     seventh.x = 10; seventh.y = 50; seventh.view_number = 9; seventh.cel_number = 4; seventh.direction = 1;
     seventh.flags = OBJ_ANIMATED | OBJ_DRAWN;
-    anim_object& eighth = state.anim_objects[8];  // not animated: not listed
-    eighth = {};
-    eighth.x = 99; eighth.flags = OBJ_DRAWN;
+    state.anim_objects[8] = {};
+    state.anim_objects[8].x = 99; state.anim_objects[8].flags = OBJ_DRAWN;  // not animated: not listed
     json vars(std::vector<int>(256, 0));
     vars[0] = 7;
     vars[3] = 42;
