@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "core/game_state.h"
-#include "driver/program.h"
 #include "graphics/picture.h"
 #include "graphics/view.h"
 #include "logic/logic.h"
@@ -18,6 +17,7 @@
 #include "sound/sound.h"
 #include "sound/sound_test_support.h"
 #include "sound_compiler.h"
+#include "support/fresh_start.h"
 #include "support/pixels.h"
 #include "support/run_korvel.h"
 #include "support/temp_dir.h"
@@ -45,7 +45,7 @@ struct logic_case {
 
 class CompiledLogic : public ::testing::TestWithParam<logic_case> {
 protected:
-    void SetUp() override { reset_process_state(); }
+    void SetUp() override { start_fresh(); }
 };
 
 // The logic is decoded by the loader; its code is the bytecode asked for and
@@ -110,7 +110,7 @@ struct picture_case {
 
 class CompiledPicture : public ::testing::TestWithParam<picture_case> {
 protected:
-    void SetUp() override { reset_process_state(); }
+    void SetUp() override { start_fresh(); }
 };
 
 // The picture is drawn by the picture decoder as the game would draw it.
@@ -151,7 +151,7 @@ struct view_case {
 
 class CompiledView : public ::testing::TestWithParam<view_case> {
 protected:
-    void SetUp() override { reset_process_state(); }
+    void SetUp() override { start_fresh(); }
 };
 
 std::vector<std::string> rows_of(const view_cel& cel) {
