@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/anim_object.h"
+#include "core/context.h"
 #include "core/game_state.h"
 #include "core/reserved.h"
 #include "objects/motion.h"
@@ -12,15 +13,7 @@ namespace korvel {
 
 namespace {
 
-// The walk being followed, and the player's choice of style.
-struct click_walk_record {
-    click_walk_style style = click_walk_style::around;
-    std::vector<path_point> corners;  // the target last
-    size_t next = 0;                  // the corner ego heads for
-    path_point target;                // the target the way was planned to
-};
-
-click_walk_record walk;
+click_walk_record& walk() { return ctx().click_walk; }
 
 anim_object& ego() { return state.anim_objects[EGO]; }
 
@@ -37,8 +30,8 @@ path_point largest_cel(const anim_object& e) {
 // The way stays good while ego walks to the target it was planned for.
 bool following() {
     const anim_object& e = ego();
-    return !walk.corners.empty() && (e.flags & OBJ_MOUSE_TARGET) &&
-           walk.target == path_point{e.target_x, e.target_y};
+    return !walk().corners.empty() && (e.flags & OBJ_MOUSE_TARGET) &&
+           walk().target == path_point{e.target_x, e.target_y};
 }
 
 }  // namespace
@@ -50,9 +43,9 @@ bool click_walk_named(std::string_view name, click_walk_style& style) {
     return true;
 }
 
-void set_click_walk_style(click_walk_style style) { walk.style = style; }
+void set_click_walk_style(click_walk_style style) { walk().style = style; }
 
-click_walk_style current_click_walk_style() { return walk.style; }
+click_walk_style current_click_walk_style() { return walk().style; }
 
 void plan_click_walk() {
     forget_click_walk();
@@ -60,7 +53,7 @@ void plan_click_walk() {
     // A click outside the play area, or an ego that walks over everything,
     // has no use for a way.
     const bool walks_anywhere = (e.flags & OBJ_FIXED_PRIORITY) && e.priority == FREE_PRIORITY;
-    if (walk.style != click_walk_style::around || e.target_y >= GAME_HEIGHT || walks_anywhere) return;
+    if (walk().style != click_walk_style::around || e.target_y >= GAME_HEIGHT || walks_anywhere) return;
     path_request request;
     request.start = {e.x, e.y};
     request.target = {e.target_x, e.target_y};
@@ -70,19 +63,19 @@ void plan_click_walk() {
     const path_point largest = largest_cel(e);
     request.width = largest.x;
     request.height = largest.y;
-    walk.corners = find_path(request);
+    walk().corners = find_path(request);
     // A narrower ego may still find a way where its widest cel does not.
-    if (walk.corners.empty() && (largest.x != e.width || largest.y != e.height)) {
+    if (walk().corners.empty() && (largest.x != e.width || largest.y != e.height)) {
         request.width = std::max<int>(1, e.width);
         request.height = std::max<int>(1, e.height);
-        walk.corners = find_path(request);
+        walk().corners = find_path(request);
     }
-    walk.target = request.target;
+    walk().target = request.target;
 }
 
 void forget_click_walk() {
-    walk.corners.clear();
-    walk.next = 0;
+    walk().corners.clear();
+    walk().next = 0;
 }
 
 path_point click_walk_aim() {
@@ -91,17 +84,15 @@ path_point click_walk_aim() {
         forget_click_walk();
         return {e.target_x, e.target_y};
     }
-    while (walk.next + 1 < walk.corners.size() &&
-           direction_to(e.x, e.y, walk.corners[walk.next].x, walk.corners[walk.next].y, e.step_size) == 0)
-        ++walk.next;
-    return walk.corners[walk.next];
+    while (walk().next + 1 < walk().corners.size() &&
+           direction_to(e.x, e.y, walk().corners[walk().next].x, walk().corners[walk().next].y, e.step_size) == 0)
+        ++walk().next;
+    return walk().corners[walk().next];
 }
 
 std::vector<path_point> click_walk_corners() {
     if (!following()) return {};
-    return {walk.corners.begin() + std::ptrdiff_t(walk.next), walk.corners.end()};
+    return {walk().corners.begin() + std::ptrdiff_t(walk().next), walk().corners.end()};
 }
-
-void reset_click_walk_state() { walk = click_walk_record{}; }
 
 }  // namespace korvel

@@ -13,8 +13,6 @@
 
 namespace korvel {
 
-enum class click_walk_style { straight, around };
-
 // The style of a settings name ("straight" or "around"); false for another.
 bool click_walk_named(std::string_view name, click_walk_style& style);
 void set_click_walk_style(click_walk_style style);
@@ -28,7 +26,5 @@ void forget_click_walk();
 path_point click_walk_aim();
 // The corners still ahead, the target last; empty on a straight walk.
 std::vector<path_point> click_walk_corners();
-
-void reset_click_walk_state();
 
 }  // namespace korvel

@@ -12,13 +12,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace korvel {
+#include "core/objects_record.h"
 
-struct path_point {
-    int x = 0;
-    int y = 0;
-    bool operator==(const path_point&) const = default;
-};
+namespace korvel {
 
 struct path_request {
     path_point start;   // ego's x (the baseline's left end) and y (the baseline)

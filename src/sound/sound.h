@@ -48,7 +48,4 @@ bool device_hurried();
 // What the device plays of the mix, in percent: 0 while muted or hurried.
 int device_level();
 
-// Closes the output and forgets every sound setting.
-void reset_sound_state();
-
 }  // namespace korvel

@@ -10,6 +10,7 @@
 #include "driver/program.h"
 #include "graphics/font.h"
 #include "graphics/screen.h"
+#include "support/fresh_start.h"
 #include "support/pixels.h"
 #include "support/recording_driver.h"
 #include "support/temp_dir.h"
@@ -92,7 +93,9 @@ TEST(Font, CodePage437HasItsOwnLetters) {
 TEST(Font, BoxDrawingAndAsciiAreTheSameInBothCharsets) {
     for (int code = 0; code < 256; ++code) {
         const bool letters = (code >= 128 && code < 176) || (code >= 224 && code < 240);
-        if (!letters) EXPECT_EQ(glyph_in(charset::cp866, uint8_t(code)), font_8x8[size_t(code)]) << code;
+        if (!letters) {
+            EXPECT_EQ(glyph_in(charset::cp866, uint8_t(code)), font_8x8[size_t(code)]) << code;
+        }
         EXPECT_EQ(glyph_in(charset::cp437, uint8_t(code)), font_8x8[size_t(code)]) << code;
     }
 }
@@ -100,10 +103,10 @@ TEST(Font, BoxDrawingAndAsciiAreTheSameInBothCharsets) {
 class CharsetChoice : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_process_state();
+        start_fresh();
         install_recording_driver();
     }
-    void TearDown() override { reset_process_state(); }
+    void TearDown() override { start_fresh(); }
 
     // Whether ß's code, drawn now, shows the glyph of the character set.
     bool draws_in(charset set) {

@@ -7,6 +7,7 @@
 #include "driver/command_line.h"
 #include "driver/program.h"
 #include "graphics/screen.h"
+#include "support/fresh_start.h"
 #include "support/recording_driver.h"
 #include "support/temp_dir.h"
 
@@ -16,10 +17,10 @@ namespace {
 class Palette : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_process_state();
+        start_fresh();
         install_recording_driver();
     }
-    void TearDown() override { reset_process_state(); }
+    void TearDown() override { start_fresh(); }
 
     test::temp_dir home;
     test::scoped_env home_env{"HOME", home.str()};
@@ -70,7 +71,9 @@ TEST_F(Palette, EgaGivesTheSixteenEgaColoursAndTheirDimmedTwins) {
     // Korvel's own colours, dimmed half included, stay four times their 6-bit value.
     for (int i = 0; i < PALETTE_SIZE; ++i) {
         const palette_entry& c = palette[size_t(i)];
-        if (i < DIMMED_COLOURS) EXPECT_TRUE(same(c, korvel_colours[size_t(i)])) << i;
+        if (i < DIMMED_COLOURS) {
+            EXPECT_TRUE(same(c, korvel_colours[size_t(i)])) << i;
+        }
         const rgb8 shown = to_rgb8(c);
         EXPECT_TRUE(shown.r == c.r * 4 && shown.g == c.g * 4 && shown.b == c.b * 4) << i;
     }

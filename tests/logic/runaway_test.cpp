@@ -15,6 +15,7 @@
 #include "resources/resource_loader.h"
 #include "sound/sound.h"
 #include "sound/synth.h"
+#include "support/fresh_start.h"
 #include "support/game_folder.h"
 #include "support/run_korvel.h"
 #include "support/sound_fixture.h"
@@ -144,8 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<screen_work_case>& info) { return std::string(info.param.name); });
 
 // Counts its ticks and can end the game in one of them. Whenever the
-// executor hands it the events, the sequencer runs a tick, as time passes
-// for a sound device while a logic loops.
+// executor hands it the events, the sound output renders a block, as time
+// passes for a sound device while a logic loops.
 struct clock_driver : platform_driver {
     int ticks_left = -1;  // the game quits in the tick that makes it 0
     int open_display() override { return 0; }
@@ -159,6 +160,7 @@ struct clock_driver : platform_driver {
     }
     int key_ready() override {
         sound_tick();
+        mix_block();
         return 0;
     }
     int read_key() override { return 0; }
@@ -166,7 +168,8 @@ struct clock_driver : platform_driver {
 };
 
 // Games wait for a sound's end flag in a loop that lets no tick pass. The
-// sound's 12 ticks last 12 x 65536 jumps here: 1.5 million statements.
+// sound's 12 sixtieths end in its eleventh block of 410 samples, one a poll
+// here: 11 x 65536 jumps, 1.4 million statements.
 TEST_F(logic_test, LoopWaitingForAPlayingSoundIsNotStopped) {
     install_platform_driver(std::make_unique<clock_driver>());
     set_flag(9, 1);
@@ -180,7 +183,7 @@ TEST_F(logic_test, LoopWaitingForAPlayingSoundIsNotStopped) {
 // In the window the stopped logic ends its cycle; the ticks go on and the
 // next cycle runs it again, until the player quits.
 TEST(WindowRunaway, CyclesGoOnAfterTheStop) {
-    reset_process_state();
+    start_fresh();
     test::temp_dir home;
     test::scoped_env home_env{"HOME", home.str()};
     test::scoped_env config_env{"XDG_CONFIG_HOME", home.str() + "/config"};
@@ -197,7 +200,7 @@ TEST(WindowRunaway, CyclesGoOnAfterTheStop) {
     // At speed 2 the cycles run in polls 1 and 3 of the 4.
     EXPECT_EQ(console_count("logic 0 at offset 0002 runs without end\n"), 2) << console_history();
     EXPECT_EQ(failure_cause(), "");
-    reset_process_state();
+    start_fresh();
 }
 
 }  // namespace

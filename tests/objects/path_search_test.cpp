@@ -52,8 +52,9 @@ protected:
             for (int x = o.x; x < o.x + c.width; ++x) {
                 const int ground = ground_at(x, o.y);
                 const bool target_there = ground_at(c.target.x, c.target.y) == ground;
-                if (ground == GROUND_WATER || ground == GROUND_SIGNAL)
+                if (ground == GROUND_WATER || ground == GROUND_SIGNAL) {
                     EXPECT_TRUE(target_there) << "on control " << ground << " at " << o.x << "," << o.y;
+                }
             }
         }
         return {o.x, o.y};
@@ -133,7 +134,6 @@ TEST_F(PathSearch, AClickWalkHeadsForEachCornerInTurn) {
     state.horizon = 36;
     wall_with_gap();
     for (const click_walk_style style : {click_walk_style::around, click_walk_style::straight}) {
-        reset_click_walk_state();
         set_click_walk_style(style);
         anim_object& e = active(0, 2, 40, 150);
         e.flags |= OBJ_MOUSE_TARGET;

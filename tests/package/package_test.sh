@@ -67,6 +67,7 @@ for file in usr/games/korvel usr/bin/agi-pack usr/bin/korvel-make usr/share/korv
     usr/share/korvel/demo/LOGDIR usr/share/korvel/demo/VOL.0 usr/share/korvel/demo/WORDS.TOK \
     usr/share/korvel/demo/OBJECT usr/share/man/man6/korvel.6.gz usr/share/man/man1/agi-pack.1.gz \
     usr/share/man/man1/korvel-make.1.gz usr/share/doc/korvel/copyright usr/share/doc/korvel/changelog.gz \
+    usr/share/doc/korvel/README.md usr/share/doc/korvel/authoring.md \
     usr/share/applications/korvel.desktop usr/share/icons/hicolor/scalable/apps/korvel.svg \
     usr/share/icons/hicolor/256x256/apps/korvel.png usr/share/metainfo/org.korvel.korvel.metainfo.xml; do
     [ -s "$root/$file" ] && pass || fail "$file is missing from the package"
@@ -103,13 +104,21 @@ for program in "$root"/usr/games/* "$root"/usr/bin/*; do
     done
 done
 
-# korvel loads SDL when its window opens (src/platform/sdl/sdl_library.cpp):
-# that library's package must be in Depends too.
-grep -aq 'libSDL2-2.0.so.0' "$root/usr/games/korvel" || fail "korvel no longer names libSDL2-2.0.so.0: update this check"
-owner=$(library_owner "$(ldconfig -p | awk '$1 == "libSDL2-2.0.so.0" && /x86-64/ { print $NF; exit }')")
-if [ -n "$owner" ] && [[ "$depends" == *" $owner "* ]]; then pass
-else fail "korvel loads libSDL2-2.0.so.0 (${owner:-no package found}), not in Depends:$depends"
-fi
+# korvel loads SDL when its window opens and libzip when a zip game is
+# opened (src/platform/sdl/sdl_library.cpp, src/resources/zip_library_posix.cpp),
+# so that a headless run of a game folder loads neither: it must not link
+# them, and their packages must be in Depends too.
+korvel_needs=" $(objdump -p "$root/usr/games/korvel" | awk '$1 == "NEEDED" { printf "%s ", $2 }') "
+for library in libSDL2-2.0.so.0 libzip.so.4; do
+    grep -aq "$library" "$root/usr/games/korvel" || fail "korvel no longer names $library: update this check"
+    if [[ "$korvel_needs" == *" $library "* ]]; then fail "korvel links $library, which it loads when needed"
+    else pass
+    fi
+    owner=$(library_owner "$(ldconfig -p | awk -v lib="$library" '$1 == lib && /x86-64/ { print $NF; exit }')")
+    if [ -n "$owner" ] && [[ "$depends" == *" $owner "* ]]; then pass
+    else fail "korvel loads $library (${owner:-no package found}), not in Depends:$depends"
+    fi
+done
 
 # The validators.
 check "desktop-file-validate" desktop-file-validate "$root/usr/share/applications/korvel.desktop"
@@ -123,15 +132,18 @@ fi
 # The newest release the description lists is the one packaged.
 release=$(grep -o '<release version="[^"]*"' "$metainfo" | head -1 | cut -d'"' -f2)
 [ "$release" = "$version" ] && pass || fail "the newest release in the metainfo is $release, the package is $version"
-# Each manual formats without a warning, and mandb finds its name and
-# summary for whatis and apropos.
-for page in man6/korvel.6 man1/agi-pack.1 man1/korvel-make.1; do
-    name=$(basename "$page" | cut -d. -f1)
-    text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/usr/share/man/$page.gz" 2>"$scratch/man-errors")
+# Every manual page of docs/ is installed as it is written there, reads
+# without a warning from man, and gives mandb its name and summary for
+# whatis and apropos.
+for page in "$here"/docs/*.[1-8]; do
+    name=${page##*/}
+    installed="$root/usr/share/man/man${name##*.}/$name.gz"
+    zcat "$installed" 2>/dev/null | cmp -s - "$page" && pass || fail "$name is not installed as docs/$name"
+    text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$installed" 2>"$scratch/man-errors")
     [ $? -eq 0 ] && [ ! -s "$scratch/man-errors" ] && [ -n "$text" ] && pass \
-        || fail "man --warnings -l $page.gz" "$(cat "$scratch/man-errors")"
-    whatis=$(lexgrog "$root/usr/share/man/$page.gz" 2>&1)
-    [[ "$whatis" == *": \"$name - "* ]] && pass || fail "lexgrog finds no whatis line in $page.gz" "$whatis"
+        || fail "man --warnings -l $name.gz" "$(cat "$scratch/man-errors")"
+    whatis=$(lexgrog "$installed" 2>&1)
+    [[ "$whatis" == *": \"${name%.*} - "* ]] && pass || fail "lexgrog finds no whatis line in $name.gz" "$whatis"
 done
 manual=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$root/usr/share/man/man6/korvel.6.gz" 2>/dev/null)
 # korvel's manual names the tools.

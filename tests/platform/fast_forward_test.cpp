@@ -6,12 +6,12 @@
 #include <chrono>
 #include <string>
 
-#include "driver/program.h"
 #include "input/keys.h"
 #include "platform/own_keys.h"
 #include "sound/sound.h"
 #include "support/run_korvel.h"
 #include "support/state_file.h"
+#include "support/fresh_start.h"
 #include "support/temp_dir.h"
 
 namespace korvel {
@@ -61,8 +61,8 @@ TEST(FastForward, HurriesTheTicksAndLeavesTheGameAsItWouldBe) {
 
 class FastForwardKey : public ::testing::Test {
 protected:
-    void SetUp() override { reset_process_state(); }
-    void TearDown() override { reset_process_state(); }
+    void SetUp() override { start_fresh(); }
+    void TearDown() override { start_fresh(); }
 };
 
 // Held, a tick lasts an eighth of its 55 ms and the device is silent;

@@ -12,12 +12,12 @@
 #include "core/pointer.h"
 #include "core/run_end.h"
 #include "core/status.h"
-#include "driver/program.h"
 #include "graphics/screen.h"
 #include "platform/headless/headless_display.h"
 #include "platform/headless/wav_capture.h"
 #include "sound/sound.h"
 #include "sound/synth.h"
+#include "support/fresh_start.h"
 #include "support/pixels.h"
 #include "support/sound_fixture.h"
 #include "support/state_file.h"
@@ -50,10 +50,10 @@ TEST(HeadlessRunEnd, EndsWhenTheTicksPassOrTheScriptIsSpent) {
 class HeadlessDisplay : public testing::Test {
 protected:
     void SetUp() override {
-        reset_process_state();
+        start_fresh();
         for (int i = 0; i < 32; ++i) palette[size_t(i)] = {uint8_t(i), uint8_t(63 - i), uint8_t(i * 2 % 64)};
     }
-    void TearDown() override { reset_process_state(); }
+    void TearDown() override { start_fresh(); }
 
     static headless_display with_script(const char* keys) {
         return headless_display(parse_script(keys, ';').commands, true);
@@ -165,14 +165,14 @@ TEST_F(HeadlessDisplay, CloseWritesTheShotAndStateOnce) {
     EXPECT_FALSE(std::filesystem::exists(launch.shot_file));
 }
 
-// A tone sound of 37 ticks plays into the WAV capture; how fast it ends
+// A tone sound of 37 sixtieths plays into the WAV capture; how fast it ends
 // depends only on the time the driver lets pass.
 class HeadlessSoundTime : public testing::Test {
 protected:
     static constexpr int DONE = 70;
     using step_fn = std::function<void(headless_display&)>;
     void SetUp() override {
-        reset_process_state();
+        start_fresh();
         set_flag(9, 1);
         test::install_sound(2, test::tone_sound({{{37, 100, 0}}}));
     }
@@ -213,7 +213,7 @@ TEST_F(HeadlessSoundTime, PollsWithinOneTickPlayTheSoundAsTicksDo) {
     EXPECT_EQ(ticks_while_polling, 0);
     EXPECT_EQ(long(by_polls.samples.size()), long(polls - 2) * BUFFER_SAMPLES);
     EXPECT_EQ(by_polls.samples, by_ticks.samples);
-    EXPECT_GE(test::last_sound(by_polls.samples), 37 * MIX_BLOCK_SAMPLES - 1);
+    EXPECT_GE(test::last_sound(by_polls.samples), 37 * SAMPLE_RATE / NOTE_STEPS_PER_SECOND - 4);
 }
 
 // A tick's poll step and a wait that drains the queue as it begins let no

@@ -11,9 +11,9 @@
 #include "core/anim_object.h"
 #include "core/game_state.h"
 #include "core/platform_driver.h"
-#include "driver/program.h"
 #include "graphics/text.h"
 #include "platform/headless/state_dump.h"
+#include "support/fresh_start.h"
 #include "support/state_file.h"
 #include "ui/message_window.h"
 
@@ -23,7 +23,7 @@ namespace {
 using nlohmann::json;
 
 TEST(StateDump, WritesTheKnownState) {
-    reset_process_state();
+    start_fresh();
     set_var(0, 7);
     set_var(3, 42);
     set_var(255, 9);
@@ -33,11 +33,17 @@ TEST(StateDump, WritesTheKnownState) {
     state.input_mode = input_normal;
     std::memcpy(state.game_id, "SQ2", 4);
     anim_object& ego = state.anim_objects[0];
-    ego = {.x = 80, .y = 120, .view_number = 3, .loop_number = 1, .cel_number = 2, .direction = 5,
-           .motion = MOTION_FOLLOW, .priority = 11, .flags = OBJ_ANIMATED};
-    state.anim_objects[7] = {.x = 10, .y = 50, .view_number = 9, .cel_number = 4, .direction = 1,
-                             .flags = OBJ_ANIMATED | OBJ_DRAWN};
-    state.anim_objects[8] = {.x = 99, .flags = OBJ_DRAWN};  // not animated: not listed
+    // Field by field: the motion parameters are unions, which designated
+    // initialisers would leave unnamed.
+    ego = {};
+    ego.x = 80; ego.y = 120; ego.view_number = 3; ego.loop_number = 1; ego.cel_number = 2; ego.direction = 5;
+    ego.motion = MOTION_FOLLOW; ego.priority = 11; ego.flags = OBJ_ANIMATED;
+    anim_object& seventh = state.anim_objects[7];
+    seventh = {};
+    seventh.x = 10; seventh.y = 50; seventh.view_number = 9; seventh.cel_number = 4; seventh.direction = 1;
+    seventh.flags = OBJ_ANIMATED | OBJ_DRAWN;
+    state.anim_objects[8] = {};
+    state.anim_objects[8].x = 99; state.anim_objects[8].flags = OBJ_DRAWN;  // not animated: not listed
     json vars(std::vector<int>(256, 0));
     vars[0] = 7;
     vars[3] = 42;
@@ -72,7 +78,7 @@ TEST(StateDump, WritesTheKnownState) {
 // Game texts are bytes: the file holds only printable ASCII, and every byte
 // value comes back from it.
 TEST(StateDump, EveryByteOfAGameTextComesBack) {
-    reset_process_state();
+    start_fresh();
     for (int first = 1; first < 256; first += int(sizeof state.game_id)) {
         std::string bytes;
         for (int c = first; c < 256 && bytes.size() < sizeof state.game_id; ++c) bytes += char(c);
@@ -89,7 +95,7 @@ TEST(StateDump, EveryByteOfAGameTextComesBack) {
 }
 
 TEST(StateDump, AnIdFillingItsFieldStopsAtTheField) {
-    reset_process_state();
+    start_fresh();
     std::memset(state.game_id, 'X', sizeof state.game_id);
     EXPECT_EQ(test::parse_state(state_json()).at("game_id"), "XXXXXXXXX");
 }
@@ -109,7 +115,7 @@ struct blank_display final : platform_driver {
 // A game that opens a window every cycle for hours: the state keeps the
 // newest texts and the number dropped, and the console says so once.
 TEST(StateDump, MessagesKeepTheNewestWindows) {
-    reset_process_state();
+    start_fresh();
     install_platform_driver(std::make_unique<blank_display>());
     register_console_commands();
     const int dropped = 1000;
@@ -127,12 +133,12 @@ TEST(StateDump, MessagesKeepTheNewestWindows) {
     const std::string& console = console_history();
     EXPECT_NE(console.find(notice), std::string::npos) << console;
     EXPECT_EQ(console.find(notice), console.rfind(notice));
-    reset_process_state();
+    start_fresh();
 }
 
 // The open window and the message list hold the bytes as they were shown.
 TEST(StateDump, WindowTextsKeepTheirBytes) {
-    reset_process_state();
+    start_fresh();
     install_platform_driver(std::make_unique<blank_display>());
     open_window("caf\xe9 \"na\xefve\"\nline\x01", 0, 0, 0);
     ASSERT_TRUE(window_text());
@@ -140,7 +146,7 @@ TEST(StateDump, WindowTextsKeepTheirBytes) {
     EXPECT_EQ(test::game_text(dumped.at("window")), *window_text());
     EXPECT_EQ(test::state_messages(dumped), std::vector<std::string>{*window_text()});
     EXPECT_NE(window_text()->find("caf\xe9"), std::string::npos) << *window_text();
-    reset_process_state();
+    start_fresh();
 }
 
 }  // namespace

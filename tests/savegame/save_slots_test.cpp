@@ -134,7 +134,9 @@ TEST_F(SlotDialog, AnythingElseAtTheSlotIsRefusedWithoutWaiting) {
         SCOPED_TRACE(kind);
         fs::remove(slot(0));
 #ifndef _WIN32
-        if (kind == "pipe") ASSERT_EQ(mkfifo(slot(0).c_str(), 0600), 0);
+        if (kind == "pipe") {
+            ASSERT_EQ(mkfifo(slot(0).c_str(), 0600), 0);
+        }
 #endif
         if (kind == "empty file") std::ofstream(slot(0)).close();
         EXPECT_EQ(slot_label(list_slots(home.str(), true)[0]), "(cannot be read)");

@@ -16,6 +16,7 @@
 #include "sound/sound.h"
 #include "sound/sound_driver.h"
 #include "sound/sound_test_support.h"
+#include "support/fresh_start.h"
 #include "support/temp_dir.h"
 
 namespace korvel {
@@ -26,7 +27,7 @@ constexpr int DONE = 42;
 class DeviceVolume : public sound_test {
 protected:
     void start_tone() {
-        reset_process_state();
+        start_fresh();
         set_flag(9, 1);
         test::install_sound(1, test::tone_sound({{{200, 100, 0}}, {{200, 150, 0}}}));
     }
@@ -72,8 +73,11 @@ TEST_F(DeviceVolume, VolumeZeroInTheSettingsSilencesTheWindowsDevice) {
         ASSERT_GE(played.size(), size_t(BUFFER_SAMPLES));
         long loud = 0;
         for (const int16_t s : played) loud += s != 0;
-        if (std::string(stored) == "0") EXPECT_EQ(loud, 0);
-        else EXPECT_GT(loud, long(played.size()) / 2);
+        if (std::string(stored) == "0") {
+            EXPECT_EQ(loud, 0);
+        } else {
+            EXPECT_GT(loud, long(played.size()) / 2);
+        }
     }
 }
 

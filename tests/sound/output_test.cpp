@@ -10,6 +10,7 @@
 #include "sound/sound.h"
 #include "sound/sound_driver.h"
 #include "sound/sound_test_support.h"
+#include "support/fresh_start.h"
 #include "support/sound_analysis.h"
 #include "support/temp_dir.h"
 
@@ -69,7 +70,7 @@ TEST_F(SoundOutput, StartUpLogsTheDriverAndFallsBackToSilence) {
     };
     for (const start_case& c : cases) {
         SCOPED_TRACE(c.what);
-        reset_process_state();
+        start_fresh();
         launch.headless = c.headless;
         launch.no_sound = c.no_sound_option;
         launch.wav_file = c.wav;
@@ -102,7 +103,8 @@ TEST_F(SoundOutput, SdlDeviceSequencesAsItsQueueIsFilled) {
     install_sound(1, tone_sound({{{25, 100, 0}}}));
     start_sound(1, DONE);
     EXPECT_FALSE(get_flag(DONE));
-    // The first refill queues three buffers of ten ticks each.
+    // The first refill queues three buffers of 4100 samples, 33 sixtieths
+    // and more: the note's 25 and its end are among them.
     service_sound(0);
     EXPECT_TRUE(get_flag(DONE));
     close_sound();
@@ -114,7 +116,7 @@ TEST_F(SoundOutput, CaptureKeepsPaceWithTheVirtualClock) {
     // rounding up to 1213 would give 71 at tick 240 instead of 70.
     for (const int ticks : {1, 3, 4, 71, 240}) {
         SCOPED_TRACE(ticks);
-        reset_process_state();
+        start_fresh();
         capture();
         pass_ticks(ticks);
         close_sound();
@@ -133,7 +135,7 @@ TEST_F(SoundOutput, ACapturedToneHasThePitchOfItsDivisor) {
     for (const int mode : {SOUND_MODE_KORVEL, SOUND_MODE_PCJR}) {
         for (const int divisor : {30, 100, 189, 400, 1023}) {
             SCOPED_TRACE("mode " + std::to_string(mode) + ", divisor " + std::to_string(divisor));
-            reset_process_state();
+            start_fresh();
             set_flag(9, 1);
             options.sound_mode = mode;
             capture();

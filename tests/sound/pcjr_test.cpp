@@ -6,6 +6,7 @@
 #include "sound/pcjr_chip.h"
 #include "sound/sound.h"
 #include "sound/sound_test_support.h"
+#include "support/fresh_start.h"
 #include "support/sound_analysis.h"
 
 namespace korvel {
@@ -30,7 +31,7 @@ struct rendered {
 // Plays the sound from a fresh start in the mode for that many blocks, as a
 // driver would.
 rendered play(const std::vector<uint8_t>& bytes, int mode, int blocks, bool sound_on = true) {
-    reset_process_state();
+    start_fresh();
     set_flag(9, sound_on);
     choose_mode(mode);
     install_sound(1, bytes);
@@ -39,7 +40,7 @@ rendered play(const std::vector<uint8_t>& bytes, int mode, int blocks, bool soun
     for (int b = 1; b <= blocks; ++b) {
         sound_tick();
         mix_block();
-        out.samples.insert(out.samples.end(), synth.mix_buffer.begin(), synth.mix_buffer.end());
+        out.samples.insert(out.samples.end(), synth().mix_buffer.begin(), synth().mix_buffer.end());
         if (out.flag_block < 0 && get_flag(DONE)) out.flag_block = b;
     }
     return out;
@@ -157,10 +158,9 @@ TEST(PcjrSound, SixtyUnitsLastOneSecond) {
         const rendered out = play(tone_sound({{{duration, 100, 0}}}), SOUND_MODE_PCJR, blocks);
         const double end = duration * double(SAMPLE_RATE) / 60;
         EXPECT_NEAR(double(test::last_edge(out.samples, 4, 2000)), end, MIX_BLOCK_SAMPLES);
-        // The voice reads its end marker when the note is over; the flag
-        // comes with the sixtieth after.
-        const double next = (duration + 1) * double(SAMPLE_RATE) / 60;
-        EXPECT_NEAR(double(out.flag_block) * MIX_BLOCK_SAMPLES, next, MIX_BLOCK_SAMPLES);
+        // The voice reads its end marker as the note is over, and the sound
+        // ends with it: the flag comes in the block that holds that sample.
+        EXPECT_EQ(out.flag_block, int(std::ceil(end)) / MIX_BLOCK_SAMPLES + 1);
     }
 }
 

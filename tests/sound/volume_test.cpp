@@ -17,6 +17,7 @@
 #include "sound/sound_driver.h"
 #include "sound/sound_test_support.h"
 #include "support/run_korvel.h"
+#include "support/fresh_start.h"
 #include "support/temp_dir.h"
 
 namespace korvel {
@@ -30,7 +31,7 @@ class Volume : public sound_test {
 protected:
     // A loud tone from a fresh start, so two calls hear the same notes.
     void start_tone() {
-        reset_process_state();
+        start_fresh();
         set_flag(9, 1);
         test::install_sound(1, test::tone_sound({{{200, 100, 0}}, {{200, 150, 0}}}));
         start_sound(1, DONE);
@@ -38,7 +39,7 @@ protected:
     samples full_scale() {
         start_tone();
         samples out(BUFFER_SAMPLES);
-        fill_output_buffer(synth.mix_buffer.data(), out.data());
+        fill_output_buffer(synth().mix_buffer.data(), out.data());
         return out;
     }
     test::temp_dir dir;
@@ -66,7 +67,7 @@ TEST_F(Volume, TheDeviceGetsItsShareOfTheMix) {
         set_device_hurried(c.hurried);
         EXPECT_EQ(device_level(), c.percent);
         samples device(BUFFER_SAMPLES);
-        fill_device_buffer(synth.mix_buffer.data(), device.data());
+        fill_device_buffer(synth().mix_buffer.data(), device.data());
         for (size_t i = 0; i < full.size(); ++i) ASSERT_EQ(device[i], full[i] * c.percent / 100) << "sample " << i;
     }
 }
@@ -127,12 +128,16 @@ TEST_F(Volume, TheSettingsAndTheCommandLineChooseIt) {
     for (const choice_case& c : cases) {
         SCOPED_TRACE(c.stored ? c.stored : "no Volume=");
         std::filesystem::remove(settings_path());
-        if (c.stored) ASSERT_TRUE(write_setting("Volume", c.stored));
+        if (c.stored) {
+            ASSERT_TRUE(write_setting("Volume", c.stored));
+        }
         launch.volume = c.option;
         const size_t start = console_history().size();
         choose_volume();
         EXPECT_EQ(device_volume(), c.volume);
-        if (c.said) EXPECT_EQ(console_history().substr(start), c.said);
+        if (c.said) {
+            EXPECT_EQ(console_history().substr(start), c.said);
+        }
     }
 }
 

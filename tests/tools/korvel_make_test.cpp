@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "core/game_state.h"
-#include "driver/program.h"
 #include "graphics/picture.h"
 #include "graphics/view.h"
 #include "logic/logic.h"
@@ -18,6 +17,7 @@
 #include "sound/sound.h"
 #include "sound/sound_test_support.h"
 #include "sound_compiler.h"
+#include "support/fresh_start.h"
 #include "support/pixels.h"
 #include "support/run_korvel.h"
 #include "support/temp_dir.h"
@@ -45,7 +45,7 @@ struct logic_case {
 
 class CompiledLogic : public ::testing::TestWithParam<logic_case> {
 protected:
-    void SetUp() override { reset_process_state(); }
+    void SetUp() override { start_fresh(); }
 };
 
 // The logic is decoded by the loader; its code is the bytecode asked for and
@@ -110,7 +110,7 @@ struct picture_case {
 
 class CompiledPicture : public ::testing::TestWithParam<picture_case> {
 protected:
-    void SetUp() override { reset_process_state(); }
+    void SetUp() override { start_fresh(); }
 };
 
 // The picture is drawn by the picture decoder as the game would draw it.
@@ -151,7 +151,7 @@ struct view_case {
 
 class CompiledView : public ::testing::TestWithParam<view_case> {
 protected:
-    void SetUp() override { reset_process_state(); }
+    void SetUp() override { start_fresh(); }
 };
 
 std::vector<std::string> rows_of(const view_cel& cel) {
@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct sound_case {
     const char* source;
-    int ticks;    // run before looking
+    int steps;    // sixtieths of a second stepped before looking
     int channel;
     int period;   // 10 x the divisor
     int volume;   // 255 - 2 x the attenuation
@@ -203,7 +203,7 @@ class CompiledSound : public sound_test, public ::testing::WithParamInterface<so
 TEST_P(CompiledSound, PlaysTheNotes) {
     test::install_sound(1, make::compile_sound(GetParam().source, "s.sound"));
     start_sound(1, 40);
-    run_ticks(GetParam().ticks);
+    run_steps(GetParam().steps);
     EXPECT_EQ(channel(GetParam().channel).period, GetParam().period) << GetParam().source;
     EXPECT_EQ(channel(GetParam().channel).volume, GetParam().volume) << GetParam().source;
 }
