@@ -129,7 +129,7 @@ TEST(KorvelMake, AMistakeEndsWithStatus1AndWritesNothing) {
 
 TEST(KorvelMake, EachCommandDescribesItself) {
     test::temp_dir dir;
-    for (const std::string command : {"logic", "picture", "view", "sound", "game"}) {
+    for (const std::string command : {"logic", "picture", "view", "sound", "game", "decompile", "reference"}) {
         const test::run_result help = test::run_korvel_make({command, "--help"}, dir.str());
         EXPECT_EQ(help.status, 0) << command;
         EXPECT_EQ(help.output.rfind("usage: korvel-make " + command, 0), 0u) << help.output;

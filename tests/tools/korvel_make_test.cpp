@@ -16,6 +16,7 @@
 #include "graphics/view.h"
 #include "logic/logic.h"
 #include "game_builder.h"
+#include "game_decompiler.h"
 #include "logic/command_help.h"
 #include "logic/command_table.h"
 #include "logic_compiler.h"
@@ -328,7 +329,7 @@ TEST(Includes, ErrorsNameTheIncludedFilesPath) {
         make::compile_logic("include \"names/flags.logic\"\nset lit", options);
         ADD_FAILURE() << "no error";
     } catch (const compile_error& e) {
-        EXPECT_EQ(e.file, dir.str() + "/names/flags.logic");
+        EXPECT_EQ(e.file, join_path(dir.str(), "names/flags.logic"));
         EXPECT_EQ(e.line, 2);
         EXPECT_NE(e.message.find("set takes a flag"), std::string::npos) << e.what();
     }
@@ -357,6 +358,40 @@ TEST(GameBuild, NeedsLogicZeroAndPrintsTheGameListLine) {
     char line[64];
     std::snprintf(line, sizeof line, "\n0x%x 0x2917 Hill Walk\n", built.sum);
     EXPECT_NE(run.output.find(line), std::string::npos) << run.output;
+}
+
+// From the command line: a kind mistake is reported at its place, and one
+// logic of a game is decompiled to a file that compiles to its bytes.
+TEST(KorvelMakeCommands, KindMistakesAndOneLogicDecompiled) {
+    test::temp_dir dir;
+    const std::string bad = join_path(dir.str(), "room.logic");
+    dir.write("room.logic", "return\nload.pic 1\n");
+    const test::run_result refused = test::run_korvel_make({"logic", bad, dir.str() + "/out"}, dir.str());
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.errors.find(bad + ":2:10: load.pic takes a variable as its 1st argument, found the number 1"),
+              std::string::npos)
+        << refused.errors;
+    EXPECT_FALSE(std::filesystem::exists(dir.str() + "/out"));
+
+    dir.write("src/words.txt", "20 look\n");
+    dir.write("src/objects.txt", "0 ?\n");
+    dir.write("src/main.logic", "if said look && isset f3 { print \"Hello.\" } else { assignn v30 2 }\n");
+    dir.write("src/game.txt", "logic 0 main.logic\nwords words.txt\nobjects objects.txt\n");
+    make::build_game(dir.str() + "/src", dir.str() + "/game");
+    const test::run_result run =
+        test::run_korvel_make({"decompile", dir.str() + "/game", "--logic", "0", dir.str() + "/0.logic"}, dir.str());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const make::game_resources game = make::read_game(dir.str() + "/game");
+    const make::decompile_words words = make::words_of(game.words_tok);
+    make::logic_options options;
+    options.words = &words.numbers;
+    const std::string source = test::read_file(dir.str() + "/0.logic");
+    EXPECT_NE(source.find("if said look && isset f3 {"), std::string::npos) << source;
+    EXPECT_EQ(make::compile_logic(source, options), game.resources[0].at(0)) << source;
+    const test::run_result missing =
+        test::run_korvel_make({"decompile", dir.str() + "/game", "--logic", "9", dir.str() + "/9.logic"}, dir.str());
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.errors.find("has no logic 9"), std::string::npos) << missing.errors;
 }
 
 // The reference lists every test and action; docs/commands.md is its page.

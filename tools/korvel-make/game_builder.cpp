@@ -113,7 +113,9 @@ void write_all(const std::string& folder, const std::vector<std::pair<std::strin
 }  // namespace
 
 std::optional<included_file> read_included_file(const std::string& name, const std::string& from) {
-    const std::string path = path_text(native_path(from).parent_path() / native_path(name));
+    // Joined with the separator the including file's path uses, so a message never mixes two.
+    const size_t last = last_separator(from);
+    const std::string path = last == std::string::npos ? name : join_path(from.substr(0, last + 1), name);
     std::vector<uint8_t> data;
     std::string problem;
     if (read_file(path, data, problem) != 0) return std::nullopt;
