@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <string>
 
-#include "driver/folder_chooser.h"
-#include "driver/game_library.h"
 #include "driver/program.h"
+#include "resources/game_library.h"
+#include "ui/folder_chooser.h"
 
 namespace korvel {
 namespace {

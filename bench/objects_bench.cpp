@@ -15,16 +15,16 @@
 #include "core/anim_object.h"
 #include "core/game_state.h"
 #include "core/options.h"
+#include "core/platform_driver.h"
 #include "core/reserved.h"
 #include "core/status.h"
 #include "driver/cycle.h"
 #include "driver/program.h"
-#include "graphics/gfx_driver.h"
 #include "graphics/screen.h"
-#include "input/poll_step.h"
 #include "platform/headless/headless_display.h"
 #include "platform/headless/script.h"
 #include "shared_games.h"
+#include "ui/poll_step.h"
 
 namespace korvel {
 namespace {
@@ -61,8 +61,8 @@ bool enter_room(const benchmark_room& where, std::vector<script_command> keys) {
     register_console_commands();  // the loading lines stay in the log
     std::string folder = shared_game(where.game);
     if (detect_game(&folder) != STATUS_OK || load_game() != STATUS_OK) return false;
-    install_gfx_driver(std::make_unique<headless_display>(std::move(keys), true));
-    gfx().open_display();
+    install_platform_driver(std::make_unique<headless_display>(std::move(keys), true));
+    platform().open_display();
     seed_random_with(1);
     options.hires_mode = 1;
     hide_console();

@@ -71,10 +71,12 @@ if(NOT WIN32)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   # dpkg-shlibdeps names the packages of the libraries the programs link.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  # SDL is loaded when the window opens, not linked, so shlibdeps cannot see
-  # it (the window draws with SDL_RenderGeometry, new in 2.0.18, and puts the
-  # video driver hint back with SDL_ResetHint, new in 2.24).
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0 (>= 2.24)")
+  # SDL is loaded when the window opens and libzip when a zip game is
+  # opened, not linked, so shlibdeps cannot see them (the window draws with
+  # SDL_RenderGeometry, new in 2.0.18, and puts the video driver hint back
+  # with SDL_ResetHint, new in 2.24; the archive reader calls nothing newer
+  # than libzip 1.0).
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0 (>= 2.24), libzip4 (>= 1.0)")
   set(CPACK_STRIP_FILES ON)
   include(CPack)
 endif()

@@ -14,20 +14,20 @@
 #include "common/fuzz_common.h"
 #include "core/game_state.h"
 #include "core/options.h"
+#include "core/platform_driver.h"
 #include "core/run_end.h"
 #include "core/status.h"
 #include "core/ticks.h"
 #include "driver/cycle.h"
 #include "driver/program.h"
-#include "graphics/gfx_driver.h"
 #include "graphics/picture.h"
 #include "graphics/screen.h"
 #include "input/keys.h"
 #include "logic/logic.h"
 #include "logic/new_room.h"
+#include "logic_compiler.h"
 #include "sound/sound_driver.h"
 #include "support/game_folder.h"
-#include "logic_compiler.h"
 #include "support/sound_fixture.h"
 #include "support/view_builder.h"
 
@@ -56,7 +56,7 @@ constexpr std::array<int, 32> KEYS = {
 // Ends the run, as the headless display ends one at its last tick, when it
 // has used its ticks or its rows: every wait and every drawing of the
 // interpreter goes through the display.
-class budget_display final : public gfx_driver {
+class budget_display final : public platform_driver {
 public:
     int open_display() override { return 0; }
     int close_display() override { return 0; }
@@ -196,7 +196,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::start_input();
     launch.headless = true;
     if (detect_game(&game->path()) != STATUS_OK) return 0;
-    install_gfx_driver(std::make_unique<budget_display>());
+    install_platform_driver(std::make_unique<budget_display>());
     init_graphics();
     init_sound_with(nullptr);
     if (load_game() != STATUS_OK) return 0;

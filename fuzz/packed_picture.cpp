@@ -8,6 +8,7 @@
 #include "common/fuzz_common.h"
 #include "core/game_state.h"
 #include "graphics/picture.h"
+#include "resources/packed_picture.h"
 
 using namespace korvel;
 

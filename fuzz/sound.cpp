@@ -19,7 +19,7 @@ namespace {
 
 constexpr int SOUND = 3;
 constexpr int END_FLAG = 99;
-// Ten ticks a buffer: notes may last 65534 ticks, so a run is cut here.
+// About 11 sixtieths a buffer: notes may last 65534, so a run is cut here.
 constexpr int MAX_BUFFERS = 20;
 
 }  // namespace

@@ -347,6 +347,8 @@ bench)
     else
         echo "window figures: bench/window_bench.sh is not there"
     fi
+    # A headless run's start: its time and memory before the game does anything.
+    "$here/bench/headless_start.sh" "$here/build/bench/korvel"
     ;;
 *)
     echo "usage: tools/dev.sh run [GAME_FOLDER] [OPTIONS] | test | check | windows | package | fuzz [SECONDS] | bench" >&2

@@ -1,7 +1,6 @@
 #include "console/console.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -12,9 +11,12 @@
 #include "core/atomic_file.h"
 #include "core/failure.h"
 #include "core/game_state.h"
+#include "core/log.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
 #include "input/keys.h"
+#include "input/wait.h"
+#include "logic/executor.h"
 
 namespace korvel {
 
@@ -28,7 +30,6 @@ bool console_waiting = false;
 bool chooser_shown = false;
 
 constexpr size_t CONSOLE_LINES = 128;
-constexpr size_t CONSOLE_TEXT_MAX = 509;
 
 // The console layer holds 20 text rows of 40 columns, 10 pixels apart; the
 // overlay shows the lowest console_height rows of the layer, so the full
@@ -275,14 +276,10 @@ void draw_cursor() {
 
 }  // namespace
 
-void console_print(const char* format, ...) {
-    char text[CONSOLE_TEXT_MAX + 1];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-
-    print_text(text, true);
+void attach_console() {
+    set_log_sink([](const char* text) { print_text(text, true); });
+    set_wait_console({console_key, console_tick, console_for_chooser});
+    set_debugger_prompt({console_prompt, console_end_wait});
 }
 
 void start_console() {

@@ -1,17 +1,22 @@
-// The debug console: every diagnostic line of the program goes through
-// console_print into its store of 128 lines and to the --log file. The
-// store is shown in an overlay that slides down over the top of the screen,
+// The debug console: once attached, every diagnostic line of the program
+// (console_print, core/log.h) goes into its history, its store of 128 lines
+// and the --log file. The store is shown in an overlay that slides down over the top of the screen,
 // with a command line after the prompt "$" (console_commands.h runs it).
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "core/printf_format.h"
+#include "core/log.h"
+
+
 
 namespace korvel {
 
-void console_print(const char* format, ...) KORVEL_PRINTF_FORMAT(1, 2);
+// The console takes the lines of console_print from now on (before it has
+// started they go to standard error as well as to its history), is offered
+// every key of a wait and gives the debugger its prompt.
+void attach_console();
 
 // From now on lines go to the store instead of standard error; the console
 // is open, focused, at its full height and shows the newest lines.

@@ -9,9 +9,11 @@
 
 #include "console/console.h"
 #include "core/game_state.h"
+#include "core/log.h"
 #include "core/options.h"
 #include "core/run_end.h"
 #include "core/status.h"
+#include "core/version.h"
 #include "graphics/screen.h"
 #include "logic/command_table.h"
 #include "logic/executor.h"

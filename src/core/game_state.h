@@ -23,6 +23,9 @@ constexpr int MAX_PARSED_WORDS = 20;
 constexpr int STRING_COUNT = 24;
 constexpr int STRING_LENGTH = 40;
 constexpr int INPUT_LENGTH = 40;
+// Size of the expansion buffers of format_text, terminator included; an
+// inventory item's name is cut to fit one.
+constexpr int MAX_LEN = 768;
 
 struct parsed_word {
     uint16_t word_number = 65535;

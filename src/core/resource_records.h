@@ -42,6 +42,12 @@ struct agi_logic {
     std::vector<const char*> texts;  // num_texts + 1 entries, last one null
 };
 
+// Message m (1-based) of a logic, or null when the logic has no such message.
+inline const char* logic_message(const agi_logic& logic, int m) {
+    if (m < 1 || m > logic.num_texts || size_t(m) > logic.texts.size()) return nullptr;
+    return logic.texts[m - 1];
+}
+
 struct agi_picture {
     resource_buffer data;  // the picture's bytes and the 32 padding bytes
 };

@@ -1,6 +1,6 @@
 // The end of a run decided deep inside it: the player closes the window, a
 // headless run reaches its last tick or its script's quit, or a file the
-// script asked for cannot be written. The display driver notices it inside
+// script asked for cannot be written. The platform driver notices it inside
 // a wait, many calls below the program's top; end_run unwinds to the top,
 // which shuts down and returns the status to main.
 #pragma once

@@ -1,4 +1,4 @@
-// The ticks the display driver has let pass. Every driver's wait_tick counts
+// The ticks the platform driver has let pass. Every driver's wait_tick counts
 // its tick here, so code that must know whether time went by (the executor,
 // watching for a logic that never waits) asks the driver's own count instead
 // of trusting each caller of wait_tick to report it.

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/options.h"
-#include "driver/demo_game.h"
 #include "platform/renderer_choice.h"
+#include "resources/demo_game.h"
 #include "sound/sound.h"
 
 namespace korvel {

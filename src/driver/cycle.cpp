@@ -4,20 +4,21 @@
 #include "core/failure.h"
 #include "core/game_clock.h"
 #include "core/game_state.h"
+#include "core/log.h"
 #include "core/options.h"
 #include "core/reserved.h"
 #include "core/status.h"
 #include "driver/window_title.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
-#include "input/input_line.h"
 #include "input/keyboard.h"
-#include "input/poll_step.h"
 #include "logic/executor.h"
 #include "objects/motion.h"
 #include "objects/update.h"
 #include "savegame/save_game.h"
 #include "sound/sound.h"
+#include "ui/input_line.h"
+#include "ui/poll_step.h"
 
 namespace korvel {
 

@@ -6,6 +6,7 @@
 #include "core/file_system.h"
 #include "core/options.h"
 #include "core/status.h"
+#include "core/version.h"
 #include "driver/command_line.h"
 #include "driver/program.h"
 #include "driver/render_tool.h"

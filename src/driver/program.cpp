@@ -11,29 +11,36 @@
 #include "core/failure.h"
 #include "core/game_clock.h"
 #include "core/game_state.h"
+#include "core/log.h"
 #include "core/options.h"
+#include "core/platform_driver.h"
+#include "core/pointer.h"
 #include "core/reserved.h"
 #include "core/run_end.h"
+#include "core/settings.h"
 #include "core/status.h"
 #include "core/ticks.h"
+#include "core/version.h"
 #include "driver/command_line.h"
 #include "driver/cycle.h"
-#include "driver/demo_game.h"
-#include "driver/folder_chooser.h"
-#include "driver/settings.h"
 #include "graphics/colours.h"
-#include "graphics/gfx_driver.h"
+#include "graphics/picture.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
-#include "input/input_line.h"
+#include "graphics/view.h"
 #include "input/input_mode.h"
-#include "input/menu.h"
-#include "input/poll_step.h"
-#include "input/pointer.h"
 #include "logic/actions_input.h"
+#include "logic/command_table.h"
 #include "logic/executor.h"
+#include "logic/logic.h"
 #include "objects/sprites.h"
 #include "platform/platform.h"
+#include "resources/demo_game.h"
+#include "ui/folder_chooser.h"
+#include "ui/input_line.h"
+#include "ui/menu.h"
+#include "ui/message_window.h"
+#include "ui/poll_step.h"
 #ifdef _WIN32
 #include "platform/win32/win32_chooser.h"
 #endif
@@ -86,6 +93,7 @@ void start_fresh_state() {
 void start_fresh_screen() {
     reset_sprite_state();
     start_game_text();
+    start_game_windows();
     clear_screen(BLACK);
     flush_screen();
 }
@@ -146,7 +154,6 @@ int load_for_console(std::string& cause) {
     return status;
 }
 
-void connect_console() { set_console_hooks({detect_for_console, load_for_console}); }
 
 // The shell's folder browser on Windows, Korvel's own in the window elsewhere.
 std::string run_desktop_chooser() {
@@ -243,9 +250,11 @@ void choose_charset() {
     select_charset(set);
 }
 
+namespace {
+
 // A folder without a version 2 game is looked at as a version 3 one; when it
 // holds neither, the version 2 loader says what the folder lacks.
-int detect_game(const std::string* folder) {
+int detect_layout(const std::string* folder) {
     std::string where = folder ? *folder : std::string(".");
     set_current_loader(&v2_loader());
     close_game_archive();
@@ -265,6 +274,24 @@ int detect_game(const std::string* folder) {
     if (v3_status == STATUS_NO_GAME) return status;
     set_current_loader(&v3_loader());
     return v3_status;
+}
+
+}  // namespace
+
+void connect_layers() {
+    attach_console();
+    set_console_hooks({detect_for_console, load_for_console});
+    set_resource_decoder(RES_LOGIC, {decode_logic, unload_logic});
+    set_resource_decoder(RES_VIEW, {decode_view, unload_view});
+    set_resource_decoder(RES_SOUND, {prepare_sound, unload_sound});
+    set_resource_decoder(RES_PICTURE, {nullptr, unload_picture});  // decoded as it is drawn
+}
+
+// The logics of the emulated version take their own argument counts.
+int detect_game(const std::string* folder) {
+    const int status = detect_layout(folder);
+    if (status == STATUS_OK) adjust_commands_for_version(current_loader()->version);
+    return status;
 }
 
 int load_game() {
@@ -330,7 +357,7 @@ int run_program() {
     state.run_state = 0;
     set_start_options();
     if (!launch.log_file.empty() && !open_console_log(launch.log_file)) return STATUS_FILE;
-    connect_console();
+    connect_layers();
     register_console_commands();
     console_print("--- Starting console ---\n\n");
 
@@ -372,10 +399,11 @@ void reset_process_state() {
     reset_executor_state();
     reset_screen_state();
     reset_text_state();
+    reset_message_window_state();
     reset_menu_state();
     reset_console_state();
     reset_console_commands();
-    connect_console();
+    connect_layers();
     reset_sound_state();
     reset_sprite_state();
     reset_input_line_state();
@@ -388,7 +416,7 @@ void reset_process_state() {
     v3_loader().version = 0;
     set_current_loader(nullptr);
     close_game_archive();
-    install_gfx_driver(nullptr);
+    install_platform_driver(nullptr);
     launch = launch_settings{};
 }
 

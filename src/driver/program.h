@@ -29,6 +29,12 @@ void choose_palette();
 // letter c, else from Charset= in the settings; code page 437 by default.
 void choose_charset();
 
+// Fills in the hooks through which the lower subsystems reach the ones
+// above them: the console takes the log lines and a look at the keys of
+// every wait, the console commands reach the program's loading, and the
+// resource loaders hand what they read to the decoders.
+void connect_layers();
+
 // Resets every subsystem's process state, so each test starts clean.
 void reset_process_state();
 

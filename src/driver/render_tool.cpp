@@ -8,6 +8,7 @@
 #include "core/failure.h"
 #include "core/file_system.h"
 #include "core/game_state.h"
+#include "core/log.h"
 #include "core/options.h"
 #include "core/status.h"
 #include "driver/program.h"
@@ -103,6 +104,7 @@ std::vector<uint8_t> game_area_image(bool hires, bool priority) {
 int run_render_tool() {
     // The loading lines go to the console log (and --log), not to the terminal.
     if (!launch.log_file.empty() && !open_console_log(launch.log_file)) return STATUS_FILE;
+    connect_layers();
     start_console();
     if (const int status = open_game(); status != STATUS_OK) return status;
     const int status = launch.render_picture == "all"

@@ -6,7 +6,7 @@
 
 #include "core/file_system.h"
 #include "core/game_state.h"
-#include "graphics/gfx_driver.h"
+#include "core/platform_driver.h"
 #include "resources/identify.h"
 
 namespace korvel {
@@ -51,7 +51,7 @@ std::string window_title() {
 }
 
 void show_window_title() {
-    if (gfx_installed()) gfx().set_title(window_title());
+    if (platform_installed()) platform().set_title(window_title());
 }
 
 }  // namespace korvel

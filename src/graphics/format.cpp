@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "console/console.h"
 #include "core/game_state.h"
+#include "core/log.h"
+#include "core/resource_records.h"
 #include "graphics/text.h"
-#include "logic/logic.h"
 #include "resources/objects_file.h"
 
 namespace korvel {

@@ -8,14 +8,13 @@
 #include <memory>
 #include <vector>
 
-#include "console/console.h"
 #include "core/bytes.h"
 #include "core/game_state.h"
+#include "core/log.h"
 #include "core/screen_size.h"
 #include "core/status.h"
 #include "graphics/colours.h"
 #include "resources/resource_loader.h"
-#include "savegame/replay_list.h"
 
 namespace korvel {
 
@@ -842,8 +841,6 @@ int draw_picture(int n, int clear) {
     picture_decoder decoder;
     decode_picture(decoder, n, resource_data(data));
     fix_hires_picture();
-    if (clear) free_replay_list();
-    add_replay_record(REPLAY_PICTURE, {int16_t(n), int16_t(clear), 0, 0, 0, 0, 0});
     return STATUS_OK;
 }
 
@@ -877,43 +874,6 @@ void fix_hires_picture() {
         game[HIRES_WIDTH] = game[HIRES_WIDTH + 1] = last_row ? CLEARED_BYTE : pic[LORES_WIDTH];
         for (size_t i = 0; i < size_t(HIRES_WIDTH); ++i) row[i] = fixed_pixel(pixels[i], pixels[i + 1], game[i], game[i + 2]);
     }
-}
-
-// Version 3 pictures store the argument of 0xF0 and 0xF2 as one nibble, and
-// everything after it shifted by half a byte until the next such argument.
-resource_buffer unpack_picture(resource_buffer packed, size_t length, std::string& problem) {
-    const byte_view in(packed.data(), std::min(length, packed.size()));
-    resource_buffer out;
-    out.reserve(length + length / 2 + RESOURCE_PADDING);
-    problem.clear();
-    bool nibble_mode = false;
-    uint8_t saved = 0;
-    size_t taken = 0;
-    while (true) {
-        if (taken == in.size()) {
-            problem = "the packed picture ends at offset " + std::to_string(taken) + " without its end code";
-            break;
-        }
-        uint8_t b = uint8_t(in.u8(taken++));
-        const uint8_t d = nibble_mode ? uint8_t((saved << 4) | (b >> 4)) : b;
-        out.push_back(d);
-        if (d == END_CODE) break;
-        if (d == FIRST_COMMAND || d == 0xF2) {
-            if (nibble_mode) {
-                out.push_back(b & 0x0F);
-            } else if (taken < in.size()) {
-                b = uint8_t(in.u8(taken++));
-                out.push_back(b >> 4);
-            } else {
-                problem = "the packed picture ends inside the colour command at offset " + std::to_string(taken - 1);
-                break;
-            }
-            nibble_mode = !nibble_mode;
-        }
-        saved = b;
-    }
-    out.resize(out.size() + RESOURCE_PADDING, 0);
-    return out;
 }
 
 void unload_picture(int n) {

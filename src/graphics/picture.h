@@ -14,9 +14,9 @@
 namespace korvel {
 
 // Draws loaded picture n into both game-area buffers; with clear set, both
-// are first filled with 0x4F (colour 15, priority 4) and the replay list is
-// emptied. The call is appended to the replay list. Returns 0, or
-// STATUS_RESOURCE with a console line when picture n is not loaded.
+// are first filled with 0x4F (colour 15, priority 4). Returns 0, or
+// STATUS_RESOURCE with a console line when picture n is not loaded. (The
+// commands that draw record themselves for saved games, replay_list.h.)
 int draw_picture(int n, int clear);
 
 // How hi-res fills run: a span at a time wherever the order of the points
@@ -29,12 +29,6 @@ void set_hires_fill_mode(hires_fill_mode mode);
 // cleared priority take their colour and priority from their neighbours and
 // from pic_buffer.
 void fix_hires_picture();
-
-// Expands a version 3 picture (its colour arguments packed as nibbles) of
-// length bytes into a resource buffer with its 32 padding bytes. The
-// expansion stops at the end code; when the bytes end first, what they held
-// is kept and problem says where they ended ("" otherwise).
-resource_buffer unpack_picture(resource_buffer packed, size_t length, std::string& problem);
 
 // Releases picture n's data when it is loaded.
 void unload_picture(int n);

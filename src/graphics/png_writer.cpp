@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "console/console.h"
 #include "core/atomic_file.h"
 #include "core/failure.h"
+#include "core/log.h"
 #include "graphics/screen.h"
 
 // stb_image_write is a single header that carries its own implementation;

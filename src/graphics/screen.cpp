@@ -6,16 +6,13 @@
 #include <cstring>
 #include <vector>
 
-#include "console/console.h"
 #include "core/game_state.h"
+#include "core/log.h"
 #include "core/options.h"
+#include "core/platform_driver.h"
 #include "core/status.h"
 #include "graphics/colours.h"
 #include "graphics/font.h"
-#include "graphics/gfx_driver.h"
-#include "input/pointer.h"
-#include "input/poll_step.h"
-#include "objects/sprites.h"
 
 namespace korvel {
 
@@ -33,7 +30,6 @@ int overlay_rows = 0;
 charset text_charset = charset::cp437;
 
 constexpr int GLYPH_SIZE = 8;
-constexpr int SHAKE_OFFSET = 3;  // the moved image is 3 pixels right and 3 down
 
 // The fixed half of the palette; 16..31 are computed by init_graphics.
 constexpr std::array<palette_entry, PALETTE_SIZE> BASE_PALETTE = {{
@@ -94,8 +90,6 @@ screen_rect clip_to_frame(int x1, int y1, int x2, int y2) {
 
 bool is_empty(const screen_rect& r) { return r.x1 > r.x2 || r.y1 > r.y2; }
 
-size_t frame_index(int x, int y) { return size_t(y) * FRAME_WIDTH + size_t(x); }
-
 // Offset of frame pixel (x, y) in a buffer packed from the rectangle whose top
 // left is (x1, y1) and whose rows are width bytes long.
 ptrdiff_t packed_index(int x, int y, int x1, int y1, int width) {
@@ -116,24 +110,6 @@ void frame_column_fill(int x, int y1, int y2, int colour) {
     if (x < 0 || x >= FRAME_WIDTH) return;
     for (int y = std::max(y1, 0); y <= std::min(y2, FRAME_HEIGHT - 1); ++y)
         frame_buffer[frame_index(x, y)] = uint8_t(colour);
-}
-
-// Copies the still image into the moved one, SHAKE_OFFSET pixels right and
-// down, over a black background.
-void build_moved_image(const std::vector<uint8_t>& still, std::vector<uint8_t>& moved) {
-    std::fill(moved.begin(), moved.end(), uint8_t(0));
-    const int width = FRAME_WIDTH - SHAKE_OFFSET;
-    for (int y = 0; y < FRAME_HEIGHT - SHAKE_OFFSET; ++y)
-        std::copy_n(&still[frame_index(0, y)], width,
-                    &moved[frame_index(SHAKE_OFFSET, y + SHAKE_OFFSET)]);
-}
-
-// One shake step: a poll, then the image on screen until the next one.
-void show_shake_image(const std::vector<uint8_t>& image) {
-    poll_step();
-    std::copy(image.begin(), image.end(), frame_buffer.begin());
-    refresh_screen();
-    flush_screen();
 }
 
 }  // namespace
@@ -159,14 +135,14 @@ int init_graphics() {
         const palette_entry& c = palette[i];
         palette[DIMMED_COLOURS + i] = {dim_component(c.r), dim_component(c.g), dim_component(c.b), c.repeat_top_bits};
     }
-    if (!gfx_installed()) {
+    if (!platform_installed()) {
         console_print("init_graphics: no display driver to open\n");
         return STATUS_DISPLAY;
     }
-    return gfx().open_display();
+    return platform().open_display();
 }
 
-int close_graphics() { return gfx_installed() ? gfx().close_display() : STATUS_OK; }
+int close_graphics() { return platform_installed() ? platform().close_display() : STATUS_OK; }
 
 void reset_screen_state() {
     frame_buffer.fill(0);
@@ -179,7 +155,7 @@ void reset_screen_state() {
 }
 
 void put_row(int x, int y, int len, const uint8_t* pixels) {
-    if (!gfx_installed() || y < 0 || y >= FRAME_HEIGHT || len < 1 || x >= FRAME_WIDTH) return;
+    if (!platform_installed() || y < 0 || y >= FRAME_HEIGHT || len < 1 || x >= FRAME_WIDTH) return;
     if (x < 0) {
         if (x <= -len) return;
         pixels += -x;
@@ -187,7 +163,7 @@ void put_row(int x, int y, int len, const uint8_t* pixels) {
         x = 0;
     }
     len = std::min(len, FRAME_WIDTH - x);
-    gfx().write_row(x, y, len, shown_row(x, y, len, pixels));
+    platform().write_row(x, y, len, shown_row(x, y, len, pixels));
 }
 
 const uint8_t* shown_row(int x, int y, int len, const uint8_t* pixels) {
@@ -240,7 +216,7 @@ int console_height() { return overlay_rows; }
 void set_console_height(int rows) { overlay_rows = rows; }
 
 void flush_screen() {
-    if (!is_empty(dirty) && gfx_installed()) gfx().show_rect(dirty.x1, dirty.y1, dirty.x2, dirty.y2);
+    if (!is_empty(dirty) && platform_installed()) platform().show_rect(dirty.x1, dirty.y1, dirty.x2, dirty.y2);
     dirty = EMPTY_RECT;
 }
 
@@ -322,21 +298,6 @@ void draw_button(int x, int y, const std::string& label, bool focused, bool pres
     refresh_rect(x - 5, y - 5, right + 2, y + 12);
 }
 
-int button_hit(int x, int y, const std::string& label) {
-    const int right = x + GLYPH_SIZE * int(label.size()) + 2;
-    return pointer().x >= x - 3 && pointer().x <= right && pointer().y >= y - 3 && pointer().y <= y + 10;
-}
-
-void shake_screen(int count) {
-    show_all_sprites();
-    const std::vector<uint8_t> still(frame_buffer.begin(), frame_buffer.end());
-    std::vector<uint8_t> moved(frame_buffer.size());
-    build_moved_image(still, moved);
-    for (int i = 0; i < 2 * count; ++i) {
-        show_shake_image(moved);
-        show_shake_image(still);
-    }
-}
 
 namespace {
 

@@ -2,7 +2,7 @@
 //
 // Drawing writes frame_buffer and calls refresh_rect (directly or through
 // put_char, restore_rect, show_game_area, ...), which pushes the rows to the
-// display driver at once and grows the dirty rectangle; flush_screen then
+// platform driver at once and grows the dirty rectangle; flush_screen then
 // makes the whole accumulated rectangle visible with one show_rect.
 //
 // Every primitive clips to the 320x200 frame: a call that reaches outside it
@@ -48,6 +48,8 @@ struct screen_rect {
 };
 
 extern std::array<uint8_t, FRAME_WIDTH * FRAME_HEIGHT> frame_buffer;
+// The place of frame pixel (x, y) in frame_buffer (and in the console layer).
+inline size_t frame_index(int x, int y) { return size_t(y) * FRAME_WIDTH + size_t(x); }
 // The console's plane; 0 is transparent.
 extern std::array<uint8_t, FRAME_WIDTH * FRAME_HEIGHT> console_layer;
 extern std::array<palette_entry, PALETTE_SIZE> palette;
@@ -105,8 +107,6 @@ void fill_rect(int x1, int y1, int x2, int y2, int colour);
 void draw_bevel(int x1, int y1, int x2, int y2, int c1, int c2);
 void draw_box(int x1, int y1, int x2, int y2, int inset);
 void draw_button(int x, int y, const std::string& label, bool focused, bool pressed);
-int button_hit(int x, int y, const std::string& label);
-void shake_screen(int count);
 // Game-area rows into frame row y from column 2x: pic_buffer bytes as two
 // pixels each, hires_buffer bytes as one.
 void put_game_row(int x, int y, int len, const uint8_t* source);

@@ -1,26 +1,19 @@
 // Text output on the 40x25 grid of 8x8 cells, the expansion of message
-// texts, message windows with their waits, the button dialogs and the
-// status line.
+// texts and the status line (the message windows are ui/message_window.h).
 //
-// Every window and every character stays inside the frame: text that would
-// fall outside it is dropped, and a window that would not fit is moved (and
-// its text cut to the lines that fit).
+// Every character stays inside the frame: text that would fall outside it
+// is dropped.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "core/printf_format.h"
 
 namespace korvel {
-
-// Size of the expansion buffers of format_text, terminator included.
-constexpr int MAX_LEN = 768;
 
 enum put_text_mode : int {
     TEXT_FRAME = 0,          // into the frame, flushed at the end
@@ -51,22 +44,6 @@ const char* format_text(std::string_view text);
 // without spaces stays whole); width receives the longest line's length.
 std::string wrap_text(std::string_view text, int& width);
 
-// Opens the message window: row, column and width in cells; all three 0, or
-// a negative row or column, centre it; width 0 (or negative, or above 39)
-// means 32.
-void open_window(std::string_view text, int row, int column, int width);
-void close_window();
-// Sprites off, window closed, sprites back; dialogue_open cleared.
-void close_message();
-// A centred window that waits for Enter, Esc or a click; returns that key.
-int message_box(std::string_view text);
-// A centred window with buttons under its text; Tab moves the focus, Enter
-// chooses, Esc gives -1, a click on a button chooses it.
-int button_box(std::string_view text, const std::vector<std::string>& labels);
-// A message window that waits for a key, or for the timeout in VAR_MESSAGE_TIME,
-// or (with FLAG_LEAVE_WINDOW) stays open and returns 1 at once.
-int print_message(std::string_view text, int row, int column, int width);
-
 // printf into at most 40 characters, black on white on the status row.
 void print_status(const char* format, ...) KORVEL_PRINTF_FORMAT(1, 2);
 void draw_status_line();
@@ -74,20 +51,12 @@ void draw_status_line();
 void clear_lines(int top, int bottom, int colour);
 void refresh_lines(int top, int bottom);
 
-// What the headless state file reports: the status line's text while it is
-// shown, the open window's text, and the text of every window opened since
-// the last reset, in order, as formatted and wrapped: the newest
-// MESSAGE_HISTORY_ENTRIES of them, with the number of older ones dropped
-// (the console says so once when it happens).
+// The status line's text while it is shown, for the headless state file.
 std::optional<std::string> status_line_text();
-std::optional<std::string> window_text();
-const std::deque<std::string>& message_history();
-int64_t messages_dropped();
-constexpr size_t MESSAGE_HISTORY_ENTRIES = 2048;
 
 void reset_text_state();
-// A game's start, the first or after a restart: no status line and no
-// message window; the texts shown so far stay in the history.
+// A game's start, the first or after a restart: no status line (nor a
+// message window, start_game_windows).
 void start_game_text();
 
 }  // namespace korvel

@@ -6,12 +6,11 @@
 #include <span>
 #include <unordered_map>
 
-#include "console/console.h"
 #include "core/bytes.h"
 #include "core/game_state.h"
+#include "core/log.h"
 #include "core/screen_size.h"
 #include "core/status.h"
-#include "objects/sprites.h"
 #include "resources/resource_loader.h"
 
 namespace korvel {
@@ -347,20 +346,6 @@ void set_cel(anim_object& object, int n) {
     object.width = object.cel_data->cel_width;
     object.height = object.cel_data->cel_height;
     correct_position(object);
-}
-
-void start_update(anim_object& object) {
-    if (object.flags & OBJ_UPDATING) return;
-    erase_all_sprites();
-    object.flags |= OBJ_UPDATING;
-    draw_all_sprites();
-}
-
-void stop_update(anim_object& object) {
-    if (!(object.flags & OBJ_UPDATING)) return;
-    erase_all_sprites();
-    object.flags &= uint16_t(~OBJ_UPDATING);
-    draw_all_sprites();
 }
 
 }  // namespace korvel

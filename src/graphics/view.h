@@ -28,7 +28,5 @@ agi_view* loaded_view(int n);
 void set_view(anim_object& object, int n);
 void set_loop(anim_object& object, int n);
 void set_cel(anim_object& object, int n);
-void start_update(anim_object& object);
-void stop_update(anim_object& object);
 
 }  // namespace korvel

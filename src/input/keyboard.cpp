@@ -1,23 +1,22 @@
 #include "input/keyboard.h"
 
-#include "console/console.h"
 #include "core/anim_object.h"
 #include "core/game_state.h"
+#include "core/log.h"
 #include "core/options.h"
+#include "core/platform_driver.h"
+#include "core/pointer.h"
 #include "core/reserved.h"
-#include "graphics/gfx_driver.h"
 #include "graphics/screen.h"
 #include "input/input_mode.h"
 #include "input/keys.h"
-#include "input/menu.h"
-#include "input/pointer.h"
 #include "input/wait.h"
 
 namespace korvel {
 
 int poll_key() {
-    if (!gfx().key_ready()) return 0;
-    return gfx().read_key();
+    if (!platform().key_ready()) return 0;
+    return platform().read_key();
 }
 
 namespace {
@@ -67,7 +66,7 @@ int wait_for_key(bool (*accept)(int key)) {
         return true;
     }});
     // The click that answered is spent: the game does not see it again.
-    if (answer == KEY_MOUSE_LEFT || answer == KEY_MOUSE_RIGHT) gfx().forget_button();
+    if (answer == KEY_MOUSE_LEFT || answer == KEY_MOUSE_RIGHT) platform().forget_button();
     return answer;
 }
 

@@ -1,19 +1,31 @@
 #include "input/wait.h"
 
-#include "console/console.h"
-#include "graphics/gfx_driver.h"
+#include "core/platform_driver.h"
 #include "input/keyboard.h"
 
 namespace korvel {
 
+namespace {
+
+// Per process, as the console is.
+wait_console console;
+
+}  // namespace
+
+void set_wait_console(const wait_console& given) { console = given; }
+
+void tell_console_chooser_shown(bool on) {
+    if (console.chooser_shown) console.chooser_shown(on);
+}
+
 bool wait_tick_step(const wait_steps& steps) {
-    gfx().wait_tick();
+    platform().wait_tick();
     if (steps.after_tick) steps.after_tick();
     int key = poll_key();
     if (steps.first_look) key = steps.first_look(key);
-    const bool console_took = console_key(key);
+    const bool console_took = console.take_key && console.take_key(key);
     const bool done = steps.take_key && steps.take_key(key, console_took);
-    console_tick();
+    if (console.tick) console.tick();
     if (steps.end_of_tick) steps.end_of_tick();
     return done;
 }
@@ -24,7 +36,7 @@ void wait_until_taken(const wait_steps& steps) {
 }
 
 void drop_queued_keys() {
-    while (gfx().key_ready()) gfx().read_key();
+    while (platform().key_ready()) platform().read_key();
 }
 
 }  // namespace korvel

@@ -1,8 +1,8 @@
 // Waiting while the game stands still. Every wait is made of the same tick:
-// the display driver's next tick passes, one key is taken (0 when none
+// the platform driver's next tick passes, one key is taken (0 when none
 // came) and offered to the debug console first, and the console animates;
 // so the window and the console stay alive however long a wait lasts. The
-// poll step (input/poll_step.h) is that tick with the game's clock and
+// poll step (ui/poll_step.h) is that tick with the game's clock and
 // input on; the key waits give the key to whoever waits instead.
 #pragma once
 
@@ -23,6 +23,18 @@ struct wait_steps {
     // Closes the tick, after the console has animated.
     std::function<void()> end_of_tick = {};
 };
+
+// The debug console's part in every wait. The console sits above the waits
+// and fills these in when it attaches; left empty, no console sees a key.
+struct wait_console {
+    bool (*take_key)(int key) = nullptr;  // true when the console took the key
+    void (*tick)() = nullptr;             // slides and blinks it, once a tick
+    // The folder chooser comes up (on) or goes (console_for_chooser).
+    void (*chooser_shown)(bool on) = nullptr;
+};
+void set_wait_console(const wait_console& console);
+// Tells the console that the folder chooser comes up or goes.
+void tell_console_chooser_shown(bool on);
 
 // One tick of a wait; true when take_key ended the wait.
 bool wait_tick_step(const wait_steps& steps);

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "console/console.h"
 #include "core/game_state.h"
+#include "core/log.h"
 #include "logic/executor.h"
 #include "logic/new_room.h"
 #include "resources/resource_access.h"

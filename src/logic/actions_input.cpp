@@ -3,16 +3,17 @@
 #include <algorithm>
 #include <cstring>
 
-#include "console/console.h"
 #include "core/game_state.h"
+#include "core/log.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
-#include "input/input_line.h"
 #include "input/input_mode.h"
-#include "input/poll_step.h"
 #include "logic/executor.h"
 #include "logic/logic.h"
 #include "objects/sprites.h"
+#include "ui/input_line.h"
+#include "ui/inventory.h"
+#include "ui/poll_step.h"
 
 namespace korvel {
 

@@ -1,12 +1,11 @@
 #include "logic/actions_menu.h"
 
-#include "console/console.h"
 #include "core/game_state.h"
-#include "graphics/inventory.h"
 #include "input/input_mode.h"
-#include "input/menu.h"
 #include "logic/executor.h"
 #include "logic/logic.h"
+#include "ui/inventory.h"
+#include "ui/menu.h"
 
 namespace korvel {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "console/console.h"
 #include "core/game_state.h"
+#include "core/log.h"
 #include "core/reserved.h"
 #include "core/screen_size.h"
 #include "graphics/view.h"

@@ -2,6 +2,7 @@
 
 #include "core/game_state.h"
 #include "core/reserved.h"
+#include "core/status.h"
 #include "graphics/picture.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
@@ -9,6 +10,8 @@
 #include "objects/sprites.h"
 #include "resources/resource_access.h"
 #include "resources/resource_loader.h"
+#include "savegame/replay_list.h"
+#include "ui/message_window.h"
 
 namespace korvel {
 
@@ -19,6 +22,11 @@ void show_game_area_bare() {
     erase_all_sprites();
     show_game_area();
     draw_all_sprites();
+}
+
+// A picture drawn is recorded for saved games to draw again.
+void draw_and_record(int n, int clear) {
+    if (draw_picture(n, clear) == STATUS_OK) record_picture(n, clear);
 }
 
 }  // namespace
@@ -34,14 +42,14 @@ void act_load_pic(const uint8_t* a) {
 
 void act_draw_pic(const uint8_t* a) {
     erase_all_sprites();
-    draw_picture(get_var(a[0]), 1);
+    draw_and_record(get_var(a[0]), 1);
     draw_all_sprites();
     state.picture_shown = 0;
 }
 
 void act_overlay_pic(const uint8_t* a) {
     erase_all_sprites();
-    draw_picture(get_var(a[0]), 0);
+    draw_and_record(get_var(a[0]), 0);
     draw_all_sprites();
     state.picture_shown = 0;
     show_all_sprites();

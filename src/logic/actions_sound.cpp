@@ -1,6 +1,6 @@
 #include "logic/actions_sound.h"
 
-#include "console/console.h"
+#include "core/log.h"
 #include "resources/resource_access.h"
 #include "resources/resource_loader.h"
 #include "sound/sound.h"

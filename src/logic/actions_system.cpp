@@ -3,17 +3,19 @@
 #include <cstdio>
 #include <string>
 
-#include "console/console.h"
 #include "core/game_state.h"
+#include "core/log.h"
 #include "core/options.h"
+#include "core/platform_driver.h"
+#include "core/pointer.h"
 #include "core/reserved.h"
-#include "graphics/gfx_driver.h"
+#include "core/version.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
-#include "input/pointer.h"
 #include "resources/resource_access.h"
 #include "savegame/save_game.h"
 #include "sound/sound.h"
+#include "ui/message_window.h"
 
 namespace korvel {
 
@@ -96,7 +98,7 @@ void act_push_script(const uint8_t*) {
         console_print("push.script\n");
         return;
     }
-    set_var(VAR_MOUSE_BUTTON, gfx().read_button());
+    set_var(VAR_MOUSE_BUTTON, platform().read_button());
     set_var(VAR_MOUSE_X, pointer().x / 2);
     set_var(VAR_MOUSE_Y, pointer().y & 0xFF);
 }

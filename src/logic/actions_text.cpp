@@ -4,17 +4,19 @@
 #include <cstring>
 #include <string>
 
-#include "console/console.h"
 #include "core/game_state.h"
+#include "core/log.h"
 #include "core/options.h"
 #include "graphics/colours.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
-#include "input/input_line.h"
 #include "input/input_mode.h"
 #include "logic/executor.h"
 #include "objects/sprites.h"
 #include "resources/parser.h"
+#include "ui/input_line.h"
+#include "ui/message_window.h"
+#include "ui/screen_shake.h"
 
 namespace korvel {
 

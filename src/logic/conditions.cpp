@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "console/console.h"
 #include "core/game_state.h"
+#include "core/log.h"
 #include "logic/command_table.h"
 #include "logic/executor.h"
 #include "logic/logic.h"

@@ -4,13 +4,12 @@
 #include <cstdio>
 #include <string>
 
-#include "console/console.h"
 #include "core/game_clock.h"
 #include "core/game_state.h"
+#include "core/log.h"
+#include "core/platform_driver.h"
 #include "core/reserved.h"
 #include "core/ticks.h"
-#include "graphics/gfx_driver.h"
-#include "input/poll_step.h"
 #include "logic/command_table.h"
 #include "logic/conditions.h"
 #include "logic/logic.h"
@@ -19,12 +18,16 @@
 #include "resources/resource_access.h"
 #include "resources/resource_loader.h"
 #include "sound/sound.h"
+#include "ui/poll_step.h"
 
 namespace korvel {
 
 debug_state debugger;
 
 namespace {
+
+// Per process, as the console is.
+debugger_prompt prompt;
 
 // Tests of variable 11 a logic may make before a jump lets the clock move.
 constexpr int CLOCK_TEST_LIMIT = 20;
@@ -35,14 +38,14 @@ int call_depth = 0;
 
 // A script that loops for a long time without waiting would leave the window
 // without its events (it could not even be closed), so every so many jumps
-// the display driver gets to handle them. The keys it queues wait as usual.
+// the platform driver gets to handle them. The keys it queues wait as usual.
 constexpr uint32_t JUMPS_BETWEEN_EVENTS = 1u << 16;
 uint32_t jumps_since_events = 0;
 
 void keep_window_alive() {
     if (++jumps_since_events < JUMPS_BETWEEN_EVENTS) return;
     jumps_since_events = 0;
-    if (gfx_installed()) gfx().key_ready();
+    if (platform_installed()) platform().key_ready();
 }
 
 // A logic that never lets a tick pass would hang the game: the window would
@@ -117,9 +120,9 @@ bool count_statement(int n, int32_t at, int b) {
 void debug_hook(int n) {
     if (debugger.debug_steps == 0) {
         draw_all_sprites();
-        console_prompt();
+        if (prompt.show) prompt.show();
         while (debugger.debug_steps == 0 && debugger.debug_mode) poll_step();
-        console_end_wait();
+        if (prompt.end_wait) prompt.end_wait();
         erase_all_sprites();
     }
     if (!debugger.debug_mode || debugger.debug_steps <= 0) return;
@@ -131,7 +134,7 @@ void debug_hook(int n) {
 // A script that polls the seconds in a loop would never see them change
 // while it runs, so its jumps let one tick pass now and then.
 void let_clock_advance() {
-    if (gfx_installed()) gfx().wait_tick();
+    if (platform_installed()) platform().wait_tick();
     advance_clock();
     seconds_tests = 0;
 }
@@ -202,6 +205,8 @@ bool ensure_loaded(int n) {
 }
 
 }  // namespace
+
+void set_debugger_prompt(const debugger_prompt& given) { prompt = given; }
 
 agi_logic& running_logic() { return state.logics[size_t(state.current_logic & 255)]; }
 

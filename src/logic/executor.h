@@ -17,6 +17,14 @@ struct debug_state {
 
 extern debug_state debugger;
 
+// The debugger's prompt, shown while the executor waits for steps. The
+// console sits above the logics and fills it in when it attaches.
+struct debugger_prompt {
+    void (*show)() = nullptr;
+    void (*end_wait)() = nullptr;
+};
+void set_debugger_prompt(const debugger_prompt& prompt);
+
 // The record of the logic running now, state.current_logic.
 agi_logic& running_logic();
 

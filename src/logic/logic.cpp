@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "console/console.h"
 #include "core/bytes.h"
 #include "core/game_state.h"
+#include "core/log.h"
 #include "core/status.h"
 #include "resources/resource_loader.h"
 
@@ -128,11 +128,6 @@ void decipher_logic_texts(uint8_t* data, size_t length) {
 byte_view code_view(const agi_logic& logic) {
     const size_t end = size_t(std::max(logic.code_end, 0));
     return byte_view(logic.data.data(), std::min(end, resource_data(logic.data).size()));
-}
-
-const char* logic_message(const agi_logic& logic, int m) {
-    if (m < 1 || m > logic.num_texts || size_t(m) > logic.texts.size()) return nullptr;
-    return logic.texts[m - 1];
 }
 
 }  // namespace korvel

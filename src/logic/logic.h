@@ -24,7 +24,4 @@ void decipher_logic_texts(uint8_t* data, size_t length);
 // The bytecode range of a logic (offsets 0..code_end-1), for checked reads.
 byte_view code_view(const agi_logic& logic);
 
-// Message m (1-based) of a logic, or null when the logic has no such message.
-const char* logic_message(const agi_logic& logic, int m);
-
 }  // namespace korvel

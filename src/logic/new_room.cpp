@@ -4,7 +4,7 @@
 #include "core/game_state.h"
 #include "core/options.h"
 #include "core/reserved.h"
-#include "graphics/gfx_driver.h"
+#include "core/platform_driver.h"
 #include "resources/resource_access.h"
 #include "resources/resource_loader.h"
 #include "sound/sound.h"
@@ -33,7 +33,7 @@ void new_room(int n) {
     // A click that sent an AGI Mouse game to this room is not seen again here.
     if (options.agi_mouse) {
         set_var(VAR_MOUSE_BUTTON, 0);
-        if (gfx_installed()) gfx().forget_button();
+        if (platform_installed()) platform().forget_button();
     }
     load_resource(RES_LOGIC, n);
 

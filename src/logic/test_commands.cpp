@@ -2,14 +2,14 @@
 
 #include <cstring>
 
-#include "console/console.h"
 #include "core/anim_object.h"
 #include "core/game_state.h"
+#include "core/log.h"
 #include "core/reserved.h"
-#include "input/poll_step.h"
 #include "logic/conditions.h"
 #include "logic/executor.h"
 #include "resources/objects_file.h"
+#include "ui/poll_step.h"
 
 namespace korvel {
 

@@ -1,7 +1,7 @@
 #include "logic/trace.h"
 
-#include "console/console.h"
 #include "core/game_state.h"
+#include "core/log.h"
 #include "core/resource_records.h"
 #include "logic/command_table.h"
 #include "logic/executor.h"

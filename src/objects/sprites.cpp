@@ -4,8 +4,8 @@
 #include <array>
 #include <cstring>
 
-#include "console/console.h"
 #include "core/game_state.h"
+#include "core/log.h"
 #include "core/options.h"
 #include "core/reserved.h"
 #include "graphics/screen.h"
@@ -13,7 +13,6 @@
 #include "graphics/view.h"
 #include "resources/resource_access.h"
 #include "resources/resource_loader.h"
-#include "savegame/replay_list.h"
 
 namespace korvel {
 
@@ -137,7 +136,9 @@ template <bool HIRES>
 bool draw_cel_into(int x, int y, int priority, const view_cel& cel) {
     bool drawn = false;
     const int rows = std::min<int>(cel.cel_height, GAME_HEIGHT - y);
-    const int columns = std::min<int>(cel.cel_width, GAME_WIDTH - x);
+    // Never wider than the play area, whatever x: the doubled row below is
+    // one hires row long.
+    const int columns = std::min<int>({cel.cel_width, GAME_WIDTH - x, GAME_WIDTH});
     const uint8_t transparent = cel.transparent_colour;
     const uint64_t transparent_eight = 0x0101010101010101ULL * transparent;
     // Below priority 0 no byte, not even behind a control line, takes a pixel.
@@ -454,11 +455,9 @@ void show_play_rect(int x1, int y1, int x2, int y2) {
     refresh_game_rect(x1, y1 + top, x2, y2 + top);
 }
 
-void add_to_picture(int view, int loop, int cel, int x, int y, int priority, int margin) {
+bool add_to_picture(int view, int loop, int cel, int x, int y, int priority, int margin) {
     const view_cel* c = named_cel("add.to.pic", view, loop, cel);
-    if (!c) return;
-    add_replay_record(REPLAY_ADD_TO_PIC, {int16_t(view), int16_t(loop), int16_t(cel), int16_t(x), int16_t(y),
-                                          int16_t(priority), int16_t(margin)});
+    if (!c) return false;
     if (priority == 0) priority = DEFAULT_ADD_PRIORITY;
     int left = x, top = y - c->cel_height + 1, right = x + c->cel_width - 1, bottom = y;
     if (x < 0) {
@@ -479,27 +478,44 @@ void add_to_picture(int view, int loop, int cel, int x, int y, int priority, int
     if (margin >= 0 && margin <= MAX_CONTROL_MARGIN) draw_control_box(left, right, bottom, margin);
     draw_all_sprites();
     show_play_rect(left, top, right, bottom);
+    return true;
 }
 
-void show_object_view(int view) {
+const agi_view* show_view_preview(int view, sprite_node& preview) {
     load_resource(RES_VIEW, view);
     const agi_view* v = loaded_view(view);
-    if (!v || v->loops[0].cel_count == 0) return;
+    if (!v || v->loops[0].cel_count == 0) return nullptr;
     const view_cel& cel = v->loops[0].cels[0];
-    sprite_node preview;
+    preview = {};
     preview.x = int16_t((GAME_WIDTH - cel.cel_width) / 2);
     preview.y = PREVIEW_TOP;
     preview.width = cel.cel_width;
     preview.height = cel.cel_height;
     preview.saved.resize(size_t(cel.cel_width) * cel.cel_height);
     preview.saved_hires.resize(2 * preview.saved.size());
-    const int right = preview.x + preview.width - 1, bottom = PREVIEW_TOP + preview.height - 1;
     save_background(preview);
     draw_cel(preview.x, PREVIEW_TOP, PREVIEW_PRIORITY, &cel);
-    show_play_rect(preview.x, PREVIEW_TOP, right, bottom);
-    message_box(v->description);
+    show_play_rect(preview.x, PREVIEW_TOP, preview.x + preview.width - 1, PREVIEW_TOP + preview.height - 1);
+    return v;
+}
+
+void remove_view_preview(const sprite_node& preview) {
     restore_background(preview);
-    show_play_rect(preview.x, PREVIEW_TOP, right, bottom);
+    show_play_rect(preview.x, preview.y, preview.x + preview.width - 1, preview.y + preview.height - 1);
+}
+
+void start_update(anim_object& object) {
+    if (object.flags & OBJ_UPDATING) return;
+    erase_all_sprites();
+    object.flags |= OBJ_UPDATING;
+    draw_all_sprites();
+}
+
+void stop_update(anim_object& object) {
+    if (!(object.flags & OBJ_UPDATING)) return;
+    erase_all_sprites();
+    object.flags &= uint16_t(~OBJ_UPDATING);
+    draw_all_sprites();
 }
 
 void reset_sprite_state() {

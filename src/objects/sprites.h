@@ -50,11 +50,20 @@ bool draw_cel(int x, int y, int priority, const view_cel* cel);
 // Copies a play-area rectangle into the frame and refreshes it.
 void show_play_rect(int x1, int y1, int x2, int y2);
 // Paints a cel into the picture for good (add.to.pic), with a control box
-// of priority margin (0..3) around its base; a view that is not loaded, or
-// a loop or cel it lacks, paints nothing and is not recorded for replay.
-void add_to_picture(int view, int loop, int cel, int x, int y, int priority, int margin);
-// Shows the first cel of the view with its description until a key.
-void show_object_view(int view);
+// of priority margin (0..3) around its base. False, with nothing painted,
+// for a view that is not loaded, or a loop or cel it lacks.
+bool add_to_picture(int view, int loop, int cel, int x, int y, int priority, int margin);
+// show.obj's preview: loads the view and draws its first cel centred low
+// over the picture, with what it covers saved in preview; the view, or null
+// (nothing drawn) when it has no cel.
+const agi_view* show_view_preview(int view, sprite_node& preview);
+// Puts back what the preview covered.
+void remove_view_preview(const sprite_node& preview);
+
+// start.update and stop.update: the object moves to the updating or the
+// static list.
+void start_update(anim_object& object);
+void stop_update(anim_object& object);
 
 // Empties both lists without touching the buffers.
 void reset_sprite_state();

@@ -1,7 +1,7 @@
 #include "objects/update.h"
 
-#include "console/console.h"
 #include "core/game_state.h"
+#include "core/log.h"
 #include "core/reserved.h"
 #include "graphics/screen.h"
 #include "graphics/view.h"

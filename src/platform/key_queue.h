@@ -1,4 +1,4 @@
-// The key queue both display drivers fill: a ring of 16 slots, empty when
+// The key queue both platform drivers fill: a ring of 16 slots, empty when
 // the read and write positions meet, so at most 15 keys wait.
 #pragma once
 

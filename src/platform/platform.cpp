@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "core/options.h"
+#include "core/platform_driver.h"
 #include "core/status.h"
-#include "graphics/gfx_driver.h"
 #include "platform/headless/headless_display.h"
 #include "platform/headless/script.h"
 #include "platform/headless/wav_capture.h"
@@ -47,10 +47,10 @@ int init_platform() {
     if (!launch.headless) {
 #ifdef _WIN32
         // The Win32 window draws with GDI; --renderer chooses among SDL's ways.
-        install_gfx_driver(std::make_unique<window_display>(std::max(1, launch.scale), launch.fullscreen));
+        install_platform_driver(std::make_unique<window_display>(std::max(1, launch.scale), launch.fullscreen));
 #else
         const renderer_choice renderer = renderer_from_name(launch.renderer).value_or(renderer_choice::automatic);
-        install_gfx_driver(std::make_unique<window_display>(std::max(1, launch.scale), launch.fullscreen, renderer));
+        install_platform_driver(std::make_unique<window_display>(std::max(1, launch.scale), launch.fullscreen, renderer));
 #endif
         return STATUS_OK;
     }
@@ -58,7 +58,7 @@ int init_platform() {
     const int status = load_script(commands);
     if (status != STATUS_OK) return status;
     const bool script_given = !launch.script_file.empty() || !launch.inline_keys.empty();
-    install_gfx_driver(std::make_unique<headless_display>(std::move(commands), script_given, script_stream()));
+    install_platform_driver(std::make_unique<headless_display>(std::move(commands), script_given, script_stream()));
     return STATUS_OK;
 }
 
@@ -67,7 +67,7 @@ int init_platform() {
 void close_platform() {}
 
 void install_offscreen_display() {
-    install_gfx_driver(std::make_unique<headless_display>(std::vector<script_command>{}, false));
+    install_platform_driver(std::make_unique<headless_display>(std::vector<script_command>{}, false));
 }
 
 int init_sound() { return init_sound_with(requested_sound_driver()); }

@@ -1,4 +1,4 @@
-// The pointer button as both display drivers report it. A press is latched
+// The pointer button as both platform drivers report it. A press is latched
 // until it is read, so a click that was let go again before the game looked
 // still counts once; a press that nobody reads by the end of the tick after
 // it is forgotten, so a click in the room does not reach a menu opened later.

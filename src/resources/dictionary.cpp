@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "console/console.h"
 #include "core/bytes.h"
+#include "core/log.h"
 #include "core/status.h"
 #include "resources/file_lookup.h"
 #include "resources/resource_loader.h"

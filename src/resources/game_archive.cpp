@@ -2,7 +2,6 @@
 
 #include <strings.h>
 #include <unistd.h>
-#include <zip.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -18,6 +17,7 @@
 #include "core/file_system.h"
 #include "core/status.h"
 #include "resources/file_lookup.h"
+#include "resources/zip_library.h"
 
 namespace korvel {
 
@@ -34,6 +34,10 @@ struct member {
 
 struct zip_closer {
     void operator()(zip_t* zip) const { zip_discard(zip); }
+};
+
+struct member_closer {
+    void operator()(zip_file_t* file) const { zip_fclose(file); }
 };
 
 // One opened archive: its members sorted into folders ("" is the top).
@@ -290,7 +294,7 @@ std::string unpack(zip_t* zip, zip_uint64_t index, std::vector<uint8_t>& out) {
     if (zip_stat_index(zip, index, 0, &info) != 0 || !(info.valid & ZIP_STAT_SIZE))
         return "cannot be read (" + std::string(zip_strerror(zip)) + ")";
     if (info.size > GAME_FILE_MAX) return "is larger than " + std::to_string(GAME_FILE_MAX) + " bytes";
-    std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen_index(zip, index, 0), zip_fclose);
+    const std::unique_ptr<zip_file_t, member_closer> file(zip_fopen_index(zip, index, 0));
     if (!file) return "cannot be read (" + std::string(zip_strerror(zip)) + ")";
     out.resize(size_t(info.size));
     const zip_int64_t got = out.empty() ? 0 : zip_fread(file.get(), out.data(), out.size());
@@ -358,8 +362,12 @@ std::string verify_game_files(archive& a) {
 }
 
 // Opens the zip file without waiting on it, as every file Korvel reads;
-// null with problem set when it cannot be.
+// null with problem set when it cannot be (libzip missing included).
 zip_t* open_zip(const std::string& path, int flags, std::string& problem) {
+    if (!zip_library_problem().empty()) {
+        problem = "cannot be opened: " + zip_library_problem();
+        return nullptr;
+    }
     name_the_time_zone();
     uint64_t size = 0;
     const file_handle file = open_for_reading(path, size, problem);

@@ -6,14 +6,13 @@
 #include <filesystem>
 #include <optional>
 
-#include "console/console.h"
 #include "core/environment.h"
 #include "core/file_read.h"
 #include "core/file_system.h"
 #include "core/game_state.h"
+#include "core/log.h"
 #include "core/options.h"
 #include "core/status.h"
-#include "logic/command_table.h"
 #include "resources/file_lookup.h"
 #include "resources/game_file.h"
 #include "resources/resource_loader.h"
@@ -28,7 +27,8 @@ constexpr size_t CONFIG_LINE_MAX = 255;
 constexpr uint64_t GAME_LIST_MAX = 4u << 20;
 
 // The interpreter versions Korvel emulates, with the file layout of their
-// games; their changes to the command table are in logic/command_table.cpp.
+// games; their changes to the command table are in logic/command_table.cpp,
+// applied once the game is detected.
 struct supported_version {
     int version;
     int format;
@@ -108,15 +108,11 @@ std::optional<list_line> read_line(const std::string& raw, uint32_t sum) {
     return list_line{std::strtol(version_field.c_str(), nullptr, 0), rest};
 }
 
-// Sets up the command table for the loader's version; false when Korvel
-// does not emulate that version for games of this layout.
+// False when Korvel does not emulate the loader's version for games of its
+// layout.
 bool set_up_version(const resource_loader& loader) {
-    for (const supported_version& row : SUPPORTED_VERSIONS) {
-        if (row.version == loader.version && row.format == loader.format) {
-            adjust_commands_for_version(row.version);
-            return true;
-        }
-    }
+    for (const supported_version& row : SUPPORTED_VERSIONS)
+        if (row.version == loader.version && row.format == loader.format) return true;
     return false;
 }
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
 #include "core/bytes.h"
 #include "core/failure.h"
 #include "core/game_state.h"
+#include "core/log.h"
 #include "core/status.h"
 #include "resources/file_lookup.h"
 #include "resources/game_file.h"

@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
 #include "core/bytes.h"
 #include "core/failure.h"
 #include "core/game_state.h"
+#include "core/log.h"
 #include "core/status.h"
-#include "graphics/picture.h"
 #include "resources/file_lookup.h"
 #include "resources/game_file.h"
 #include "resources/identify.h"
 #include "resources/lzw.h"
+#include "resources/packed_picture.h"
 #include "resources/resource_loader.h"
 #include "resources/volume_loader.h"
 

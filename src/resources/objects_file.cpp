@@ -2,12 +2,11 @@
 
 #include <cstdio>
 
-#include "console/console.h"
 #include "core/bytes.h"
 #include "core/failure.h"
 #include "core/game_state.h"
+#include "core/log.h"
 #include "core/status.h"
-#include "graphics/text.h"
 #include "resources/file_lookup.h"
 #include "resources/resource_loader.h"
 

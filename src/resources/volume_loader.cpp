@@ -5,22 +5,19 @@
 #include <cstdio>
 #include <new>
 
-#include "console/console.h"
 #include "core/failure.h"
 #include "core/file_read.h"
 #include "core/file_system.h"
 #include "core/game_state.h"
+#include "core/log.h"
 #include "core/status.h"
-#include "graphics/picture.h"
-#include "graphics/view.h"
-#include "logic/logic.h"
 #include "resources/dictionary.h"
 #include "resources/file_lookup.h"
 #include "resources/game_archive.h"
 #include "resources/identify.h"
 #include "resources/objects_file.h"
+#include "resources/resource_access.h"
 #include "resources/resource_loader.h"
-#include "sound/sound.h"
 
 namespace korvel {
 
@@ -138,7 +135,7 @@ int volume_loader::load_logic(int n) {
         resource_buffer data;
         if (read_resource(RES_LOGIC, n, data)) {
             logic.data = std::move(data);
-            status = decode_logic(n);
+            status = decode_loaded(RES_LOGIC, n);
         } else {
             status = STATUS_RESOURCE;
         }
@@ -157,9 +154,7 @@ int volume_loader::load_data(int type, int n, resource_buffer& slot) {
     if (!read_resource(type, n, data)) return STATUS_RESOURCE;
     slot = std::move(data);
     entry.entry_flags |= ENTRY_LOADED;
-    if (type == RES_VIEW) return decode_view(n);
-    if (type == RES_SOUND) prepare_sound(n);
-    return STATUS_OK;
+    return decode_loaded(type, n);
 }
 
 int volume_loader::load(int type, int number) {
@@ -182,13 +177,7 @@ int volume_loader::load(int type, int number) {
 
 int volume_loader::unload(int type, int number) {
     if (number < 0 || number > 255) return STATUS_RESOURCE;
-    switch (type) {
-        case RES_LOGIC: unload_logic(number); return STATUS_OK;
-        case RES_PICTURE: unload_picture(number); return STATUS_OK;
-        case RES_SOUND: unload_sound(number); return STATUS_OK;
-        case RES_VIEW: unload_view(number); return STATUS_OK;
-        default: return STATUS_RESOURCE;
-    }
+    return unload_decoded(type, number);
 }
 
 int volume_loader::load_objects(const std::string& file_name) { return korvel::load_objects(file_name); }

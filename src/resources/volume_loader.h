@@ -1,6 +1,6 @@
 // What the two file layouts share once they know how to read a resource's
-// bytes from a volume: the loaded records, their decoders, the unloads, the
-// object file and the dictionary.
+// bytes from a volume: the loaded records (decoded and freed through the
+// decoders of resource_access.h), the object file and the dictionary.
 #pragma once
 
 #include <array>

@@ -19,6 +19,10 @@ struct replay_record {
 };
 
 void add_replay_record(uint8_t kind, const std::array<int16_t, 7>& values);
+// What draw.pic and overlay.pic record once picture n is drawn (draw.pic's
+// clear starts the list anew), and add.to.pic once its cel is painted.
+void record_picture(int n, int clear);
+void record_added_view(int view, int loop, int cel, int x, int y, int priority, int margin);
 void free_replay_list();
 const std::vector<replay_record>& replay_list();
 

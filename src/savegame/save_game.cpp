@@ -3,22 +3,23 @@
 #include <optional>
 #include <vector>
 
-#include "console/console.h"
 #include "core/atomic_file.h"
 #include "core/bytes.h"
 #include "core/file_read.h"
 #include "core/file_system.h"
 #include "core/game_state.h"
+#include "core/log.h"
 #include "core/reserved.h"
 #include "core/status.h"
 #include "core/ticks.h"
 #include "graphics/text.h"
+#include "graphics/thumbnail.h"
 #include "savegame/save_format.h"
 #include "savegame/save_paths.h"
 #include "savegame/save_slots.h"
 #include "savegame/save_state.h"
-#include "savegame/slot_dialog.h"
-#include "savegame/thumbnail.h"
+#include "ui/message_window.h"
+#include "ui/slot_dialog.h"
 
 namespace korvel {
 

@@ -59,11 +59,4 @@ std::vector<save_slot> list_slots(const std::string& home, bool restoring) {
     return slots;
 }
 
-std::string slot_label(const save_slot& slot) {
-    if (slot.number == AUTOSAVE_SLOT) return "Autosave";
-    if (slot.number == OLDER_SLOT) return "older saved game";
-    if (!slot.used) return "(empty)";
-    return slot.unreadable ? "(cannot be read)" : slot.description;
-}
-
 }  // namespace korvel

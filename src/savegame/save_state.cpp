@@ -19,6 +19,7 @@
 #include "savegame/replay_list.h"
 #include "savegame/save_paths.h"
 #include "sound/sound.h"
+#include "ui/message_window.h"
 
 namespace korvel {
 

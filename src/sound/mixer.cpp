@@ -31,13 +31,14 @@ bool has_shadow(int c) {
 // Samples are summed in 16 bits and wrap, as the output has no headroom.
 void add_sample(int16_t& sample, int value) { sample = int16_t(sample + value); }
 
-void mix_noise(int v) {
-    for (int16_t& sample : synth.mix_buffer) add_sample(sample, (int(random_below(256)) - 128) * v >> 4);
+void mix_noise(int v, int16_t* out, int count) {
+    for (int16_t* sample = out; sample != out + count; ++sample)
+        add_sample(*sample, (int(random_below(256)) - 128) * v >> 4);
 }
 
 // Steps through the wave with linear interpolation between entries. A wave
 // that does not loop (a sampled sound) ends the channel when it runs out.
-void mix_wave(sound_channel& ch, int v) {
+void mix_wave(sound_channel& ch, int v, int16_t* out, int count) {
     if (ch.wave_len <= 0 || ch.period <= 0) {
         ch.volume = 0;
         return;
@@ -45,12 +46,12 @@ void mix_wave(sound_channel& ch, int v) {
     const int step = phase_step(ch.period);
     const int64_t limit = ch.wave_len * PHASE_SCALE;
     const bool loop = (ch.chan_flags & CHAN_LOOP) != 0;
-    for (int16_t& sample : synth.mix_buffer) {
+    for (int16_t* sample = out; sample != out + count; ++sample) {
         const int64_t at = ch.phase >> PHASE_BITS;  // the phase is never negative
         const int fraction = int(ch.phase >> (PHASE_BITS - 8)) & 255;  // interpolated in 256ths
         const int here = ch.wave[at];
         const int next = ch.wave[at + 1 == ch.wave_len ? 0 : at + 1];
-        add_sample(sample, (here + ((next - here) * fraction >> 8)) * v >> 4);
+        add_sample(*sample, (here + ((next - here) * fraction >> 8)) * v >> 4);
         ch.phase += step;
         if (ch.phase < limit) continue;
         if (!loop) {
@@ -79,10 +80,22 @@ void step_envelope(sound_channel& ch) {
     }
 }
 
-// The chip's output, with a step of the notes at every sixtieth of a
-// second that falls within the block (counted in samples x 60, so no
-// fraction of a sample is lost).
-void mix_chip_block() {
+// The channels' samples added into out, each at its level.
+void render_channels(int16_t* out, int count) {
+    for (int c = 0; c < CHANNEL_COUNT; ++c) {
+        sound_channel& ch = synth.channels[size_t(c)];
+        if (ch.volume == 0) continue;
+        const int v = (ch.chan_flags & CHAN_ENVELOPE) ? ch.volume * ch.envelope / ENVELOPE_FULL : ch.volume;
+        if (c == NOISE_CHANNEL && ch.kind == KIND_TONE) mix_noise(v, out, count);
+        else mix_wave(ch, v, out, count);
+    }
+}
+
+// The block rendered by render in runs, with a step of a tone sound's notes
+// at every sixtieth of a second that falls within it (counted in samples x
+// 60, so no fraction of a sample is lost): step k of a sound comes at sample
+// 367.5 x k after its start, rounded up, whatever the blocks.
+void mix_in_sixtieths(void (*render)(int16_t* out, int count)) {
     int16_t* out = synth.mix_buffer.data();
     for (int done = 0; done < MIX_BLOCK_SAMPLES;) {
         int run = MIX_BLOCK_SAMPLES - done;
@@ -91,10 +104,10 @@ void mix_chip_block() {
                 step_sequencer();
                 synth.sixtieths_clock += SAMPLE_RATE;
             }
-            run = std::min(run, (synth.sixtieths_clock + CHIP_STEPS_PER_SECOND - 1) / CHIP_STEPS_PER_SECOND);
-            synth.sixtieths_clock -= run * CHIP_STEPS_PER_SECOND;
+            run = std::min(run, (synth.sixtieths_clock + NOTE_STEPS_PER_SECOND - 1) / NOTE_STEPS_PER_SECOND);
+            synth.sixtieths_clock -= run * NOTE_STEPS_PER_SECOND;
         }
-        chip_render(out + done, run);
+        render(out + done, run);
         done += run;
     }
 }
@@ -130,17 +143,18 @@ int phase_step(int period) { return PHASE_RATE / period; }
 void mix_block() {
     // A sampled sound plays through the channels in either mode.
     if (synth.chip && synth.channels[0].kind != KIND_SAMPLED) {
-        mix_chip_block();
+        mix_in_sixtieths(chip_render);
         return;
     }
     synth.mix_buffer.fill(0);
+    std::array<bool, CHANNEL_COUNT> heard = {};
+    for (int c = 0; c < CHANNEL_COUNT; ++c) heard[size_t(c)] = synth.channels[size_t(c)].volume != 0;
+    mix_in_sixtieths(render_channels);
+    // The envelopes keep their pace of one step a block, for every channel
+    // heard in it: a note that ended within the block or began in it too.
     for (int c = 0; c < CHANNEL_COUNT; ++c) {
         sound_channel& ch = synth.channels[size_t(c)];
-        if (ch.volume == 0) continue;
-        const int v = (ch.chan_flags & CHAN_ENVELOPE) ? ch.volume * ch.envelope / ENVELOPE_FULL : ch.volume;
-        if (c == NOISE_CHANNEL && ch.kind == KIND_TONE) mix_noise(v);
-        else mix_wave(ch, v);
-        step_envelope(ch);
+        if (heard[size_t(c)] || ch.volume != 0) step_envelope(ch);
     }
 }
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "console/console.h"
 #include "core/bytes.h"
 #include "core/game_state.h"
+#include "core/log.h"
 #include "core/options.h"
 #include "core/reserved.h"
 #include "core/status.h"
@@ -80,28 +80,36 @@ void start_note(int c, const note& n) {
     play_note(c, 10 * n.divisor, n.divisor < FIRST_AUDIBLE_DIVISOR ? 0 : note_volume(n.attenuation));
 }
 
+// Steps voice c by a sixtieth of a second; whether it still plays. The
+// step that reads its end marker is the first it is silent in.
+bool step_voice(int c, const byte_view& data) {
+    sound_channel& ch = synth.channels[size_t(c)];
+    if (--ch.ticks_left > 0) return true;
+    release_note(c);
+    note next;
+    if (!read_note(data, ch.note_ptr, next)) {
+        console_print("sound %d: voice %d reaches offset %zu without an end marker (the data ends at %zu); "
+                      "the voice ends there\n",
+                      synth.playing_sound, c, ch.note_ptr, data.size());
+        end_voice(c);
+        return false;
+    }
+    start_note(c, next);
+    ch.ticks_left = int(next.duration);
+    ch.note_ptr += NOTE_SIZE;
+    if (next.duration != END_OF_VOICE) return true;
+    end_voice(c);
+    return false;
+}
+
+// The sound ends with the step its last voice ends in, so its flag comes
+// as it falls silent: the sum of its longest voice's durations after it
+// started.
 void tone_tick() {
     synth.voices_active = false;
     const byte_view data = sound_data(synth.playing_sound);
-    for (int c = 0; c < VOICE_COUNT; ++c) {
-        sound_channel& ch = synth.channels[size_t(c)];
-        if (ch.ended) continue;
-        synth.voices_active = true;
-        if (--ch.ticks_left > 0) continue;
-        release_note(c);
-        note next;
-        if (!read_note(data, ch.note_ptr, next)) {
-            console_print("sound %d: voice %d reaches offset %zu without an end marker (the data ends at %zu); "
-                          "the voice ends there\n",
-                          synth.playing_sound, c, ch.note_ptr, data.size());
-            end_voice(c);
-            continue;
-        }
-        start_note(c, next);
-        ch.ticks_left = int(next.duration);
-        if (next.duration == END_OF_VOICE) end_voice(c);
-        ch.note_ptr += NOTE_SIZE;
-    }
+    for (int c = 0; c < VOICE_COUNT; ++c)
+        if (!synth.channels[size_t(c)].ended && step_voice(c, data)) synth.voices_active = true;
 }
 
 // A sampled sound lasts as many ticks as the mixer needs blocks for it.
@@ -222,8 +230,7 @@ void stop_sound() {
 bool sound_playing() { return synth.playing_sound != -1; }
 
 void sound_tick() {
-    if (synth.sound_end_flag == -1) return;
-    if (synth.chip && synth.channels[0].kind == KIND_TONE) return;
+    if (synth.sound_end_flag == -1 || synth.channels[0].kind == KIND_TONE) return;
     step_sequencer();
 }
 

@@ -1,4 +1,4 @@
-// Sound resources and their playback, as the game and the display drivers
+// Sound resources and their playback, as the game and the platform drivers
 // see them: preparing and releasing loaded sounds, starting and stopping a
 // sound, and the start-up and servicing of the sound output.
 #pragma once
@@ -16,7 +16,7 @@ int sound_mode_named(std::string_view name);
 // Closes the output and returns the driver's close status; the WAV capture
 // completes its file here (STATUS_FILE when it cannot).
 int close_sound();
-// Called by the display drivers inside wait_tick and key_ready: lets the
+// Called by the platform drivers inside wait_tick and key_ready: lets the
 // output render what it needs. virtual_ms is the game time the call has
 // advanced on a virtual clock (the headless tick); real devices ignore it
 // and measure what they have played.

@@ -1,7 +1,7 @@
 // The sound output driver contract. A driver takes the mix buffer when it
 // opens, and whenever its output needs more it renders one buffer of
 // BUFFER_SAMPLES samples with fill_output_buffer (synth.h); that happens
-// only inside service, which the display drivers call on the interpreter's
+// only inside service, which the platform drivers call on the interpreter's
 // thread, so the sound state needs no lock.
 #pragma once
 

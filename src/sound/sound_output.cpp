@@ -1,6 +1,6 @@
 #include <memory>
 
-#include "console/console.h"
+#include "core/log.h"
 #include "core/options.h"
 #include "core/status.h"
 #include "sound/sound.h"

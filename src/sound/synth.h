@@ -1,8 +1,8 @@
 // The sequencer and the software synthesis: seven channels (tone voices
-// 0..2, the noise voice 3, and 4..6, the detuned shadows of 0..2), stepped
-// one tick at a time and rendered into blocks of 410 samples. In the PCjr
-// mode the sequencer drives the sound chip of pcjr_chip.h instead, one
-// sixtieth of a second at a time.
+// 0..2, the noise voice 3, and 4..6, the detuned shadows of 0..2), rendered
+// into blocks of 410 samples. A tone sound's notes step one sixtieth of a
+// second at a time in both modes, as on the hardware the games were written
+// for; in the PCjr mode they drive the sound chip of pcjr_chip.h instead.
 #pragma once
 
 #include <array>
@@ -19,10 +19,12 @@ constexpr int NOISE_CHANNEL = 3;
 constexpr int SHADOW_OFFSET = 4;  // channel c (0..2) has its shadow at c + 4
 
 constexpr int SAMPLE_RATE = 22050;
-constexpr int MIX_BLOCK_SAMPLES = 410;  // one sequencer tick each
+constexpr int MIX_BLOCK_SAMPLES = 410;  // one tick of a sampled sound each
 constexpr int BLOCKS_PER_BUFFER = 10;
 constexpr int BUFFER_SAMPLES = MIX_BLOCK_SAMPLES * BLOCKS_PER_BUFFER;
-constexpr int CHIP_STEPS_PER_SECOND = 60;  // the notes' durations on the chip
+// A tone sound's note durations count sixtieths of a second: 367.5 samples,
+// kept exact by counting samples x 60.
+constexpr int NOTE_STEPS_PER_SECOND = 60;
 
 constexpr int WAVE_LEN = 64;
 constexpr int PHASE_BITS = 16;           // phase has 16 fraction bits
@@ -63,7 +65,7 @@ struct sound_channel {
     int64_t phase = 0;              // position in wave, PHASE_BITS fraction bits
     int chan_flags = 0;
     int env_state = ENV_RELEASE;
-    int ticks_left = 0;             // sampled sounds: blocks left to play
+    int ticks_left = 0;             // steps until the next note; sampled sounds: blocks left to play
     int ended = 0;
     int period = 0;                 // 10 x the divisor; larger is lower
     int volume = 0;                 // 0..255; 0 mutes the channel
@@ -79,7 +81,7 @@ struct sound_engine {
     const int16_t* waveform = nullptr;
     bool envelopes_on = false;
     bool chip = false;         // the PCjr mode: the sound chip plays the tone sounds
-    int sixtieths_clock = 0;   // samples x 60 until the chip's next step, due at 0 or less
+    int sixtieths_clock = 0;   // samples x 60 until the notes' next step, due at 0 or less
 };
 
 extern sound_engine synth;
@@ -90,14 +92,16 @@ const std::array<int16_t, WAVE_LEN>& tone_waveform();
 // Chooses the synthesis of options.sound_mode: the waveform, the envelopes,
 // the sound chip (reset).
 void choose_synthesis();
-// Advances the playing sound by one tick; sets its flag when it has ended.
-// On the chip the notes count sixtieths of a second, which mix_block steps.
+// Advances a playing sampled or empty sound by one tick, before its block;
+// sets its flag when it has ended. A tone sound's notes step within
+// mix_block.
 void sound_tick();
-// One step of the playing sound's notes, then its end when every voice has
-// ended: a tick, or a sixtieth of a second on the chip.
+// One step of the playing sound's notes (a sixtieth of a second of a tone
+// sound, a tick of another); sets its flag in the step its last voice ends.
 void step_sequencer();
-// Renders the channels into synth.mix_buffer, then steps the envelopes; on
-// the chip renders it and steps the sequencer at every sixtieth of a second.
+// Renders the channels (or the chip) into synth.mix_buffer, stepping a tone
+// sound's notes at every sixtieth of a second that falls within the block,
+// then steps the envelopes once.
 void mix_block();
 // The phase step of a wave played at period (PHASE_RATE / period).
 int phase_step(int period);

@@ -8,6 +8,7 @@
 #include "console/console_commands.h"
 #include "core/game_state.h"
 #include "core/options.h"
+#include "core/version.h"
 #include "driver/program.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
@@ -19,6 +20,7 @@
 #include "resources/resource_loader.h"
 #include "support/game_folder.h"
 #include "support/temp_dir.h"
+#include "ui/message_window.h"
 
 namespace korvel {
 namespace {

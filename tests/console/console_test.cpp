@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "console/console_commands.h"
 #include "core/game_state.h"
+#include "core/log.h"
 #include "driver/program.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
@@ -71,7 +72,9 @@ TEST_F(Console, PrintedTextTakesTheLinesOfItsWrap) {
         int width = 40;
         const std::vector<std::string> wrapped =
             c.lines.empty() ? split_at_newlines(wrap_text(c.text, width)) : c.lines;
-        if (c.lines.empty()) EXPECT_EQ(wrapped.size(), 3u);
+        if (c.lines.empty()) {
+            EXPECT_EQ(wrapped.size(), 3u);
+        }
         EXPECT_EQ(line(0), "");
         for (size_t i = 0; i < wrapped.size(); ++i) EXPECT_EQ(line(int(wrapped.size() - i)), wrapped[i]);
     }

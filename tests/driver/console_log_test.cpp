@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "console/console_commands.h"
+#include "core/log.h"
 #include "driver/program.h"
 #include "support/run_korvel.h"
 #include "support/temp_dir.h"

@@ -7,17 +7,17 @@
 #include "driver/cycle.h"
 #include "driver/program.h"
 #include "logic/executor.h"
+#include "logic_compiler.h"
 #include "resources/objects_file.h"
 #include "resources/resource_loader.h"
 #include "support/game_folder.h"
-#include "logic_compiler.h"
 #include "support/recording_driver.h"
 
 namespace korvel {
 namespace {
 
 // Notes variable 200 at every tick and ends the game after a number of ticks.
-class stopping_driver final : public gfx_driver {
+class stopping_driver final : public platform_driver {
 public:
     explicit stopping_driver(int ticks) : ticks_left(ticks) {}
     int open_display() override { return 0; }
@@ -55,7 +55,7 @@ protected:
     std::vector<int> cycle_polls(int n) {
         auto driver = std::make_unique<stopping_driver>(n + 1);
         stopping_driver& d = *driver;
-        install_gfx_driver(std::move(driver));
+        install_platform_driver(std::move(driver));
         EXPECT_EQ(run_game(), STATUS_OK);
         d.seen.push_back(get_var(200));
         std::vector<int> polls;
@@ -84,7 +84,7 @@ TEST_F(Cycle, RunStartSetsTheFlagsAndSpeed) {
     load("return");
     set_flag(6, 1);
     set_flag(2, 1);
-    install_gfx_driver(std::make_unique<stopping_driver>(1));
+    install_platform_driver(std::make_unique<stopping_driver>(1));
     run_game();
     EXPECT_EQ(get_flag(11), 1);
     EXPECT_EQ(get_flag(9), 1);

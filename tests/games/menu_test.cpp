@@ -8,11 +8,12 @@
 #include "graphics/text.h"
 #include "input/input_mode.h"
 #include "input/keys.h"
-#include "input/menu.h"
 #include "logic/logic_fixture.h"
 #include "support/run_korvel.h"
 #include "support/state_file.h"
 #include "support/temp_dir.h"
+#include "ui/menu.h"
+#include "ui/message_window.h"
 
 namespace korvel {
 namespace {

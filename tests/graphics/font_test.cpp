@@ -5,9 +5,9 @@
 
 #include "console/console.h"
 #include "core/options.h"
+#include "core/settings.h"
 #include "driver/command_line.h"
 #include "driver/program.h"
-#include "driver/settings.h"
 #include "graphics/font.h"
 #include "graphics/screen.h"
 #include "support/pixels.h"
@@ -92,7 +92,9 @@ TEST(Font, CodePage437HasItsOwnLetters) {
 TEST(Font, BoxDrawingAndAsciiAreTheSameInBothCharsets) {
     for (int code = 0; code < 256; ++code) {
         const bool letters = (code >= 128 && code < 176) || (code >= 224 && code < 240);
-        if (!letters) EXPECT_EQ(glyph_in(charset::cp866, uint8_t(code)), font_8x8[size_t(code)]) << code;
+        if (!letters) {
+            EXPECT_EQ(glyph_in(charset::cp866, uint8_t(code)), font_8x8[size_t(code)]) << code;
+        }
         EXPECT_EQ(glyph_in(charset::cp437, uint8_t(code)), font_8x8[size_t(code)]) << code;
     }
 }

@@ -3,9 +3,9 @@
 
 #include "console/console.h"
 #include "core/options.h"
+#include "core/settings.h"
 #include "driver/command_line.h"
 #include "driver/program.h"
-#include "driver/settings.h"
 #include "graphics/screen.h"
 #include "support/recording_driver.h"
 #include "support/temp_dir.h"
@@ -70,7 +70,9 @@ TEST_F(Palette, EgaGivesTheSixteenEgaColoursAndTheirDimmedTwins) {
     // Korvel's own colours, dimmed half included, stay four times their 6-bit value.
     for (int i = 0; i < PALETTE_SIZE; ++i) {
         const palette_entry& c = palette[size_t(i)];
-        if (i < DIMMED_COLOURS) EXPECT_TRUE(same(c, korvel_colours[size_t(i)])) << i;
+        if (i < DIMMED_COLOURS) {
+            EXPECT_TRUE(same(c, korvel_colours[size_t(i)])) << i;
+        }
         const rgb8 shown = to_rgb8(c);
         EXPECT_TRUE(shown.r == c.r * 4 && shown.g == c.g * 4 && shown.b == c.b * 4) << i;
     }

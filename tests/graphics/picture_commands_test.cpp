@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/options.h"
-#include "graphics/gfx_driver.h"
+#include "core/platform_driver.h"
 #include "graphics/picture.h"
 #include "graphics/screen.h"
 #include "input/keyboard.h"
@@ -24,7 +24,7 @@ namespace {
 
 // A driver whose keys arrive at given ticks; it keeps the frame as it was
 // at the first tick, which is while a wait is under way.
-class timed_key_driver final : public gfx_driver {
+class timed_key_driver final : public platform_driver {
 public:
     int open_display() override { return 0; }
     int close_display() override { return 0; }
@@ -53,7 +53,7 @@ public:
 timed_key_driver& install_timed_key_driver() {
     auto driver = std::make_unique<timed_key_driver>();
     timed_key_driver& installed = *driver;
-    install_gfx_driver(std::move(driver));
+    install_platform_driver(std::move(driver));
     return installed;
 }
 
@@ -86,6 +86,23 @@ TEST_F(picture_command_test, DrawPicClearsFirst) {
     ASSERT_EQ(replay_list().size(), 1u);
     EXPECT_EQ(replay_list()[0].values[0], 5);
     EXPECT_EQ(replay_list()[0].values[1], 1);
+}
+
+TEST_F(picture_command_test, DrawingRecordsItselfForSavedGames) {
+    run_script(1, "draw.pic 30 overlay.pic 31 return");
+    ASSERT_EQ(replay_list().size(), 2u);
+    EXPECT_EQ(replay_list()[0].kind, REPLAY_PICTURE);
+    EXPECT_EQ(replay_list()[0].values, (std::array<int16_t, 7>{5, 1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(replay_list()[1].values, (std::array<int16_t, 7>{6, 0, 0, 0, 0, 0, 0}));
+    run_script(1, "draw.pic 31 return");
+    ASSERT_EQ(replay_list().size(), 1u);
+    EXPECT_EQ(replay_list()[0].values[0], 6);
+}
+
+TEST_F(picture_command_test, APictureNotLoadedIsNotRecorded) {
+    set_var(32, 7);
+    run_script(1, "draw.pic 30 overlay.pic 32 return");
+    EXPECT_EQ(replay_list().size(), 1u);
 }
 
 TEST_F(picture_command_test, OverlayPicDrawsOverWhatIsThere) {

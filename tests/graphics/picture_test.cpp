@@ -1,5 +1,5 @@
 // The picture decoder on small hand-made pictures: lines, fills, pens,
-// the hi-res forms, fix_hires_picture, unpack_picture and broken data.
+// the hi-res forms, fix_hires_picture and broken data.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -322,35 +322,6 @@ TEST_F(picture_test, FixHiresMendsTheLastByte) {
     }
 }
 
-TEST_F(picture_test, UnpackExpandsNibbleColours) {
-    std::string problem = "stale";
-    const resource_buffer out = unpack_picture({0xF0, 0x1F, 0x21, 0x43, 0xFF, 0x77}, 6, problem);
-    bytes expected = {0xF0, 0x01, 0xF2, 0x01, 0x43, 0xFF};
-    expected.resize(expected.size() + RESOURCE_PADDING, 0);
-    EXPECT_EQ(out, expected);
-    EXPECT_EQ(problem, "");
-}
-
-TEST_F(picture_test, UnpackStopsInsideACutColourCommand) {
-    const struct {
-        bytes packed;
-        bytes expected;
-        const char* problem;
-    } cases[] = {
-        {{0x43, 0xF2}, {0x43, 0xF2}, "the packed picture ends inside the colour command at offset 1"},
-        // In nibble mode the last byte's low nibble starts a byte that never ends.
-        {{0xF0, 0x5A, 0xBC}, {0xF0, 0x05, 0xAB}, "the packed picture ends at offset 3 without its end code"},
-    };
-    for (const auto& c : cases) {
-        std::string problem;
-        const resource_buffer out = unpack_picture(c.packed, c.packed.size(), problem);
-        bytes expected = c.expected;
-        expected.resize(expected.size() + RESOURCE_PADDING, 0);
-        EXPECT_EQ(out, expected);
-        EXPECT_EQ(problem, c.problem);
-    }
-}
-
 struct truncated_case {
     const char* name;
     bytes data;
@@ -394,22 +365,13 @@ TEST_F(picture_test, RandomBytesDecodeInsideTheBuffers) {
         bytes data(size_t(1 + round % 97));
         for (auto& b : data) b = uint8_t(any(random) < 64 ? command(random) : any(random));
         ASSERT_EQ(draw(data), STATUS_OK) << round;
-        ASSERT_EQ(replay_list().size(), 1u);
     }
 }
 
-TEST_F(picture_test, DrawingRecordsItselfForSavedGames) {
+TEST_F(picture_test, TheDecoderLeavesTheReplayListToTheCommands) {
     install_picture(4, {0xFF});
-    install_picture(9, {0xFF});
-    draw_picture(4, 1);
-    draw_picture(9, 0);
-    ASSERT_EQ(replay_list().size(), 2u);
-    EXPECT_EQ(replay_list()[0].kind, REPLAY_PICTURE);
-    EXPECT_EQ(replay_list()[0].values, (std::array<int16_t, 7>{4, 1, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(replay_list()[1].values, (std::array<int16_t, 7>{9, 0, 0, 0, 0, 0, 0}));
-    draw_picture(9, 1);
-    ASSERT_EQ(replay_list().size(), 1u);
-    EXPECT_EQ(replay_list()[0].values[0], 9);
+    ASSERT_EQ(draw_picture(4, 1), STATUS_OK);
+    EXPECT_TRUE(replay_list().empty());
 }
 
 TEST_F(picture_test, PictureNotLoadedDrawsNothing) {

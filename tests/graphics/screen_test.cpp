@@ -8,11 +8,11 @@
 #include "console/console.h"
 #include "core/game_state.h"
 #include "core/options.h"
+#include "core/pointer.h"
 #include "core/status.h"
 #include "driver/program.h"
 #include "graphics/font.h"
 #include "graphics/screen.h"
-#include "input/pointer.h"
 #include "support/pixels.h"
 #include "support/recording_driver.h"
 
@@ -30,7 +30,6 @@ class Screen : public ::testing::Test {
 protected:
     void SetUp() override {
         reset_process_state();
-        state.listed_version = -1;  // the shake's polls show no warning box
         driver = &install_recording_driver();
     }
     void TearDown() override { reset_process_state(); }
@@ -257,21 +256,6 @@ TEST_F(Screen, SaveAndRestoreRectRoundTrip) {
     EXPECT_TRUE(same_rect(dirty_rect(), {5, 5, 14, 9}));
 }
 
-struct button_point {
-    int x, y;
-    int hit;
-};
-
-TEST_F(Screen, ButtonHitUsesTheInnerBevel) {
-    const button_point points[] = {
-        {97, 47, 1}, {118, 60, 1}, {119, 60, 0}, {96, 47, 0}, {97, 46, 0}, {118, 61, 0},
-    };
-    for (const button_point& p : points) {
-        set_pointer(p.x, p.y);
-        EXPECT_EQ(button_hit(100, 50, "OK"), p.hit) << p.x << "," << p.y;
-    }
-}
-
 struct button_case {
     bool focused, pressed;
     int inner_top_left, inner_bottom_right, outer_top_left, outer_bottom_right;
@@ -297,32 +281,6 @@ INSTANTIATE_TEST_SUITE_P(States, Button,
                          ::testing::Values(button_case{false, false, 15, 8, 7, 7, 0},
                                            button_case{true, false, 15, 8, 8, 15, 0},
                                            button_case{true, true, 8, 15, 8, 15, 1}));
-
-TEST_F(Screen, ShakeShowsTheMovedImageTwiceAndEndsStill) {
-    std::fill(frame_buffer.begin(), frame_buffer.end(), uint8_t(9));
-    frame_pixel(0, 0) = 12;
-    const auto still = frame_buffer;
-    shake_screen(1);
-    ASSERT_EQ(driver->shown.size(), 4u);
-    for (size_t i = 0; i < driver->shown.size(); ++i) {
-        const recording_driver::image& shown = driver->shown[i].back;
-        if (i % 2 == 1) {
-            EXPECT_EQ(shown, still) << "image " << i;
-            continue;
-        }
-        for (int k = 0; k < FRAME_WIDTH; ++k) EXPECT_EQ(pixel_at(shown, k, 2), 0);
-        for (int k = 0; k < FRAME_HEIGHT; ++k) EXPECT_EQ(pixel_at(shown, 2, k), 0);
-        EXPECT_EQ(pixel_at(shown, 3, 3), 12) << "image " << i;
-        EXPECT_EQ(pixel_at(shown, 319, 199), 9);
-    }
-    EXPECT_EQ(frame_buffer, still);
-}
-
-TEST_F(Screen, ShakeOfZeroShowsNothing) {
-    shake_screen(0);
-    EXPECT_EQ(driver->rows_written, 0);
-    EXPECT_TRUE(driver->shown.empty());
-}
 
 TEST_F(Screen, ResetRestoresTheStartValues) {
     init_graphics();

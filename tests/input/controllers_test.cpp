@@ -3,15 +3,15 @@
 #include "console/console.h"
 #include "core/anim_object.h"
 #include "core/game_state.h"
+#include "core/pointer.h"
 #include "driver/cycle.h"
 #include "driver/program.h"
 #include "graphics/screen.h"
 #include "input/keyboard.h"
 #include "input/keys.h"
-#include "input/pointer.h"
-#include "input/poll_step.h"
 #include "logic/logic_fixture.h"
 #include "support/game_console.h"
+#include "ui/poll_step.h"
 
 namespace korvel {
 namespace {

@@ -9,9 +9,10 @@
 #include "graphics/text_cells.h"
 #include "input/input_mode.h"
 #include "input/keys.h"
-#include "input/poll_step.h"
 #include "logic/logic_fixture.h"
 #include "support/view_builder.h"
+#include "ui/message_window.h"
+#include "ui/poll_step.h"
 
 namespace korvel {
 namespace {

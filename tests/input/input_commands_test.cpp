@@ -4,16 +4,16 @@
 #include <vector>
 
 #include "core/game_state.h"
+#include "core/pointer.h"
+#include "core/status.h"
 #include "driver/cycle.h"
 #include "driver/program.h"
-#include "core/status.h"
 #include "graphics/screen.h"
 #include "graphics/text_cells.h"
 #include "input/keys.h"
-#include "input/pointer.h"
+#include "logic_compiler.h"
 #include "resources/resource_loader.h"
 #include "support/game_folder.h"
-#include "logic_compiler.h"
 #include "support/recording_driver.h"
 
 namespace korvel {

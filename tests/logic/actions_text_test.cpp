@@ -5,17 +5,18 @@
 #include <vector>
 
 #include "core/options.h"
+#include "core/pointer.h"
 #include "driver/program.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
 #include "graphics/text_cells.h"
 #include "input/keys.h"
-#include "input/pointer.h"
 #include "logic_fixture.h"
 #include "resources/dictionary.h"
 #include "resources/resource_access.h"
 #include "resources/resource_loader.h"
 #include "support/game_folder.h"
+#include "ui/message_window.h"
 
 namespace korvel {
 namespace {

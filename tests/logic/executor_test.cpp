@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "graphics/gfx_driver.h"
+#include "core/platform_driver.h"
 #include "logic_fixture.h"
 
 namespace korvel {
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<bad_code_case>& info) { return std::string(info.param.name); });
 
 // Counts the ticks the executor waits for.
-struct tick_counter : gfx_driver {
+struct tick_counter : platform_driver {
     int* ticks;
     explicit tick_counter(int* t) : ticks(t) {}
     int open_display() override { return 0; }
@@ -169,7 +169,7 @@ protected:
     int ticks = 0;
     void SetUp() override {
         logic_test::SetUp();
-        install_gfx_driver(std::make_unique<tick_counter>(&ticks));
+        install_platform_driver(std::make_unique<tick_counter>(&ticks));
     }
     void TearDown() override { reset_process_state(); }
 };
@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Closing the window ends the program from inside the driver's event
 // handling; this driver stands for that by asking the game to quit.
-struct closing_window : gfx_driver {
+struct closing_window : platform_driver {
     int* events;
     explicit closing_window(int* e) : events(e) {}
     int open_display() override { return 0; }
@@ -212,7 +212,7 @@ struct closing_window : gfx_driver {
 
 TEST_F(logic_test, EndlessLoopStillHandsTheWindowItsEvents) {
     int events = 0;
-    install_gfx_driver(std::make_unique<closing_window>(&events));
+    install_platform_driver(std::make_unique<closing_window>(&events));
     EXPECT_EQ(run_script(1, "label top increment 30 goto top"), 0);
     EXPECT_EQ(events, 1);
     EXPECT_EQ(state.quit_request, 1);

@@ -144,9 +144,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<screen_work_case>& info) { return std::string(info.param.name); });
 
 // Counts its ticks and can end the game in one of them. Whenever the
-// executor hands it the events, the sequencer runs a tick, as time passes
-// for a sound device while a logic loops.
-struct clock_driver : gfx_driver {
+// executor hands it the events, the sound output renders a block, as time
+// passes for a sound device while a logic loops.
+struct clock_driver : platform_driver {
     int ticks_left = -1;  // the game quits in the tick that makes it 0
     int open_display() override { return 0; }
     int close_display() override { return 0; }
@@ -159,6 +159,7 @@ struct clock_driver : gfx_driver {
     }
     int key_ready() override {
         sound_tick();
+        mix_block();
         return 0;
     }
     int read_key() override { return 0; }
@@ -166,9 +167,10 @@ struct clock_driver : gfx_driver {
 };
 
 // Games wait for a sound's end flag in a loop that lets no tick pass. The
-// sound's 12 ticks last 12 x 65536 jumps here: 1.5 million statements.
+// sound's 12 sixtieths end in its eleventh block of 410 samples, one a poll
+// here: 11 x 65536 jumps, 1.4 million statements.
 TEST_F(logic_test, LoopWaitingForAPlayingSoundIsNotStopped) {
-    install_gfx_driver(std::make_unique<clock_driver>());
+    install_platform_driver(std::make_unique<clock_driver>());
     set_flag(9, 1);
     test::install_sound(4, test::tone_sound({{{12, 100, 0}}}));
     EXPECT_EQ(run_script(1, "sound 4 40 label top if !isset 40 { goto top } return"), 1);
@@ -192,7 +194,7 @@ TEST(WindowRunaway, CyclesGoOnAfterTheStop) {
     state.listed_version = -1;
     auto driver = std::make_unique<clock_driver>();
     driver->ticks_left = 4;
-    install_gfx_driver(std::move(driver));
+    install_platform_driver(std::move(driver));
     EXPECT_EQ(run_game(), STATUS_OK);
     // At speed 2 the cycles run in polls 1 and 3 of the 4.
     EXPECT_EQ(console_count("logic 0 at offset 0002 runs without end\n"), 2) << console_history();

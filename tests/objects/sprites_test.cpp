@@ -13,7 +13,6 @@
 #include "graphics/text.h"
 #include "graphics/view.h"
 #include "input/keys.h"
-#include "input/poll_step.h"
 #include "logic/executor.h"
 #include "logic/logic_fixture.h"
 #include "objects/sprites.h"
@@ -21,6 +20,7 @@
 #include "support/pixels.h"
 #include "support/recording_driver.h"
 #include "support/view_builder.h"
+#include "ui/poll_step.h"
 
 namespace korvel {
 namespace {
@@ -383,13 +383,11 @@ protected:
 };
 
 TEST_F(AddToPicture, PriorityZeroMeans8AndMargin4DrawsNoBox) {
-    add_to_picture(7, 0, 0, 20, 50, 0, 4);
+    EXPECT_TRUE(add_to_picture(7, 0, 0, 20, 50, 0, 4));
     EXPECT_EQ(test::pic_pixel(20, 49), 0x89);
     EXPECT_EQ(test::pic_pixel(22, 50), 0x4F);  // the transparent corner
     EXPECT_EQ(test::pic_pixel(20, 48), 0x4F);  // no box above the cel
-    ASSERT_EQ(replay_list().size(), 1u);
-    EXPECT_EQ(replay_list()[0].kind, REPLAY_ADD_TO_PIC);
-    EXPECT_EQ(replay_list()[0].values, (std::array<int16_t, 7>{7, 0, 0, 20, 50, 0, 4}));
+    EXPECT_TRUE(replay_list().empty());  // the command records it
 }
 
 TEST_F(AddToPicture, DrawsTheControlBoxFromTheBandTopToTheBase) {
@@ -428,11 +426,10 @@ TEST_F(AddToPicture, SpritesComeOffAndBackAround) {
 
 TEST_F(AddToPicture, MissingViewsLoopsAndCelsPaintNothing) {
     const auto before = state.pic_buffer;
-    add_to_picture(9, 0, 0, 20, 50, 8, 0);
-    add_to_picture(7, 1, 0, 20, 50, 8, 0);
-    add_to_picture(7, 0, 1, 20, 50, 8, 0);
+    EXPECT_FALSE(add_to_picture(9, 0, 0, 20, 50, 8, 0));
+    EXPECT_FALSE(add_to_picture(7, 1, 0, 20, 50, 8, 0));
+    EXPECT_FALSE(add_to_picture(7, 0, 1, 20, 50, 8, 0));
     EXPECT_EQ(state.pic_buffer, before);
-    EXPECT_TRUE(replay_list().empty());
     EXPECT_TRUE(console_has("add.to.pic: view 9 is not loaded")) << console_history();
     EXPECT_TRUE(console_has("add.to.pic: view 7 has no loop 1"));
     EXPECT_TRUE(console_has("add.to.pic: loop 0 of view 7 has no cel 1"));
@@ -446,21 +443,14 @@ TEST_F(AddToPicture, TheCommandsPassTheirArguments) {
     EXPECT_EQ(test::pic_pixel(30, 59), 0x89);
     EXPECT_EQ(test::pic_pixel(100, 79), 0xA9);
     ASSERT_EQ(replay_list().size(), 2u);
+    EXPECT_EQ(replay_list()[0].kind, REPLAY_ADD_TO_PIC);
+    EXPECT_EQ(replay_list()[0].values, (std::array<int16_t, 7>{7, 0, 0, 30, 60, 0, 4}));
     EXPECT_EQ(replay_list()[1].values, (std::array<int16_t, 7>{7, 0, 0, 100, 80, 10, 4}));
 }
 
-TEST_F(Sprites, ShowObjectViewLeavesThePictureAsItWas) {
-    ASSERT_EQ(test::install_view(8, test::build_view({{test::pixel_cel({"12", "34"}, 0)}, {{0}}, "A small box."})),
-              0);
-    const auto pic_before = state.pic_buffer;
-    const auto hires_before = state.hires_buffer;
-    driver->keys_at_ticks = {KEY_ENTER};
-    show_object_view(8);
-    ASSERT_EQ(message_history().size(), 1u);
-    EXPECT_EQ(message_history()[0], "A small box.");
-    EXPECT_EQ(state.window_on, 0);
-    EXPECT_EQ(state.pic_buffer, pic_before);
-    EXPECT_EQ(state.hires_buffer, hires_before);
+TEST_F(AddToPicture, AMissingCelIsNotRecorded) {
+    run_script(1, "add.to.pic 9 0 0 20 50 8 0 add.to.pic 7 0 1 20 50 8 0 return");
+    EXPECT_TRUE(replay_list().empty());
 }
 
 }  // namespace

@@ -103,13 +103,21 @@ for program in "$root"/usr/games/* "$root"/usr/bin/*; do
     done
 done
 
-# korvel loads SDL when its window opens (src/platform/sdl/sdl_library.cpp):
-# that library's package must be in Depends too.
-grep -aq 'libSDL2-2.0.so.0' "$root/usr/games/korvel" || fail "korvel no longer names libSDL2-2.0.so.0: update this check"
-owner=$(library_owner "$(ldconfig -p | awk '$1 == "libSDL2-2.0.so.0" && /x86-64/ { print $NF; exit }')")
-if [ -n "$owner" ] && [[ "$depends" == *" $owner "* ]]; then pass
-else fail "korvel loads libSDL2-2.0.so.0 (${owner:-no package found}), not in Depends:$depends"
-fi
+# korvel loads SDL when its window opens and libzip when a zip game is
+# opened (src/platform/sdl/sdl_library.cpp, src/resources/zip_library_posix.cpp),
+# so that a headless run of a game folder loads neither: it must not link
+# them, and their packages must be in Depends too.
+korvel_needs=" $(objdump -p "$root/usr/games/korvel" | awk '$1 == "NEEDED" { printf "%s ", $2 }') "
+for library in libSDL2-2.0.so.0 libzip.so.4; do
+    grep -aq "$library" "$root/usr/games/korvel" || fail "korvel no longer names $library: update this check"
+    if [[ "$korvel_needs" == *" $library "* ]]; then fail "korvel links $library, which it loads when needed"
+    else pass
+    fi
+    owner=$(library_owner "$(ldconfig -p | awk -v lib="$library" '$1 == lib && /x86-64/ { print $NF; exit }')")
+    if [ -n "$owner" ] && [[ "$depends" == *" $owner "* ]]; then pass
+    else fail "korvel loads $library (${owner:-no package found}), not in Depends:$depends"
+    fi
+done
 
 # The validators.
 check "desktop-file-validate" desktop-file-validate "$root/usr/share/applications/korvel.desktop"

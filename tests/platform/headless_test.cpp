@@ -9,11 +9,11 @@
 
 #include "core/game_state.h"
 #include "core/options.h"
+#include "core/pointer.h"
 #include "core/run_end.h"
 #include "core/status.h"
 #include "driver/program.h"
 #include "graphics/screen.h"
-#include "input/pointer.h"
 #include "platform/headless/headless_display.h"
 #include "platform/headless/wav_capture.h"
 #include "sound/sound.h"
@@ -165,7 +165,7 @@ TEST_F(HeadlessDisplay, CloseWritesTheShotAndStateOnce) {
     EXPECT_FALSE(std::filesystem::exists(launch.shot_file));
 }
 
-// A tone sound of 37 ticks plays into the WAV capture; how fast it ends
+// A tone sound of 37 sixtieths plays into the WAV capture; how fast it ends
 // depends only on the time the driver lets pass.
 class HeadlessSoundTime : public testing::Test {
 protected:
@@ -213,7 +213,7 @@ TEST_F(HeadlessSoundTime, PollsWithinOneTickPlayTheSoundAsTicksDo) {
     EXPECT_EQ(ticks_while_polling, 0);
     EXPECT_EQ(long(by_polls.samples.size()), long(polls - 2) * BUFFER_SAMPLES);
     EXPECT_EQ(by_polls.samples, by_ticks.samples);
-    EXPECT_GE(test::last_sound(by_polls.samples), 37 * MIX_BLOCK_SAMPLES - 1);
+    EXPECT_GE(test::last_sound(by_polls.samples), 37 * SAMPLE_RATE / NOTE_STEPS_PER_SECOND - 4);
 }
 
 // A tick's poll step and a wait that drains the queue as it begins let no

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "core/options.h"
+#include "core/platform_driver.h"
 #include "core/status.h"
 #include "driver/program.h"
-#include "graphics/gfx_driver.h"
 #include "platform/headless/headless_display.h"
 #include "platform/platform.h"
 #ifdef _WIN32
@@ -31,17 +31,17 @@ TEST_F(Platform, InstallsTheDriverTheLaunchAsksFor) {
     launch.headless = true;
     launch.inline_keys = "key Enter";
     ASSERT_EQ(init_platform(), STATUS_OK);
-    EXPECT_NE(dynamic_cast<headless_display*>(&gfx()), nullptr);
+    EXPECT_NE(dynamic_cast<headless_display*>(&platform()), nullptr);
     launch.headless = false;
     ASSERT_EQ(init_platform(), STATUS_OK);
-    EXPECT_NE(dynamic_cast<window_display*>(&gfx()), nullptr);
+    EXPECT_NE(dynamic_cast<window_display*>(&platform()), nullptr);
 }
 
 TEST_F(Platform, ABadScriptStopsTheStartWithStatusThree) {
     launch.headless = true;
     launch.inline_keys = "key Enter;fly";
     EXPECT_EQ(init_platform(), STATUS_NO_GAME);
-    EXPECT_FALSE(gfx_installed());
+    EXPECT_FALSE(platform_installed());
 }
 
 }  // namespace

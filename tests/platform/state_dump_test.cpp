@@ -10,11 +10,12 @@
 #include "console/console_commands.h"
 #include "core/anim_object.h"
 #include "core/game_state.h"
+#include "core/platform_driver.h"
 #include "driver/program.h"
-#include "graphics/gfx_driver.h"
 #include "graphics/text.h"
 #include "platform/headless/state_dump.h"
 #include "support/state_file.h"
+#include "ui/message_window.h"
 
 namespace korvel {
 namespace {
@@ -32,11 +33,17 @@ TEST(StateDump, WritesTheKnownState) {
     state.input_mode = input_normal;
     std::memcpy(state.game_id, "SQ2", 4);
     anim_object& ego = state.anim_objects[0];
-    ego = {.x = 80, .y = 120, .view_number = 3, .loop_number = 1, .cel_number = 2, .direction = 5,
-           .motion = MOTION_FOLLOW, .priority = 11, .flags = OBJ_ANIMATED};
-    state.anim_objects[7] = {.x = 10, .y = 50, .view_number = 9, .cel_number = 4, .direction = 1,
-                             .flags = OBJ_ANIMATED | OBJ_DRAWN};
-    state.anim_objects[8] = {.x = 99, .flags = OBJ_DRAWN};  // not animated: not listed
+    // Field by field: the motion parameters are unions, which designated
+    // initialisers would leave unnamed.
+    ego = {};
+    ego.x = 80; ego.y = 120; ego.view_number = 3; ego.loop_number = 1; ego.cel_number = 2; ego.direction = 5;
+    ego.motion = MOTION_FOLLOW; ego.priority = 11; ego.flags = OBJ_ANIMATED;
+    anim_object& seventh = state.anim_objects[7];
+    seventh = {};
+    seventh.x = 10; seventh.y = 50; seventh.view_number = 9; seventh.cel_number = 4; seventh.direction = 1;
+    seventh.flags = OBJ_ANIMATED | OBJ_DRAWN;
+    state.anim_objects[8] = {};
+    state.anim_objects[8].x = 99; state.anim_objects[8].flags = OBJ_DRAWN;  // not animated: not listed
     json vars(std::vector<int>(256, 0));
     vars[0] = 7;
     vars[3] = 42;
@@ -94,7 +101,7 @@ TEST(StateDump, AnIdFillingItsFieldStopsAtTheField) {
 }
 
 // Shows nothing, so thousands of windows cost little.
-struct blank_display final : gfx_driver {
+struct blank_display final : platform_driver {
     int open_display() override { return 0; }
     int close_display() override { return 0; }
     int show_rect(int, int, int, int) override { return 0; }
@@ -109,7 +116,7 @@ struct blank_display final : gfx_driver {
 // newest texts and the number dropped, and the console says so once.
 TEST(StateDump, MessagesKeepTheNewestWindows) {
     reset_process_state();
-    install_gfx_driver(std::make_unique<blank_display>());
+    install_platform_driver(std::make_unique<blank_display>());
     register_console_commands();
     const int dropped = 1000;
     const int opened = int(MESSAGE_HISTORY_ENTRIES) + dropped;
@@ -132,7 +139,7 @@ TEST(StateDump, MessagesKeepTheNewestWindows) {
 // The open window and the message list hold the bytes as they were shown.
 TEST(StateDump, WindowTextsKeepTheirBytes) {
     reset_process_state();
-    install_gfx_driver(std::make_unique<blank_display>());
+    install_platform_driver(std::make_unique<blank_display>());
     open_window("caf\xe9 \"na\xefve\"\nline\x01", 0, 0, 0);
     ASSERT_TRUE(window_text());
     const json dumped = test::parse_state(state_json());

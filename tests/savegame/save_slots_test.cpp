@@ -16,11 +16,11 @@
 
 #include "console/console.h"
 #include "core/reserved.h"
+#include "graphics/thumbnail.h"
 #include "logic/executor.h"
 #include "platform/headless/state_dump.h"
-#include "savegame/saved_game_fixture.h"
 #include "savegame/save_slots.h"
-#include "savegame/thumbnail.h"
+#include "savegame/saved_game_fixture.h"
 #include "support/run_korvel.h"
 #include "support/temp_dir.h"
 
@@ -134,7 +134,9 @@ TEST_F(SlotDialog, AnythingElseAtTheSlotIsRefusedWithoutWaiting) {
         SCOPED_TRACE(kind);
         fs::remove(slot(0));
 #ifndef _WIN32
-        if (kind == "pipe") ASSERT_EQ(mkfifo(slot(0).c_str(), 0600), 0);
+        if (kind == "pipe") {
+            ASSERT_EQ(mkfifo(slot(0).c_str(), 0600), 0);
+        }
 #endif
         if (kind == "empty file") std::ofstream(slot(0)).close();
         EXPECT_EQ(slot_label(list_slots(home.str(), true)[0]), "(cannot be read)");

@@ -11,22 +11,23 @@
 #include <vector>
 
 #include "core/game_state.h"
-#include "graphics/colours.h"
-#include "graphics/screen.h"
 #include "core/status.h"
 #include "driver/program.h"
+#include "graphics/colours.h"
+#include "graphics/screen.h"
 #include "graphics/text.h"
 #include "input/keys.h"
+#include "logic_compiler.h"
 #include "resources/resource_loader.h"
 #include "savegame/save_format.h"
 #include "savegame/save_game.h"
 #include "savegame/save_paths.h"
 #include "savegame/save_state.h"
 #include "support/game_folder.h"
-#include "logic_compiler.h"
 #include "support/recording_driver.h"
 #include "support/temp_dir.h"
 #include "support/view_builder.h"
+#include "ui/message_window.h"
 
 namespace korvel {
 

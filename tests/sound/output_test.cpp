@@ -102,7 +102,8 @@ TEST_F(SoundOutput, SdlDeviceSequencesAsItsQueueIsFilled) {
     install_sound(1, tone_sound({{{25, 100, 0}}}));
     start_sound(1, DONE);
     EXPECT_FALSE(get_flag(DONE));
-    // The first refill queues three buffers of ten ticks each.
+    // The first refill queues three buffers of 4100 samples, 33 sixtieths
+    // and more: the note's 25 and its end are among them.
     service_sound(0);
     EXPECT_TRUE(get_flag(DONE));
     close_sound();

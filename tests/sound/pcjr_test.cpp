@@ -157,10 +157,9 @@ TEST(PcjrSound, SixtyUnitsLastOneSecond) {
         const rendered out = play(tone_sound({{{duration, 100, 0}}}), SOUND_MODE_PCJR, blocks);
         const double end = duration * double(SAMPLE_RATE) / 60;
         EXPECT_NEAR(double(test::last_edge(out.samples, 4, 2000)), end, MIX_BLOCK_SAMPLES);
-        // The voice reads its end marker when the note is over; the flag
-        // comes with the sixtieth after.
-        const double next = (duration + 1) * double(SAMPLE_RATE) / 60;
-        EXPECT_NEAR(double(out.flag_block) * MIX_BLOCK_SAMPLES, next, MIX_BLOCK_SAMPLES);
+        // The voice reads its end marker as the note is over, and the sound
+        // ends with it: the flag comes in the block that holds that sample.
+        EXPECT_EQ(out.flag_block, int(std::ceil(end)) / MIX_BLOCK_SAMPLES + 1);
     }
 }
 

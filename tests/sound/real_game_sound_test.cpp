@@ -22,16 +22,17 @@ namespace {
 
 constexpr int DONE = 200;
 
-// The ticks the longest voice of a tone sound lasts by its note durations
-// (a duration of 0 lasts one tick), read independently of the sequencer.
-int longest_voice_ticks(const resource_buffer& data) {
+// The sixtieths of a second the longest voice of a tone sound lasts by its
+// note durations (a duration of 0 lasts one), read independently of the
+// sequencer.
+int longest_voice_units(const resource_buffer& data) {
     const byte_view bytes = resource_data(data);
     int longest = 0;
     for (size_t v = 0; v < 4; ++v) {
-        int ticks = 0;
+        int units = 0;
         for (size_t at = bytes.le16(2 * v); bytes.has(at, 5) && bytes.le16(at) != 0xFFFF; at += 5)
-            ticks += std::max<int>(int(bytes.le16(at)), 1);
-        longest = std::max(longest, ticks);
+            units += std::max<int>(int(bytes.le16(at)), 1);
+        longest = std::max(longest, units);
     }
     return longest;
 }
@@ -44,9 +45,9 @@ struct game_sound {
 class RealGameSound : public sound_test, public ::testing::WithParamInterface<game_sound> {};
 
 // Sounds whose last notes are audible, so their end shows in the samples:
-// ticks of 410 samples in Korvel's synthesis, sixtieths of a second on the
-// PCjr's chip (whose output keeps a slow tail of its high-pass after the
-// last edge of its square waves).
+// sixtieths of a second in both modes (the PCjr's chip keeps a slow tail of
+// its high-pass after the last edge of its square waves, so its end is that
+// edge).
 TEST_P(RealGameSound, RendersToTheLengthOfItsNotes) {
     const std::string folder = test::shared_game(GetParam().game);
     if (folder.empty()) GTEST_SKIP() << "../shared/games/" << GetParam().game << " is not there";
@@ -59,7 +60,7 @@ TEST_P(RealGameSound, RendersToTheLengthOfItsNotes) {
         ASSERT_EQ(current_loader()->init(), STATUS_OK);
         const int n = GetParam().number;
         ASSERT_EQ(load_resource(RES_SOUND, n), STATUS_OK);
-        const int ticks = longest_voice_ticks(state.sounds[size_t(n)].data);
+        const int units = longest_voice_units(state.sounds[size_t(n)].data);
 
         test::temp_dir dir;
         const std::string path = dir.str() + "/sound.wav";
@@ -73,9 +74,7 @@ TEST_P(RealGameSound, RendersToTheLengthOfItsNotes) {
         ASSERT_TRUE(wav.valid);
         const long last = mode == SOUND_MODE_PCJR ? test::last_edge(wav.samples, 4, 150) : test::last_sound(wav.samples);
         ASSERT_GE(last, 0) << "the sound is silent";
-        const double expected = mode == SOUND_MODE_PCJR ? ticks * double(SAMPLE_RATE) / CHIP_STEPS_PER_SECOND
-                                                        : double(ticks) * MIX_BLOCK_SAMPLES;
-        EXPECT_NEAR(double(last + 1), expected, MIX_BLOCK_SAMPLES);
+        EXPECT_NEAR(double(last + 1), units * double(SAMPLE_RATE) / NOTE_STEPS_PER_SECOND, MIX_BLOCK_SAMPLES);
     }
 }
 
@@ -86,9 +85,11 @@ INSTANTIATE_TEST_SUITE_P(SharedGames, RealGameSound,
                              return std::string(info.param.game) + std::to_string(info.param.number);
                          });
 
-// The sequencer alone, over every sound of every shared game: each ends on
-// the tick after its longest voice has read its end.
-TEST(RealGameSounds, EverySoundEndsWhenItsLongestVoiceHasPlayed) {
+// The sequencer alone, over every sound of every shared game: each ends in
+// the step after its longest voice's durations, which reads its end.
+class RealGameSounds : public sound_test {};
+
+TEST_F(RealGameSounds, EverySoundEndsWhenItsLongestVoiceHasPlayed) {
     for (const char* name : {"demoquest", "ltec", "buddhies", "origin", "rita"}) {
         const std::string folder = test::shared_game(name);
         if (folder.empty()) GTEST_SKIP() << "../shared/games/" << name << " is not there";
@@ -100,12 +101,9 @@ TEST(RealGameSounds, EverySoundEndsWhenItsLongestVoiceHasPlayed) {
             if (state.dir_sound[size_t(n)].vol_offset == NO_RESOURCE_OFFSET) continue;
             SCOPED_TRACE(std::string(name) + " sound " + std::to_string(n));
             ASSERT_EQ(load_resource(RES_SOUND, n), STATUS_OK);
-            const int expected = longest_voice_ticks(state.sounds[size_t(n)].data) + 2;
+            const int expected = longest_voice_units(state.sounds[size_t(n)].data) + 1;
             start_sound(n, DONE);
-            int tick = 1;
-            for (; tick <= expected && !get_flag(DONE); ++tick) sound_tick();
-            EXPECT_EQ(tick - 1, expected);
-            EXPECT_TRUE(get_flag(DONE));
+            EXPECT_EQ(flag_step(DONE, expected), expected);
         }
     }
 }
@@ -143,7 +141,8 @@ TEST(RealGameWav, HeadlessRunWritesTheTitleMusic) {
         EXPECT_EQ(long(wav.samples.size()), 400L * 55 * 22050 / 1000 / 4100 * 4100);
         const long loud = std::count_if(wav.samples.begin(), wav.samples.end(), [](int16_t s) { return std::abs(s) > 1000; });
         EXPECT_GT(loud, long(wav.samples.size() / 10));
-        // 12 ticks or sixtieths hold 4096 samples and more.
+        // 12 sixtieths hold 4410 samples: the 4096 measured, from 200 past the
+        // note's start, lie inside it.
         const auto start = std::find_if(wav.samples.begin(), wav.samples.end(), [](int16_t s) { return std::abs(s) > 100; });
         ASSERT_GT(wav.samples.end() - start, 8192);
         const std::vector<int16_t> note(start + 200, start + 200 + 4096);

@@ -99,7 +99,7 @@ TEST_F(SampledSound, WithoutSamplesItEndsAtTheFirstTick) {
 TEST_F(SampledSound, StopSilencesItAtOnce) {
     install_sound(1, sampled_sound(3000, std::vector<uint8_t>(3000, 250)));
     start_sound(1, DONE);
-    run_ticks(2);
+    run_blocks(2);
     stop_sound();
     mix_block();
     EXPECT_EQ(test::last_sound({synth.mix_buffer.begin(), synth.mix_buffer.end()}), -1);

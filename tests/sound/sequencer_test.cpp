@@ -20,8 +20,9 @@ class Sequencer : public sound_test {};
 
 bool console_has(const std::string& text) { return console_history().find(text) != std::string::npos; }
 
-// A note of duration d sounds for d ticks (0 for one); the tick after reads
-// the end marker and silences the voice; the flag comes with the next tick.
+// A note of duration d sounds for d steps (0 for one); the step after reads
+// the end marker and silences the voice, and with its last voice the sound
+// has ended: the flag comes in that same step.
 TEST_F(Sequencer, ANoteSoundsForItsDurationThenTheVoiceEnds) {
     for (const uint16_t duration : {0, 1, 3, 10}) {
         SCOPED_TRACE(duration);
@@ -30,27 +31,28 @@ TEST_F(Sequencer, ANoteSoundsForItsDurationThenTheVoiceEnds) {
         install_sound(1, tone_sound({{{duration, 100, 0}}}));
         start_sound(1, DONE);
         const int sounding = std::max<int>(duration, 1);
-        for (int tick = 1; tick <= sounding; ++tick) {
-            run_ticks(1);
-            EXPECT_EQ(channel(0).volume, 255) << "tick " << tick;
+        for (int step = 1; step <= sounding; ++step) {
+            run_steps(1);
+            EXPECT_EQ(channel(0).volume, 255) << "step " << step;
         }
-        run_ticks(1);
+        EXPECT_FALSE(get_flag(DONE));
+        run_steps(1);
         EXPECT_EQ(channel(0).ended, 1);
         EXPECT_EQ(channel(0).volume, 0);
         EXPECT_EQ(channel(4).volume, 0);
-        EXPECT_FALSE(get_flag(DONE));
-        run_ticks(1);
         EXPECT_TRUE(get_flag(DONE));
         EXPECT_EQ(synth.playing_sound, -1);
         EXPECT_EQ(state.sounds[1].sound_flags & SOUND_PLAYING, 0);
     }
 }
 
-TEST_F(Sequencer, TheFlagIsSetOnTheTickAfterTheLastVoiceEnds) {
+// The step after the longest voice's durations reads its end marker: the
+// sound ends there, and not a step before.
+TEST_F(Sequencer, TheFlagIsSetInTheStepTheLastVoiceEnds) {
     struct flag_case {
         const char* what;
         std::vector<voice> voices;
-        int ended_tick;  // every voice has ended after this tick
+        int ended_step;  // the last voice ends in this step
     };
     const flag_case cases[] = {
         {"four voices of three ticks each",
@@ -65,32 +67,41 @@ TEST_F(Sequencer, TheFlagIsSetOnTheTickAfterTheLastVoiceEnds) {
         set_flag(9, 1);
         install_sound(2, tone_sound(c.voices));
         start_sound(2, DONE);
-        run_ticks(c.ended_tick);
-        for (int v = 0; v < VOICE_COUNT; ++v) EXPECT_EQ(channel(v).ended, 1) << "voice " << v;
+        run_steps(c.ended_step - 1);
         EXPECT_FALSE(get_flag(DONE));
-        run_ticks(1);
+        EXPECT_EQ(synth.playing_sound, 2);
+        run_steps(1);
+        for (int v = 0; v < VOICE_COUNT; ++v) EXPECT_EQ(channel(v).ended, 1) << "voice " << v;
         EXPECT_TRUE(get_flag(DONE));
     }
 }
 
+// Its notes still count their time: the flag comes in the block it would
+// with the sound on.
 TEST_F(Sequencer, WithSoundOffASoundPlaysSilentlyAndStillEnds) {
-    set_flag(9, 0);
-    install_sound(1, tone_sound({{{3, 100, 0}}, {}, {}, {{3, 4, 0}}}));
+    const std::vector<uint8_t> bytes = tone_sound({{{30, 100, 0}}, {}, {}, {{30, 4, 0}}});
+    install_sound(1, bytes);
     start_sound(1, DONE);
-    run_ticks(1);
+    const int audible_end = flag_block(DONE);
+    ASSERT_GT(audible_end, 1);
+
+    set_flag(DONE, 0);
+    set_flag(9, 0);
+    start_sound(1, DONE);
+    run_blocks(1);
     for (int c = 0; c < CHANNEL_COUNT; ++c) EXPECT_EQ(channel(c).volume, 0) << "channel " << c;
     EXPECT_TRUE(std::all_of(synth.mix_buffer.begin(), synth.mix_buffer.end(), [](int16_t s) { return s == 0; }));
-    EXPECT_EQ(flag_tick(DONE), 4);
+    EXPECT_EQ(flag_block(DONE) + 1, audible_end);
 }
 
 TEST_F(Sequencer, StopSoundLeavesTheFlagUnset) {
     install_sound(1, tone_sound({{{3, 100, 0}}}));
     start_sound(1, DONE);
-    run_ticks(2);
+    run_steps(2);
     stop_sound();
     EXPECT_EQ(synth.playing_sound, -1);
     EXPECT_EQ(channel(0).env_state, ENV_RELEASE);
-    run_ticks(20);
+    run_blocks(20);
     EXPECT_FALSE(get_flag(DONE));
 }
 
@@ -98,10 +109,10 @@ TEST_F(Sequencer, StartingAnotherSoundLeavesTheFirstFlagUnset) {
     install_sound(1, tone_sound({{{3, 100, 0}}}));
     install_sound(2, tone_sound({{{5, 200, 0}}}));
     start_sound(1, DONE);
-    run_ticks(1);
+    run_steps(1);
     start_sound(2, DONE + 1);
     EXPECT_EQ(state.sounds[1].sound_flags & SOUND_PLAYING, 0);
-    EXPECT_EQ(flag_tick(DONE + 1), 7);
+    EXPECT_EQ(flag_step(DONE + 1), 6);  // five steps of its note, then its end
     EXPECT_FALSE(get_flag(DONE));
 }
 
@@ -109,23 +120,23 @@ TEST_F(Sequencer, ASecondStartOfThePlayingSoundChangesNothing) {
     install_sound(1, tone_sound({{{3, 100, 0}}}));
     set_flag(DONE + 1, 1);
     start_sound(1, DONE);
-    run_ticks(2);
+    run_steps(2);
     start_sound(1, DONE + 1);
     EXPECT_TRUE(get_flag(DONE + 1));  // the ignored start's flag is not touched
-    EXPECT_EQ(flag_tick(DONE), 3);    // tick 5 of the first start
+    EXPECT_EQ(flag_step(DONE), 2);    // step 4 of the first start
 }
 
 TEST_F(Sequencer, DivisorZeroKeepsThePreviousNoteReleasing) {
     install_sound(1, tone_sound({{{2, 100, 0}, {3, 0, 0}}}));
     start_sound(1, DONE);
-    run_ticks(2);
-    sound_tick();  // reads the rest
+    run_steps(2);
+    run_steps(1);  // reads the rest
     EXPECT_EQ(channel(0).period, 1000);
     EXPECT_EQ(channel(0).volume, 255);
     EXPECT_EQ(channel(0).env_state, ENV_RELEASE);
     EXPECT_EQ(channel(4).env_state, ENV_RELEASE);
     const int before = channel(0).envelope;
-    mix_block();
+    mix_block();  // steps on within the rest
     EXPECT_LT(channel(0).envelope, before);
     EXPECT_TRUE(std::any_of(synth.mix_buffer.begin(), synth.mix_buffer.end(), [](int16_t s) { return s != 0; }));
 }
@@ -136,7 +147,7 @@ TEST_F(Sequencer, AttenuationGivesTheVolume) {
         SCOPED_TRACE(attenuation);
         install_sound(1, tone_sound({{{5, 100, attenuation}}}));
         start_sound(1, DONE);
-        run_ticks(1);
+        run_steps(1);
         EXPECT_EQ(channel(0).volume, volume);
         EXPECT_EQ(channel(4).volume, volume * 2 / 3);
         stop_sound();
@@ -153,7 +164,7 @@ TEST_F(Sequencer, ShadowChannelsPlayTheToneVoicesDetuned) {
         SCOPED_TRACE(c.divisor);
         install_sound(1, tone_sound({{}, {}, {{5, c.divisor, 0}}, {{5, 7, 0}}}));
         start_sound(1, DONE);
-        run_ticks(1);
+        run_steps(1);
         EXPECT_EQ(channel(2).period, c.period);
         EXPECT_EQ(channel(6).period, c.shadow_period);
         EXPECT_EQ(channel(6).volume, 170);
@@ -174,7 +185,7 @@ TEST_F(Sequencer, EnvelopeAttacksDecaysSustainsAndReleases) {
         SCOPED_TRACE(c.volume);
         install_sound(1, tone_sound({{{1000, 100, c.attenuation}}}));
         start_sound(1, DONE);
-        sound_tick();
+        run_steps(1);  // reads the note; the blocks step on within it
         const sound_channel& ch = channel(0);
         EXPECT_EQ(ch.env_state, ENV_ATTACK);
         mix_block();
@@ -228,21 +239,23 @@ std::vector<uint8_t> shared_voice(const std::vector<uint8_t>& tail) {
 }
 
 TEST_F(Sequencer, AVoiceEndsAtTheEndOfItsData) {
+    // A voice whose notes stop short ends in the step that finds them gone,
+    // as at an end marker.
     struct bad_case {
         const char* what;
         std::vector<uint8_t> bytes;
-        int flag_tick;
+        int flag_step;
         const char* console;  // nullptr: nothing to report
     };
     std::vector<uint8_t> past_end = tone_sound({});
     past_end[2] = 0xFF;
     past_end[3] = 0x7F;
     const bad_case cases[] = {
-        {"voice list past the end", past_end, 2, "sound 1: voice 1 reaches offset 32767 without an end marker"},
-        {"no end marker", shared_voice({3, 0, 6, 4, 0}), 5,
+        {"voice list past the end", past_end, 1, "sound 1: voice 1 reaches offset 32767 without an end marker"},
+        {"no end marker", shared_voice({3, 0, 6, 4, 0}), 4,
          "sound 1: voice 3 reaches offset 13 without an end marker (the data ends at 13)"},
-        {"a note cut short", shared_voice({3, 0, 6}), 2, "sound 1: voice 0 reaches offset 8"},
-        {"a two-byte end marker at the end, as the games write it", shared_voice({3, 0, 6, 4, 0, 0xFF, 0xFF}), 5,
+        {"a note cut short", shared_voice({3, 0, 6}), 1, "sound 1: voice 0 reaches offset 8"},
+        {"a two-byte end marker at the end, as the games write it", shared_voice({3, 0, 6, 4, 0, 0xFF, 0xFF}), 4,
          nullptr},
     };
     for (const bad_case& c : cases) {
@@ -251,7 +264,7 @@ TEST_F(Sequencer, AVoiceEndsAtTheEndOfItsData) {
         set_flag(9, 1);
         install_sound(1, c.bytes);
         start_sound(1, DONE);
-        EXPECT_EQ(flag_tick(DONE), c.flag_tick);
+        EXPECT_EQ(flag_step(DONE), c.flag_step);
         if (c.console) EXPECT_TRUE(console_has(c.console)) << console_history();
         else EXPECT_FALSE(console_has("without an end marker")) << console_history();
     }
@@ -262,7 +275,7 @@ TEST_F(Sequencer, KindTwoEndsAtItsFirstTick) {
     start_sound(1, DONE);
     EXPECT_EQ(synth.playing_sound, 1);
     EXPECT_EQ(state.sounds[1].kind, 2);
-    EXPECT_EQ(flag_tick(DONE), 1);
+    EXPECT_EQ(flag_block(DONE), 1);
 }
 
 TEST_F(Sequencer, SoundsThatCannotPlayAreIgnored) {
@@ -296,12 +309,12 @@ TEST_F(Sequencer, WithoutSoundOutputTheFlagIsSetAtOnce) {
 TEST_F(Sequencer, UnloadingThePlayingSoundStopsIt) {
     install_sound(1, tone_sound({{{30, 100, 0}}}));
     start_sound(1, DONE);
-    run_ticks(2);
+    run_steps(2);
     unload_sound(1);
     EXPECT_EQ(synth.playing_sound, -1);
     EXPECT_TRUE(state.sounds[1].data.empty());
     EXPECT_EQ(state.dir_sound[1].entry_flags & ENTRY_LOADED, 0);
-    run_ticks(40);
+    run_blocks(40);
     EXPECT_FALSE(get_flag(DONE));
 }
 

@@ -114,7 +114,7 @@ TEST(HeadlessSound, TheSoundModeComesFromTheCommandLineOrTheSettings) {
     }
 }
 
-// The first cycle plays a sound of 20 ticks and loops until its flag is
+// The first cycle plays a sound of 20 sixtieths and loops until its flag is
 // set, as games that wait for their music do; variable 201 notes the cycle
 // in which the loop ended.
 TEST(HeadlessSound, ALogicWaitingForItsSoundGoesOnWithAndWithoutWav) {
@@ -148,12 +148,13 @@ TEST(HeadlessSound, ALogicWaitingForItsSoundGoesOnWithAndWithoutWav) {
         EXPECT_TRUE(test::state_flag(states.back(), 60)) << states.back().at("flags");
     }
     EXPECT_EQ(states[0], states[1]);
-    // The sound played out in the loop: its 20 blocks are all in the file,
-    // beyond the ten ticks of the run.
+    // The sound played out in the loop: its 20 sixtieths (7350 samples) are
+    // all in the file, beyond the ten ticks of the run.
     const test::wav_file out = test::read_wav(wav);
     ASSERT_TRUE(out.valid);
-    EXPECT_NEAR(double(test::last_sound(out.samples) + 1) / MIX_BLOCK_SAMPLES, 20, 1.0);
-    EXPECT_GT(long(out.samples.size()), 10L * 55 * 22050 / 1000 + 20 * MIX_BLOCK_SAMPLES - 4100);
+    const long sound_samples = 20L * SAMPLE_RATE / NOTE_STEPS_PER_SECOND;
+    EXPECT_NEAR(double(test::last_sound(out.samples) + 1), double(sound_samples), 4);
+    EXPECT_GT(long(out.samples.size()), 10L * 55 * 22050 / 1000 + sound_samples - BUFFER_SAMPLES);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Pixels in tests: the picture buffers (160x168 and the double-width
 // 320x168), the 320x200 planes the screen works on (the frame, the console
-// layer, a display driver's back buffer), and the RGB images of the PNG
+// layer, a platform driver's back buffer), and the RGB images of the PNG
 // files a run writes.
 #pragma once
 

@@ -68,7 +68,7 @@ int recording_driver::read_key() {
 recording_driver& install_recording_driver() {
     auto driver = std::make_unique<recording_driver>();
     recording_driver& installed = *driver;
-    install_gfx_driver(std::move(driver));
+    install_platform_driver(std::move(driver));
     return installed;
 }
 

@@ -1,4 +1,4 @@
-// A display driver for tests: it keeps what write_row received in a 320x200
+// A platform driver for tests: it keeps what write_row received in a 320x200
 // back buffer, records every show_rect with the image it made visible, plays
 // keys from a queue (and keys that arrive one a tick, for waits that throw
 // queued keys away), reports the pointer button a test presses and releases,
@@ -9,14 +9,14 @@
 #include <deque>
 #include <vector>
 
-#include "graphics/gfx_driver.h"
+#include "core/platform_driver.h"
 #include "graphics/screen.h"
 #include "platform/pointer_button.h"
 #include "support/pixels.h"
 
 namespace korvel {
 
-class recording_driver final : public gfx_driver {
+class recording_driver final : public platform_driver {
 public:
     using image = test::frame_plane;
 

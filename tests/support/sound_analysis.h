@@ -3,6 +3,7 @@
 //   double f = korvel::test::dominant_frequency(wav.samples, wav.rate);
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

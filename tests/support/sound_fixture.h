@@ -1,6 +1,6 @@
 // Sound resources for tests, and reading back what the WAV capture wrote.
 //
-//   auto bytes = korvel::test::tone_sound({{{3, 100, 0}}});  // voice 0: 3 ticks of divisor 100
+//   auto bytes = korvel::test::tone_sound({{{3, 100, 0}}});  // voice 0: 3/60 s of divisor 100
 //   korvel::test::install_sound(4, bytes);                   // as the loader would
 //   korvel::test::wav_file wav = korvel::test::read_wav(path);
 #pragma once
@@ -12,7 +12,7 @@
 namespace korvel::test {
 
 struct tone_note {
-    uint16_t duration;  // ticks
+    uint16_t duration;  // sixtieths of a second
     int divisor;        // 10 bits; 0 is a rest
     int attenuation;    // 0..15, 15 is silent
 };

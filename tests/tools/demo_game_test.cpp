@@ -15,12 +15,11 @@
 #include "core/file_system.h"
 #include "core/game_state.h"
 #include "core/status.h"
-#include "driver/demo_game.h"
-#include "driver/folder_chooser.h"
 #include "driver/program.h"
 #include "game_builder.h"
 #include "graphics/screen.h"
 #include "input/keys.h"
+#include "resources/demo_game.h"
 #include "resources/dictionary.h"
 #include "resources/objects_file.h"
 #include "resources/resource_access.h"
@@ -29,6 +28,7 @@
 #include "support/run_korvel.h"
 #include "support/state_file.h"
 #include "support/temp_dir.h"
+#include "ui/folder_chooser.h"
 
 namespace korvel {
 namespace {

@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct sound_case {
     const char* source;
-    int ticks;    // run before looking
+    int steps;    // sixtieths of a second stepped before looking
     int channel;
     int period;   // 10 x the divisor
     int volume;   // 255 - 2 x the attenuation
@@ -210,7 +210,7 @@ class CompiledSound : public sound_test, public ::testing::WithParamInterface<so
 TEST_P(CompiledSound, PlaysTheNotes) {
     test::install_sound(1, make::compile_sound(GetParam().source, "s.sound"));
     start_sound(1, 40);
-    run_ticks(GetParam().ticks);
+    run_steps(GetParam().steps);
     EXPECT_EQ(channel(GetParam().channel).period, GetParam().period) << GetParam().source;
     EXPECT_EQ(channel(GetParam().channel).volume, GetParam().volume) << GetParam().source;
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "graphics/picture.h"
+#include "resources/packed_picture.h"
 #include "resources/resource_loader.h"
 
 namespace korvel::pack {

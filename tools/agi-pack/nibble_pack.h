@@ -1,5 +1,5 @@
 // The nibble packing of version 3 pictures, from the writing side: the
-// bytes unpack_picture (graphics/picture.h) turns back into the picture.
+// bytes unpack_picture (resources/packed_picture.h) turns back into the picture.
 #pragma once
 
 #include <cstdint>

@@ -94,7 +94,7 @@ const command COMMANDS[] = {
      "\n"
      "  voice N              later notes belong to voice N (0..2 tones, 3 noise)\n"
      "  volume A             attenuation of later notes, 0 loudest to 15 silent\n"
-     "  c4 8 [A]             a note (name, # or b, octave; c4 is middle C), ticks\n"
+     "  c4 8 [A]             a note (name, # or b, octave; c4 is middle C), 8/60 s\n"
      "  divisor D 8 [A]      a note by the chip's divisor 1..1023 (111860 Hz / D)\n"
      "  rest 8               silence\n"},
     {"game",

@@ -23,7 +23,7 @@ public:
             if (w.size() != 2) name.fail("volume takes one attenuation 0 to 15");
             attenuation_ = int(number_of(w[1], 0, 15, "the attenuation"));
         } else if (name.is("rest")) {
-            if (w.size() != 2) name.fail("rest takes a duration in ticks");
+            if (w.size() != 2) name.fail("rest takes a duration in sixtieths of a second");
             note(w[1], 0, attenuation_);
         } else if (name.is("divisor")) {
             if (w.size() != 3 && w.size() != 4)
@@ -59,10 +59,10 @@ private:
     // divisor's high six bits, the tone command byte with its low four bits,
     // and the attenuation command byte.
     void note(const token& duration, int divisor, int attenuation) {
-        const long ticks = number_of(duration, 1, MAX_DURATION, "the duration");
+        const long sixtieths = number_of(duration, 1, MAX_DURATION, "the duration");
         bytes& out = voices_[size_t(voice_)];
         const uint8_t channel = uint8_t(voice_ << 5);
-        out.insert(out.end(), {uint8_t(ticks & 0xFF), uint8_t(ticks >> 8), uint8_t((divisor >> 4) & 0x3F),
+        out.insert(out.end(), {uint8_t(sixtieths & 0xFF), uint8_t(sixtieths >> 8), uint8_t((divisor >> 4) & 0x3F),
                                uint8_t(0x80 | channel | (divisor & 0x0F)), uint8_t(0x90 | channel | attenuation)});
     }
 };

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <thread>
 
-#include "console/console.h"
+#include "core/log.h"
 #include "core/options.h"
+#include "core/pointer.h"
 #include "core/run_end.h"
 #include "core/status.h"
 #include "core/ticks.h"
 #include "graphics/png_writer.h"
-#include "input/pointer.h"
 #include "platform/headless/state_dump.h"
 #include "platform/platform.h"
 #include "sound/sound.h"

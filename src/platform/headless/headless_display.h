@@ -1,4 +1,4 @@
-// The headless display driver: no window and no audio, a virtual clock, keys
+// The headless platform driver: no window and no audio, a virtual clock, keys
 // and pointer events from a script, screenshots and state dumps.
 #pragma once
 
@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "graphics/gfx_driver.h"
+#include "core/platform_driver.h"
 #include "graphics/screen.h"
 #include "platform/headless/script.h"
 #include "platform/key_queue.h"
@@ -22,7 +22,7 @@ namespace korvel {
 bool run_should_end(int64_t ticks_passed, int64_t tick_limit, bool script_given, bool script_done,
                     bool keys_waiting);
 
-class headless_display final : public gfx_driver, private script_actions {
+class headless_display final : public platform_driver, private script_actions {
 public:
     // The reader's commands, when there is one, run before the list.
     headless_display(std::vector<script_command> commands, bool script_given,

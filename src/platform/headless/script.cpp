@@ -5,9 +5,9 @@
 #include <charconv>
 #include <optional>
 
-#include "console/console.h"
 #include "core/failure.h"
 #include "core/file_read.h"
+#include "core/log.h"
 #include "core/options.h"
 #include "core/run_end.h"
 #include "core/status.h"

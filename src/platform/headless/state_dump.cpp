@@ -11,10 +11,12 @@
 #include "core/atomic_file.h"
 #include "core/failure.h"
 #include "core/game_state.h"
+#include "core/log.h"
 #include "core/reserved.h"
 #include "graphics/text.h"
 #include "savegame/save_paths.h"
 #include "savegame/save_slots.h"
+#include "ui/message_window.h"
 
 namespace korvel {
 

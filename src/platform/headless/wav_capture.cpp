@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "console/console.h"
 #include "core/failure.h"
+#include "core/log.h"
 #include "core/status.h"
 
 namespace korvel {

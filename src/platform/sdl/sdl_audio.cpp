@@ -1,6 +1,6 @@
 #include "platform/sdl/sdl_audio.h"
 
-#include "console/console.h"
+#include "core/log.h"
 #include "core/options.h"
 #include "core/status.h"
 #include "core/ticks.h"

@@ -5,15 +5,15 @@
 #include <filesystem>
 #include <string>
 
-#include "console/console.h"
 #include "core/failure.h"
+#include "core/log.h"
+#include "core/pointer.h"
 #include "core/run_end.h"
 #include "core/status.h"
 #include "core/ticks.h"
-#include "graphics/screenshot.h"
 #include "input/keys.h"
-#include "input/pointer.h"
 #include "platform/platform.h"
+#include "platform/screenshot.h"
 #include "platform/sdl/lost_display.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/x11_title.h"

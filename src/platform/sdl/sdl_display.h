@@ -1,4 +1,4 @@
-// The desktop display driver: an SDL2 window showing the frame at scale s
+// The desktop platform driver: an SDL2 window showing the frame at scale s
 // in a 320s x 240s client area (or letterboxed in whatever size the player
 // gives the window), with keyboard and mouse input.
 //
@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/gfx_driver.h"
+#include "core/platform_driver.h"
 #include "graphics/screen.h"
 #include "platform/key_queue.h"
 #include "platform/pointer_button.h"
@@ -29,7 +29,7 @@
 
 namespace korvel {
 
-class sdl_display final : public gfx_driver {
+class sdl_display final : public platform_driver {
 public:
     sdl_display(int scale, bool fullscreen, renderer_choice renderer = renderer_choice::automatic);
     ~sdl_display() override;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/console.h"
+#include "core/log.h"
 #include "core/status.h"
 #include "platform/win32/win32_display.h"
 #include "platform/win32/win32_text.h"

@@ -6,15 +6,15 @@
 #include <cstring>
 #include <string>
 
-#include "console/console.h"
 #include "core/failure.h"
 #include "core/file_system.h"
+#include "core/log.h"
+#include "core/pointer.h"
 #include "core/run_end.h"
 #include "core/status.h"
 #include "core/ticks.h"
 #include "graphics/screen.h"
 #include "input/keys.h"
-#include "input/pointer.h"
 #include "platform/platform.h"
 #include "platform/sdl/geometry.h"
 #include "platform/win32/win32_keys.h"

@@ -1,4 +1,4 @@
-// The Windows display driver: a Win32 window showing the frame at scale s
+// The Windows platform driver: a Win32 window showing the frame at scale s
 // in a 320s x 240s client area from an 8-bit bottom-up DIB section, with
 // keyboard and mouse input and the 55 ms tick. Window messages, and with
 // them keys, the pointer, repaints and the wave-out refills, are handled
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/gfx_driver.h"
+#include "core/platform_driver.h"
 #include "platform/key_queue.h"
 #include "platform/pointer_button.h"
 #include "platform/win32/dib_layout.h"
@@ -40,7 +40,7 @@ private:
     CRITICAL_SECTION section;
 };
 
-class win32_display final : public gfx_driver {
+class win32_display final : public platform_driver {
 public:
     win32_display(int scale, bool fullscreen);
     ~win32_display() override;
