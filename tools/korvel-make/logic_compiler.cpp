@@ -352,7 +352,8 @@ private:
             factor();
         }
         if (peek("||"))
-            tokens_[next_].fail("|| after && needs brackets: write the tests it joins as ( TEST || TEST )");
+            tokens_[next_].fail("|| needs brackets around the tests it joins, as in A && ( B || C ): "
+                                "a condition of && and || without them is not clear");
     }
 
     void nots() {
