@@ -1,7 +1,7 @@
-// korvel-make's decompiler: each construct of the logic language, written
-// by the compiler, comes back as source that compiles to the same bytes,
-// and every logic of the shared games makes the round trip through a
-// decompiled game folder.
+// korvel-make's decompilers: each construct of the logic language and
+// every picture command, written by the compilers, come back as source
+// that compiles to the same bytes, and every logic of the shared games
+// makes the round trip through a decompiled game folder.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -13,6 +13,8 @@
 #include "game_decompiler.h"
 #include "logic_compiler.h"
 #include "logic_decompiler.h"
+#include "picture_compiler.h"
+#include "picture_decompiler.h"
 #include "support/run_korvel.h"
 #include "support/temp_dir.h"
 
@@ -101,8 +103,30 @@ TEST(DecompilerRefusal, MessagesLaidOutOtherwise) {
     EXPECT_THROW(make::decompile_logic(bytes{5}, words, "logic 1"), make::not_decompilable);
 }
 
+// A picture comes back as its source when that source gives its bytes; a
+// relative line, or a splatter plot whose points have other patterns, has
+// none.
+TEST(PictureDecompiler, EveryCommandAndWhatHasNoSource) {
+    const std::string source =
+        "colour 4\npriority 9\nline 0 0 159 167 10 20\nxcorner 1 2 30 40 50\nycorner 5 6 70 80\nfill 3 4 5 6\n"
+        "pen square splatter 3\npattern 7\nplot 10 10 20 20\npen circle solid 1\nplot 30 30\n"
+        "priority off\ncolour off\n";
+    const bytes picture = make::compile_picture(source, "p.picture");
+    const std::optional<std::string> back = make::decompile_picture(picture, "picture 1");
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->substr(back->find('\n') + 1), source);
+    const bytes no_source[] = {
+        {0xF7, 10, 10, 0x11, 0xFF},                     // a relative line
+        {0xF9, 0x20, 0xFA, 2, 10, 10, 4, 20, 20, 0xFF},  // two patterns in one plot
+        {0xF0, 4},                                       // no end
+        {0xF0, 4, 0xFF, 0xF0},                           // bytes behind the end
+    };
+    for (const bytes& p : no_source) EXPECT_FALSE(make::decompile_picture(p, "picture 1").has_value()) << p.size();
+}
+
 // Every logic of every shared game, decompiled into a source folder that
-// korvel-make game builds again, comes out with its original bytes.
+// korvel-make game builds again, comes out with its original bytes, and
+// so does every picture, view and sound.
 TEST(DecompilerRoundTrip, EveryLogicOfTheSharedGames) {
     for (const char* name : {"demoquest", "ltec", "buddhies", "origin", "rita"}) {
         const std::string folder = test::shared_game(name);
@@ -127,7 +151,7 @@ TEST(DecompilerRoundTrip, EveryLogicOfTheSharedGames) {
         EXPECT_EQ(counts.structured + counts.byte_lines, int(original.resources[0].size()));
         std::cout << name << ": " << same << " of " << original.resources[0].size() << " logics the same, "
                   << counts.structured << " structured, " << counts.byte_lines << " as byte lines, " << counts.raw
-                  << " raw\n";
+                  << " raw; " << counts.pictures << " pictures as source\n";
     }
 }
 

@@ -10,6 +10,7 @@
 #include "resources/dictionary.h"
 #include "resources/file_lookup.h"
 #include "game_files.h"
+#include "picture_decompiler.h"
 
 namespace korvel::make {
 
@@ -140,6 +141,14 @@ decompile_counts decompile_game(const std::string& game_folder, const std::strin
                 } catch (const not_decompilable&) {
                     ++counts.raw;
                 }
+            } else if (k == 1) {
+                if (const std::optional<std::string> picture = decompile_picture(data, "picture " + std::to_string(n))) {
+                    texts.emplace_back(base + ".picture", *picture);
+                    manifest += "picture " + std::to_string(n) + " " + base + ".picture\n";
+                    ++counts.pictures;
+                    continue;
+                }
+                ++counts.others;
             } else {
                 ++counts.others;
             }

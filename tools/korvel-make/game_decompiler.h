@@ -1,8 +1,9 @@
 // A version 2 game folder read back into a folder of korvel-make sources:
 // game.txt, words.txt, objects.txt, each logic as a logic script (see
-// logic_decompiler.h), and the pictures, views and sounds as their bytes,
-// which game.txt names with "raw", so that `korvel-make game` builds the
-// game again with the same logics, byte for byte.
+// logic_decompiler.h), each picture a picture source gives the bytes of as
+// that source, and the other pictures, the views and the sounds as their
+// bytes, which game.txt names with "raw", so that `korvel-make game` builds
+// the game again with the same resources, byte for byte.
 #pragma once
 
 #include <array>
@@ -34,7 +35,8 @@ struct decompile_counts {
     int structured = 0;
     int byte_lines = 0;
     int raw = 0;  // kept as a raw resource
-    int others = 0;  // pictures, views and sounds, kept as their bytes
+    int pictures = 0;  // pictures as picture sources
+    int others = 0;    // pictures, views and sounds kept as their bytes
 };
 
 // Writes the game's sources into out_folder.

@@ -113,9 +113,10 @@ const command COMMANDS[] = {
     {"decompile",
      "usage: korvel-make decompile GAME_FOLDER [--logic N] OUT\n"
      "Reads a version 2 game back into sources. OUT is a folder of game.txt,\n"
-     "words.txt, objects.txt, logic/N.logic for each logic and the pictures, views\n"
-     "and sounds as their bytes, which `korvel-make game OUT GAME` builds again with\n"
-     "the same logics, byte for byte. With --logic N, OUT is the file of that\n"
+     "words.txt, objects.txt, logic/N.logic for each logic, pictures/N.picture for\n"
+     "each picture a picture source gives, and the other pictures, the views and\n"
+     "sounds as their bytes, which `korvel-make game OUT GAME` builds again with\n"
+     "the same resources, byte for byte. With --logic N, OUT is the file of that\n"
      "logic's source alone.\n"
      "Code that no if, else or goto gives the same bytes for is kept as byte lines.\n"},
     {"reference",
@@ -176,8 +177,9 @@ int decompile(const std::vector<std::string>& args) {
     }
     const decompile_counts counts = decompile_game(files[0], files[1]);
     std::printf("korvel-make: %s: %d logics as source, %d of them as byte lines, %d kept raw; "
-                "%d pictures, views and sounds kept as bytes\n",
-                files[1].c_str(), counts.structured + counts.byte_lines, counts.byte_lines, counts.raw, counts.others);
+                "%d pictures as source; %d pictures, views and sounds kept as bytes\n",
+                files[1].c_str(), counts.structured + counts.byte_lines, counts.byte_lines, counts.raw, counts.pictures,
+                counts.others);
     return 0;
 }
 
