@@ -7,12 +7,6 @@ namespace korvel::make {
 
 namespace {
 
-constexpr uint8_t FIRST_COMMAND = 0xF0;
-constexpr uint8_t PIC_VISUAL = 0xF0, PIC_VISUAL_OFF = 0xF1, PIC_PRIORITY = 0xF2, PIC_PRIORITY_OFF = 0xF3,
-                  PIC_Y_CORNER = 0xF4, PIC_X_CORNER = 0xF5, PIC_LINE = 0xF6, PIC_FILL = 0xF8, PIC_PEN = 0xF9,
-                  PIC_PLOT = 0xFA, PIC_END = 0xFF;
-constexpr uint8_t PEN_SQUARE = 0x10, PEN_SPLATTER = 0x20, PEN_SIZE = 0x07;
-
 class reader {
 public:
     explicit reader(const bytes& picture) : p_(picture) {}
@@ -38,7 +32,7 @@ private:
 
     bytes arguments() {
         bytes args;
-        while (at_ < p_.size() && p_[at_] < FIRST_COMMAND) args.push_back(p_[at_++]);
+        while (at_ < p_.size() && p_[at_] < PIC_FIRST_COMMAND) args.push_back(p_[at_++]);
         return args;
     }
 
