@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "driver/program.h"
 #include "resources/game_library.h"
+#include "support/fresh_start.h"
 #include "ui/folder_chooser.h"
 
 namespace korvel {
@@ -32,7 +32,7 @@ struct scratch {
 };
 
 void BM_LibraryOfTenThousandFolders(benchmark::State& run) {
-    reset_process_state();
+    start_fresh();
     scratch lib;
     for (int i = 0; i < 10000; ++i) fs::create_directories(lib.path / ("folder" + std::to_string(i)) / "inner");
     for (auto _ : run) {
@@ -68,7 +68,7 @@ bool make_crowded_zips(const fs::path& folder) {
 }
 
 void BM_ChooserOfFiftyCrowdedZips(benchmark::State& run) {
-    reset_process_state();
+    start_fresh();
     scratch lib;
     if (!make_crowded_zips(lib.path)) run.SkipWithError("the archives cannot be written");
     for (auto _ : run) {
@@ -80,7 +80,7 @@ void BM_ChooserOfFiftyCrowdedZips(benchmark::State& run) {
 BENCHMARK(BM_ChooserOfFiftyCrowdedZips)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_LibraryOfFiftyCrowdedZips(benchmark::State& run) {
-    reset_process_state();
+    start_fresh();
     scratch lib;
     if (!make_crowded_zips(lib.path)) run.SkipWithError("the archives cannot be written");
     for (auto _ : run) {

@@ -24,6 +24,7 @@
 #include "platform/headless/headless_display.h"
 #include "platform/headless/script.h"
 #include "shared_games.h"
+#include "support/fresh_start.h"
 #include "ui/poll_step.h"
 
 namespace korvel {
@@ -57,7 +58,7 @@ constexpr int SETTLE_CYCLES = 200;
 constexpr int START_CYCLES = 5000;
 
 bool enter_room(const benchmark_room& where, std::vector<script_command> keys) {
-    reset_process_state();
+    start_fresh();
     register_console_commands();  // the loading lines stay in the log
     std::string folder = shared_game(where.game);
     if (detect_game(&folder) != STATUS_OK || load_game() != STATUS_OK) return false;

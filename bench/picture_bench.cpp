@@ -17,6 +17,7 @@
 #include "resources/resource_access.h"
 #include "resources/resource_loader.h"
 #include "shared_games.h"
+#include "support/fresh_start.h"
 
 namespace korvel {
 namespace {
@@ -30,7 +31,7 @@ struct loaded_picture {
 std::vector<loaded_picture> load_all_pictures() {
     std::vector<loaded_picture> pictures;
     for (const char* game : {"demoquest", "ltec", "buddhies", "origin", "rita"}) {
-        reset_process_state();
+        start_fresh();
         register_console_commands();  // the loading lines stay in the log
         std::string folder = (shared_games() / game).string();
         if (detect_game(&folder) != STATUS_OK || current_loader()->init() != STATUS_OK) continue;

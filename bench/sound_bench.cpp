@@ -12,9 +12,9 @@
 #include "console/console_commands.h"
 #include "core/game_state.h"
 #include "core/options.h"
-#include "driver/program.h"
 #include "sound/sound.h"
 #include "sound/synth.h"
+#include "support/fresh_start.h"
 
 namespace korvel {
 namespace {
@@ -50,7 +50,7 @@ std::vector<uint8_t> long_sound() {
 }
 
 void BM_RenderFourVoiceSound(benchmark::State& bench) {
-    reset_process_state();
+    start_fresh();
     register_console_commands();  // the loading lines stay in the log
     set_flag(9, 1);
     options.sound_mode = int32_t(bench.range(0));
@@ -60,14 +60,14 @@ void BM_RenderFourVoiceSound(benchmark::State& bench) {
     std::array<int16_t, BUFFER_SAMPLES> buffer = {};
     int64_t samples = 0;
     for (auto _ : bench) {
-        if (synth.playing_sound != BENCH_SOUND) start_sound(BENCH_SOUND, BENCH_FLAG);
-        fill_output_buffer(synth.mix_buffer.data(), buffer.data());
+        if (synth().playing_sound != BENCH_SOUND) start_sound(BENCH_SOUND, BENCH_FLAG);
+        fill_output_buffer(synth().mix_buffer.data(), buffer.data());
         benchmark::DoNotOptimize(buffer.data());
         samples += BUFFER_SAMPLES;
     }
     bench.counters["realtime_factor"] =
         benchmark::Counter(double(samples) / SAMPLE_RATE, benchmark::Counter::kIsRate);
-    reset_process_state();
+    start_fresh();
     register_console_commands();  // the loading lines stay in the log
 }
 BENCHMARK(BM_RenderFourVoiceSound)->Arg(SOUND_MODE_KORVEL)->Arg(SOUND_MODE_PCJR);

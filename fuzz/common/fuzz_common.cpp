@@ -1,13 +1,13 @@
 #include "common/fuzz_common.h"
 
 #include "core/options.h"
-#include "driver/program.h"
+#include "support/fresh_start.h"
 #include "support/game_console.h"
 
 namespace korvel::fuzz {
 
 void start_input() {
-    reset_process_state();
+    start_fresh();
     test::start_console_closed();
     // A fixed seed, so a reproducer replays the run that failed.
     launch.have_seed = true;

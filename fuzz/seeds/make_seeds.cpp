@@ -29,6 +29,7 @@
 #include "resources/resource_access.h"
 #include "savegame/save_format.h"
 #include "savegame/save_state.h"
+#include "support/fresh_start.h"
 #include "support/game_folder.h"
 #include "logic_compiler.h"
 #include "support/run_korvel.h"
@@ -279,7 +280,7 @@ void lzw_seeds() {
 // Saved games of the fixture game, whole and damaged.
 
 void savegame_seeds() {
-    reset_process_state();
+    start_fresh();
     register_console_commands();
     if (!fuzz::start_save_game()) return;
     const std::string whole = encode_saved_game(capture_saved_game(), SAVE_DESCRIPTION);
@@ -288,7 +289,7 @@ void savegame_seeds() {
     std::string other = whole;
     other[other.find("FUZZSAVE")] = 'X';  // another game's id
     write_seed("savegame", "other_game", text_bytes(other));
-    reset_process_state();
+    start_fresh();
     register_console_commands();
 }
 
@@ -456,7 +457,7 @@ void write_resource(const std::string& game, int type, int n) {
 }
 
 void game_seeds(const fs::path& folder) {
-    reset_process_state();
+    start_fresh();
     register_console_commands();
     const std::string path = folder.string();
     const std::string game = folder.filename().string();
@@ -479,7 +480,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     out_dir = argv[1];
-    reset_process_state();
+    start_fresh();
     register_console_commands();
     picture_seeds();
     view_seeds();

@@ -9,6 +9,7 @@
 
 #include "console/console_commands.h"
 #include "core/atomic_file.h"
+#include "core/context.h"
 #include "core/failure.h"
 #include "core/game_state.h"
 #include "core/log.h"
@@ -22,14 +23,9 @@ namespace korvel {
 
 namespace {
 
-// Ticks until the console closes by itself; -1 when it does not.
-int console_timer = 0;
-// The prompt has been printed and waits for a command.
-bool console_waiting = false;
-// The folder chooser is shown; the console opens only when asked.
-bool chooser_shown = false;
+console_record& rec() { return ctx().console; }
+console_store& console() { return ctx().console.store; }
 
-constexpr size_t CONSOLE_LINES = 128;
 
 // The console layer holds 20 text rows of 40 columns, 10 pixels apart; the
 // overlay shows the lowest console_height rows of the layer, so the full
@@ -63,25 +59,6 @@ constexpr int KEY_FOCUS = '~';
 constexpr char PROMPT[] = "$";
 constexpr char HISTORY_FULL[] = "console: history full, oldest lines dropped\n";
 
-// Lines oldest first; the last one is the line still being written.
-using line_list = std::deque<std::string>;
-
-struct console_store {
-    bool ready = false;
-    line_list lines = line_list(CONSOLE_LINES);
-    int first_line = CONSOLE_BOTTOM;
-    bool open = true;
-    bool focus = true;
-    std::string input;
-    int blink = 0;
-    line_list history = line_list(1);
-    bool history_dropped = false;  // the oldest history lines are gone
-    std::string history_text;      // console_history's copy of history
-    bool history_changed = false;  // since history_text was made
-};
-
-console_store console;
-std::optional<atomic_file> log_file;
 
 // Adds the text to the lines; a line longer than line_max goes on in the
 // next one.
@@ -99,8 +76,8 @@ void append_lines(line_list& lines, std::string_view text, size_t line_max = CON
 // A line that cannot be written closes the log; the run goes on, and ends
 // failing with the cause.
 void append_to_log(const char* text) {
-    if (!log_file || !log_file->is_open()) return;
-    if (!log_file->write(text)) note_failure(log_file->error());
+    if (!rec().log_file || !rec().log_file->is_open()) return;
+    if (!rec().log_file->write(text)) note_failure(rec().log_file->error());
 }
 
 // Frame row where the top of console layer row y shows.
@@ -124,11 +101,11 @@ void draw_cells(std::string_view text, int column) {
 // a newline (such as "Error: Can't access object 9.") gets its own line
 // there too, or the prompt line put back would cover it.
 void append_to_store(std::string_view text) {
-    line_list& lines = console.lines;
+    line_list& lines = console().lines;
     const std::string current = lines.back();
-    std::string content = console_waiting ? ">" : current;
+    std::string content = rec().waiting ? ">" : current;
     content += text;
-    if (console_waiting && content.back() != '\n') content += '\n';
+    if (rec().waiting && content.back() != '\n') content += '\n';
     int width = COLUMNS;
     line_list wrapped(1);
     append_lines(wrapped, wrap_text(content, width), COLUMNS);
@@ -137,8 +114,8 @@ void append_to_store(std::string_view text) {
         lines.push_back(std::move(wrapped[i]));
         lines.pop_front();
     }
-    console.first_line = CONSOLE_BOTTOM;
-    if (console_waiting) lines.back() = current;
+    console().first_line = CONSOLE_BOTTOM;
+    if (rec().waiting) lines.back() = current;
     if (console_height() <= 0) return;
     console_redraw(wrapped.size() > 1 ? VISIBLE_ROWS : 1);
     flush_screen();
@@ -146,18 +123,18 @@ void append_to_store(std::string_view text) {
 
 // True when this text is the first to push old lines out of the history.
 bool append_to_history(const char* text) {
-    append_lines(console.history, text);
-    console.history_changed = true;
-    if (console.history.size() <= CONSOLE_HISTORY_LINES + 1) return false;
-    while (console.history.size() > CONSOLE_HISTORY_LINES + 1) console.history.pop_front();
-    const bool first = !console.history_dropped;
-    console.history_dropped = true;
+    append_lines(console().history, text);
+    console().history_changed = true;
+    if (console().history.size() <= CONSOLE_HISTORY_LINES + 1) return false;
+    while (console().history.size() > CONSOLE_HISTORY_LINES + 1) console().history.pop_front();
+    const bool first = !console().history_dropped;
+    console().history_dropped = true;
     return first;
 }
 
 void write_out(const char* text) {
     append_to_log(text);
-    if (!console.ready) {
+    if (!console().ready) {
         std::fputs(text, stderr);
         return;
     }
@@ -177,12 +154,12 @@ void print_text(const char* text, bool shown) {
 }
 
 void scroll_to(int first_line) {
-    console.first_line = std::clamp(first_line, 0, CONSOLE_BOTTOM);
+    console().first_line = std::clamp(first_line, 0, CONSOLE_BOTTOM);
     console_redraw(VISIBLE_ROWS);
 }
 
 void set_open(bool open) {
-    console.open = open;
+    console().open = open;
     if (open) console_redraw(VISIBLE_ROWS);
 }
 
@@ -190,9 +167,9 @@ void set_open(bool open) {
 // history and the log get them as the line ends, so what the game printed
 // while the prompt waited stands before them there.
 void run_command_line() {
-    console_waiting = false;
-    const std::string line = console.input;
-    console.input.clear();
+    rec().waiting = false;
+    const std::string line = console().input;
+    console().input.clear();
     print_text((PROMPT + line).c_str(), false);
     console_print("\n");
     if ((eval_console_line(line) & 0xFF) != 0) console_print("What? Where?\n");
@@ -200,18 +177,18 @@ void run_command_line() {
 }
 
 void erase_last_character() {
-    if (console.input.empty()) return;
-    std::string& current = console.lines.back();
+    if (console().input.empty()) return;
+    std::string& current = console().lines.back();
     if (!current.empty()) current.pop_back();
-    draw_cells(" ", int(console.input.size()) + 1);
-    console.input.pop_back();
+    draw_cells(" ", int(console().input.size()) + 1);
+    console().input.pop_back();
 }
 
 void type_character(int key) {
-    if (int(console.input.size()) >= CONSOLE_INPUT_MAX) return;
-    console.input += char(key);
-    console.lines.back() += char(key);
-    draw_cells(std::string(1, char(key)), int(console.input.size()));
+    if (int(console().input.size()) >= CONSOLE_INPUT_MAX) return;
+    console().input += char(key);
+    console().lines.back() += char(key);
+    draw_cells(std::string(1, char(key)), int(console().input.size()));
 }
 
 bool scrolls(int key) { return key == KEY_PGUP || key == KEY_PGDN || key == KEY_HOME || key == KEY_END; }
@@ -220,22 +197,22 @@ bool scrolls(int key) { return key == KEY_PGUP || key == KEY_PGDN || key == KEY_
 void focused_key(int key) {
     if (key == KEY_MOUSE_LEFT) return;
     if (key != 0) {
-        console_timer = -1;
-        if (key != KEY_ENTER && !scrolls(key) && console.first_line != CONSOLE_BOTTOM) scroll_to(CONSOLE_BOTTOM);
+        rec().timer = -1;
+        if (key != KEY_ENTER && !scrolls(key) && console().first_line != CONSOLE_BOTTOM) scroll_to(CONSOLE_BOTTOM);
     }
     const bool shown = console_height() > 0;
     switch (key) {
     case KEY_ENTER: run_command_line(); break;
     case KEY_BACKSPACE: erase_last_character(); break;
-    case KEY_CONSOLE: set_open(!console.open); break;
+    case KEY_CONSOLE: set_open(!console().open); break;
     case KEY_FOCUS:
-        if (shown) console.focus = !console.focus;
+        if (shown) console().focus = !console().focus;
         break;
     case KEY_PGUP:
-        if (shown) scroll_to(console.first_line - PAGE_LINES);
+        if (shown) scroll_to(console().first_line - PAGE_LINES);
         break;
     case KEY_PGDN:
-        if (shown) scroll_to(console.first_line + PAGE_LINES);
+        if (shown) scroll_to(console().first_line + PAGE_LINES);
         break;
     case KEY_HOME:
         if (shown) scroll_to(0);
@@ -251,27 +228,27 @@ void focused_key(int key) {
 }
 
 // The console that was open when the game started, on its way out.
-bool closing_by_itself() { return state.run_state >= 2 && console_timer > 0; }
+bool closing_by_itself() { return state.run_state >= 2 && rec().timer > 0; }
 
 void slide() {
     const int old_height = console_height();
-    if (console.open) {
+    if (console().open) {
         set_console_height(std::min(console_height() + SLIDE_STEP, FULL_HEIGHT));
     } else {
-        console_timer = -1;
+        rec().timer = -1;
         set_console_height(std::max(console_height() - SLIDE_STEP, 0));
     }
     if (console_height() != old_height) refresh_rect(0, 0, FRAME_WIDTH - 1, std::max(old_height, console_height()));
 }
 
 void draw_cursor() {
-    console.blink = (console.blink + 1) % BLINK_TICKS;
-    if (console_height() <= 0 || console.first_line != CONSOLE_BOTTOM) return;
-    const uint8_t glyph = !console.focus                  ? GLYPH_HOLLOW_SQUARE
-                          : console.blink < BLINK_TICKS / 2 ? GLYPH_FILLED_SQUARE
+    console().blink = (console().blink + 1) % BLINK_TICKS;
+    if (console_height() <= 0 || console().first_line != CONSOLE_BOTTOM) return;
+    const uint8_t glyph = !console().focus                  ? GLYPH_HOLLOW_SQUARE
+                          : console().blink < BLINK_TICKS / 2 ? GLYPH_FILLED_SQUARE
                                                             : GLYPH_BLANK;
     const char cursor[] = {char(glyph), ' '};
-    draw_cells(std::string_view(cursor, 2), int(console.input.size()) + 1);
+    draw_cells(std::string_view(cursor, 2), int(console().input.size()) + 1);
 }
 
 }  // namespace
@@ -283,54 +260,54 @@ void attach_console() {
 }
 
 void start_console() {
-    console.open = true;
-    console.focus = true;
-    console.input.clear();
-    console.first_line = CONSOLE_BOTTOM;
+    console().open = true;
+    console().focus = true;
+    console().input.clear();
+    console().first_line = CONSOLE_BOTTOM;
     set_console_height(FULL_HEIGHT);
-    console.ready = true;
+    console().ready = true;
 }
 
 void hide_console() {
-    console.open = false;
-    console_timer = -1;
+    console().open = false;
+    rec().timer = -1;
     set_console_height(0);
 }
 
 void console_for_chooser(bool on) {
-    chooser_shown = on;
+    rec().chooser_shown = on;
     if (on) hide_console();
 }
 
 bool open_console_log(const std::string& path) {
-    log_file.reset();
+    rec().log_file.reset();
     if (path.empty()) return true;
-    log_file.emplace();
-    if (log_file->open_in_place(path)) return true;
-    note_failure(log_file->error());
+    rec().log_file.emplace();
+    if (rec().log_file->open_in_place(path)) return true;
+    note_failure(rec().log_file->error());
     return false;
 }
 
 bool close_console_log() {
-    if (!log_file) return true;
-    const bool written = log_file->is_open() ? log_file->commit() : log_file->error().empty();
-    if (!written) note_failure(log_file->error());
+    if (!rec().log_file) return true;
+    const bool written = rec().log_file->is_open() ? rec().log_file->commit() : rec().log_file->error().empty();
+    if (!written) note_failure(rec().log_file->error());
     return written;
 }
 
 // Until the console has started, it takes no key and has nothing to show.
 bool console_key(int key) {
-    if (!console.ready) return false;
+    if (!console().ready) return false;
     if (key == KEY_MOUSE_RIGHT) key = KEY_CONSOLE;
-    if ((closing_by_itself() || chooser_shown) && key != KEY_CONSOLE) return false;
-    if (!console.open) {
+    if ((closing_by_itself() || rec().chooser_shown) && key != KEY_CONSOLE) return false;
+    if (!console().open) {
         if (key != KEY_CONSOLE) return false;
         set_open(true);
         return true;
     }
-    if (!console.focus) {
-        if (key == KEY_FOCUS) console.focus = true;
-        else if (key == KEY_CONSOLE) console.open = false;
+    if (!console().focus) {
+        if (key == KEY_FOCUS) console().focus = true;
+        else if (key == KEY_CONSOLE) console().open = false;
         else return false;
         return true;
     }
@@ -339,15 +316,15 @@ bool console_key(int key) {
 }
 
 void console_tick() {
-    if (!console.ready) return;
-    if (state.run_state <= 1 && !chooser_shown) {
-        console.open = true;
-        console_timer = NO_GAME_TIMER;
+    if (!console().ready) return;
+    if (state.run_state <= 1 && !rec().chooser_shown) {
+        console().open = true;
+        rec().timer = NO_GAME_TIMER;
     }
-    if (console_timer > 0) --console_timer;
-    if (console_timer == 0) {
-        console.open = false;
-        console_timer = -1;
+    if (rec().timer > 0) --rec().timer;
+    if (rec().timer == 0) {
+        console().open = false;
+        rec().timer = -1;
     }
     slide();
     draw_cursor();
@@ -355,49 +332,41 @@ void console_tick() {
 }
 
 // A prompt already waiting stays the one line it is.
-void console_end_wait() { console_waiting = false; }
+void console_end_wait() { rec().waiting = false; }
 
-void close_console_after(int ticks) { console_timer = ticks; }
+void close_console_after(int ticks) { rec().timer = ticks; }
 
 void console_prompt() {
-    if (console.ready && !console_waiting) append_to_store(PROMPT);
-    console_waiting = true;
+    if (console().ready && !rec().waiting) append_to_store(PROMPT);
+    rec().waiting = true;
 }
 
 void console_redraw(int n) {
     n = std::clamp(n, 0, TEXT_ROWS);
     clear_console_layer(LINE_HEIGHT * (TEXT_ROWS - n));
     for (int r = TEXT_ROWS - n; r < TEXT_ROWS; ++r) {
-        const std::string_view line = console.lines[size_t(console.first_line + r)];
+        const std::string_view line = console().lines[size_t(console().first_line + r)];
         put_console_text(line.substr(0, COLUMNS), 0, r, COLUMNS, TEXT_COLOUR, TRANSPARENT);
     }
     refresh_rect(0, std::max(0, console_height() - LINE_HEIGHT * n), FRAME_WIDTH - 1, console_height());
 }
 
-bool console_open() { return console.open; }
-bool console_focused() { return console.focus; }
-int console_first_line() { return console.first_line; }
-const std::string& console_input() { return console.input; }
+bool console_open() { return console().open; }
+bool console_focused() { return console().focus; }
+int console_first_line() { return console().first_line; }
+const std::string& console_input() { return console().input; }
 
 std::vector<std::string> console_lines() {
-    return std::vector<std::string>(console.lines.begin(), console.lines.end());
+    return std::vector<std::string>(console().lines.begin(), console().lines.end());
 }
 
 const std::string& console_history() {
-    if (!console.history_changed) return console.history_text;
-    console.history_changed = false;
-    console.history_text = console.history_dropped ? HISTORY_FULL : "";
-    for (size_t i = 0; i + 1 < console.history.size(); ++i) console.history_text += console.history[i] + '\n';
-    console.history_text += console.history.back();
-    return console.history_text;
-}
-
-void reset_console_state() {
-    console = console_store{};
-    log_file.reset();
-    console_timer = 0;
-    console_waiting = false;
-    chooser_shown = false;
+    if (!console().history_changed) return console().history_text;
+    console().history_changed = false;
+    console().history_text = console().history_dropped ? HISTORY_FULL : "";
+    for (size_t i = 0; i + 1 < console().history.size(); ++i) console().history_text += console().history[i] + '\n';
+    console().history_text += console().history.back();
+    return console().history_text;
 }
 
 }  // namespace korvel

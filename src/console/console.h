@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/console_record.h"
 #include "core/log.h"
-
-
 
 namespace korvel {
 
@@ -61,14 +60,13 @@ bool console_open();
 bool console_focused();
 // The store entry shown in text row 0; CONSOLE_BOTTOM shows the newest lines.
 int console_first_line();
-constexpr int CONSOLE_BOTTOM = 108;
 // The command being typed, at most CONSOLE_INPUT_MAX characters.
 const std::string& console_input();
 constexpr int CONSOLE_INPUT_MAX = 37;
 
 // The line store, oldest first; the last entry is the current line.
 std::vector<std::string> console_lines();
-// What was printed since the process state was last reset: at most the
+// What was printed since the context was made afresh: at most the
 // newest CONSOLE_HISTORY_LINES lines and the one being written. Once older
 // ones are gone it begins with "console: history full, oldest lines
 // dropped", which the console and the log show once when it happens. The
@@ -78,7 +76,5 @@ constexpr size_t CONSOLE_HISTORY_LINES = 4096;
 // The store and the history break longer lines (a logic may print without
 // a newline for ever).
 constexpr size_t CONSOLE_LINE_MAX = 1024;
-
-void reset_console_state();
 
 }  // namespace korvel

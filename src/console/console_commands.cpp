@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "console/console.h"
+#include "core/context.h"
 #include "core/game_state.h"
 #include "core/log.h"
 #include "core/options.h"
@@ -32,13 +33,9 @@ constexpr int FLAGS_PER_LINE = 10;
 constexpr int VARS_PER_LINE = 5;
 constexpr int VARS_SHOWN = 255;   // variable 255 is left out of the dump
 
-struct console_command {
-    std::string name;
-    std::string description;
-    command_handler handler;
-};
+std::vector<console_command>& registry() { return ctx().console.registry; }
 
-std::vector<console_command> registry;
+// Per process: the program's top fills these in once at start-up.
 console_hooks hooks;
 
 constexpr uint64_t LARGEST = std::numeric_limits<uint64_t>::max();
@@ -192,14 +189,14 @@ int show_agi_version(const command_args&) {
 }
 
 int resume(const command_args&) {
-    debugger.debug_mode = false;
-    debugger.debug_steps = 0;
+    debugger().debug_mode = false;
+    debugger().debug_steps = 0;
     return 0;
 }
 
 int stop(const command_args&) {
-    debugger.debug_mode = true;
-    debugger.debug_steps = 0;
+    debugger().debug_mode = true;
+    debugger().debug_steps = 0;
     return 0;
 }
 
@@ -235,10 +232,10 @@ int help(const command_args& args) {
         console_print("Command Description\n");
         console_print("------- --------------------------------\n");
         for (const auto& form : FORMS) console_print("%-8s%s\n", form[0], form[1]);
-        for (const console_command& c : registry) console_print("%-8s%s\n", c.name.c_str(), c.description.c_str());
+        for (const console_command& c : registry()) console_print("%-8s%s\n", c.name.c_str(), c.description.c_str());
         return 0;
     }
-    for (const console_command& c : registry) {
+    for (const console_command& c : registry()) {
         if (c.name != args[0]) continue;
         console_print("%s\n", c.description.c_str());
         return 0;
@@ -274,7 +271,7 @@ int set_switch(const command_args& args, bool& setting, const char* usage) {
 }
 
 int set_logic0_trace(const command_args& args) {
-    return set_switch(args, debugger.trace_logic0, "Usage: logic0 on|off\n");
+    return set_switch(args, debugger().trace_logic0, "Usage: logic0 on|off\n");
 }
 
 // The console waits on without a game: a game recognised but not loaded
@@ -316,7 +313,7 @@ int list_objects(const command_args&) {
 }
 
 int set_opcode_dump(const command_args& args) {
-    return set_switch(args, debugger.show_opcodes, "Usage: opcode on|off\n");
+    return set_switch(args, debugger().show_opcodes, "Usage: opcode on|off\n");
 }
 
 // Ends the run at once: it unwinds to the program's top, which shuts down.
@@ -324,8 +321,8 @@ int quit(const command_args&) { end_run(STATUS_OK); }
 
 int step(const command_args& args) {
     const uint64_t steps = args.empty() ? 1 : read_number(args[0]);
-    debugger.debug_mode = true;
-    debugger.debug_steps = int32_t(std::min<uint64_t>(steps, std::numeric_limits<int32_t>::max()));
+    debugger().debug_mode = true;
+    debugger().debug_steps = int32_t(std::min<uint64_t>(steps, std::numeric_limits<int32_t>::max()));
     return 0;
 }
 
@@ -375,15 +372,15 @@ constexpr command_row COMMANDS[] = {
 }  // namespace
 
 void register_command(const std::string& name, const std::string& description, command_handler handler) {
-    registry.push_back({name, description, handler});
+    registry().push_back({name, description, handler});
 }
 
 void register_console_commands() {
-    registry.clear();
+    registry().clear();
     for (const command_row& row : COMMANDS) register_command(row.name, row.description, row.handler);
-    debugger.debug_mode = false;
-    debugger.show_opcodes = false;
-    debugger.trace_logic0 = true;
+    debugger().debug_mode = false;
+    debugger().show_opcodes = false;
+    debugger().trace_logic0 = true;
     set_show_priority(0);
     start_console();
 }
@@ -394,7 +391,7 @@ int eval_console_line(std::string_view text) {
     if (const std::optional<int> result = eval_flag_or_variable(line)) return *result;
     const std::vector<std::string> words = split_words(line);
     const command_args args(words.begin() + 1, words.end());
-    for (const console_command& c : registry) {
+    for (const console_command& c : registry()) {
         if (c.name != words[0] || !c.handler) continue;
         c.handler(args);
         return 0;
@@ -406,7 +403,5 @@ int eval_console_line(std::string_view text) {
 }
 
 void set_console_hooks(const console_hooks& given) { hooks = given; }
-
-void reset_console_commands() { registry.clear(); }
 
 }  // namespace korvel

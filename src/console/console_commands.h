@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "core/console_record.h"
+
 namespace korvel {
 
-// The arguments typed after a command's name: at most the first five.
-using command_args = std::vector<std::string>;
-using command_handler = int (*)(const command_args& args);
+// A command is given at most the first five words after its name.
 constexpr int MAX_COMMAND_ARGS = 5;
 
 // Appends a command to the registry; the first of a name is the one run.
@@ -35,8 +35,5 @@ struct console_hooks {
     int (*load_game)(std::string& cause) = nullptr;
 };
 void set_console_hooks(const console_hooks& hooks);
-
-// Empties the registry.
-void reset_console_commands();
 
 }  // namespace korvel

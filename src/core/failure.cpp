@@ -5,14 +5,14 @@
 #include <ios>
 #include <new>
 
+#include "core/context.h"
 #include "core/status.h"
 
 namespace korvel {
 
 namespace {
 
-std::string cause;
-bool reported = false;
+failure_record& failure() { return ctx().failure; }
 
 const char* status_meaning(int status) {
     switch (status) {
@@ -30,18 +30,18 @@ const char* status_meaning(int status) {
 }  // namespace
 
 void note_failure(const std::string& text) {
-    if (cause.empty()) cause = text;
+    if (failure().cause.empty()) failure().cause = text;
 }
 
-const std::string& failure_cause() { return cause; }
+const std::string& failure_cause() { return failure().cause; }
 
 void report_failure(int status) {
-    if (reported || status == STATUS_OK || status == STATUS_RESTART || status == STATUS_WINDOW_CLOSED) return;
-    reported = true;
-    if (cause.empty())
+    if (failure().reported || status == STATUS_OK || status == STATUS_RESTART || status == STATUS_WINDOW_CLOSED) return;
+    failure().reported = true;
+    if (failure().cause.empty())
         std::fprintf(stderr, "korvel: %s (status %d)\n", status_meaning(status), status);
     else
-        std::fprintf(stderr, "korvel: %s\n", cause.c_str());
+        std::fprintf(stderr, "korvel: %s\n", failure().cause.c_str());
     std::fflush(stderr);
 }
 
@@ -64,11 +64,6 @@ int run_guarded(const std::function<int()>& body) {
         note_failure("unexpected error");
         return STATUS_RESOURCE;
     }
-}
-
-void reset_failure_state() {
-    cause.clear();
-    reported = false;
 }
 
 }  // namespace korvel

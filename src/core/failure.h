@@ -28,6 +28,4 @@ void report_failure(int status);
 // noted in each case.
 int run_guarded(const std::function<int()>& body);
 
-void reset_failure_state();
-
 }  // namespace korvel

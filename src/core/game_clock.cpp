@@ -1,5 +1,6 @@
 #include "core/game_clock.h"
 
+#include "core/context.h"
 #include "core/game_state.h"
 #include "core/reserved.h"
 
@@ -9,14 +10,12 @@ namespace {
 
 constexpr uint32_t TICKS_PER_SECOND = 20;
 
-uint32_t ticks = 0;
-
 }  // namespace
 
 void advance_clock() {
     if (!state.clock_on) return;
-    if (++ticks <= TICKS_PER_SECOND) return;
-    ticks -= TICKS_PER_SECOND;
+    if (++ctx().clock.game_ticks <= TICKS_PER_SECOND) return;
+    ctx().clock.game_ticks -= TICKS_PER_SECOND;
     set_var(VAR_SECONDS, get_var(VAR_SECONDS) + 1);
     if (get_var(VAR_SECONDS) < 60) return;
     set_var(VAR_SECONDS, 0);
@@ -29,8 +28,6 @@ void advance_clock() {
     set_var(VAR_DAYS, get_var(VAR_DAYS) + 1);
 }
 
-uint32_t tick_count() { return ticks; }
-
-void reset_game_clock() { ticks = 0; }
+uint32_t tick_count() { return ctx().clock.game_ticks; }
 
 }  // namespace korvel

@@ -15,6 +15,4 @@ void advance_clock();
 // the clock runs (a new game does not reset it). The cycle's pace reads it.
 uint32_t tick_count();
 
-void reset_game_clock();
-
 }  // namespace korvel

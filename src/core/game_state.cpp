@@ -3,12 +3,12 @@
 #include <ctime>
 #include <random>
 
+#include "core/context.h"
 #include "core/options.h"
 
 namespace korvel {
 
-game_state state;
-run_options options;
+// Per process: how the program was started (options.h).
 launch_settings launch;
 
 namespace {
@@ -17,10 +17,6 @@ namespace {
 constexpr char CIPHER_KEY[] = "Avis Durgan";
 constexpr char CIPHER_KEY_AGDS[] = "Alex Simkin";
 constexpr size_t CIPHER_KEY_LENGTH = 11;
-
-// Park and Miller's minimal standard generator with the multiplier 48271;
-// its state is always in 1..2147483646.
-std::minstd_rand random_engine;
 
 }  // namespace
 
@@ -44,14 +40,14 @@ void decrypt_text(uint8_t* buffer, size_t length) {
     for (size_t i = 0; i < length; ++i) buffer[i] ^= uint8_t(key[i % CIPHER_KEY_LENGTH]);
 }
 
-void seed_random_with(uint32_t t) { random_engine.seed(t % 2147483646u + 1); }
+void seed_random_with(uint32_t t) { ctx().random_engine.seed(t % 2147483646u + 1); }
 
 void seed_random() {
     if (launch.have_seed) seed_random_with(launch.seed);
     else seed_random_with(uint32_t(std::time(nullptr)));
 }
 
-uint32_t next_random() { return uint32_t(random_engine()); }
+uint32_t next_random() { return uint32_t(ctx().random_engine()); }
 
 uint32_t random_below(uint32_t n) {
     const uint32_t r = next_random();
@@ -63,12 +59,6 @@ void set_default_priority_table() {
         const int band = y / 12 + 1;
         state.priority_table[y] = uint8_t(band < 4 ? 4 : band);
     }
-}
-
-void reset_game_state() {
-    state = game_state{};
-    options = run_options{};
-    random_engine.seed();
 }
 
 }  // namespace korvel

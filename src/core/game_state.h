@@ -93,7 +93,8 @@ struct game_state {
     std::array<anim_object, MAX_OBJECTS> anim_objects = {};  // the animated objects; 0 is ego
 };
 
-extern game_state state;
+// The context's record of the game (context.h).
+extern game_state& state;
 
 // Flags and variables. Numbers are 0..255 (callers keep them there).
 int get_flag(int n);
@@ -113,8 +114,5 @@ uint32_t random_below(uint32_t n);
 
 // Row y of the default priority table: max(4, y / 12 + 1).
 void set_default_priority_table();
-
-// Zeroes the game state and the run options.
-void reset_game_state();
 
 }  // namespace korvel

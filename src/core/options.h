@@ -22,7 +22,8 @@ struct run_options {
 constexpr int32_t SOUND_MODE_KORVEL = 0;
 constexpr int32_t SOUND_MODE_PCJR = 1;
 
-extern run_options options;
+// The context's record of the run's options (context.h).
+extern run_options& options;
 
 // How this process was started: the command line of the Linux build.
 // None of this is game state; it lives as long as the process.

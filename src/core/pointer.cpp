@@ -1,15 +1,11 @@
 #include "core/pointer.h"
 
+#include "core/context.h"
+
 namespace korvel {
 
-namespace {
-pointer_position position;
-}
+const pointer_position& pointer() { return ctx().input.pointer; }
 
-const pointer_position& pointer() { return position; }
-
-void set_pointer(int x, int y) { position = {x, y}; }
-
-void reset_pointer_state() { position = {}; }
+void set_pointer(int x, int y) { ctx().input.pointer = {x, y}; }
 
 }  // namespace korvel

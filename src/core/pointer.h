@@ -4,16 +4,11 @@
 // buttons, ego's walk to a click and the AGI Mouse variables read it.
 #pragma once
 
-namespace korvel {
+#include "core/input_record.h"
 
-struct pointer_position {
-    int x = 0;
-    int y = 0;
-};
+namespace korvel {
 
 const pointer_position& pointer();
 void set_pointer(int x, int y);
-
-void reset_pointer_state();
 
 }  // namespace korvel

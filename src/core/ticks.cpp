@@ -1,14 +1,10 @@
 #include "core/ticks.h"
 
+#include "core/context.h"
+
 namespace korvel {
 
-namespace {
-uint64_t ticks = 0;
-}
-
-void count_tick() { ++ticks; }
-uint64_t ticks_counted() { return ticks; }
-
-void reset_tick_count() { ticks = 0; }
+void count_tick() { ++ctx().clock.ticks; }
+uint64_t ticks_counted() { return ctx().clock.ticks; }
 
 }  // namespace korvel

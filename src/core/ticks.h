@@ -11,6 +11,4 @@ namespace korvel {
 void count_tick();
 uint64_t ticks_counted();
 
-void reset_tick_count();
-
 }  // namespace korvel

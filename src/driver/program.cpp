@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "console/console_commands.h"
+#include "core/context.h"
 #include "core/failure.h"
 #include "core/game_clock.h"
 #include "core/game_state.h"
@@ -91,7 +92,7 @@ void start_fresh_state() {
 
 // The screen as a fresh start has it: black, without sprites or texts.
 void start_fresh_screen() {
-    reset_sprite_state();
+    ctx().sprites = sprite_record{};
     start_game_text();
     start_game_windows();
     clear_screen(BLACK);
@@ -153,7 +154,6 @@ int load_for_console(std::string& cause) {
     unload_game();
     return status;
 }
-
 
 // The shell's folder browser on Windows, Korvel's own in the window elsewhere.
 std::string run_desktop_chooser() {
@@ -297,8 +297,7 @@ int detect_game(const std::string* folder) {
 int load_game() {
     start_fresh_state();
     start_fresh_screen();
-    reset_input_mode_state();
-    reset_input_line_state();
+    ctx().input.holder = input_holder{};
     clear_parsed_words();
     seed_random();
     choose_charset();
@@ -386,38 +385,6 @@ int run_program() {
         status = end.status;
     }
     return shut_down(status);
-}
-
-void reset_process_state() {
-    reset_game_state();
-    reset_failure_state();
-    reset_tick_count();
-    state.listed_version = -1;  // no game yet, so nothing to warn about
-    reset_game_clock();
-    reset_input_mode_state();
-    reset_pointer_state();
-    reset_executor_state();
-    reset_screen_state();
-    reset_text_state();
-    reset_message_window_state();
-    reset_menu_state();
-    reset_console_state();
-    reset_console_commands();
-    connect_layers();
-    reset_sound_state();
-    reset_sprite_state();
-    reset_input_line_state();
-    reset_input_actions_state();
-    free_objects();
-    free_dictionary();
-    free_replay_list();
-    reset_save_state();
-    v2_loader().version = 0;
-    v3_loader().version = 0;
-    set_current_loader(nullptr);
-    close_game_archive();
-    install_platform_driver(nullptr);
-    launch = launch_settings{};
 }
 
 }  // namespace korvel

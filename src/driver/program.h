@@ -35,7 +35,4 @@ void choose_charset();
 // resource loaders hand what they read to the decoders.
 void connect_layers();
 
-// Resets every subsystem's process state, so each test starts clean.
-void reset_process_state();
-
 }  // namespace korvel

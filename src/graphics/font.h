@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/screen_record.h"
+
 namespace korvel {
 
 using glyph_rows = std::array<uint8_t, 8>;
@@ -15,8 +17,6 @@ extern const std::array<glyph_rows, 256> font_8x8;
 // Code page 866's Cyrillic letters for the codes where it differs from 437,
 // 128..175 and then 224..239, for Russian translations.
 extern const std::array<glyph_rows, 64> font_cp866_letters;
-
-enum class charset { cp437, cp866 };
 
 // The glyph that shows the code in the character set.
 const glyph_rows& glyph_in(charset set, uint8_t code);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/context.h"
 #include "core/game_state.h"
 #include "core/log.h"
 #include "core/resource_records.h"
@@ -15,8 +16,6 @@ namespace korvel {
 
 namespace {
 
-using text_buffer = std::array<char, MAX_LEN>;
-
 // A text whose expansions keep producing escapes (a string holding "%s" of
 // itself) stops after this many passes.
 constexpr int MAX_PASSES = 16;
@@ -24,10 +23,6 @@ constexpr int MAX_PASSES = 16;
 constexpr int MAX_ESCAPE_NUMBER = 99999;
 // %v with a width shows the last 1..3 of three digits.
 constexpr int MAX_VAR_DIGITS = 3;
-
-// result holds what format_text returns; pass the copy expanded again.
-text_buffer result;
-text_buffer pass;
 
 // Writes one pass of the expansion into a buffer, dropping what does not fit.
 class expansion {
@@ -143,12 +138,14 @@ const char* format_text(std::string_view text) {
     text = text.substr(0, text.find('\0'));
     // The text may be this function's own earlier result: expand a copy.
     const std::string source(text);
+    text_buffer& result = ctx().text.result;
     expand_once(source, result);
     for (int passes = 1; std::strchr(result.data(), '%') != nullptr; ++passes) {
         if (passes == MAX_PASSES) {
             console_print("format_text: escapes still expanding after %d passes; stopped\n", MAX_PASSES);
             break;
         }
+        text_buffer& pass = ctx().text.pass;
         pass = result;
         expand_once(pass.data(), result);
     }

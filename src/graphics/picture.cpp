@@ -487,6 +487,10 @@ struct fill_span {
 // fillable and not yet in the region, IN_REGION once in it, 0 otherwise.
 // A row's bytes are worked out when the fill first reaches it, and belong
 // to the fill whose generation the row has.
+//
+// Per process, as are the region below and its span buffers: the work space
+// of the fills, kept from one to the next so that none allocates; each fill
+// starts a generation of its own, so nothing of one reaches another.
 constexpr uint8_t OPEN_PAIR = 1, IN_REGION = 2;
 std::array<uint8_t, LORES_WIDTH * ROWS> pair_marks;
 std::array<uint16_t, ROWS> row_generation;
@@ -553,6 +557,8 @@ struct hires_region {
 };
 
 hires_region region;
+// Per process: how a hires fill finds its pixels; the points are only ever
+// chosen to compare them with the spans, by a test that puts them back.
 hires_fill_mode fill_mode = hires_fill_mode::spans;
 
 // The pixel beside a span that its pairs' visual fill plots, when it does:

@@ -4,7 +4,9 @@
 #include <memory>
 
 // The PNG reader of stb_image, compiled here alone; files are read through
-// Korvel's own reader, so it needs no file functions of its own.
+// Korvel's own reader, so it needs no file functions of its own. Its few
+// file-level settings and its last failure's reason are per process, the
+// library's own, and Korvel sets none of them.
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
 #define STBI_ONLY_PNG

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/context.h"
 #include "core/game_state.h"
 #include "core/log.h"
 #include "core/options.h"
@@ -20,14 +21,7 @@ namespace {
 
 using plane = std::array<uint8_t, FRAME_WIDTH * FRAME_HEIGHT>;
 
-constexpr screen_rect EMPTY_RECT = {INT_MAX, INT_MAX, 0, 0};
-
-// What the next flush_screen shows.
-screen_rect dirty = EMPTY_RECT;
-
-int priority_shown = 0;
-int overlay_rows = 0;
-charset text_charset = charset::cp437;
+screen_record& rec() { return ctx().screen; }
 
 constexpr int GLYPH_SIZE = 8;
 
@@ -72,9 +66,6 @@ constexpr std::array<palette_entry, DIMMED_COLOURS> EGA_COLOURS = {{
     {63, 63, 63},  // 15 white
 }};
 
-// The console merge happens here, one row at a time, without allocating.
-std::array<uint8_t, FRAME_WIDTH> merge_row;
-
 uint8_t dim_component(uint8_t c) { return uint8_t((c + 48) / 4); }
 
 // The same colour from the dimmed half of the palette. A pixel already in the
@@ -103,19 +94,21 @@ void plot(plane& target, int x, int y, int colour) {
 void frame_row_fill(int x1, int x2, int y, int colour) {
     const screen_rect r = clip_to_frame(x1, y, x2, y);
     if (is_empty(r)) return;
-    std::fill_n(&frame_buffer[frame_index(r.x1, y)], r.x2 - r.x1 + 1, uint8_t(colour));
+    std::fill_n(&frame_buffer()[frame_index(r.x1, y)], r.x2 - r.x1 + 1, uint8_t(colour));
 }
 
 void frame_column_fill(int x, int y1, int y2, int colour) {
     if (x < 0 || x >= FRAME_WIDTH) return;
     for (int y = std::max(y1, 0); y <= std::min(y2, FRAME_HEIGHT - 1); ++y)
-        frame_buffer[frame_index(x, y)] = uint8_t(colour);
+        frame_buffer()[frame_index(x, y)] = uint8_t(colour);
 }
 
 }  // namespace
 
-plane frame_buffer;
-plane console_layer;
+plane& frame_buffer() { return rec().frame_buffer; }
+plane& console_layer() { return rec().console_layer; }
+
+// Per process: the display's colours, chosen at start-up.
 std::array<palette_entry, PALETTE_SIZE> palette = BASE_PALETTE;
 
 bool select_palette(const std::string& name) {
@@ -128,7 +121,7 @@ bool select_palette(const std::string& name) {
     return true;
 }
 
-void select_charset(charset set) { text_charset = set; }
+void select_charset(charset set) { rec().text_charset = set; }
 
 int init_graphics() {
     for (int i = 0; i < DIMMED_COLOURS; ++i) {
@@ -144,16 +137,6 @@ int init_graphics() {
 
 int close_graphics() { return platform_installed() ? platform().close_display() : STATUS_OK; }
 
-void reset_screen_state() {
-    frame_buffer.fill(0);
-    console_layer.fill(0);
-    palette = BASE_PALETTE;
-    priority_shown = 0;
-    overlay_rows = 0;
-    text_charset = charset::cp437;
-    dirty = EMPTY_RECT;
-}
-
 void put_row(int x, int y, int len, const uint8_t* pixels) {
     if (!platform_installed() || y < 0 || y >= FRAME_HEIGHT || len < 1 || x >= FRAME_WIDTH) return;
     if (x < 0) {
@@ -168,18 +151,18 @@ void put_row(int x, int y, int len, const uint8_t* pixels) {
 
 const uint8_t* shown_row(int x, int y, int len, const uint8_t* pixels) {
     // The console's bottom rows cover the top of the screen; row 199 never shows.
-    const int overlay = std::clamp(overlay_rows, 0, FRAME_HEIGHT - 1);
+    const int overlay = std::clamp(rec().overlay_rows, 0, FRAME_HEIGHT - 1);
     if (y >= overlay) return pixels;
-    const uint8_t* console_row = &console_layer[frame_index(x, FRAME_HEIGHT - 1 - overlay + y)];
+    const uint8_t* console_row = &console_layer()[frame_index(x, FRAME_HEIGHT - 1 - overlay + y)];
     for (int i = 0; i < len; ++i)
-        merge_row[size_t(i)] = console_row[i] ? console_row[i] : dimmed(pixels[i]);
-    return merge_row.data();
+        rec().merge_row[size_t(i)] = console_row[i] ? console_row[i] : dimmed(pixels[i]);
+    return rec().merge_row.data();
 }
 
 std::vector<uint8_t> shown_screen() {
-    std::vector<uint8_t> screen(frame_buffer.size());
+    std::vector<uint8_t> screen(frame_buffer().size());
     for (int y = 0; y < FRAME_HEIGHT; ++y)
-        std::copy_n(shown_row(0, y, FRAME_WIDTH, &frame_buffer[frame_index(0, y)]), FRAME_WIDTH,
+        std::copy_n(shown_row(0, y, FRAME_WIDTH, &frame_buffer()[frame_index(0, y)]), FRAME_WIDTH,
                     &screen[frame_index(0, y)]);
     return screen;
 }
@@ -189,7 +172,7 @@ void refresh_rect(int x1, int y1, int x2, int y2) {
     if (is_empty(r)) return;
     grow_dirty_rect(r);
     for (int y = r.y1; y <= r.y2; ++y)
-        put_row(r.x1, y, r.x2 - r.x1 + 1, &frame_buffer[frame_index(r.x1, y)]);
+        put_row(r.x1, y, r.x2 - r.x1 + 1, &frame_buffer()[frame_index(r.x1, y)]);
 }
 
 void refresh_game_rect(int x1, int y1, int x2, int y2) {
@@ -202,32 +185,32 @@ void refresh_game_rect(int x1, int y1, int x2, int y2) {
 void refresh_screen() { refresh_rect(0, 0, FRAME_WIDTH - 1, FRAME_HEIGHT - 1); }
 
 void grow_dirty_rect(const screen_rect& r) {
-    dirty.x1 = std::min(dirty.x1, r.x1);
-    dirty.y1 = std::min(dirty.y1, r.y1);
-    dirty.x2 = std::max(dirty.x2, r.x2);
-    dirty.y2 = std::max(dirty.y2, r.y2);
+    rec().dirty.x1 = std::min(rec().dirty.x1, r.x1);
+    rec().dirty.y1 = std::min(rec().dirty.y1, r.y1);
+    rec().dirty.x2 = std::max(rec().dirty.x2, r.x2);
+    rec().dirty.y2 = std::max(rec().dirty.y2, r.y2);
 }
 
-const screen_rect& dirty_rect() { return dirty; }
+const screen_rect& dirty_rect() { return rec().dirty; }
 
-int show_priority() { return priority_shown; }
-void set_show_priority(int on) { priority_shown = on; }
-int console_height() { return overlay_rows; }
-void set_console_height(int rows) { overlay_rows = rows; }
+int show_priority() { return rec().priority_shown; }
+void set_show_priority(int on) { rec().priority_shown = on; }
+int console_height() { return rec().overlay_rows; }
+void set_console_height(int rows) { rec().overlay_rows = rows; }
 
 void flush_screen() {
-    if (!is_empty(dirty) && platform_installed()) platform().show_rect(dirty.x1, dirty.y1, dirty.x2, dirty.y2);
-    dirty = EMPTY_RECT;
+    if (!is_empty(rec().dirty) && platform_installed()) platform().show_rect(rec().dirty.x1, rec().dirty.y1, rec().dirty.x2, rec().dirty.y2);
+    rec().dirty = EMPTY_RECT;
 }
 
 void clear_screen(int colour) {
-    frame_buffer.fill(uint8_t(colour));
+    frame_buffer().fill(uint8_t(colour));
     refresh_screen();
 }
 
 void clear_console_layer(int row) {
     row = std::clamp(row, 0, FRAME_HEIGHT);
-    std::fill(console_layer.begin() + ptrdiff_t(frame_index(0, row)), console_layer.end(), uint8_t(0));
+    std::fill(console_layer().begin() + ptrdiff_t(frame_index(0, row)), console_layer().end(), uint8_t(0));
 }
 
 void save_rect(int x1, int y1, int x2, int y2, uint8_t* buffer) {
@@ -235,7 +218,7 @@ void save_rect(int x1, int y1, int x2, int y2, uint8_t* buffer) {
     if (is_empty(r)) return;
     const int width = x2 - x1 + 1;
     for (int y = r.y1; y <= r.y2; ++y)
-        std::copy_n(&frame_buffer[frame_index(r.x1, y)], r.x2 - r.x1 + 1,
+        std::copy_n(&frame_buffer()[frame_index(r.x1, y)], r.x2 - r.x1 + 1,
                     buffer + packed_index(r.x1, y, x1, y1, width));
 }
 
@@ -245,13 +228,13 @@ void restore_rect(int x1, int y1, int x2, int y2, const uint8_t* buffer) {
     const int width = x2 - x1 + 1;
     for (int y = r.y1; y <= r.y2; ++y)
         std::copy_n(buffer + packed_index(r.x1, y, x1, y1, width), r.x2 - r.x1 + 1,
-                    &frame_buffer[frame_index(r.x1, y)]);
+                    &frame_buffer()[frame_index(r.x1, y)]);
     refresh_rect(x1, y1, x2, y2);
 }
 
 void put_char(int layer, int x, int y, uint8_t code, int fg, int bg) {
-    plane& target = layer == 0 ? frame_buffer : console_layer;
-    const glyph_rows& glyph = glyph_in(text_charset, code);
+    plane& target = layer == 0 ? frame_buffer() : console_layer();
+    const glyph_rows& glyph = glyph_in(rec().text_charset, code);
     for (int row = 0; row < GLYPH_SIZE; ++row)
         for (int col = 0; col < GLYPH_SIZE; ++col)
             plot(target, x + col, y + row, (glyph[size_t(row)] & (0x80 >> col)) ? fg : bg);
@@ -301,7 +284,7 @@ void draw_button(int x, int y, const std::string& label, bool focused, bool pres
 
 namespace {
 
-// The shown nibble of each game byte, priority_shown decided once per row.
+// The shown nibble of each game byte, rec().priority_shown decided once per row.
 template <bool PRIORITY>
 uint8_t shown_nibble(uint8_t byte) {
     return uint8_t(PRIORITY ? byte >> 4 : byte & 15);
@@ -355,8 +338,8 @@ void put_game_row(int x, int y, int len, const uint8_t* source) {
     const int first = std::max(0, -x);
     const int end = std::min(len, GAME_WIDTH - x);
     if (end <= first) return;
-    uint8_t* target = &frame_buffer[frame_index(2 * (x + first), y)];
-    if (priority_shown) double_row<true>(target, source + first, end - first);
+    uint8_t* target = &frame_buffer()[frame_index(2 * (x + first), y)];
+    if (rec().priority_shown) double_row<true>(target, source + first, end - first);
     else double_row<false>(target, source + first, end - first);
 }
 
@@ -365,8 +348,8 @@ void put_hires_row(int x, int y, int len, const uint8_t* source) {
     const int first = std::max(0, -2 * x);
     const int end = std::min(len, HIRES_WIDTH - 2 * x);
     if (end <= first) return;
-    uint8_t* target = &frame_buffer[frame_index(2 * x + first, y)];
-    if (priority_shown) copy_row<true>(target, source + first, end - first);
+    uint8_t* target = &frame_buffer()[frame_index(2 * x + first, y)];
+    if (rec().priority_shown) copy_row<true>(target, source + first, end - first);
     else copy_row<false>(target, source + first, end - first);
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/screen_record.h"
 #include "core/screen_size.h"
 #include "graphics/font.h"
 
@@ -42,16 +43,12 @@ constexpr rgb8 to_rgb8(const palette_entry& c) {
     return {expand(c.r), expand(c.g), expand(c.b)};
 }
 
-// Inclusive frame rectangle; empty when x1 > x2 or y1 > y2.
-struct screen_rect {
-    int x1, y1, x2, y2;
-};
-
-extern std::array<uint8_t, FRAME_WIDTH * FRAME_HEIGHT> frame_buffer;
+std::array<uint8_t, FRAME_WIDTH * FRAME_HEIGHT>& frame_buffer();
 // The place of frame pixel (x, y) in frame_buffer (and in the console layer).
 inline size_t frame_index(int x, int y) { return size_t(y) * FRAME_WIDTH + size_t(x); }
 // The console's plane; 0 is transparent.
-extern std::array<uint8_t, FRAME_WIDTH * FRAME_HEIGHT> console_layer;
+std::array<uint8_t, FRAME_WIDTH * FRAME_HEIGHT>& console_layer();
+// Per process: the display's colours (select_palette, init_graphics).
 extern std::array<palette_entry, PALETTE_SIZE> palette;
 // Whether the game area shows its priority nibbles instead of its colours.
 int show_priority();
@@ -73,9 +70,6 @@ int init_graphics();
 // Closes the display: its result, STATUS_FILE when the headless harness
 // could not write its end-of-run files.
 int close_graphics();
-// All planes and display state back to their values at program start.
-void reset_screen_state();
-
 // One frame row segment to the driver, merged with the console overlay.
 void put_row(int x, int y, int len, const uint8_t* pixels);
 // The segment (inside the frame) as the screen shows it: pixels itself

@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "core/context.h"
 #include "core/game_state.h"
 #include "core/pointer.h"
 #include "core/reserved.h"
@@ -15,7 +16,7 @@ namespace korvel {
 
 namespace {
 
-int position_shown = 0;
+text_record& texts() { return ctx().text; }
 
 constexpr int CELL = 8;
 constexpr int SCREEN_COLUMNS = FRAME_WIDTH / CELL;
@@ -24,9 +25,6 @@ constexpr int CONSOLE_LINE_HEIGHT = 10;
 constexpr int STATUS_LENGTH = 40;
 // A mode 0 text is shown down to this many pixel rows below its last cells.
 constexpr int FLUSH_MARGIN = 2;
-
-// The status line's text while it is on the screen.
-std::optional<std::string> status_text;
 
 bool line_end_code(uint8_t code) { return code >= 4 && code <= 31; }
 
@@ -108,14 +106,14 @@ void print_status(const char* format, ...) {
     va_start(args, format);
     std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
-    status_text = line;
+    texts().status_text = line;
     put_text_at(line, 0, 0, state.status_row, STATUS_LENGTH, BLACK, WHITE);
 }
 
 void draw_status_line() {
     // The menu bar has the top row while the menu has the input.
     if (state.input_mode == input_menu) return;
-    if (position_shown) {
+    if (texts().position_shown) {
         const anim_object& ego = state.anim_objects[EGO];
         const int my = pointer().y >= 8 && pointer().y <= 175 ? pointer().y - 8 : 999;
         print_status("%3d(%03d) %3d,%3d(%3d,%3d)               ", get_var(VAR_ROOM), get_var(VAR_PREVIOUS_ROOM), ego.x, ego.y,
@@ -124,7 +122,7 @@ void draw_status_line() {
         // Row 0 whatever the status row is, as the games expect.
         clear_lines(0, 0, BLACK);
         refresh_lines(0, 0);
-        status_text.reset();
+        texts().status_text.reset();
     } else {
         char score[STATUS_LENGTH + 1];
         std::snprintf(score, sizeof score, " Score:%i of %-3i", get_var(VAR_SCORE), get_var(VAR_MAX_SCORE));
@@ -141,16 +139,11 @@ void refresh_lines(int top, int bottom) {
     refresh_rect(0, CELL * top, FRAME_WIDTH - 1, CELL * bottom + CELL - 1);
 }
 
-int show_position() { return position_shown; }
-void set_show_position(int on) { position_shown = on; }
+int show_position() { return texts().position_shown; }
+void set_show_position(int on) { texts().position_shown = on; }
 
-std::optional<std::string> status_line_text() { return status_text; }
+std::optional<std::string> status_line_text() { return texts().status_text; }
 
-void start_game_text() { status_text.reset(); }
-
-void reset_text_state() {
-    position_shown = 0;
-    status_text.reset();
-}
+void start_game_text() { texts().status_text.reset(); }
 
 }  // namespace korvel

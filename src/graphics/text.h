@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "core/printf_format.h"
+#include "core/text_record.h"
 
 namespace korvel {
 
@@ -54,7 +55,6 @@ void refresh_lines(int top, int bottom);
 // The status line's text while it is shown, for the headless state file.
 std::optional<std::string> status_line_text();
 
-void reset_text_state();
 // A game's start, the first or after a restart: no status line (nor a
 // message window, start_game_windows).
 void start_game_text();

@@ -39,7 +39,7 @@ thumbnail_pixels capture_thumbnail() {
     thumbnail_pixels pixels(size_t(THUMBNAIL_WIDTH * THUMBNAIL_HEIGHT));
     for (int y = 0; y < THUMBNAIL_HEIGHT; ++y)
         for (int x = 0; x < THUMBNAIL_WIDTH; ++x)
-            pixels[size_t(y * THUMBNAIL_WIDTH + x)] = frame_buffer[size_t(2 * y * FRAME_WIDTH + 2 * x)];
+            pixels[size_t(y * THUMBNAIL_WIDTH + x)] = frame_buffer()[size_t(2 * y * FRAME_WIDTH + 2 * x)];
     return pixels;
 }
 

@@ -19,6 +19,4 @@ constexpr int MENU_BAR_LAST_ROW = 8;
 // The menu bar may open: FLAG_MENU_ALLOWED is set and allow.menu has not shut it.
 bool menu_enabled();
 
-void reset_input_mode_state();
-
 }  // namespace korvel

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/context.h"
 #include "core/game_state.h"
 #include "core/log.h"
 #include "graphics/screen.h"
@@ -23,9 +24,6 @@ constexpr int SCREEN_COLUMNS = 40;
 constexpr int SCREEN_ROWS = 25;
 constexpr int NUMBER_ROW = 22;
 constexpr int NUMBER_DIGITS = 3;
-
-// get.num's own text; it keeps what was typed between calls.
-char number_text[STRING_LENGTH + 1] = {};
 
 const char* prompt_for(const char* command, int m) {
     const char* text = current_message(m);
@@ -79,8 +77,8 @@ void act_get_string(const uint8_t* a) {
 }
 
 void act_get_num(const uint8_t* a) {
-    run_entry("get.num", a[0], 0, NUMBER_ROW, NUMBER_DIGITS, number_text);
-    set_var(a[1], leading_number(number_text));
+    run_entry("get.num", a[0], 0, NUMBER_ROW, NUMBER_DIGITS, ctx().input.number_text);
+    set_var(a[1], leading_number(ctx().input.number_text));
     clear_lines(NUMBER_ROW, NUMBER_ROW, state.text_bg);
     refresh_lines(NUMBER_ROW, NUMBER_ROW);
 }
@@ -100,7 +98,5 @@ void act_set_key(const uint8_t* a) {
 
 void act_show_obj(const uint8_t* a) { show_object_view(a[0]); }
 void act_show_obj_v(const uint8_t* a) { show_object_view(get_var(a[0])); }
-
-void reset_input_actions_state() { std::memset(number_text, 0, sizeof number_text); }
 
 }  // namespace korvel

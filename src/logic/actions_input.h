@@ -12,6 +12,4 @@ void act_set_key(const uint8_t* args);
 void act_show_obj(const uint8_t* args);
 void act_show_obj_v(const uint8_t* args);
 
-void reset_input_actions_state();
-
 }  // namespace korvel

@@ -4,7 +4,9 @@
 #include <cstddef>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
+#include "core/context.h"
 #include "logic/actions_flow.h"
 #include "logic/actions_input.h"
 #include "logic/actions_menu.h"
@@ -325,8 +327,13 @@ constexpr version_change VERSION_CHANGES[] = {
 // What a code outside its table reads as: no name, no arguments.
 constexpr agi_command NO_COMMAND = {"", 0, "", 0};
 
-// The live table: the stored one with the version changes applied.
-std::array<action_row, ACTION_COUNT> action_table = STORED_ACTION_TABLE;
+// The live action table: the stored one with the version changes applied,
+// copied into the context when first used there.
+std::vector<agi_command>& action_table() {
+    std::vector<agi_command>& table = ctx().logic.action_table;
+    if (table.empty()) table.assign(STORED_ACTION_TABLE.begin(), STORED_ACTION_TABLE.end());
+    return table;
+}
 
 }  // namespace
 
@@ -335,7 +342,7 @@ const agi_command& test_command(int code) {
 }
 
 const agi_command& action_command(int code) {
-    return code >= 0 && code < ACTION_COUNT ? action_table[code] : NO_COMMAND;
+    return code >= 0 && code < ACTION_COUNT ? action_table()[size_t(code)] : NO_COMMAND;
 }
 
 const agi_command& special_command(int code) {
@@ -351,20 +358,20 @@ test_handler test_handler_for(int code) {
 }
 
 action_handler action_handler_for(int code) {
-    return code >= 0 && code < ACTION_COUNT ? action_table[code].handler : nullptr;
+    return code >= 0 && code < ACTION_COUNT ? STORED_ACTION_TABLE[size_t(code)].handler : nullptr;
 }
 
 int find_action(const char* name) {
     for (int code = 0; code < ACTION_COUNT; ++code)
-        if (std::strcmp(action_table[code].name, name) == 0) return code;
+        if (std::strcmp(STORED_ACTION_TABLE[size_t(code)].name, name) == 0) return code;
     return -1;
 }
 
 void adjust_commands_for_version(int version) {
     for (const version_change& change : VERSION_CHANGES)
-        if (change.version == version) action_table[change.code].arg_count = change.arg_count;
+        if (change.version == version) action_table()[size_t(change.code)].arg_count = change.arg_count;
 }
 
-void reset_command_table() { action_table = STORED_ACTION_TABLE; }
+void reset_command_table() { ctx().logic.action_table.clear(); }
 
 }  // namespace korvel

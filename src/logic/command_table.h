@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "core/logic_record.h"
+
 namespace korvel {
 
 // What an argument byte stands for, as one letter of a row's kinds (the
@@ -19,13 +21,6 @@ enum class arg_kind : char {
     string = 's',      // a game string
     controller = 'c',  // a controller (set.key, menu items)
     word_list = 'w',   // said's words: a count byte, then that many 16-bit word numbers
-};
-
-struct agi_command {
-    const char* name;
-    uint16_t arg_count;  // argument bytes behind the code (said's count its own)
-    const char* kinds;   // one arg_kind letter per argument, as stored
-    uint16_t var_mask;   // the trace shows as variables: bit 7 argument 1, ... bit 1 argument 7
 };
 
 using test_handler = int (*)(const uint8_t* args);
@@ -72,7 +67,7 @@ int find_action(const char* name);
 // Applies the argument-count changes of an emulated interpreter version
 // (0xMNNN, e.g. 0x2089); versions without changes leave the table alone.
 void adjust_commands_for_version(int version);
-// Puts the table back as stored (used when process state is reset).
+// Puts the table back as stored, as a fresh context has it.
 void reset_command_table();
 
 }  // namespace korvel

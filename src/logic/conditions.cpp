@@ -59,7 +59,7 @@ int run_known_test(int code, const uint8_t* args) {
     }
 }
 
-bool tracing(int n) { return debugger.debug_mode && (debugger.trace_logic0 || n != 0); }
+bool tracing(int n) { return debugger().debug_mode && (debugger().trace_logic0 || n != 0); }
 
 // Leaves ip at the end of the code after a condition that can't be read.
 int condition_fault(int n, agi_logic& logic, size_t at, const char* what) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/context.h"
 #include "core/game_clock.h"
 #include "core/game_state.h"
 #include "core/log.h"
@@ -22,29 +23,23 @@
 
 namespace korvel {
 
-debug_state debugger;
-
 namespace {
+
+logic_record& run() { return ctx().logic; }
 
 // Per process, as the console is.
 debugger_prompt prompt;
 
 // Tests of variable 11 a logic may make before a jump lets the clock move.
 constexpr int CLOCK_TEST_LIMIT = 20;
-// Tests of the seconds since the logic started or the clock last advanced.
-int seconds_tests = 0;
-
-int call_depth = 0;
-
 // A script that loops for a long time without waiting would leave the window
 // without its events (it could not even be closed), so every so many jumps
 // the platform driver gets to handle them. The keys it queues wait as usual.
 constexpr uint32_t JUMPS_BETWEEN_EVENTS = 1u << 16;
-uint32_t jumps_since_events = 0;
 
 void keep_window_alive() {
-    if (++jumps_since_events < JUMPS_BETWEEN_EVENTS) return;
-    jumps_since_events = 0;
+    if (++run().jumps_since_events < JUMPS_BETWEEN_EVENTS) return;
+    run().jumps_since_events = 0;
     if (platform_installed()) platform().key_ready();
 }
 
@@ -53,16 +48,9 @@ void keep_window_alive() {
 // statements run since the last tick are counted over every run, call and
 // room change, and the logic running the RUNAWAY_STATEMENTS-th is stopped
 // together with its callers. Only the driver's tick starts the count again.
-struct runaway_watch {
-    uint64_t tick = 0;       // the tick the count belongs to
-    int32_t statements = 0;  // run since that tick
-    std::string report;      // the logic stopped in that tick, or ""
-};
-
-runaway_watch watch;
 
 void catch_up_with_the_clock() {
-    if (ticks_counted() != watch.tick) watch = runaway_watch{ticks_counted(), 0, ""};
+    if (ticks_counted() != run().watch.tick) run().watch = runaway_watch{ticks_counted(), 0, ""};
 }
 
 // What the statement whose first byte is b counts for.
@@ -95,20 +83,20 @@ int32_t statement_weight(int b) {
 // forgives them, so no logic that lets ticks pass is ever stopped.
 bool count_statement(int n, int32_t at, int b) {
     if (b == CODE_ELSE) catch_up_with_the_clock();
-    watch.statements += statement_weight(b);
-    if (watch.statements < RUNAWAY_STATEMENTS) return true;
-    if (ticks_counted() != watch.tick) {
+    run().watch.statements += statement_weight(b);
+    if (run().watch.statements < RUNAWAY_STATEMENTS) return true;
+    if (ticks_counted() != run().watch.tick) {
         catch_up_with_the_clock();
-        watch.statements = statement_weight(b);
+        run().watch.statements = statement_weight(b);
         return true;
     }
     if (sound_playing()) {
-        watch.statements = 0;
+        run().watch.statements = 0;
         return true;
     }
     char line[64];
     std::snprintf(line, sizeof line, "logic %d at offset %04x runs without end", n, unsigned(at));
-    watch.report = line;
+    run().watch.report = line;
     console_print("%s\n", line);
     return false;
 }
@@ -118,17 +106,17 @@ bool count_statement(int n, int32_t at, int b) {
 // instruction waited at is the first of the steps granted, so "step 3"
 // runs and traces three instructions.
 void debug_hook(int n) {
-    if (debugger.debug_steps == 0) {
+    if (debugger().debug_steps == 0) {
         draw_all_sprites();
         if (prompt.show) prompt.show();
-        while (debugger.debug_steps == 0 && debugger.debug_mode) poll_step();
+        while (debugger().debug_steps == 0 && debugger().debug_mode) poll_step();
         if (prompt.end_wait) prompt.end_wait();
         erase_all_sprites();
     }
-    if (!debugger.debug_mode || debugger.debug_steps <= 0) return;
-    if (n == 0 && !debugger.trace_logic0) return;
+    if (!debugger().debug_mode || debugger().debug_steps <= 0) return;
+    if (n == 0 && !debugger().trace_logic0) return;
     trace_instruction(n, TRACE_ACTION, nullptr);
-    --debugger.debug_steps;
+    --debugger().debug_steps;
 }
 
 // A script that polls the seconds in a loop would never see them change
@@ -136,7 +124,7 @@ void debug_hook(int n) {
 void let_clock_advance() {
     if (platform_installed()) platform().wait_tick();
     advance_clock();
-    seconds_tests = 0;
+    run().seconds_tests = 0;
 }
 
 // ELSE / goto: ip is behind the 0xFE byte. False when the jump is unusable.
@@ -153,7 +141,7 @@ bool take_jump(int n, agi_logic& logic) {
         return false;
     }
     logic.ip = target;
-    if (seconds_tests > CLOCK_TEST_LIMIT) let_clock_advance();
+    if (run().seconds_tests > CLOCK_TEST_LIMIT) let_clock_advance();
     keep_window_alive();
     return true;
 }
@@ -208,13 +196,15 @@ bool ensure_loaded(int n) {
 
 void set_debugger_prompt(const debugger_prompt& given) { prompt = given; }
 
+debug_state& debugger() { return ctx().logic.debugger; }
+
 agi_logic& running_logic() { return state.logics[size_t(state.current_logic & 255)]; }
 
 void note_variable_test(int v, int w) {
-    if (v == VAR_SECONDS || w == VAR_SECONDS) ++seconds_tests;
+    if (v == VAR_SECONDS || w == VAR_SECONDS) ++run().seconds_tests;
 }
 
-int clock_tests() { return seconds_tests; }
+int clock_tests() { return run().seconds_tests; }
 
 const char* current_message(int m) { return logic_message(running_logic(), m); }
 
@@ -226,7 +216,7 @@ const char* current_message_for(const char* command, int m) {
 
 const std::string& runaway_report() {
     catch_up_with_the_clock();
-    return watch.report;
+    return run().watch.report;
 }
 
 void report_bad_code(int n, int32_t offset, const char* what) {
@@ -242,7 +232,7 @@ int run_logic(int n) {
     agi_logic& logic = state.logics[n];
     state.current_logic = n;
     logic.ip = logic.scan_start;
-    seconds_tests = 0;
+    run().seconds_tests = 0;
     catch_up_with_the_clock();
     if (logic.ip >= logic.code_end || state.quit_request != 0) return 0;
     if (logic.ip < 2) {
@@ -250,14 +240,14 @@ int run_logic(int n) {
         return 0;
     }
     for (;;) {
-        if (debugger.debug_mode) debug_hook(n);
+        if (debugger().debug_mode) debug_hook(n);
         const int b = int(code_view(logic).u8(size_t(logic.ip)));
         if (!count_statement(n, logic.ip, b)) return 0;
         ++logic.ip;
         if (b == CODE_RETURN) return 1;
         if (!run_statement(n, logic, b)) return 0;
         if (state.new_room_pending != 0) return 0;
-        if (!watch.report.empty()) return 0;  // stopped in a called logic
+        if (!run().watch.report.empty()) return 0;  // stopped in a called logic
         if (logic.ip >= logic.code_end) return 0;
         if (state.quit_request != 0) return 0;
     }
@@ -265,15 +255,15 @@ int run_logic(int n) {
 
 void call_logic(int n) {
     const int caller = state.current_logic & 255;
-    if (call_depth >= MAX_CALL_DEPTH) {
+    if (run().call_depth >= MAX_CALL_DEPTH) {
         console_print("call: logic %d nested deeper than %d calls in logic %d; call stopped\n", n,
                       MAX_CALL_DEPTH, caller);
         return;
     }
     const int32_t caller_ip = state.logics[caller].ip;
-    ++call_depth;
+    ++run().call_depth;
     run_logic(n);
-    --call_depth;
+    --run().call_depth;
     state.current_logic = caller;
     state.logics[caller].ip = caller_ip;
 }
@@ -285,15 +275,6 @@ void call_action(int code, const uint8_t* args) {
         return;
     }
     handler(args);
-}
-
-void reset_executor_state() {
-    debugger = debug_state{};
-    seconds_tests = 0;
-    call_depth = 0;
-    jumps_since_events = 0;
-    watch = runaway_watch{};
-    reset_command_table();
 }
 
 }  // namespace korvel

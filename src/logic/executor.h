@@ -4,18 +4,13 @@
 #include <cstdint>
 #include <string>
 
+#include "core/logic_record.h"
 #include "logic/logic.h"
 
 namespace korvel {
 
-struct debug_state {
-    bool debug_mode = false;
-    int32_t debug_steps = 0;
-    bool trace_logic0 = true;
-    bool show_opcodes = false;
-};
-
-extern debug_state debugger;
+// The debugger's switches, which the console sets.
+debug_state& debugger();
 
 // The debugger's prompt, shown while the executor waits for steps. The
 // console sits above the logics and fills it in when it attaches.
@@ -75,7 +70,5 @@ const std::string& runaway_report();
 
 // The console line for bytecode the executor can't go on with.
 void report_bad_code(int n, int32_t offset, const char* what);
-
-void reset_executor_state();
 
 }  // namespace korvel

@@ -44,7 +44,7 @@ void trace_instruction(int n, int mode, const char* text) {
     const size_t ip = size_t(logic.ip);
     console_print("%03d:%04x ", n, unsigned(logic.ip));
     const int b = int(view.u8(ip));
-    if (debugger.show_opcodes) {
+    if (debugger().show_opcodes) {
         for (int i = 0; i < DUMP_BYTES; ++i)
             console_print(i + 1 < DUMP_BYTES ? "%02X " : "%02X\n         ", view.u8(ip + size_t(i)));
     }

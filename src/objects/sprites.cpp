@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "core/context.h"
 #include "core/game_state.h"
 #include "core/log.h"
 #include "core/options.h"
@@ -34,8 +35,7 @@ constexpr int DEFAULT_ADD_PRIORITY = 8;
 constexpr int PREVIEW_PRIORITY = 15;
 constexpr int PREVIEW_TOP = 120;
 
-std::vector<sprite_node> updating_nodes;
-std::vector<sprite_node> static_nodes;
+sprite_record& sprites() { return ctx().sprites; }
 
 int priority_of(uint8_t byte) { return byte >> 4; }
 
@@ -192,14 +192,10 @@ int sort_key(const anim_object& object) {
     return BAND_HEIGHT * object.priority - BAND_HEIGHT;
 }
 
-// The saved-pixel buffers of erased nodes, handed to the next nodes made:
-// the lists are rebuilt every cycle, and their buffers need not be.
-std::vector<std::vector<uint8_t>> spare_buffers;
-
 std::vector<uint8_t> spare_buffer() {
-    if (spare_buffers.empty()) return {};
-    std::vector<uint8_t> buffer = std::move(spare_buffers.back());
-    spare_buffers.pop_back();
+    if (sprites().spare_buffers.empty()) return {};
+    std::vector<uint8_t> buffer = std::move(sprites().spare_buffers.back());
+    sprites().spare_buffers.pop_back();
     return buffer;
 }
 
@@ -328,8 +324,8 @@ void erase_sprite_list(std::vector<sprite_node>& list) {
     // Last node first, so the next list, mostly the same objects in the same
     // order, gets back buffers of the sizes it needs.
     for (auto node = list.rbegin(); node != list.rend(); ++node) {
-        spare_buffers.push_back(std::move(node->saved_hires));
-        spare_buffers.push_back(std::move(node->saved));
+        sprites().spare_buffers.push_back(std::move(node->saved_hires));
+        sprites().spare_buffers.push_back(std::move(node->saved));
     }
     list.clear();
 }
@@ -411,12 +407,12 @@ void draw_control_box(int left, int right, int bottom, int margin) {
 
 }  // namespace
 
-void erase_updating() { erase_sprite_list(updating_nodes); }
-void erase_static() { erase_sprite_list(static_nodes); }
-void draw_updating() { draw_list(updating_nodes, ACTIVE_BITS); }
-void draw_static() { draw_list(static_nodes, STATIC_BITS); }
-void show_updating() { show_sprite_list(updating_nodes); }
-void show_static() { show_sprite_list(static_nodes); }
+void erase_updating() { erase_sprite_list(sprites().updating_nodes); }
+void erase_static() { erase_sprite_list(sprites().static_nodes); }
+void draw_updating() { draw_list(sprites().updating_nodes, ACTIVE_BITS); }
+void draw_static() { draw_list(sprites().static_nodes, STATIC_BITS); }
+void show_updating() { show_sprite_list(sprites().updating_nodes); }
+void show_static() { show_sprite_list(sprites().static_nodes); }
 
 void erase_all_sprites() {
     erase_updating();
@@ -433,8 +429,8 @@ void show_all_sprites() {
     show_static();
 }
 
-const std::vector<sprite_node>& updating_list() { return updating_nodes; }
-const std::vector<sprite_node>& static_list() { return static_nodes; }
+const std::vector<sprite_node>& updating_list() { return sprites().updating_nodes; }
+const std::vector<sprite_node>& static_list() { return sprites().static_nodes; }
 
 bool draw_cel(int x, int y, int priority, const view_cel* cel) {
     if (!cel) return true;
@@ -516,12 +512,6 @@ void stop_update(anim_object& object) {
     erase_all_sprites();
     object.flags &= uint16_t(~OBJ_UPDATING);
     draw_all_sprites();
-}
-
-void reset_sprite_state() {
-    updating_nodes.clear();
-    static_nodes.clear();
-    spare_buffers.clear();
 }
 
 }  // namespace korvel

@@ -12,19 +12,10 @@
 #include <vector>
 
 #include "core/anim_object.h"
+#include "core/objects_record.h"
 #include "core/resource_records.h"
 
 namespace korvel {
-
-struct sprite_node {
-    anim_object* object = nullptr;
-    int16_t x = 0;       // left column of the drawn cel
-    int16_t y = 0;       // top row of the drawn cel
-    int16_t width = 0;
-    int16_t height = 0;
-    std::vector<uint8_t> saved;        // width x height pic_buffer bytes
-    std::vector<uint8_t> saved_hires;  // 2 x width x height hires_buffer bytes
-};
 
 // Both lists at once, in that order: off the picture, onto it again, and
 // onto the screen.
@@ -64,8 +55,5 @@ void remove_view_preview(const sprite_node& preview);
 // static list.
 void start_update(anim_object& object);
 void stop_update(anim_object& object);
-
-// Empties both lists without touching the buffers.
-void reset_sprite_state();
 
 }  // namespace korvel

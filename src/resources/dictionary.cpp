@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/bytes.h"
+#include "core/context.h"
 #include "core/log.h"
 #include "core/status.h"
 #include "resources/file_lookup.h"
@@ -15,7 +16,7 @@ namespace {
 constexpr size_t LETTER_COUNT = 26;
 constexpr size_t MAX_WORD_LENGTH = 127;
 
-std::vector<dict_entry> dict_words;
+std::vector<dict_entry>& dict_words() { return ctx().resources.dict_words; }
 
 // The first non-zero offset of the letter index, or 0 when it has none.
 size_t first_word_offset(const byte_view& image) {
@@ -46,9 +47,9 @@ size_t decode_entry(const byte_view& image, size_t pos, std::string& word, uint1
 
 }  // namespace
 
-const std::vector<dict_entry>& dictionary_words() { return dict_words; }
+const std::vector<dict_entry>& dictionary_words() { return dict_words(); }
 
-void free_dictionary() { dict_words.clear(); }
+void free_dictionary() { dict_words().clear(); }
 
 int load_dictionary(const std::string& file_name) {
     free_dictionary();
@@ -81,7 +82,7 @@ int build_dictionary(const uint8_t* image_data, size_t length) {
             console_print("Warning: words.tok ends inside the word entry at offset %zu; the entry is ignored\n", pos);
             break;
         }
-        dict_words.push_back({number, word});
+        dict_words().push_back({number, word});
         pos = next;
     }
     return STATUS_OK;
@@ -91,11 +92,11 @@ int find_word(const char* text_chars) {
     const std::string_view text(text_chars);
     if (text.empty()) return -1;
     size_t i = 0;
-    while (i < dict_words.size() && (dict_words[i].text.empty() || dict_words[i].text[0] != text[0])) ++i;
+    while (i < dict_words().size() && (dict_words()[i].text.empty() || dict_words()[i].text[0] != text[0])) ++i;
     int kept = -1;
     size_t kept_length = 0;
-    for (; i < dict_words.size() && !dict_words[i].text.empty() && dict_words[i].text[0] == text[0]; ++i) {
-        const std::string& word = dict_words[i].text;
+    for (; i < dict_words().size() && !dict_words()[i].text.empty() && dict_words()[i].text[0] == text[0]; ++i) {
+        const std::string& word = dict_words()[i].text;
         if (!text.starts_with(word)) continue;  // also when the text is shorter
         const bool ends_at_word = text.size() == word.size() || text[word.size()] == ' ';
         if (ends_at_word && (kept == -1 || word.size() > kept_length)) {

@@ -7,16 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "core/resources_record.h"
+
 namespace korvel {
 
 constexpr uint16_t WORD_FILLER = 0;
 constexpr uint16_t WORD_UNKNOWN = 19999;
 constexpr uint16_t WORD_EMPTY = 65535;
-
-struct dict_entry {
-    uint16_t word_number = 0;
-    std::string text;
-};
 
 int load_dictionary(const std::string& file_name);
 int build_dictionary(const uint8_t* image, size_t length);

@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "core/bytes.h"
+#include "core/context.h"
 #include "core/file_read.h"
 #include "core/file_system.h"
 #include "core/status.h"
@@ -22,9 +23,6 @@
 namespace korvel {
 
 namespace {
-
-// Members kept unpacked at once; past this the cache starts afresh.
-constexpr uint64_t CACHE_MAX = 64u << 20;
 
 struct member {
     std::string name;  // the last component
@@ -40,8 +38,10 @@ struct member_closer {
     void operator()(zip_file_t* file) const { zip_fclose(file); }
 };
 
+}  // namespace
+
 // One opened archive: its members sorted into folders ("" is the top).
-struct archive {
+struct zip_game {
     std::string path;
     std::unique_ptr<zip_t, zip_closer> zip;
     std::map<std::string, std::vector<member>> folders;
@@ -51,7 +51,12 @@ struct archive {
     uint64_t cached = 0;
 };
 
-std::optional<archive> opened;
+namespace {
+
+// Members kept unpacked at once; past this the cache starts afresh.
+constexpr uint64_t CACHE_MAX = 64u << 20;
+
+std::shared_ptr<zip_game>& opened() { return ctx().resources.archive; }
 
 std::string in_quotes(const std::string& name) { return "\"" + name + "\""; }
 
@@ -78,7 +83,7 @@ bool holds_game_file(const std::vector<member>& members) {
     });
 }
 
-void add_member(archive& a, const std::string& full, zip_uint64_t index, bool folder) {
+void add_member(zip_game& a, const std::string& full, zip_uint64_t index, bool folder) {
     const size_t slash = full.rfind('/');
     const std::string parent = slash == std::string::npos ? "" : full.substr(0, slash);
     std::vector<member>& list = a.folders[parent];
@@ -114,7 +119,7 @@ std::string check_names(const std::vector<std::string>& names) {
 }
 
 // Reads the member names; "" or what makes the archive unusable.
-std::string read_members(archive& a) {
+std::string read_members(zip_game& a) {
     const zip_int64_t count = zip_get_num_entries(a.zip.get(), 0);
     if (count <= 0) return "is an empty zip archive";
     std::vector<std::string> names;
@@ -227,7 +232,7 @@ bool names_show_a_game(const std::vector<std::string>& names) {
 }
 
 // The folder of the game: the top, or the first folder below it by name.
-std::optional<std::string> find_game_folder(const archive& a) {
+std::optional<std::string> find_game_folder(const zip_game& a) {
     const auto top = a.folders.find("");
     if (top == a.folders.end()) return std::nullopt;
     if (holds_game_file(top->second)) return "";
@@ -245,7 +250,7 @@ std::optional<std::string> find_game_folder(const archive& a) {
 
 // The game's own files must be readable: not encrypted, not larger than
 // any game file can be.
-std::string check_game_files(const archive& a) {
+std::string check_game_files(const zip_game& a) {
     for (const member& m : a.folders.at(a.game)) {
         if (m.folder) continue;
         zip_stat_t info;
@@ -264,8 +269,8 @@ std::string check_game_files(const archive& a) {
 
 // The member path of a path below the open archive, or none.
 std::optional<std::string> member_path(const std::string& path) {
-    if (!opened) return std::nullopt;
-    const std::string& top = opened->path;
+    if (!opened()) return std::nullopt;
+    const std::string& top = opened()->path;
     if (path == top) return "";
     if (path.size() > top.size() && path.compare(0, top.size(), top) == 0 && path[top.size()] == '/') {
         std::string rest = path.substr(top.size() + 1);
@@ -277,8 +282,8 @@ std::optional<std::string> member_path(const std::string& path) {
 
 const member* find_member(const std::string& inside) {
     const size_t slash = inside.rfind('/');
-    const auto folder = opened->folders.find(slash == std::string::npos ? "" : inside.substr(0, slash));
-    if (folder == opened->folders.end()) return nullptr;
+    const auto folder = opened()->folders.find(slash == std::string::npos ? "" : inside.substr(0, slash));
+    if (folder == opened()->folders.end()) return nullptr;
     const std::string name = inside.substr(slash == std::string::npos ? 0 : slash + 1);
     for (const member& m : folder->second)
         if (m.name == name) return &m;
@@ -313,7 +318,7 @@ std::string unpack(zip_t* zip, zip_uint64_t index, std::vector<uint8_t>& out) {
 }
 
 // Keeps an unpacked member while the archive is open.
-void keep(archive& a, zip_uint64_t index, std::shared_ptr<const std::vector<uint8_t>> bytes) {
+void keep(zip_game& a, zip_uint64_t index, std::shared_ptr<const std::vector<uint8_t>> bytes) {
     if (a.cached + bytes->size() > CACHE_MAX) {
         a.cache.clear();
         a.cached = 0;
@@ -345,7 +350,7 @@ bool is_game_file(const std::string& name) {
 
 // Unpacks the game's files to check them before anything is played, as
 // far as the cache holds them; the rest are checked when they are read.
-std::string verify_game_files(archive& a) {
+std::string verify_game_files(zip_game& a) {
     uint64_t checked = 0;
     for (const member& m : a.folders.at(a.game)) {
         if (m.folder || !is_game_file(m.name)) continue;
@@ -392,7 +397,7 @@ zip_t* open_zip(const std::string& path, int flags, std::string& problem) {
 
 // Opens and checks the archive, its game's files unpacked; "" or the
 // problem (without the path).
-std::string open_archive(const std::string& path, archive& a) {
+std::string open_archive(const std::string& path, zip_game& a) {
     a.path = path;
     std::string problem;
     a.zip.reset(open_zip(path, ZIP_CHECKCONS, problem));
@@ -409,17 +414,17 @@ std::string open_archive(const std::string& path, archive& a) {
 
 int open_game_archive(const std::string& path, std::string& game_folder, std::string& problem) {
     close_game_archive();
-    archive a;
+    zip_game a;
     if (std::string why = open_archive(path, a); !why.empty()) {
         problem = path + ": " + why;
         return STATUS_NO_GAME;
     }
     game_folder = a.game.empty() ? path : path + "/" + a.game;
-    opened = std::move(a);
+    opened() = std::make_shared<zip_game>(std::move(a));
     return STATUS_OK;
 }
 
-void close_game_archive() { opened.reset(); }
+void close_game_archive() { opened().reset(); }
 
 bool archive_holds_game(const std::string& path) {
     const std::optional<std::vector<std::string>> names = directory_names(path);
@@ -430,8 +435,8 @@ std::optional<bool> for_each_archive_entry(const std::string& dir,
                                            const std::function<bool(const std::string&, bool)>& visit) {
     const std::optional<std::string> inside = member_path(dir);
     if (!inside) return std::nullopt;
-    const auto folder = opened->folders.find(*inside);
-    if (folder == opened->folders.end()) return false;
+    const auto folder = opened()->folders.find(*inside);
+    if (folder == opened()->folders.end()) return false;
     for (const member& m : folder->second)
         if (visit(m.name, m.folder)) return true;
     return false;
@@ -440,7 +445,7 @@ std::optional<bool> for_each_archive_entry(const std::string& dir,
 archive_entry archive_lookup(const std::string& path) {
     const std::optional<std::string> inside = member_path(path);
     if (!inside) return archive_entry::none;
-    if (inside->empty() || opened->folders.count(*inside)) return archive_entry::folder;
+    if (inside->empty() || opened()->folders.count(*inside)) return archive_entry::folder;
     const member* m = find_member(*inside);
     if (!m) return archive_entry::missing;
     return m->folder ? archive_entry::folder : archive_entry::file;
@@ -455,14 +460,14 @@ int read_archive_member(const std::string& path, std::shared_ptr<const std::vect
         problem = m ? "is a folder" : "missing";
         return STATUS_FILE;
     }
-    if (const auto hit = opened->cache.find(m->index); hit != opened->cache.end()) {
+    if (const auto hit = opened()->cache.find(m->index); hit != opened()->cache.end()) {
         out = hit->second;
         return STATUS_OK;
     }
     try {
         auto bytes = std::make_shared<std::vector<uint8_t>>();
-        if (problem = unpack(opened->zip.get(), m->index, *bytes); !problem.empty()) return STATUS_FILE;
-        keep(*opened, m->index, bytes);
+        if (problem = unpack(opened()->zip.get(), m->index, *bytes); !problem.empty()) return STATUS_FILE;
+        keep(*opened(), m->index, bytes);
         out = std::move(bytes);
         return STATUS_OK;
     } catch (const std::bad_alloc&) {

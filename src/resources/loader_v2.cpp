@@ -1,9 +1,11 @@
 // The version 2 layout: four directory files and plain volumes.
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/bytes.h"
+#include "core/context.h"
 #include "core/failure.h"
 #include "core/game_state.h"
 #include "core/log.h"
@@ -124,8 +126,9 @@ protected:
 }  // namespace
 
 resource_loader& v2_loader() {
-    static v2_resource_loader loader;
-    return loader;
+    std::shared_ptr<resource_loader>& loader = ctx().resources.v2_loader;
+    if (!loader) loader = std::make_shared<v2_resource_loader>();
+    return *loader;
 }
 
 dir_entry* directory_entry(int type, int number) {

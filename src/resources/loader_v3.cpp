@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/bytes.h"
+#include "core/context.h"
 #include "core/failure.h"
 #include "core/game_state.h"
 #include "core/log.h"
@@ -186,8 +188,9 @@ protected:
 }  // namespace
 
 resource_loader& v3_loader() {
-    static v3_resource_loader loader;
-    return loader;
+    std::shared_ptr<resource_loader>& loader = ctx().resources.v3_loader;
+    if (!loader) loader = std::make_shared<v3_resource_loader>();
+    return *loader;
 }
 
 }  // namespace korvel

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/bytes.h"
+#include "core/context.h"
 #include "core/failure.h"
 #include "core/game_state.h"
 #include "core/log.h"
@@ -20,10 +21,10 @@ constexpr size_t MAX_ITEMS = 255;
 // otherwise each keep a copy of the rest of it.
 constexpr size_t MAX_NAME_LENGTH = MAX_LEN - 1;
 
-std::vector<inv_item> inv_items;
+std::vector<inv_item>& inv_items() { return ctx().resources.inv_items; }
 
 bool item_exists(int i) {
-    if (i >= 0 && size_t(i) < inv_items.size()) return true;
+    if (i >= 0 && size_t(i) < inv_items().size()) return true;
     console_print("Error: Can't access object %d.", i);
     return false;
 }
@@ -38,10 +39,10 @@ std::string read_name(const byte_view& image, size_t pos) {
 
 }  // namespace
 
-const std::vector<inv_item>& inventory_items() { return inv_items; }
+const std::vector<inv_item>& inventory_items() { return inv_items(); }
 
 void free_objects() {
-    inv_items.clear();
+    inv_items().clear();
     state.object_count = 0;
 }
 
@@ -84,25 +85,25 @@ int decode_objects(const uint8_t* image_data, size_t length) {
                       length, fitting);
         count = fitting;
     }
-    inv_items.resize(count);
+    inv_items().resize(count);
     state.object_count = int32_t(count);
     for (size_t i = 0; i < count; ++i) {
         const size_t entry = e * (i + 1);
         const uint32_t offset = image.le16(entry);
-        inv_items[i].item_room = int32_t(image.u8(entry + 2));
-        if (e + offset < length) inv_items[i].item_name = read_name(image, e + offset);
+        inv_items()[i].item_room = int32_t(image.u8(entry + 2));
+        if (e + offset < length) inv_items()[i].item_name = read_name(image, e + offset);
         else std::printf("ERROR: object %i name beyond object filesize! (%04x)\n", int(i), unsigned(offset + 3));
     }
     console_print("Reading objects: %d objects read.\n", state.object_count);
     return STATUS_OK;
 }
 
-int get_item_room(int i) { return item_exists(i) ? inv_items[size_t(i)].item_room : 0; }
+int get_item_room(int i) { return item_exists(i) ? inv_items()[size_t(i)].item_room : 0; }
 
 void set_item_room(int i, int room) {
-    if (item_exists(i)) inv_items[size_t(i)].item_room = room;
+    if (item_exists(i)) inv_items()[size_t(i)].item_room = room;
 }
 
-std::string get_item_name(int i) { return item_exists(i) ? inv_items[size_t(i)].item_name : std::string(); }
+std::string get_item_name(int i) { return item_exists(i) ? inv_items()[size_t(i)].item_name : std::string(); }
 
 }  // namespace korvel

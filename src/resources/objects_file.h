@@ -5,14 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "core/resources_record.h"
+
 namespace korvel {
 
 constexpr int ITEM_CARRIED = 255;
-
-struct inv_item {
-    int32_t item_room = 0;
-    std::string item_name;
-};
 
 int load_objects(const std::string& file_name);
 int decode_objects(const uint8_t* image, size_t length);

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/context.h"
 #include "core/status.h"
 #include "resources/resource_loader.h"
 
@@ -9,9 +10,10 @@ namespace korvel {
 
 namespace {
 
-resource_loader* loader = nullptr;
+resource_loader*& loader() { return ctx().resources.loader; }
 
-// By resource type, 1..4; the first row is unused.
+// By resource type, 1..4; the first row is unused. Per process: the
+// program's top fills them in once at start-up (connect_layers).
 std::array<resource_decoder, 5> decoders = {};
 
 const resource_decoder* decoder_of(int type) {
@@ -36,17 +38,17 @@ int unload_decoded(int type, int number) {
     return STATUS_OK;
 }
 
-resource_loader* current_loader() { return loader; }
-void set_current_loader(resource_loader* chosen) { loader = chosen; }
+resource_loader* current_loader() { return loader(); }
+void set_current_loader(resource_loader* chosen) { loader() = chosen; }
 
 int load_resource(int type, int number) {
-    if (!loader) return STATUS_RESOURCE;
-    return loader->load(type, number);
+    if (!loader()) return STATUS_RESOURCE;
+    return loader()->load(type, number);
 }
 
 int unload_resource(int type, int number) {
-    if (!loader) return STATUS_OK;
-    return loader->unload(type, number);
+    if (!loader()) return STATUS_OK;
+    return loader()->unload(type, number);
 }
 
 }  // namespace korvel

@@ -41,7 +41,7 @@ struct resource_loader {
     virtual int load_words(const std::string& file_name) = 0;
 };
 
-// The loader instances of the two layouts (one each for the process).
+// The loaders of the two layouts, one each in the context.
 resource_loader& v2_loader();
 resource_loader& v3_loader();
 

@@ -1,5 +1,6 @@
 #include "savegame/replay_list.h"
 
+#include "core/context.h"
 #include "core/status.h"
 #include "graphics/picture.h"
 #include "objects/sprites.h"
@@ -9,11 +10,11 @@
 namespace korvel {
 
 namespace {
-std::vector<replay_record> records;
+std::vector<replay_record>& records() { return ctx().saves.replay_list; }
 }
 
 void add_replay_record(uint8_t kind, const std::array<int16_t, 7>& values) {
-    records.push_back({kind, values});
+    records().push_back({kind, values});
 }
 
 void record_picture(int n, int clear) {
@@ -26,9 +27,9 @@ void record_added_view(int view, int loop, int cel, int x, int y, int priority, 
                                           int16_t(priority), int16_t(margin)});
 }
 
-void free_replay_list() { records.clear(); }
+void free_replay_list() { records().clear(); }
 
-const std::vector<replay_record>& replay_list() { return records; }
+const std::vector<replay_record>& replay_list() { return records(); }
 
 // An overlay drawn over sprites that an earlier added view put back would
 // be undone where they stood once they are erased again.

@@ -6,17 +6,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/save_record.h"
+
 namespace korvel {
 
 constexpr uint8_t REPLAY_PICTURE = 1;
 constexpr uint8_t REPLAY_ADD_TO_PIC = 2;
-
-struct replay_record {
-    uint8_t kind = 0;
-    std::array<int16_t, 7> values = {};
-
-    bool operator==(const replay_record&) const = default;
-};
 
 void add_replay_record(uint8_t kind, const std::array<int16_t, 7>& values);
 // What draw.pic and overlay.pic record once picture n is drawn (draw.pic's

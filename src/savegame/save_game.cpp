@@ -5,6 +5,7 @@
 
 #include "core/atomic_file.h"
 #include "core/bytes.h"
+#include "core/context.h"
 #include "core/file_read.h"
 #include "core/file_system.h"
 #include "core/game_state.h"
@@ -25,6 +26,8 @@ namespace korvel {
 
 namespace {
 
+save_session& session() { return ctx().saves.session; }
+
 constexpr char SAVED_TEXT[] = "Game saved.";
 constexpr char SAVE_FAILED_TEXT[] = "Couldn't save game.";
 constexpr char LOADED_TEXT[] = "Game loaded.";
@@ -40,15 +43,6 @@ constexpr int STALE_TEMPORARY_SECONDS = 60;
 // A minute of 55 ms ticks between two autosaves.
 constexpr uint64_t AUTOSAVE_TICKS = 60000 / 55;
 
-// What the saves of this run remember: whether to autosave and when it
-// last did, and the slot the player used last, where the dialog opens.
-struct save_session {
-    bool autosave_on = false;
-    std::optional<uint64_t> last_autosave;
-    std::optional<int> last_slot;
-};
-
-save_session session;
 
 byte_view view_of(const std::string& bytes) {
     return byte_view(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
@@ -169,7 +163,7 @@ int save_game() {
     }
     const std::vector<save_slot> slots = list_slots(home, false);
     const std::optional<int> row =
-        run_slot_dialog({SAVE_TITLE, slots, row_of(slots, session.last_slot), true, remove_slot});
+        run_slot_dialog({SAVE_TITLE, slots, row_of(slots, session().last_slot), true, remove_slot});
     if (!row) return STATUS_OK;
     const save_slot& slot = slots[size_t(*row)];
     // The slot as the dialog found it; a deletion there made it empty.
@@ -181,7 +175,7 @@ int save_game() {
         return STATUS_FILE;
     }
     write_picture("save.game", slot.path, picture);
-    session.last_slot = slot.number;
+    session().last_slot = slot.number;
     message_box(SAVED_TEXT);
     return STATUS_OK;
 }
@@ -195,22 +189,22 @@ int restore_game() {
     make_folders("restore.game", home);
     const std::vector<save_slot> slots = list_slots(home, true);
     const std::optional<int> row =
-        run_slot_dialog({RESTORE_TITLE, slots, row_of(slots, session.last_slot), false, remove_slot});
+        run_slot_dialog({RESTORE_TITLE, slots, row_of(slots, session().last_slot), false, remove_slot});
     if (!row) return STATUS_OK;
     const save_slot& slot = slots[size_t(*row)];
     const int status = read_save_file(slot.path);
-    if (status == STATUS_OK && slot.number >= 0) session.last_slot = slot.number;
+    if (status == STATUS_OK && slot.number >= 0) session().last_slot = slot.number;
     message_box(status == STATUS_OK ? LOADED_TEXT : LOAD_FAILED_TEXT);
     return status;
 }
 
-void set_autosave(bool on) { session.autosave_on = on; }
+void set_autosave(bool on) { session().autosave_on = on; }
 
 void autosave_after_cycle(int room_before) {
-    if (!session.autosave_on || get_var(VAR_ROOM) == room_before || state.quit_request != 0) return;
+    if (!session().autosave_on || get_var(VAR_ROOM) == room_before || state.quit_request != 0) return;
     const uint64_t now = ticks_counted();
-    if (session.last_autosave && now - *session.last_autosave < AUTOSAVE_TICKS) return;
-    session.last_autosave = now;
+    if (session().last_autosave && now - *session().last_autosave < AUTOSAVE_TICKS) return;
+    session().last_autosave = now;
     std::string home;
     if (get_home_dir(home) != 0) {
         console_print("autosave: neither HOME nor KORVEL names a folder\n");
@@ -221,7 +215,5 @@ void autosave_after_cycle(int room_before) {
     if (write_game("autosave", path, AUTOSAVE_DESCRIPTION) == STATUS_OK)
         write_picture("autosave", path, capture_thumbnail());
 }
-
-void reset_save_state() { session = save_session{}; }
 
 }  // namespace korvel

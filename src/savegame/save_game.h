@@ -34,6 +34,4 @@ void set_autosave(bool on);
 // to the autosave, at most once a minute; a failure is a console line.
 void autosave_after_cycle(int room_before);
 
-void reset_save_state();
-
 }  // namespace korvel

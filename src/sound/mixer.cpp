@@ -1,12 +1,13 @@
 #include <algorithm>
 
+#include "core/context.h"
 #include "core/game_state.h"
 #include "core/reserved.h"
 #include "sound/synth.h"
 
 namespace korvel {
 
-sound_engine synth;
+sound_engine& synth() { return ctx().sound.synth; }
 
 namespace {
 
@@ -25,7 +26,7 @@ constexpr std::array<int16_t, WAVE_LEN> TONE_WAVEFORM = {{
 // The three tone voices of a tone sound play a detuned, quieter copy of
 // every note on their shadow channel when envelopes are on.
 bool has_shadow(int c) {
-    return c < NOISE_CHANNEL && synth.channels[size_t(c)].kind == KIND_TONE && synth.envelopes_on;
+    return c < NOISE_CHANNEL && synth().channels[size_t(c)].kind == KIND_TONE && synth().envelopes_on;
 }
 
 // Samples are summed in 16 bits and wrap, as the output has no headroom.
@@ -83,7 +84,7 @@ void step_envelope(sound_channel& ch) {
 // The channels' samples added into out, each at its level.
 void render_channels(int16_t* out, int count) {
     for (int c = 0; c < CHANNEL_COUNT; ++c) {
-        sound_channel& ch = synth.channels[size_t(c)];
+        sound_channel& ch = synth().channels[size_t(c)];
         if (ch.volume == 0) continue;
         const int v = (ch.chan_flags & CHAN_ENVELOPE) ? ch.volume * ch.envelope / ENVELOPE_FULL : ch.volume;
         if (c == NOISE_CHANNEL && ch.kind == KIND_TONE) mix_noise(v, out, count);
@@ -96,16 +97,16 @@ void render_channels(int16_t* out, int count) {
 // 60, so no fraction of a sample is lost): step k of a sound comes at sample
 // 367.5 x k after its start, rounded up, whatever the blocks.
 void mix_in_sixtieths(void (*render)(int16_t* out, int count)) {
-    int16_t* out = synth.mix_buffer.data();
+    int16_t* out = synth().mix_buffer.data();
     for (int done = 0; done < MIX_BLOCK_SAMPLES;) {
         int run = MIX_BLOCK_SAMPLES - done;
-        if (synth.sound_end_flag != -1 && synth.channels[0].kind == KIND_TONE) {
-            if (synth.sixtieths_clock <= 0) {
+        if (synth().sound_end_flag != -1 && synth().channels[0].kind == KIND_TONE) {
+            if (synth().sixtieths_clock <= 0) {
                 step_sequencer();
-                synth.sixtieths_clock += SAMPLE_RATE;
+                synth().sixtieths_clock += SAMPLE_RATE;
             }
-            run = std::min(run, (synth.sixtieths_clock + NOTE_STEPS_PER_SECOND - 1) / NOTE_STEPS_PER_SECOND);
-            synth.sixtieths_clock -= run * NOTE_STEPS_PER_SECOND;
+            run = std::min(run, (synth().sixtieths_clock + NOTE_STEPS_PER_SECOND - 1) / NOTE_STEPS_PER_SECOND);
+            synth().sixtieths_clock -= run * NOTE_STEPS_PER_SECOND;
         }
         render(out + done, run);
         done += run;
@@ -119,7 +120,7 @@ const std::array<int16_t, WAVE_LEN>& tone_waveform() { return TONE_WAVEFORM; }
 // Flag 9 clear is the game's "sound off": notes still run, silently.
 void play_note(int c, int period, int volume) {
     if (!get_flag(FLAG_SOUND_ON)) volume = 0;
-    sound_channel& ch = synth.channels[size_t(c)];
+    sound_channel& ch = synth().channels[size_t(c)];
     ch.phase = 0;
     ch.period = period;
     ch.volume = volume;
@@ -133,27 +134,27 @@ void play_note(int c, int period, int volume) {
 
 // On the chip a released note falls silent at once.
 void release_note(int c) {
-    if (synth.chip && c < VOICE_COUNT) chip_set_attenuation(c, CHIP_SILENT);
-    synth.channels[size_t(c)].env_state = ENV_RELEASE;
-    if (has_shadow(c)) synth.channels[size_t(c + SHADOW_OFFSET)].env_state = ENV_RELEASE;
+    if (synth().chip && c < VOICE_COUNT) chip_set_attenuation(c, CHIP_SILENT);
+    synth().channels[size_t(c)].env_state = ENV_RELEASE;
+    if (has_shadow(c)) synth().channels[size_t(c + SHADOW_OFFSET)].env_state = ENV_RELEASE;
 }
 
 int phase_step(int period) { return PHASE_RATE / period; }
 
 void mix_block() {
     // A sampled sound plays through the channels in either mode.
-    if (synth.chip && synth.channels[0].kind != KIND_SAMPLED) {
+    if (synth().chip && synth().channels[0].kind != KIND_SAMPLED) {
         mix_in_sixtieths(chip_render);
         return;
     }
-    synth.mix_buffer.fill(0);
+    synth().mix_buffer.fill(0);
     std::array<bool, CHANNEL_COUNT> heard = {};
-    for (int c = 0; c < CHANNEL_COUNT; ++c) heard[size_t(c)] = synth.channels[size_t(c)].volume != 0;
+    for (int c = 0; c < CHANNEL_COUNT; ++c) heard[size_t(c)] = synth().channels[size_t(c)].volume != 0;
     mix_in_sixtieths(render_channels);
     // The envelopes keep their pace of one step a block, for every channel
     // heard in it: a note that ended within the block or began in it too.
     for (int c = 0; c < CHANNEL_COUNT; ++c) {
-        sound_channel& ch = synth.channels[size_t(c)];
+        sound_channel& ch = synth().channels[size_t(c)];
         if (heard[size_t(c)] || ch.volume != 0) step_envelope(ch);
     }
 }

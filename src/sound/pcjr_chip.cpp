@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/context.h"
 #include "sound/synth.h"
 
 namespace korvel {
@@ -41,6 +42,7 @@ constexpr double CUTOFF_HZ = 10000;
 constexpr double KAISER_BETA = 7;
 constexpr int FILTER_ONE = 1 << 14;
 constexpr int HISTORY = TAPS - OVERSAMPLING;
+static_assert(HISTORY == CHIP_FILTER_HISTORY);
 
 // The chip's output is one-sided, as the real one is; the sound hardware
 // after it passes no direct current, which this high-pass (about 5 Hz) does.
@@ -48,27 +50,7 @@ constexpr float DC_POLE = 0.9986f;
 
 constexpr int RUN_SAMPLES = MIX_BLOCK_SAMPLES;  // the most chip_render works on at once
 
-struct chip_voice {
-    int divisor = 0;       // tone voices: the counter's 10-bit reload value
-    int attenuation = CHIP_SILENT;
-    int high = 0;          // the output bit
-    bool running = false;  // the counter counts
-    int64_t left = 0;      // units until the counter next runs out
-    int written = 0;       // the level this voice has put into the output so far
-};
-
-struct chip_state {
-    std::array<chip_voice, 4> voices = {};
-    int noise_control = 0;
-    uint16_t noise_register = NOISE_SEED;
-    int noise_phase = 0;  // the noise counter's output: the register shifts as it rises
-    int level_sum = 0;    // the voices' sum at the last chip sample
-    int carry = 0;        // the part of the last change that falls into the next chip sample
-    std::array<int16_t, HISTORY> history = {};
-    float dc_in = 0, dc_out = 0;
-};
-
-chip_state chip;
+chip_state& chip() { return ctx().sound.chip; }
 
 const std::array<int, 16>& attenuation_levels() {
     static const std::array<int, 16> levels = [] {
@@ -108,25 +90,25 @@ const std::array<int16_t, TAPS>& filter_taps() {
 // Counter ticks between two runs-out of the voice's counter; 0 when it stands.
 int half_period(int v) {
     if (v < CHIP_TONE_VOICES) {
-        const int d = chip.voices[size_t(v)].divisor;
+        const int d = chip().voices[size_t(v)].divisor;
         return d >= FIRST_AUDIBLE_DIVISOR ? d : 0;
     }
-    const int rate = chip.noise_control & NOISE_RATE_MASK;
+    const int rate = chip().noise_control & NOISE_RATE_MASK;
     return rate == NOISE_RATE_OF_VOICE_2 ? half_period(2) : NOISE_DIVISOR << rate;
 }
 
 // The counter of voice v has run out: a tone flips its output, the noise
 // register shifts on every second time.
 void count_out(int v) {
-    chip_voice& voice = chip.voices[size_t(v)];
+    chip_voice& voice = chip().voices[size_t(v)];
     if (v < CHIP_TONE_VOICES) {
         voice.high ^= 1;
         return;
     }
-    chip.noise_phase ^= 1;
-    if (chip.noise_phase == 0) return;
-    chip.noise_register = next_noise_register(chip.noise_register, chip.noise_control);
-    voice.high = chip.noise_register & 1;
+    chip().noise_phase ^= 1;
+    if (chip().noise_phase == 0) return;
+    chip().noise_register = next_noise_register(chip().noise_register, chip().noise_control);
+    voice.high = chip().noise_register & 1;
 }
 
 // Puts the change of voice's level at time t (units from the start of the
@@ -143,7 +125,7 @@ void put_change(chip_voice& voice, int64_t t, int* deltas) {
 }
 
 void run_voice(int v, int64_t span, int* deltas) {
-    chip_voice& voice = chip.voices[size_t(v)];
+    chip_voice& voice = chip().voices[size_t(v)];
     const int half = half_period(v);
     if (half == 0) {
         voice.running = false;
@@ -171,9 +153,9 @@ void filter_down(const int16_t* samples, int count, int16_t* out) {
         int sum = 0;
         for (int k = 0; k < TAPS; ++k) sum += int(x[k]) * int(taps[size_t(k)]);
         const float level = float(sum) / FILTER_ONE;
-        chip.dc_out = level - chip.dc_in + DC_POLE * chip.dc_out;
-        chip.dc_in = level;
-        out[j] = int16_t(std::clamp(std::lround(chip.dc_out), -32768L, 32767L));
+        chip().dc_out = level - chip().dc_in + DC_POLE * chip().dc_out;
+        chip().dc_in = level;
+        out[j] = int16_t(std::clamp(std::lround(chip().dc_out), -32768L, 32767L));
     }
 }
 
@@ -181,25 +163,25 @@ void render_run(int16_t* out, int count) {
     const int steps = count * OVERSAMPLING;
     std::array<int, RUN_SAMPLES * OVERSAMPLING + 1> deltas;
     std::fill_n(deltas.begin(), steps + 1, 0);
-    deltas[0] = chip.carry;
+    deltas[0] = chip().carry;
     for (int v = 0; v < 4; ++v) run_voice(v, steps * STEP_UNITS, deltas.data());
-    chip.carry = deltas[size_t(steps)];
+    chip().carry = deltas[size_t(steps)];
 
     std::array<int16_t, HISTORY + RUN_SAMPLES * OVERSAMPLING> samples;
-    std::copy(chip.history.begin(), chip.history.end(), samples.begin());
+    std::copy(chip().history.begin(), chip().history.end(), samples.begin());
     for (int n = 0; n < steps; ++n) {
-        chip.level_sum += deltas[size_t(n)];
-        samples[size_t(HISTORY + n)] = int16_t(chip.level_sum);
+        chip().level_sum += deltas[size_t(n)];
+        samples[size_t(HISTORY + n)] = int16_t(chip().level_sum);
     }
     filter_down(samples.data(), count, out);
-    std::copy_n(samples.begin() + steps, HISTORY, chip.history.begin());
+    std::copy_n(samples.begin() + steps, HISTORY, chip().history.begin());
 }
 
 }  // namespace
 
-void chip_reset() { chip = chip_state{}; }
+void chip_reset() { chip() = chip_state{}; }
 
-void chip_set_tone(int voice, int divisor) { chip.voices[size_t(voice)].divisor = divisor & 0x3FF; }
+void chip_set_tone(int voice, int divisor) { chip().voices[size_t(voice)].divisor = divisor & 0x3FF; }
 
 uint16_t next_noise_register(uint16_t r, int control) {
     const int feedback = (control & NOISE_WHITE) ? (r ^ (r >> 1)) & 1 : r & 1;
@@ -207,12 +189,12 @@ uint16_t next_noise_register(uint16_t r, int control) {
 }
 
 void chip_set_noise(int control) {
-    chip.noise_control = control & NOISE_CONTROL_MASK;
-    chip.noise_register = NOISE_SEED;
-    chip.voices[CHIP_NOISE_VOICE].high = NOISE_SEED & 1;
+    chip().noise_control = control & NOISE_CONTROL_MASK;
+    chip().noise_register = NOISE_SEED;
+    chip().voices[CHIP_NOISE_VOICE].high = NOISE_SEED & 1;
 }
 
-void chip_set_attenuation(int voice, int attenuation) { chip.voices[size_t(voice)].attenuation = attenuation & 0x0F; }
+void chip_set_attenuation(int voice, int attenuation) { chip().voices[size_t(voice)].attenuation = attenuation & 0x0F; }
 
 void chip_render(int16_t* out, int count) {
     for (int done = 0; done < count;) {

@@ -7,12 +7,13 @@
 
 #include <cstdint>
 
+#include "core/sound_record.h"
+
 namespace korvel {
 
 constexpr int CHIP_CLOCK = 3579545;  // Hz; a tone divisor d plays CHIP_CLOCK / 32 / d Hz
 constexpr int CHIP_TONE_VOICES = 3;
 constexpr int CHIP_NOISE_VOICE = 3;
-constexpr int CHIP_SILENT = 15;  // attenuation
 
 // Noise control bits (the low three of the note's fourth byte).
 constexpr int NOISE_RATE_MASK = 3;     // 0..2: CHIP_CLOCK / 512, / 1024, / 2048; 3: tone voice 2's rate
@@ -21,8 +22,7 @@ constexpr int NOISE_WHITE = 4;         // clear: periodic noise
 constexpr int NOISE_CONTROL_MASK = 7;  // every other bit is unused
 
 // The noise register: 15 bits, its bit 0 the noise voice's output. Writing
-// the noise control sets it to NOISE_SEED, its top bit alone.
-constexpr uint16_t NOISE_SEED = 0x4000;
+// the noise control sets it to NOISE_SEED (sound_record.h), its top bit alone.
 // The register after one shift to the right: the top bit takes bit 0
 // (periodic noise) or bit 0 XOR bit 1 (white noise, under NOISE_WHITE).
 uint16_t next_noise_register(uint16_t r, int control);

@@ -53,13 +53,13 @@ int note_volume(int attenuation) { return attenuation == SILENT_ATTENUATION ? 0 
 // The bytes of an end marker were read like a note's: on the chip they
 // may have set the voice's registers, so it is silenced again.
 void end_voice(int c) {
-    if (synth.chip) chip_set_attenuation(c, CHIP_SILENT);
-    sound_channel& ch = synth.channels[size_t(c)];
+    if (synth().chip) chip_set_attenuation(c, CHIP_SILENT);
+    sound_channel& ch = synth().channels[size_t(c)];
     ch.ended = 1;
     ch.volume = 0;
     ch.envelope = 0;
     if (c >= NOISE_CHANNEL) return;
-    sound_channel& shadow = synth.channels[size_t(c + SHADOW_OFFSET)];
+    sound_channel& shadow = synth().channels[size_t(c + SHADOW_OFFSET)];
     shadow.volume = 0;
     shadow.envelope = 0;
 }
@@ -70,7 +70,7 @@ void end_voice(int c) {
 // not use: on the chip every noise note plays.
 void start_note(int c, const note& n) {
     const int attenuation = get_flag(FLAG_SOUND_ON) ? n.attenuation : SILENT_ATTENUATION;
-    if (synth.chip) {
+    if (synth().chip) {
         if (c == NOISE_CHANNEL) chip_set_noise(n.divisor);
         else if (n.divisor != 0) chip_set_tone(c, n.divisor);
         if (c == NOISE_CHANNEL || n.divisor != 0) chip_set_attenuation(c, attenuation);
@@ -83,14 +83,14 @@ void start_note(int c, const note& n) {
 // Steps voice c by a sixtieth of a second; whether it still plays. The
 // step that reads its end marker is the first it is silent in.
 bool step_voice(int c, const byte_view& data) {
-    sound_channel& ch = synth.channels[size_t(c)];
+    sound_channel& ch = synth().channels[size_t(c)];
     if (--ch.ticks_left > 0) return true;
     release_note(c);
     note next;
     if (!read_note(data, ch.note_ptr, next)) {
         console_print("sound %d: voice %d reaches offset %zu without an end marker (the data ends at %zu); "
                       "the voice ends there\n",
-                      synth.playing_sound, c, ch.note_ptr, data.size());
+                      synth().playing_sound, c, ch.note_ptr, data.size());
         end_voice(c);
         return false;
     }
@@ -106,16 +106,16 @@ bool step_voice(int c, const byte_view& data) {
 // as it falls silent: the sum of its longest voice's durations after it
 // started.
 void tone_tick() {
-    synth.voices_active = false;
-    const byte_view data = sound_data(synth.playing_sound);
+    synth().voices_active = false;
+    const byte_view data = sound_data(synth().playing_sound);
     for (int c = 0; c < VOICE_COUNT; ++c)
-        if (!synth.channels[size_t(c)].ended && step_voice(c, data)) synth.voices_active = true;
+        if (!synth().channels[size_t(c)].ended && step_voice(c, data)) synth().voices_active = true;
 }
 
 // A sampled sound lasts as many ticks as the mixer needs blocks for it.
 void sampled_tick() {
-    sound_channel& ch = synth.channels[0];
-    synth.voices_active = ch.ticks_left > 0;
+    sound_channel& ch = synth().channels[0];
+    synth().voices_active = ch.ticks_left > 0;
     --ch.ticks_left;
 }
 
@@ -126,7 +126,7 @@ int blocks_for_samples(size_t count) {
 }
 
 void set_up_channels(int kind) {
-    for (sound_channel& ch : synth.channels) {
+    for (sound_channel& ch : synth().channels) {
         ch = sound_channel{};
         ch.kind = kind;
     }
@@ -135,12 +135,12 @@ void set_up_channels(int kind) {
 void set_up_tone(int n) {
     set_up_channels(KIND_TONE);
     const byte_view data = sound_data(n);
-    const int flags = synth.envelopes_on ? CHAN_LOOP | CHAN_ENVELOPE : CHAN_LOOP;
-    for (size_t c = 0; c < synth.channels.size(); ++c) {
-        sound_channel& ch = synth.channels[c];
+    const int flags = synth().envelopes_on ? CHAN_LOOP | CHAN_ENVELOPE : CHAN_LOOP;
+    for (size_t c = 0; c < synth().channels.size(); ++c) {
+        sound_channel& ch = synth().channels[c];
         ch.chan_flags = flags;
         ch.env_state = ENV_ATTACK;
-        ch.wave = synth.waveform;
+        ch.wave = synth().waveform;
         ch.wave_len = WAVE_LEN;
         if (c < VOICE_COUNT) ch.note_ptr = data.le16(2 * c);
     }
@@ -149,7 +149,7 @@ void set_up_tone(int n) {
 void set_up_sampled(int n) {
     set_up_channels(KIND_SAMPLED);
     const std::vector<int16_t>& samples = state.sounds[size_t(n)].samples;
-    sound_channel& ch = synth.channels[0];
+    sound_channel& ch = synth().channels[0];
     ch.wave = samples.data();
     ch.wave_len = int(samples.size());
     ch.ticks_left = blocks_for_samples(samples.size());
@@ -181,14 +181,14 @@ int prepare_sound(int n) {
 
 void unload_sound(int n) {
     n &= 255;
-    if (n == synth.playing_sound) stop_sound();
+    if (n == synth().playing_sound) stop_sound();
     state.sounds[size_t(n)] = agi_sound{};
     state.dir_sound[size_t(n)].entry_flags &= uint8_t(~ENTRY_LOADED);
 }
 
 void start_sound(int n, int flag) {
     n &= 255;
-    if (n == synth.playing_sound) return;  // its first flag stays in force
+    if (n == synth().playing_sound) return;  // its first flag stays in force
     stop_sound();
     agi_sound& sound = state.sounds[size_t(n)];
     if (sound.data.empty()) {
@@ -202,13 +202,13 @@ void start_sound(int n, int flag) {
     }
     sound.sound_flags |= SOUND_PLAYING;
     sound.kind = uint16_t(kind);
-    synth.playing_sound = n;
+    synth().playing_sound = n;
     if (kind == KIND_TONE) set_up_tone(n);
     else if (kind == KIND_SAMPLED) set_up_sampled(n);
     else set_up_channels(KIND_EMPTY);
-    synth.mix_buffer.fill(0);
-    synth.sixtieths_clock = 0;
-    synth.sound_end_flag = flag;
+    synth().mix_buffer.fill(0);
+    synth().sixtieths_clock = 0;
+    synth().sound_end_flag = flag;
     set_flag(flag, 0);
     // Nothing will ever ask the silent output for samples.
     if (options.no_sound) {
@@ -218,34 +218,34 @@ void start_sound(int n, int flag) {
 }
 
 void stop_sound() {
-    synth.sound_end_flag = -1;
+    synth().sound_end_flag = -1;
     for (int c = 0; c < CHANNEL_COUNT; ++c) release_note(c);
     // A sampled sound has no envelope to fade it out.
-    if (synth.channels[0].kind == KIND_SAMPLED) synth.channels[0].volume = 0;
-    if (synth.playing_sound == -1) return;
-    state.sounds[size_t(synth.playing_sound)].sound_flags &= uint8_t(~SOUND_PLAYING);
-    synth.playing_sound = -1;
+    if (synth().channels[0].kind == KIND_SAMPLED) synth().channels[0].volume = 0;
+    if (synth().playing_sound == -1) return;
+    state.sounds[size_t(synth().playing_sound)].sound_flags &= uint8_t(~SOUND_PLAYING);
+    synth().playing_sound = -1;
 }
 
-bool sound_playing() { return synth.playing_sound != -1; }
+bool sound_playing() { return synth().playing_sound != -1; }
 
 void sound_tick() {
-    if (synth.sound_end_flag == -1 || synth.channels[0].kind == KIND_TONE) return;
+    if (synth().sound_end_flag == -1 || synth().channels[0].kind == KIND_TONE) return;
     step_sequencer();
 }
 
 void step_sequencer() {
-    switch (synth.channels[0].kind) {
-    case KIND_EMPTY: synth.voices_active = false; break;
+    switch (synth().channels[0].kind) {
+    case KIND_EMPTY: synth().voices_active = false; break;
     case KIND_TONE: tone_tick(); break;
     case KIND_SAMPLED: sampled_tick(); break;
     }
-    if (synth.voices_active) return;
-    for (sound_channel& ch : synth.channels) ch.volume = 0;
-    set_flag(synth.sound_end_flag, 1);
-    state.sounds[size_t(synth.playing_sound)].sound_flags &= uint8_t(~SOUND_PLAYING);
-    synth.playing_sound = -1;
-    synth.sound_end_flag = -1;
+    if (synth().voices_active) return;
+    for (sound_channel& ch : synth().channels) ch.volume = 0;
+    set_flag(synth().sound_end_flag, 1);
+    state.sounds[size_t(synth().playing_sound)].sound_flags &= uint8_t(~SOUND_PLAYING);
+    synth().playing_sound = -1;
+    synth().sound_end_flag = -1;
 }
 
 }  // namespace korvel

@@ -33,7 +33,4 @@ void stop_sound();
 // Whether a sound plays, its end flag still to be set.
 bool sound_playing();
 
-// Closes the output and forgets every sound setting.
-void reset_sound_state();
-
 }  // namespace korvel

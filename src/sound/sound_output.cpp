@@ -22,6 +22,7 @@ public:
     void service(int) override {}
 };
 
+// Per process: the sound device's driver, opened once by init_sound.
 std::unique_ptr<sound_driver> output;
 
 }  // namespace
@@ -29,9 +30,9 @@ std::unique_ptr<sound_driver> output;
 // The software synthesis plays the tone waveform with envelopes; the PCjr
 // mode has neither.
 void choose_synthesis() {
-    synth.waveform = tone_waveform().data();
-    synth.envelopes_on = options.sound_mode == SOUND_MODE_KORVEL;
-    synth.chip = options.sound_mode == SOUND_MODE_PCJR;
+    synth().waveform = tone_waveform().data();
+    synth().envelopes_on = options.sound_mode == SOUND_MODE_KORVEL;
+    synth().chip = options.sound_mode == SOUND_MODE_PCJR;
     chip_reset();
 }
 
@@ -44,23 +45,23 @@ std::unique_ptr<sound_driver> make_silent_driver() { return std::make_unique<sil
 
 int init_sound_with(std::unique_ptr<sound_driver> chosen) {
     close_sound();
-    synth.mix_buffer.fill(0);
+    synth().mix_buffer.fill(0);
     choose_synthesis();
     console_print("Initializing sound:\n");
     if (!chosen) options.no_sound = 1;
     if (options.no_sound) chosen = make_silent_driver();
-    const int status = chosen->open(synth.mix_buffer.data());
+    const int status = chosen->open(synth().mix_buffer.data());
     if (status != STATUS_OK) {
         chosen = make_silent_driver();
         options.no_sound = 1;
     }
     output = std::move(chosen);
     console_print("sound: %s configured\n", output->description());
-    if (synth.envelopes_on)
+    if (synth().envelopes_on)
         console_print("sound: envelopes enabled (decay=%d, sustain=%d)\n", ENV_DECAY_STEP, ENV_SUSTAIN_SCALE);
     else
         console_print("sound: envelopes disabled\n");
-    if (synth.chip) console_print("sound: PCjr sound chip (three tone voices and noise)\n");
+    if (synth().chip) console_print("sound: PCjr sound chip (three tone voices and noise)\n");
     return status;
 }
 
@@ -68,18 +69,12 @@ int close_sound() {
     if (!output) return STATUS_OK;
     const int status = output->close();
     output.reset();
-    synth.mix_buffer.fill(0);
+    synth().mix_buffer.fill(0);
     return status;
 }
 
 void service_sound(int virtual_ms) {
     if (output) output->service(virtual_ms);
-}
-
-void reset_sound_state() {
-    close_sound();
-    synth = sound_engine{};
-    choose_synthesis();
 }
 
 }  // namespace korvel

@@ -9,17 +9,16 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/sound_record.h"
 #include "sound/pcjr_chip.h"
 
 namespace korvel {
 
-constexpr int CHANNEL_COUNT = 7;
 constexpr int VOICE_COUNT = 4;
 constexpr int NOISE_CHANNEL = 3;
 constexpr int SHADOW_OFFSET = 4;  // channel c (0..2) has its shadow at c + 4
 
 constexpr int SAMPLE_RATE = 22050;
-constexpr int MIX_BLOCK_SAMPLES = 410;  // one tick of a sampled sound each
 constexpr int BLOCKS_PER_BUFFER = 10;
 constexpr int BUFFER_SAMPLES = MIX_BLOCK_SAMPLES * BLOCKS_PER_BUFFER;
 // A tone sound's note durations count sixtieths of a second: 367.5 samples,
@@ -50,41 +49,8 @@ constexpr int KIND_TONE = 8;
 constexpr int CHAN_LOOP = 1;
 constexpr int CHAN_ENVELOPE = 2;
 
-enum envelope_state : int {
-    ENV_RELEASE = 0,
-    ENV_SUSTAIN = 1,
-    ENV_DECAY = 2,
-    ENV_ATTACK = 3,
-};
-
-struct sound_channel {
-    int kind = 0;
-    size_t note_ptr = 0;            // offset of the next note in the sound's data
-    const int16_t* wave = nullptr;  // wave_len entries
-    int wave_len = 0;
-    int64_t phase = 0;              // position in wave, PHASE_BITS fraction bits
-    int chan_flags = 0;
-    int env_state = ENV_RELEASE;
-    int ticks_left = 0;             // steps until the next note; sampled sounds: blocks left to play
-    int ended = 0;
-    int period = 0;                 // 10 x the divisor; larger is lower
-    int volume = 0;                 // 0..255; 0 mutes the channel
-    int envelope = 0;               // 0..ENVELOPE_FULL
-};
-
-struct sound_engine {
-    std::array<sound_channel, CHANNEL_COUNT> channels = {};
-    int sound_end_flag = -1;  // -1: no sound plays
-    int playing_sound = -1;
-    bool voices_active = false;
-    std::array<int16_t, MIX_BLOCK_SAMPLES> mix_buffer = {};
-    const int16_t* waveform = nullptr;
-    bool envelopes_on = false;
-    bool chip = false;         // the PCjr mode: the sound chip plays the tone sounds
-    int sixtieths_clock = 0;   // samples x 60 until the notes' next step, due at 0 or less
-};
-
-extern sound_engine synth;
+// The context's sequencer and synthesis.
+sound_engine& synth();
 
 // The fixed tone waveform: a rising ramp 0..255, then one -248..-8.
 const std::array<int16_t, WAVE_LEN>& tone_waveform();

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/context.h"
 #include "core/game_state.h"
 #include "core/reserved.h"
 #include "graphics/screen.h"
@@ -16,19 +17,11 @@ namespace korvel {
 
 namespace {
 
+entry_state& entry() { return ctx().input.holder.entry; }
+
 // input_text holds 40 characters with its terminator; the line keeps 39.
 constexpr int LINE_CAPACITY = INPUT_LENGTH - 1;
 
-struct entry_state {
-    int entry_col = 0;
-    int entry_row = 0;
-    int entry_max = 0;
-    char* entry_target = nullptr;
-    char entry_text[STRING_LENGTH + 1] = {};
-    int entry_len = 0;
-};
-
-entry_state entry;
 
 bool printable(int key) { return key >= 32 && key <= 127; }
 
@@ -63,12 +56,12 @@ void enter_line() {
 
 void enter_entry() {
     state.input_line_drawn = 0;
-    if (entry.entry_target != nullptr) {
-        std::memset(entry.entry_target, 0, STRING_LENGTH + 1);
-        std::memcpy(entry.entry_target, entry.entry_text, size_t(entry.entry_len));
+    if (entry().entry_target != nullptr) {
+        std::memset(entry().entry_target, 0, STRING_LENGTH + 1);
+        std::memcpy(entry().entry_target, entry().entry_text, size_t(entry().entry_len));
     }
-    std::memset(entry.entry_text, 0, sizeof entry.entry_text);
-    entry.entry_len = 0;
+    std::memset(entry().entry_text, 0, sizeof entry().entry_text);
+    entry().entry_len = 0;
     state.input_mode = input_normal;
 }
 
@@ -100,10 +93,10 @@ void edit_input_line(int key) {
 
 void start_entry(int col, int row, int max, char* target) {
     set_input_mode(input_get_string);
-    entry.entry_col = col;
-    entry.entry_row = row;
-    entry.entry_max = std::clamp(max, 0, STRING_LENGTH);
-    entry.entry_target = target;
+    entry().entry_col = col;
+    entry().entry_row = row;
+    entry().entry_max = std::clamp(max, 0, STRING_LENGTH);
+    entry().entry_target = target;
 }
 
 void edit_entry(int key) {
@@ -113,15 +106,15 @@ void edit_entry(int key) {
     } else if (key == KEY_ESCAPE) {
         set_input_mode(input_menu);
     } else if (key == KEY_BACKSPACE) {
-        if (entry.entry_len > 0) {
-            put_line_char(entry.entry_col + 1 + entry.entry_len, entry.entry_row, ' ');
-            entry.entry_text[--entry.entry_len] = '\0';
+        if (entry().entry_len > 0) {
+            put_line_char(entry().entry_col + 1 + entry().entry_len, entry().entry_row, ' ');
+            entry().entry_text[--entry().entry_len] = '\0';
         }
-    } else if (printable(key) && entry.entry_len < entry.entry_max && entry.entry_len < STRING_LENGTH) {
-        entry.entry_text[entry.entry_len++] = char(key);
-        put_line_char(entry.entry_col + entry.entry_len, entry.entry_row, key);
+    } else if (printable(key) && entry().entry_len < entry().entry_max && entry().entry_len < STRING_LENGTH) {
+        entry().entry_text[entry().entry_len++] = char(key);
+        put_line_char(entry().entry_col + entry().entry_len, entry().entry_row, key);
     }
-    put_line_char(entry.entry_col + entry.entry_len + 1, entry.entry_row, state.cursor_char);
+    put_line_char(entry().entry_col + entry().entry_len + 1, entry().entry_row, state.cursor_char);
     flush_screen();
 }
 
@@ -149,7 +142,5 @@ void draw_input_line() {
                 state.text_bg);
     flush_screen();
 }
-
-void reset_input_line_state() { entry = entry_state{}; }
 
 }  // namespace korvel

@@ -21,6 +21,4 @@ void start_entry(int col, int row, int max, char* target);
 // behind its prompt; otherwise the next cycle that shows the line draws it.
 void cancel_input_line();
 
-void reset_input_line_state();
-
 }  // namespace korvel

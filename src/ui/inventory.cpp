@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/context.h"
 #include "core/game_state.h"
 #include "core/pointer.h"
 #include "core/reserved.h"
@@ -21,31 +22,29 @@ namespace korvel {
 
 namespace {
 
+std::vector<uint8_t>& item_list() { return ctx().text.inventory_items; }
+
 constexpr int CELL = 8;
 constexpr int COLUMNS = 40;
 constexpr int LAST_ROW = 24;
 constexpr int MAX_NAME = COLUMNS - 1;
 constexpr int NOTHING_CHOSEN = 255;
 
-// Slot i holds the number of the i-th carried item; the spare zeroed slots
-// are what an empty list hands out.
-std::vector<uint8_t> item_list;
-
 void draw_item(int slot, int fg, int bg) {
     const int row = slot / 2 + 2;
     if (row > LAST_ROW) return;
     // Longer names would run into the next row; in the right column the
     // longest starts at the left edge.
-    const std::string name = get_item_name(item_list[size_t(slot)]).substr(0, MAX_NAME);
+    const std::string name = get_item_name(item_list()[size_t(slot)]).substr(0, MAX_NAME);
     const int column = slot % 2 == 0 ? 1 : COLUMNS - 1 - int(name.size());
     put_text_at(name, 0, column, row, COLUMNS, fg, bg);
 }
 
 int list_items() {
     int count = 0;
-    for (int i = 0; i < state.object_count && size_t(count) < item_list.size(); ++i) {
+    for (int i = 0; i < state.object_count && size_t(count) < item_list().size(); ++i) {
         if (get_item_room(i) != ITEM_CARRIED) continue;
-        item_list[size_t(count)] = uint8_t(i);
+        item_list()[size_t(count)] = uint8_t(i);
         draw_item(count++, BLACK, WHITE);
     }
     if (count == 0) put_text_at("nothing", 0, 16, 3, COLUMNS, BLACK, WHITE);
@@ -62,7 +61,7 @@ int item_at_pointer() {
 // Moves the slot by the key; returns true when the key ends the choice.
 bool act_on_key(int key, int& slot, int count) {
     switch (key) {
-    case KEY_ENTER: set_var(VAR_ITEM_CHOSEN, item_list[size_t(slot)]); return true;
+    case KEY_ENTER: set_var(VAR_ITEM_CHOSEN, item_list()[size_t(slot)]); return true;
     case KEY_ESCAPE: set_var(VAR_ITEM_CHOSEN, NOTHING_CHOSEN); return true;
     case KEY_UP: if (slot > 1) slot -= 2; break;
     case KEY_DOWN: if (slot + 2 < count) slot += 2; break;
@@ -72,7 +71,7 @@ bool act_on_key(int key, int& slot, int count) {
         const int s = item_at_pointer();
         if (s < 0 || s >= count) break;
         slot = s;
-        set_var(VAR_ITEM_CHOSEN, item_list[size_t(s)]);
+        set_var(VAR_ITEM_CHOSEN, item_list()[size_t(s)]);
         list_items();
         draw_item(s, WHITE, BLACK);
         flush_screen();
@@ -102,14 +101,14 @@ void inventory_screen() {
     state.text_bg = WHITE;
     clear_screen(WHITE);
     put_text_at("You are carrying:", 0, 11, 0, COLUMNS, BLACK, WHITE);
-    item_list.assign(size_t(std::max(state.object_count, 0)) + 4, 0);
+    item_list().assign(size_t(std::max(state.object_count, 0)) + 4, 0);
     const int count = list_items();
     const bool choosing = get_flag(FLAG_ITEM_CHOICE) != 0;
     if (choosing) put_text_at("Press ENTER to select, ESC to cancel", 0, 2, LAST_ROW, COLUMNS, BLACK, WHITE);
     else put_text_at("Press a key to return to the game", 0, 4, LAST_ROW, COLUMNS, BLACK, WHITE);
     refresh_screen();
     if (choosing) choose_item(count);
-    item_list.clear();
+    item_list().clear();
     if (!choosing) wait_any_key();
     clear_screen(BLACK);
     draw_status_line();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/context.h"
 #include "core/game_state.h"
 #include "core/log.h"
 #include "core/platform_driver.h"
@@ -23,36 +24,8 @@ constexpr int TEXT_FG = BLACK;
 constexpr int TEXT_BG = LIGHT_GREY;
 constexpr int BAR_COLUMNS = 40;
 
-// The menus as the game defined them, and where set.menu puts the next.
-struct menu_layout {
-    std::vector<menu> list;
-    int next_number = 0;
-    int item_next_number = 0;
-    int next_title_col = 1;
-    int last_menu = -1;
-    // The last set.menu found the bar full: its items go with it.
-    bool dropping_items = false;
-};
-
-// Where the player is in the menu, and what opening it put aside.
-struct menu_cursor {
-    int menu_number = 0;
-    int item_number = 0;
-    bool shown = false;
-    bool dragging = false;
-    int saved_clock_on = 0;
-};
-
-// A game load lays the menus out anew and allows the bar again, but keeps
-// the cursor: after a restart the menu opens where the player left it.
-struct menu_state {
-    menu_layout layout;
-    menu_cursor cursor;
-};
-
-menu_state menu_record;
-menu_layout& layout = menu_record.layout;
-menu_cursor& cursor = menu_record.cursor;
+menu_layout& layout() { return ctx().menus.layout; }
+menu_cursor& cursor() { return ctx().menus.cursor; }
 
 int length(const std::string& text) { return int(text.size()); }
 int last_item(const menu& m) { return m.item_count - 1; }
@@ -71,7 +44,7 @@ void draw_item(const menu& m, int i) {
 
 void draw_bar() {
     draw_box(0, 0, FRAME_WIDTH - 1, 12, 0);
-    for (const menu& m : layout.list) draw_title(m);
+    for (const menu& m : layout().list) draw_title(m);
 }
 
 void frame_title(const menu& m) {
@@ -90,24 +63,24 @@ void frame_item(const menu& m, int i) {
     draw_item(m, i);
 }
 
-menu& cur() { return layout.list[size_t(cursor.menu_number)]; }
+menu& cur() { return layout().list[size_t(cursor().menu_number)]; }
 
 void open_menu(int number) {
     show_game_area();
     draw_bar();
-    frame_title(layout.list[size_t(number)]);
-    draw_menu_box(layout.list[size_t(number)]);
+    frame_title(layout().list[size_t(number)]);
+    draw_menu_box(layout().list[size_t(number)]);
 }
 
 void close_menu() {
-    cursor.dragging = false;
+    cursor().dragging = false;
     show_game_area();
     set_var(VAR_KEY, 0);
     state.pending_key = 0;
-    state.clock_on = cursor.saved_clock_on;
+    state.clock_on = cursor().saved_clock_on;
     restore_input_mode();
     draw_status_line();
-    cursor.shown = false;
+    cursor().shown = false;
 }
 
 // The item's controller fires as its key would: the game sees it in the next pass.
@@ -119,7 +92,7 @@ void choose(const menu_item& item) {
 }
 
 int title_under_pointer() {
-    for (const menu& m : layout.list)
+    for (const menu& m : layout().list)
         if (menu_hit(0, m.title_col, m.title)) return m.number;
     return -1;
 }
@@ -131,31 +104,31 @@ int item_under_pointer(const menu& m, bool enabled_only) {
 }
 
 void drag() {
-    cursor.dragging = true;
+    cursor().dragging = true;
     if (pointer().y <= MENU_BAR_LAST_ROW) {
         const int hit = title_under_pointer();
         if (hit < 0) return;
-        if (hit != cursor.menu_number) {
-            cursor.item_number = -1;
+        if (hit != cursor().menu_number) {
+            cursor().item_number = -1;
             open_menu(hit);
         }
-        cursor.menu_number = hit;
+        cursor().menu_number = hit;
         return;
     }
     const int hit = item_under_pointer(cur(), false);
-    if (hit < 0 || hit == cursor.item_number) return;
+    if (hit < 0 || hit == cursor().item_number) return;
     draw_menu_box(cur());
     frame_item(cur(), hit);
-    cursor.item_number = hit;
+    cursor().item_number = hit;
 }
 
 // The button came up: over an enabled item that item is chosen, elsewhere
 // below the bar the menu closes, and on the bar it stays open. Returns true
 // when the menu closed.
 bool release() {
-    cursor.dragging = false;
-    if (cursor.item_number < 0) cursor.item_number = 0;
-    frame_item(cur(), cursor.item_number);
+    cursor().dragging = false;
+    if (cursor().item_number < 0) cursor().item_number = 0;
+    frame_item(cur(), cursor().item_number);
     if (pointer().y <= MENU_BAR_LAST_ROW) return false;
     const int hit = item_under_pointer(cur(), true);
     if (hit >= 0) choose(cur().items[size_t(hit)]);
@@ -164,24 +137,24 @@ bool release() {
 }
 
 void move_item(int step) {
-    cursor.item_number = std::clamp(cursor.item_number + step, 0, last_item(cur()));
+    cursor().item_number = std::clamp(cursor().item_number + step, 0, last_item(cur()));
     draw_menu_box(cur());
-    frame_item(cur(), cursor.item_number);
+    frame_item(cur(), cursor().item_number);
 }
 
 void move_menu(int step) {
-    cursor.menu_number += step;
-    if (cursor.menu_number < 0) cursor.menu_number = layout.last_menu;
-    if (cursor.menu_number > layout.last_menu) cursor.menu_number = 0;
-    cursor.item_number = 0;
-    open_menu(cursor.menu_number);
+    cursor().menu_number += step;
+    if (cursor().menu_number < 0) cursor().menu_number = layout().last_menu;
+    if (cursor().menu_number > layout().last_menu) cursor().menu_number = 0;
+    cursor().item_number = 0;
+    open_menu(cursor().menu_number);
     frame_item(cur(), 0);
 }
 
 void take_key(int key) {
     switch (key) {
     case KEY_ENTER:
-        if (cursor.item_number >= 0 && cur().items[size_t(cursor.item_number)].enabled) choose(cur().items[size_t(cursor.item_number)]);
+        if (cursor().item_number >= 0 && cur().items[size_t(cursor().item_number)].enabled) choose(cur().items[size_t(cursor().item_number)]);
         break;
     case KEY_ESCAPE: close_menu(); break;
     case KEY_UP: move_item(-1); break;
@@ -195,15 +168,15 @@ void take_key(int key) {
 }  // namespace
 
 void reset_menus() {
-    layout = {};
+    layout() = {};
     allow_menu(1);
 }
 
-void free_menus() { layout = {}; }
+void free_menus() { layout() = {}; }
 
 void set_menu(std::string_view title) {
-    layout.dropping_items = layout.next_number >= MAX_MENUS;
-    if (layout.dropping_items) {
+    layout().dropping_items = layout().next_number >= MAX_MENUS;
+    if (layout().dropping_items) {
         console_print("set.menu: the bar holds %d menus; \"%.*s\" and its items are dropped\n", MAX_MENUS,
                       int(title.size()), title.data());
         return;
@@ -211,18 +184,18 @@ void set_menu(std::string_view title) {
     menu m;
     const size_t end = title.find_last_not_of(' ');
     if (end != std::string_view::npos) m.title = std::string(title.substr(0, end + 1));
-    m.number = layout.next_number++;
-    m.title_col = layout.next_title_col;
+    m.number = layout().next_number++;
+    m.title_col = layout().next_title_col;
     m.box_col = m.title_col - 1;
-    layout.item_next_number = 0;
-    layout.next_title_col += length(m.title) + 1;
-    layout.last_menu = m.number;
-    layout.list.push_back(std::move(m));
+    layout().item_next_number = 0;
+    layout().next_title_col += length(m.title) + 1;
+    layout().last_menu = m.number;
+    layout().list.push_back(std::move(m));
 }
 
 void set_menu_item(std::string_view text, int controller) {
-    if (layout.dropping_items) return;
-    if (layout.list.empty()) {
+    if (layout().dropping_items) return;
+    if (layout().list.empty()) {
         console_print("set.menu.item: \"%.*s\" comes before any set.menu; dropped\n", int(text.size()), text.data());
         return;
     }
@@ -231,11 +204,11 @@ void set_menu_item(std::string_view text, int controller) {
                       int(text.size()), text.data());
         return;
     }
-    menu& m = layout.list.back();
+    menu& m = layout().list.back();
     menu_item item;
     item.text = std::string(text);
     item.controller = controller;
-    item.number = layout.item_next_number++;
+    item.number = layout().item_next_number++;
     ++m.item_count;
     // Longer texts would push the box past the left edge of the screen.
     int l = length(item.text);
@@ -250,15 +223,15 @@ void set_menu_item(std::string_view text, int controller) {
 }
 
 void remove_empty_menus() {
-    std::erase_if(layout.list, [](const menu& m) { return m.items.empty(); });
-    for (size_t i = 0; i < layout.list.size(); ++i) layout.list[i].number = int(i);
-    layout.next_number = int(layout.list.size());
-    layout.last_menu = layout.next_number - 1;
-    if (cursor.menu_number > layout.last_menu) cursor.menu_number = 0;
+    std::erase_if(layout().list, [](const menu& m) { return m.items.empty(); });
+    for (size_t i = 0; i < layout().list.size(); ++i) layout().list[i].number = int(i);
+    layout().next_number = int(layout().list.size());
+    layout().last_menu = layout().next_number - 1;
+    if (cursor().menu_number > layout().last_menu) cursor().menu_number = 0;
 }
 
 void set_item_enabled(int controller, int on) {
-    for (menu& m : layout.list)
+    for (menu& m : layout().list)
         for (menu_item& item : m.items)
             if (item.controller == controller) {
                 item.enabled = on;
@@ -269,40 +242,35 @@ void set_item_enabled(int controller, int on) {
 void menu_key(int key) {
     // With the menu shut (or nothing to show) it does not open, and the
     // input goes back at once to where it came from.
-    if (!menu_enabled() || layout.list.empty()) {
+    if (!menu_enabled() || layout().list.empty()) {
         restore_input_mode();
         return;
     }
-    if (cursor.menu_number > layout.last_menu) cursor.menu_number = 0;
-    cursor.item_number = std::min(cursor.item_number, last_item(cur()));
-    if (!cursor.shown) {
-        cursor.saved_clock_on = state.clock_on;
+    if (cursor().menu_number > layout().last_menu) cursor().menu_number = 0;
+    cursor().item_number = std::min(cursor().item_number, last_item(cur()));
+    if (!cursor().shown) {
+        cursor().saved_clock_on = state.clock_on;
         state.clock_on = 0;
         draw_bar();
     }
     if (platform().read_button()) drag();
-    else if (cursor.dragging && release()) {
+    else if (cursor().dragging && release()) {
         flush_screen();
         return;
     }
-    if (!cursor.shown) {
+    if (!cursor().shown) {
         frame_title(cur());
         draw_menu_box(cur());
-        if (!cursor.dragging) frame_item(cur(), cursor.item_number);
-        cursor.shown = true;
+        if (!cursor().dragging) frame_item(cur(), cursor().item_number);
+        cursor().shown = true;
     }
     take_key(key);
     flush_screen();
 }
 
-const std::vector<menu>& menus() { return layout.list; }
-int current_menu() { return cursor.menu_number; }
-int current_item() { return cursor.item_number; }
-bool menu_is_shown() { return cursor.shown; }
-
-void reset_menu_state() {
-    menu_record = {};
-    allow_menu(1);
-}
+const std::vector<menu>& menus() { return layout().list; }
+int current_menu() { return cursor().menu_number; }
+int current_item() { return cursor().item_number; }
+bool menu_is_shown() { return cursor().shown; }
 
 }  // namespace korvel

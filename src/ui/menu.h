@@ -10,29 +10,14 @@
 #include <string_view>
 #include <vector>
 
+#include "core/menu_record.h"
+
 namespace korvel {
 
 // The bar has room for this many menus; a later set.menu is dropped.
 constexpr int MAX_MENUS = 12;
 // An item text longer than this is laid out as if it had this length.
 constexpr int MAX_ITEM_WIDTH = 38;
-
-struct menu_item {
-    int enabled = 1;
-    int controller = 0;
-    int number = 0;
-    std::string text;
-};
-
-struct menu {
-    std::vector<menu_item> items;
-    int number = 0;
-    int width = 0;
-    int item_count = 0;
-    int title_col = 0;
-    int box_col = 0;
-    std::string title;
-};
 
 // A game load: the menus laid out anew and the bar allowed again. The
 // cursor stays, so after a restart the menu opens where the player left it.
@@ -50,8 +35,5 @@ const std::vector<menu>& menus();
 int current_menu();
 int current_item();
 bool menu_is_shown();
-
-// All of the menu state, the cursor too, as at program start.
-void reset_menu_state();
 
 }  // namespace korvel

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/context.h"
 #include "core/game_state.h"
 #include "core/log.h"
 #include "core/reserved.h"
@@ -35,15 +36,7 @@ constexpr int CENTRE_HEIGHT = 184;
 constexpr int BUTTON_MARGIN = 20;
 constexpr int BUTTON_SPAN = 39;
 
-// The message window's pixels underneath, its text, and the texts shown.
-struct window_record {
-    std::vector<uint8_t> saved;
-    std::optional<std::string> text;
-    std::deque<std::string> history;
-    int64_t dropped = 0;  // older texts no longer in history
-};
-
-window_record window;
+window_record& window() { return ctx().text.window; }
 
 int line_count(const std::string& text) { return 1 + int(std::count(text.begin(), text.end(), '\n')); }
 
@@ -87,10 +80,10 @@ std::string window_lines(std::string_view text, int& width) {
 }
 
 void remember_message(const std::string& lines) {
-    window.history.push_back(lines);
-    if (window.history.size() <= MESSAGE_HISTORY_ENTRIES) return;
-    window.history.pop_front();
-    if (window.dropped++ == 0) console_print("open_window: message history full, oldest messages dropped\n");
+    window().history.push_back(lines);
+    if (window().history.size() <= MESSAGE_HISTORY_ENTRIES) return;
+    window().history.pop_front();
+    if (window().dropped++ == 0) console_print("open_window: message history full, oldest messages dropped\n");
 }
 
 // The edge of a box of that length, moved back inside the frame if needed.
@@ -119,11 +112,11 @@ void open_window(std::string_view text, int row, int column, int width) {
     state.window_y1 = y1;
     state.window_x2 = x1 + w - 1;
     state.window_y2 = y1 + h - 1;
-    window.saved.assign(size_t(w) * size_t(h), 0);
-    save_rect(x1, y1, state.window_x2, state.window_y2, window.saved.data());
+    window().saved.assign(size_t(w) * size_t(h), 0);
+    save_rect(x1, y1, state.window_x2, state.window_y2, window().saved.data());
     draw_box(x1, y1, state.window_x2, state.window_y2, WINDOW_INSET);
     put_text(TEXT_FRAME_NO_FLUSH, lines, 0, x1 + CELL, y1 + CELL, text_width + 1, 0, 7);
-    window.text = lines;
+    window().text = lines;
     remember_message(lines);
     flush_screen();
 }
@@ -132,10 +125,10 @@ void close_window() {
     if (!state.window_on) return;
     const size_t area = size_t(state.window_x2 - state.window_x1 + 1) * size_t(state.window_y2 - state.window_y1 + 1);
     // Only pixels saved for exactly this rectangle go back.
-    if (window.saved.size() == area)
-        restore_rect(state.window_x1, state.window_y1, state.window_x2, state.window_y2, window.saved.data());
-    window.saved.clear();
-    window.text.reset();
+    if (window().saved.size() == area)
+        restore_rect(state.window_x1, state.window_y1, state.window_x2, state.window_y2, window().saved.data());
+    window().saved.clear();
+    window().text.reset();
     state.window_on = 0;
     flush_screen();
 }
@@ -256,15 +249,13 @@ int button_box(std::string_view text, const std::vector<std::string>& labels) {
     return *result;
 }
 
-std::optional<std::string> window_text() { return window.text; }
-const std::deque<std::string>& message_history() { return window.history; }
-int64_t messages_dropped() { return window.dropped; }
-
-void reset_message_window_state() { window = window_record{}; }
+std::optional<std::string> window_text() { return window().text; }
+const std::deque<std::string>& message_history() { return window().history; }
+int64_t messages_dropped() { return window().dropped; }
 
 void start_game_windows() {
-    window.saved.clear();
-    window.text.reset();
+    window().saved.clear();
+    window().text.reset();
 }
 
 }  // namespace korvel

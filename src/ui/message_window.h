@@ -39,7 +39,6 @@ const std::deque<std::string>& message_history();
 int64_t messages_dropped();
 constexpr size_t MESSAGE_HISTORY_ENTRIES = 2048;
 
-void reset_message_window_state();
 // A game's start, the first or after a restart: no message window; the
 // texts shown so far stay in the history.
 void start_game_windows();

@@ -27,7 +27,7 @@ void build_moved_image(const std::vector<uint8_t>& still, std::vector<uint8_t>& 
 // One shake step: a poll, then the image on screen until the next one.
 void show_shake_image(const std::vector<uint8_t>& image) {
     poll_step();
-    std::copy(image.begin(), image.end(), frame_buffer.begin());
+    std::copy(image.begin(), image.end(), frame_buffer().begin());
     refresh_screen();
     flush_screen();
 }
@@ -36,8 +36,8 @@ void show_shake_image(const std::vector<uint8_t>& image) {
 
 void shake_screen(int count) {
     show_all_sprites();
-    const std::vector<uint8_t> still(frame_buffer.begin(), frame_buffer.end());
-    std::vector<uint8_t> moved(frame_buffer.size());
+    const std::vector<uint8_t> still(frame_buffer().begin(), frame_buffer().end());
+    std::vector<uint8_t> moved(frame_buffer().size());
     build_moved_image(still, moved);
     for (int i = 0; i < 2 * count; ++i) {
         show_shake_image(moved);

@@ -18,6 +18,7 @@
 #include "logic/logic_fixture.h"
 #include "resources/resource_access.h"
 #include "resources/resource_loader.h"
+#include "support/fresh_start.h"
 #include "support/game_folder.h"
 #include "support/temp_dir.h"
 #include "ui/message_window.h"
@@ -34,7 +35,7 @@ protected:
         state.run_state = 2;
         close_console_after(-1);
     }
-    void TearDown() override { reset_process_state(); }
+    void TearDown() override { start_fresh(); }
 
     // The result of the line and the lines it printed.
     int eval(const std::string& line, std::vector<std::string>* printed = nullptr) {
@@ -122,8 +123,8 @@ TEST_F(ConsoleCommands, SwitchesTakeOnlyOnOrOff) {
     for (const row& r : rows) {
         EXPECT_EQ(output(r.line), r.usage ? std::vector<std::string>{r.usage} : std::vector<std::string>{}) << r.line;
     }
-    EXPECT_TRUE(debugger.show_opcodes);
-    EXPECT_FALSE(debugger.trace_logic0);
+    EXPECT_TRUE(debugger().show_opcodes);
+    EXPECT_FALSE(debugger().trace_logic0);
     EXPECT_EQ(options.hires_mode, 0);
 }
 
@@ -222,7 +223,7 @@ TEST_F(ConsoleCommands, StepRunsTheGrantedInstructionsAndStops) {
     const size_t stopped = log.find("$v32\n  3\n$v33\n  0\n$cont", traced);
     EXPECT_NE(stopped, std::string::npos) << log;
     EXPECT_EQ(log.find("001:000b"), std::string::npos);
-    EXPECT_FALSE(debugger.debug_mode);
+    EXPECT_FALSE(debugger().debug_mode);
 }
 
 TEST_F(ConsoleCommands, StepAloneTracesOneAndLogicZeroCanBeLeftOut) {
@@ -243,8 +244,8 @@ TEST_F(ConsoleCommands, StepCountsReadAnyBaseAndStayPositive) {
         {"step 0x10", 16}, {"step 010", 8}, {"step 0x", 0}, {"step 99999999999", INT32_MAX}, {"step", 1}};
     for (const auto& [line, steps] : rows) {
         eval(line);
-        EXPECT_TRUE(debugger.debug_mode) << line;
-        EXPECT_EQ(debugger.debug_steps, steps) << line;
+        EXPECT_TRUE(debugger().debug_mode) << line;
+        EXPECT_EQ(debugger().debug_steps, steps) << line;
     }
 }
 

@@ -8,10 +8,10 @@
 #include "console/console_commands.h"
 #include "core/game_state.h"
 #include "core/log.h"
-#include "driver/program.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
 #include "input/keys.h"
+#include "support/fresh_start.h"
 #include "support/recording_driver.h"
 
 namespace korvel {
@@ -23,13 +23,13 @@ constexpr int TEXT_COLOUR = 14;
 // A running game's console, just opened: full height, focused, no timer.
 class Console : public ::testing::Test {
 protected:
-    Console() : driver((reset_process_state(), install_recording_driver())) {
+    Console() : driver((start_fresh(), install_recording_driver())) {
         init_graphics();
         register_console_commands();
         state.run_state = 2;
         close_console_after(-1);
     }
-    ~Console() override { reset_process_state(); }
+    ~Console() override { start_fresh(); }
 
     void type(std::string_view text) {
         for (const char c : text) EXPECT_TRUE(console_key((unsigned char)c));
@@ -236,7 +236,7 @@ TEST_F(Console, LinesLongerThanTheFormatLimitAreCut) {
 // console the screen is the game's frame again.
 TEST_F(Console, OverlayDimsTheGameAndGoesAwayWhenClosed) {
     for (int y = 0; y < FRAME_HEIGHT; ++y)
-        for (int x = 0; x < FRAME_WIDTH; ++x) frame_buffer[size_t(y * FRAME_WIDTH + x)] = uint8_t((x / 8 + y) % 16);
+        for (int x = 0; x < FRAME_WIDTH; ++x) frame_buffer()[size_t(y * FRAME_WIDTH + x)] = uint8_t((x / 8 + y) % 16);
     refresh_screen();
     console_prompt();
     flush_screen();
@@ -246,14 +246,14 @@ TEST_F(Console, OverlayDimsTheGameAndGoesAwayWhenClosed) {
         for (int x = 0; x < 8; ++x) prompt_drawn |= driver.pixel(x, y) == TEXT_COLOUR;
     EXPECT_TRUE(prompt_drawn);
     for (const int y : {0, 70, 139}) {
-        EXPECT_EQ(driver.pixel(200, y), frame_buffer[size_t(y * FRAME_WIDTH + 200)] + 16) << "row " << y;
+        EXPECT_EQ(driver.pixel(200, y), frame_buffer()[size_t(y * FRAME_WIDTH + 200)] + 16) << "row " << y;
     }
-    EXPECT_EQ(driver.pixel(200, 150), frame_buffer[150 * FRAME_WIDTH + 200]);
+    EXPECT_EQ(driver.pixel(200, 150), frame_buffer()[150 * FRAME_WIDTH + 200]);
 
     console_key('`');
     for (int i = 0; i < 10; ++i) console_tick();
     EXPECT_EQ(console_height(), 0);
-    EXPECT_EQ(driver.back_buffer, frame_buffer);
+    EXPECT_EQ(driver.back_buffer, frame_buffer());
 }
 
 }  // namespace

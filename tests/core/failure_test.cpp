@@ -6,17 +6,18 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "core/context.h"
 #include "core/failure.h"
 #include "core/status.h"
-#include "driver/program.h"
+#include "support/fresh_start.h"
 
 namespace korvel {
 namespace {
 
 class Failure : public testing::Test {
 protected:
-    void SetUp() override { reset_process_state(); }
-    void TearDown() override { reset_process_state(); }
+    void SetUp() override { start_fresh(); }
+    void TearDown() override { start_fresh(); }
 };
 
 TEST_F(Failure, TheFirstCauseWins) {
@@ -47,7 +48,7 @@ TEST_F(Failure, NothingThrownGetsPastTheTop) {
         {"not an exception", []() -> int { throw 42; }, STATUS_RESOURCE, "unexpected error"},
     };
     for (const auto& c : cases) {
-        reset_failure_state();
+        ctx().failure = failure_record{};
         EXPECT_EQ(run_guarded(c.body), c.status) << c.name;
         EXPECT_EQ(failure_cause(), c.cause) << c.name;
     }

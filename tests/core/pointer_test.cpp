@@ -4,9 +4,9 @@
 #include <string>
 
 #include "core/pointer.h"
-#include "driver/program.h"
 #include "logic_compiler.h"
 #include "resources/resource_loader.h"
+#include "support/fresh_start.h"
 #include "support/game_folder.h"
 #include "support/run_korvel.h"
 #include "support/state_file.h"
@@ -16,11 +16,11 @@ namespace korvel {
 namespace {
 
 TEST(Pointer, KeepsWhereTheDriverSetItUntilTheProcessReset) {
-    reset_process_state();
+    start_fresh();
     set_pointer(212, 186);
     EXPECT_EQ(pointer().x, 212);
     EXPECT_EQ(pointer().y, 186);
-    reset_process_state();
+    start_fresh();
     EXPECT_EQ(pointer().x, 0);
     EXPECT_EQ(pointer().y, 0);
 }

@@ -3,16 +3,16 @@
 #include "core/anim_object.h"
 #include "core/game_clock.h"
 #include "core/game_state.h"
-#include "driver/program.h"
 #include "input/input_mode.h"
 #include "logic/new_room.h"
+#include "support/fresh_start.h"
 
 namespace korvel {
 namespace {
 
 class ClockAndRoom : public ::testing::Test {
 protected:
-    void SetUp() override { reset_process_state(); }
+    void SetUp() override { start_fresh(); }
 };
 
 TEST_F(ClockAndRoom, TwelveHundredTicksMakeOneMinute) {
@@ -53,7 +53,7 @@ TEST_F(ClockAndRoom, NewRoomPlacesEgoOppositeTheEdgeItLeftBy) {
         {4, 160 - 11, 100},  // left: 160 minus the width
     };
     for (auto c : cases) {
-        reset_process_state();
+        start_fresh();
         anim_object& ego = state.anim_objects[0];
         ego.x = 50;
         ego.y = 100;

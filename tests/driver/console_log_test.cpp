@@ -9,7 +9,7 @@
 #include "console/console.h"
 #include "console/console_commands.h"
 #include "core/log.h"
-#include "driver/program.h"
+#include "support/fresh_start.h"
 #include "support/run_korvel.h"
 #include "support/temp_dir.h"
 
@@ -17,7 +17,7 @@ namespace korvel {
 namespace {
 
 TEST(ConsoleLog, LinesGoToTheStoreAndTheLogFile) {
-    reset_process_state();
+    start_fresh();
     test::temp_dir dir;
     const std::string log = dir.str() + "/korvel.log";
     ASSERT_TRUE(open_console_log(log));
@@ -34,7 +34,7 @@ TEST(ConsoleLog, LinesGoToTheStoreAndTheLogFile) {
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(text.str(), "Loading directory: LOGDIR\nError: Can't access object 9.");
-    reset_process_state();
+    start_fresh();
 }
 
 std::vector<std::string> split_lines(const std::string& text) {
@@ -47,7 +47,7 @@ std::vector<std::string> split_lines(const std::string& text) {
 // A game that prints a line every cycle for hours: the history keeps the
 // newest lines and says once that older ones are gone; the log keeps all.
 TEST(ConsoleLog, HistoryKeepsTheNewestLinesAndTheLogAll) {
-    reset_process_state();
+    start_fresh();
     test::temp_dir dir;
     const std::string log = dir.str() + "/korvel.log";
     ASSERT_TRUE(open_console_log(log));
@@ -71,13 +71,13 @@ TEST(ConsoleLog, HistoryKeepsTheNewestLinesAndTheLogAll) {
     EXPECT_EQ(logged.front(), "Logic 9: line 0");
     EXPECT_EQ(logged.back(), "Logic 9: line " + std::to_string(printed - 1));
     EXPECT_EQ(std::count(logged.begin(), logged.end(), notice), 1);
-    reset_process_state();
+    start_fresh();
 }
 
 // Text printed without a newline for ever is broken into lines of at most
 // CONSOLE_LINE_MAX, so it cannot grow a line without bound either.
 TEST(ConsoleLog, TextWithoutNewlinesStaysBounded) {
-    reset_process_state();
+    start_fresh();
     register_console_commands();
     const std::string chunk(500, 'x');
     for (int i = 0; i < 10000; ++i) console_print("%s", chunk.c_str());
@@ -89,11 +89,11 @@ TEST(ConsoleLog, TextWithoutNewlinesStaysBounded) {
     for (const std::string& line : split_lines(history)) ASSERT_LE(line.size(), CONSOLE_LINE_MAX);
     for (const std::string& line : console_lines()) ASSERT_LE(line.size(), CONSOLE_LINE_MAX);
     EXPECT_EQ(console_lines().back().substr(console_lines().back().size() - 4), "xend");
-    reset_process_state();
+    start_fresh();
 }
 
 TEST(ConsoleLog, LongTextsAreCut) {
-    reset_process_state();
+    start_fresh();
     register_console_commands();
     console_print("%s", std::string(2000, 'x').c_str());
     EXPECT_EQ(console_history().size(), 509u);

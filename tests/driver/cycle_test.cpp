@@ -10,6 +10,7 @@
 #include "logic_compiler.h"
 #include "resources/objects_file.h"
 #include "resources/resource_loader.h"
+#include "support/fresh_start.h"
 #include "support/game_folder.h"
 #include "support/recording_driver.h"
 
@@ -39,7 +40,7 @@ public:
 
 class Cycle : public ::testing::Test {
 protected:
-    void SetUp() override { reset_process_state(); }
+    void SetUp() override { start_fresh(); }
 
     // Builds a game whose logic 0 is the script, and loads it.
     void load(const std::string& logic0) {

@@ -6,14 +6,14 @@
 
 #include "core/game_state.h"
 #include "core/options.h"
-#include "driver/program.h"
+#include "support/fresh_start.h"
 
 namespace korvel {
 namespace {
 
 class GameState : public ::testing::Test {
 protected:
-    void SetUp() override { reset_process_state(); }
+    void SetUp() override { start_fresh(); }
 };
 
 TEST_F(GameState, FlagBitsLieInTheirBytes) {

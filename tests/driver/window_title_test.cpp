@@ -7,10 +7,10 @@
 #include <filesystem>
 
 #include "core/game_state.h"
-#include "driver/program.h"
 #include "driver/window_title.h"
 #include "resources/identify.h"
 #include "resources/resource_loader.h"
+#include "support/fresh_start.h"
 #include "support/game_folder.h"
 #include "logic_compiler.h"
 #include "support/temp_dir.h"
@@ -28,7 +28,7 @@ std::string listed_line(const test::game_folder& game, const std::string& title)
 }
 
 TEST(WindowTitle, NamesTheListedGameElseItsIdElseItsFolder) {
-    reset_process_state();
+    start_fresh();
     test::temp_dir home;
     test::scoped_env config_env{"XDG_CONFIG_HOME", home.str() + "/config"};
     test::game_folder listed, unlisted;
@@ -55,7 +55,7 @@ TEST(WindowTitle, NamesTheListedGameElseItsIdElseItsFolder) {
         std::strncpy(state.game_id, c.game_id, sizeof state.game_id - 1);
         EXPECT_EQ(window_title(), c.title);
     }
-    reset_process_state();
+    start_fresh();
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "driver/program.h"
 #include "driver/render_tool.h"
 #include "resources/resource_access.h"
+#include "support/fresh_start.h"
 #include "support/run_korvel.h"
 
 namespace korvel {
@@ -52,7 +53,7 @@ std::map<std::string, std::string> hash_pictures(std::string& missing) {
             missing += std::string(" ") + game;
             continue;
         }
-        reset_process_state();
+        start_fresh();
         EXPECT_EQ(detect_game(&folder), STATUS_OK) << game;
         EXPECT_EQ(current_loader()->init(), STATUS_OK) << game;
         for (int n = 0; n < 256; ++n) {

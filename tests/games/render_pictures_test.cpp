@@ -11,6 +11,7 @@
 #include "driver/program.h"
 #include "driver/render_tool.h"
 #include "resources/resource_access.h"
+#include "support/fresh_start.h"
 #include "support/run_korvel.h"
 
 namespace korvel {
@@ -19,7 +20,7 @@ namespace {
 class RealGamePictures : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
-        reset_process_state();
+        start_fresh();
         folder_ = test::shared_game(GetParam());
         if (folder_.empty()) GTEST_SKIP() << "../shared/games/" << GetParam() << " is not there";
         ASSERT_EQ(detect_game(&folder_), STATUS_OK);

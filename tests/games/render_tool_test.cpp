@@ -20,6 +20,7 @@
 #include "graphics/screen.h"
 #include "resources/resource_access.h"
 #include "resources/resource_loader.h"
+#include "support/fresh_start.h"
 #include "support/game_folder.h"
 #include "support/pixels.h"
 #include "support/run_korvel.h"
@@ -38,7 +39,7 @@ std::array<uint8_t, 3> rgb_of(int i) {
 class RenderTool : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_process_state();
+        start_fresh();
         game.add_resource(RES_PICTURE, 3, {0xF0, 0x01, 0xF6, 0, 0, 3, 0, 0xFF});
         game.add_resource(RES_PICTURE, 7, {0xF2, 0x09, 0xF8, 0, 0, 0xFF});
     }
@@ -177,7 +178,7 @@ class GoldenPicture : public ::testing::TestWithParam<golden_case> {};
 // Our own renderings, checked by eye when they were made; any change in the
 // decoder's output shows up here pixel by pixel.
 TEST_P(GoldenPicture, RendersAsBefore) {
-    reset_process_state();
+    start_fresh();
     std::string folder = test::shared_game(GetParam().game);
     if (folder.empty()) GTEST_SKIP() << "../shared/games/" << GetParam().game << " is not there";
     const std::string golden = (golden_dir() / (golden_name(GetParam()) + ".png")).string();
@@ -201,7 +202,7 @@ TEST_P(GoldenPicture, RendersAsBefore) {
 // With --palette ega every pixel shows the EGA colour of the index it
 // shows in Korvel's colours: the same picture, IBM's sixteen colours only.
 TEST(RenderToolPalette, EgaDrawsTheSamePictureInTheSixteenEgaColours) {
-    reset_process_state();
+    start_fresh();
     const std::string folder = test::shared_game("origin");
     if (folder.empty()) GTEST_SKIP() << "../shared/games/origin is not there";
     test::temp_dir home;
@@ -229,7 +230,7 @@ TEST(RenderToolPalette, EgaDrawsTheSamePictureInTheSixteenEgaColours) {
         }
     }
     EXPECT_GT(used.size(), 4u);
-    reset_process_state();
+    start_fresh();
 }
 
 INSTANTIATE_TEST_SUITE_P(SharedGames, GoldenPicture,

@@ -10,6 +10,7 @@
 #include "driver/program.h"
 #include "graphics/font.h"
 #include "graphics/screen.h"
+#include "support/fresh_start.h"
 #include "support/pixels.h"
 #include "support/recording_driver.h"
 #include "support/temp_dir.h"
@@ -102,10 +103,10 @@ TEST(Font, BoxDrawingAndAsciiAreTheSameInBothCharsets) {
 class CharsetChoice : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_process_state();
+        start_fresh();
         install_recording_driver();
     }
-    void TearDown() override { reset_process_state(); }
+    void TearDown() override { start_fresh(); }
 
     // Whether ß's code, drawn now, shows the glyph of the character set.
     bool draws_in(charset set) {

@@ -7,6 +7,7 @@
 #include "driver/command_line.h"
 #include "driver/program.h"
 #include "graphics/screen.h"
+#include "support/fresh_start.h"
 #include "support/recording_driver.h"
 #include "support/temp_dir.h"
 
@@ -16,10 +17,10 @@ namespace {
 class Palette : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_process_state();
+        start_fresh();
         install_recording_driver();
     }
-    void TearDown() override { reset_process_state(); }
+    void TearDown() override { start_fresh(); }
 
     test::temp_dir home;
     test::scoped_env home_env{"HOME", home.str()};

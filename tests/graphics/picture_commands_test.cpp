@@ -8,6 +8,7 @@
 
 #include "core/options.h"
 #include "core/platform_driver.h"
+#include "driver/program.h"
 #include "graphics/picture.h"
 #include "graphics/screen.h"
 #include "input/keyboard.h"
@@ -32,7 +33,7 @@ public:
     void write_row(int, int, int, const uint8_t*) override {}
     int wait_tick() override {
         ++ticks;
-        if (ticks == 1) frame_at_first_tick = frame_buffer;
+        if (ticks == 1) frame_at_first_tick = frame_buffer();
         for (auto [at, key] = arrivals.equal_range(ticks); at != key; ++at) keys.push_back(at->second);
         return 0;
     }

@@ -13,9 +13,9 @@
 #include "core/game_state.h"
 #include "core/screen_size.h"
 #include "core/status.h"
-#include "driver/program.h"
 #include "graphics/picture.h"
 #include "savegame/replay_list.h"
+#include "support/fresh_start.h"
 #include "support/pixels.h"
 
 namespace korvel {
@@ -52,7 +52,7 @@ bool console_has(const std::string& text) { return console_history().find(text) 
 
 class picture_test : public ::testing::Test {
 protected:
-    void SetUp() override { reset_process_state(); }
+    void SetUp() override { start_fresh(); }
 };
 
 TEST_F(picture_test, EndCodeAloneLeavesBothBuffersCleared) {

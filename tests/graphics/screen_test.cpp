@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "console/console.h"
+#include "core/context.h"
 #include "core/game_state.h"
 #include "core/options.h"
 #include "core/pointer.h"
 #include "core/status.h"
-#include "driver/program.h"
 #include "graphics/font.h"
 #include "graphics/screen.h"
+#include "support/fresh_start.h"
 #include "support/pixels.h"
 #include "support/recording_driver.h"
 
@@ -29,10 +30,10 @@ bool same_rect(const screen_rect& a, const screen_rect& b) {
 class Screen : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_process_state();
+        start_fresh();
         driver = &install_recording_driver();
     }
-    void TearDown() override { reset_process_state(); }
+    void TearDown() override { start_fresh(); }
 
     recording_driver* driver = nullptr;
 };
@@ -60,7 +61,7 @@ TEST_F(Screen, InitGraphicsReportsAFailedOpen) {
 }
 
 TEST_F(Screen, InitGraphicsWithoutADriverCannotOpenTheDisplay) {
-    reset_process_state();  // no driver installed
+    start_fresh();  // no driver installed
     EXPECT_EQ(init_graphics(), STATUS_DISPLAY);
     EXPECT_NE(console_history().find("init_graphics: no display driver to open\n"), std::string::npos)
         << console_history();
@@ -77,8 +78,8 @@ class ConsoleMerge : public Screen, public ::testing::WithParamInterface<merge_c
 TEST_P(ConsoleMerge, TopRowsShowTheConsolesBottomRows) {
     const merge_case c = GetParam();
     // One console column carries its row number + 1; the rest is transparent.
-    for (int y = 0; y < FRAME_HEIGHT; ++y) pixel_at(console_layer, 105, y) = uint8_t(y + 1);
-    std::fill(frame_buffer.begin(), frame_buffer.end(), uint8_t(7));
+    for (int y = 0; y < FRAME_HEIGHT; ++y) pixel_at(console_layer(), 105, y) = uint8_t(y + 1);
+    std::fill(frame_buffer().begin(), frame_buffer().end(), uint8_t(7));
     set_console_height(c.height);
     refresh_rect(100, c.frame_row, 109, c.frame_row);
     if (c.console_row < 0) {
@@ -97,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, ConsoleMerge,
                                            merge_case{15, 0, 184}, merge_case{15, 14, 198}));
 
 TEST_F(Screen, ConsoleRow199IsNeverShown) {
-    for (int y = 0; y < FRAME_HEIGHT; ++y) std::fill_n(&pixel_at(console_layer, 0, y), FRAME_WIDTH, uint8_t(y == 199 ? 99 : 1));
+    for (int y = 0; y < FRAME_HEIGHT; ++y) std::fill_n(&pixel_at(console_layer(), 0, y), FRAME_WIDTH, uint8_t(y == 199 ? 99 : 1));
     set_console_height(150);
     refresh_screen();
     EXPECT_EQ(std::count(driver->back_buffer.begin(), driver->back_buffer.end(), 99), 0);
@@ -135,17 +136,17 @@ TEST_F(Screen, RefreshGameRectDoublesTheColumns) {
 
 TEST_F(Screen, ClearScreenFillsAndRefreshesEverything) {
     clear_screen(3);
-    EXPECT_EQ(std::count(frame_buffer.begin(), frame_buffer.end(), 3), FRAME_WIDTH * FRAME_HEIGHT);
-    EXPECT_EQ(driver->back_buffer, frame_buffer);
+    EXPECT_EQ(std::count(frame_buffer().begin(), frame_buffer().end(), 3), FRAME_WIDTH * FRAME_HEIGHT);
+    EXPECT_EQ(driver->back_buffer, frame_buffer());
     EXPECT_TRUE(same_rect(dirty_rect(), {0, 0, 319, 199}));
 }
 
 TEST_F(Screen, ClearConsoleLayerKeepsTheRowsAbove) {
-    std::fill(console_layer.begin(), console_layer.end(), uint8_t(9));
+    std::fill(console_layer().begin(), console_layer().end(), uint8_t(9));
     clear_console_layer(100);
-    EXPECT_EQ(pixel_at(console_layer, 319, 99), 9);
-    EXPECT_EQ(pixel_at(console_layer, 0, 100), 0);
-    EXPECT_EQ(pixel_at(console_layer, 319, 199), 0);
+    EXPECT_EQ(pixel_at(console_layer(), 319, 99), 9);
+    EXPECT_EQ(pixel_at(console_layer(), 0, 100), 0);
+    EXPECT_EQ(pixel_at(console_layer(), 319, 199), 0);
 }
 
 TEST_F(Screen, FillRectClampsTheUpperBounds) {
@@ -169,7 +170,7 @@ TEST_F(Screen, DrawBevelCornersTakeTheSecondColourTopRightFirstColourBottomLeft)
 }
 
 TEST_F(Screen, DrawBoxLeavesTheInsetBandAlone) {
-    std::fill(frame_buffer.begin(), frame_buffer.end(), uint8_t(1));
+    std::fill(frame_buffer().begin(), frame_buffer().end(), uint8_t(1));
     draw_box(10, 10, 100, 60, 2);
     EXPECT_EQ(frame_pixel(11, 11), 1);    // band
     EXPECT_EQ(frame_pixel(12, 12), 15);   // outer bevel
@@ -196,7 +197,7 @@ TEST_F(Screen, PutCellCharDrawsAndRefreshesExactlyItsCell) {
 TEST_F(Screen, PutCharOnTheConsoleLayerRefreshesTheFrame) {
     set_console_height(150);
     put_char(1, 0, 141, 'A', 15, 0);
-    EXPECT_EQ(pixel_at(console_layer, 1, 141), 15);
+    EXPECT_EQ(pixel_at(console_layer(), 1, 141), 15);
     EXPECT_EQ(frame_pixel(1, 141), 0);
     // Console row 141 shows at frame row 141 - 49 = 92, which was not refreshed.
     EXPECT_TRUE(same_rect(dirty_rect(), {0, 141, 7, 148}));
@@ -242,8 +243,8 @@ TEST_F(Screen, GameRowsDoubleAndHiresRowsDoNot) {
 }
 
 TEST_F(Screen, SaveAndRestoreRectRoundTrip) {
-    for (int i = 0; i < FRAME_WIDTH * FRAME_HEIGHT; ++i) frame_buffer[size_t(i)] = uint8_t(i % 31);
-    const auto before = frame_buffer;
+    for (int i = 0; i < FRAME_WIDTH * FRAME_HEIGHT; ++i) frame_buffer()[size_t(i)] = uint8_t(i % 31);
+    const auto before = frame_buffer();
     std::vector<uint8_t> saved(10 * 5);
     save_rect(5, 5, 14, 9, saved.data());
     EXPECT_EQ(saved[0], frame_pixel(5, 5));
@@ -266,7 +267,7 @@ class Button : public Screen, public ::testing::WithParamInterface<button_case> 
 
 TEST_P(Button, BevelsAndLabelFollowTheState) {
     const button_case c = GetParam();
-    std::fill(frame_buffer.begin(), frame_buffer.end(), uint8_t(7));
+    std::fill(frame_buffer().begin(), frame_buffer().end(), uint8_t(7));
     draw_button(100, 50, "OK", c.focused, c.pressed);
     EXPECT_EQ(frame_pixel(97, 47), c.inner_top_left);
     EXPECT_EQ(frame_pixel(118, 60), c.inner_bottom_right);
@@ -284,14 +285,15 @@ INSTANTIATE_TEST_SUITE_P(States, Button,
 
 TEST_F(Screen, ResetRestoresTheStartValues) {
     init_graphics();
-    frame_buffer.fill(3);
-    console_layer.fill(3);
+    frame_buffer().fill(3);
+    console_layer().fill(3);
     set_show_priority(1);
     set_console_height(150);
     refresh_rect(0, 0, 1, 1);
-    reset_screen_state();
-    EXPECT_EQ(std::count(frame_buffer.begin(), frame_buffer.end(), 0), FRAME_WIDTH * FRAME_HEIGHT);
-    EXPECT_EQ(std::count(console_layer.begin(), console_layer.end(), 0), FRAME_WIDTH * FRAME_HEIGHT);
+    start_fresh_context();
+    select_palette("korvel");
+    EXPECT_EQ(std::count(frame_buffer().begin(), frame_buffer().end(), 0), FRAME_WIDTH * FRAME_HEIGHT);
+    EXPECT_EQ(std::count(console_layer().begin(), console_layer().end(), 0), FRAME_WIDTH * FRAME_HEIGHT);
     EXPECT_EQ(palette[21].r, 0);
     EXPECT_EQ(palette[5].r, 47);
     EXPECT_EQ(show_priority() + console_height(), 0);

@@ -21,7 +21,7 @@ inline bool glyph_at(const test::frame_plane& plane, int x, int y, uint8_t code,
 }
 
 inline bool cell_shows(int x, int y, char code, int fg, int bg) {
-    return glyph_at(frame_buffer, x, y, uint8_t(code), fg, bg);
+    return glyph_at(frame_buffer(), x, y, uint8_t(code), fg, bg);
 }
 
 // Whether the frame's 8x8 square at (x, y) is all one colour.

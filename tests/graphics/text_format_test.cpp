@@ -4,11 +4,12 @@
 #include <string>
 
 #include "console/console.h"
+#include "core/context.h"
 #include "core/game_state.h"
-#include "driver/program.h"
 #include "graphics/text.h"
 #include "logic/logic_fixture.h"
 #include "resources/objects_file.h"
+#include "support/fresh_start.h"
 #include "support/game_folder.h"
 
 namespace korvel {
@@ -22,7 +23,7 @@ void set_string(int n, const std::string& text) {
 class FormatText : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_process_state();
+        start_fresh();
         set_var(5, 7);
         set_var(3, 42);
         set_var(6, 0);
@@ -35,7 +36,7 @@ protected:
         state.current_logic = 4;
         const test::bytes items = test::encode_objects({{"key", 4}, {"lamp", 255}});
         decode_objects(items.data(), items.size());
-        reset_console_state();
+        ctx().console.store = console_store{};
     }
 };
 

@@ -9,10 +9,10 @@
 #include "core/options.h"
 #include "core/screen_size.h"
 #include "core/status.h"
-#include "driver/program.h"
 #include "graphics/view.h"
 #include "objects/sprites.h"
 #include "resources/resource_loader.h"
+#include "support/fresh_start.h"
 
 namespace korvel {
 namespace {
@@ -20,7 +20,7 @@ namespace {
 class RealGameViews : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
-        reset_process_state();
+        start_fresh();
         const std::string folder = std::string(KORVEL_SHARED_GAMES) + "/" + GetParam();
         if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "the real games are not at " << folder;
         state.game_dir = folder;

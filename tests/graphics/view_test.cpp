@@ -7,9 +7,9 @@
 #include "core/anim_object.h"
 #include "core/game_state.h"
 #include "core/status.h"
-#include "driver/program.h"
 #include "graphics/view.h"
 #include "resources/resource_loader.h"
+#include "support/fresh_start.h"
 #include "support/game_folder.h"
 #include "support/view_builder.h"
 
@@ -35,7 +35,7 @@ bool console_has(const std::string& text) { return console_history().find(text) 
 
 class Views : public ::testing::Test {
 protected:
-    void SetUp() override { reset_process_state(); }
+    void SetUp() override { start_fresh(); }
     const agi_view& view(int n) { return state.views[size_t(n)]; }
 };
 

@@ -27,7 +27,7 @@ protected:
         state.cursor_char = '_';
         state.text_fg = FG;
         state.text_bg = BG;
-        frame_buffer.fill(5);
+        frame_buffer().fill(5);
     }
     // Runs the commands as logic 1 while the keys arrive one a tick.
     void run(const std::string& commands, const std::vector<int>& keys) {

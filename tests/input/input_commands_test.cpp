@@ -13,6 +13,7 @@
 #include "input/keys.h"
 #include "logic_compiler.h"
 #include "resources/resource_loader.h"
+#include "support/fresh_start.h"
 #include "support/game_folder.h"
 #include "support/recording_driver.h"
 
@@ -73,7 +74,7 @@ std::string row_text(const recording_driver::image& plane, int row) {
 class InputCommands : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_process_state();
+        start_fresh();
         game.add_resource(RES_LOGIC, 0, assemble_logic(LOGIC0));
         game.add_objects({{"key", 1}});
         game.add_words({{"look", 20}});
@@ -117,7 +118,7 @@ TEST_P(CancelAndEchoLine, LeaveTheLineAndItsRowAlike) {
     EXPECT_STREQ(state.input_text, c.line);
     EXPECT_EQ(state.input_len, int(std::string(c.line).size()));
     const std::string row = std::string(">") + c.line + "_";
-    EXPECT_EQ(row_text(frame_buffer, ROW), row);
+    EXPECT_EQ(row_text(frame_buffer(), ROW), row);
     EXPECT_EQ(shown_row(), row);
 }
 

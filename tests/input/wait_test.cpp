@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/program.h"
 #include "input/wait.h"
+#include "support/fresh_start.h"
 #include "support/recording_driver.h"
 
 namespace korvel {
@@ -14,7 +14,7 @@ namespace {
 // until the waiter takes a key; a key the first look keeps back never
 // reaches the waiter.
 TEST(Wait, EachTickRunsItsStepsInOrderUntilTheWaiterIsAnswered) {
-    reset_process_state();
+    start_fresh();
     recording_driver& driver = install_recording_driver();
     driver.keys_at_ticks = {0, 'x', 'y', 'z'};
     std::vector<std::string> steps;

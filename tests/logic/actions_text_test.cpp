@@ -27,7 +27,7 @@ class TextActions : public logic_test {
 protected:
     void SetUp() override {
         logic_test::SetUp();
-        frame_buffer.fill(5);
+        frame_buffer().fill(5);
         state.text_fg = 15;
         state.text_bg = 0;
     }

@@ -149,7 +149,7 @@ TEST_F(logic_test, SaidNeedsAFreshLine) {
     parse_words({10});
     EXPECT_TRUE(holds("said 10"));
     EXPECT_FALSE(holds("said 10"));  // flag 4: the line has been matched
-    reset_game_state();
+    state = game_state{};
     state.parsed_words[0].word_number = 10;
     state.parsed_count = 1;
     EXPECT_FALSE(holds("said 10"));  // flag 2 is not set: no line was entered

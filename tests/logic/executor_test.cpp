@@ -2,8 +2,10 @@
 
 #include <memory>
 
+#include "core/context.h"
 #include "core/platform_driver.h"
 #include "logic_fixture.h"
+#include "support/fresh_start.h"
 
 namespace korvel {
 namespace {
@@ -82,7 +84,7 @@ TEST_F(logic_test, RunawayRecursionStopsTheInnermostCall) {
     EXPECT_EQ(get_var(31), 255);
     EXPECT_EQ(console_count("nested deeper than 255 calls"), 1);
     // The depth is back to zero: the next run reaches the limit again.
-    reset_console_state();
+    ctx().console.store = console_store{};
     EXPECT_EQ(run_logic(1), 1);
     EXPECT_EQ(console_count("nested deeper than 255 calls"), 1);
 }
@@ -171,7 +173,7 @@ protected:
         logic_test::SetUp();
         install_platform_driver(std::make_unique<tick_counter>(&ticks));
     }
-    void TearDown() override { reset_process_state(); }
+    void TearDown() override { start_fresh(); }
 };
 
 // One test per loop, then a jump back while variable 30 is below the loop

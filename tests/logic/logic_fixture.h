@@ -1,4 +1,4 @@
-// Shared set-up of the logic tests: a clean process state and logics put
+// Shared set-up of the logic tests: a fresh start and logics put
 // into the game state straight from assembled scripts, as the loader would.
 #pragma once
 
@@ -10,10 +10,10 @@
 
 #include "console/console.h"
 #include "core/game_state.h"
-#include "driver/program.h"
 #include "logic/executor.h"
 #include "logic/logic.h"
 #include "logic_compiler.h"
+#include "support/fresh_start.h"
 #include "support/recording_driver.h"
 
 namespace korvel {
@@ -46,7 +46,7 @@ inline int console_count(const std::string& text) {
 class logic_test : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_process_state();
+        start_fresh();
         state.listed_version = -1;  // the polls of waiting commands show no warning box
         driver = &install_recording_driver();
     }

@@ -15,6 +15,7 @@
 #include "resources/resource_loader.h"
 #include "sound/sound.h"
 #include "sound/synth.h"
+#include "support/fresh_start.h"
 #include "support/game_folder.h"
 #include "support/run_korvel.h"
 #include "support/sound_fixture.h"
@@ -182,7 +183,7 @@ TEST_F(logic_test, LoopWaitingForAPlayingSoundIsNotStopped) {
 // In the window the stopped logic ends its cycle; the ticks go on and the
 // next cycle runs it again, until the player quits.
 TEST(WindowRunaway, CyclesGoOnAfterTheStop) {
-    reset_process_state();
+    start_fresh();
     test::temp_dir home;
     test::scoped_env home_env{"HOME", home.str()};
     test::scoped_env config_env{"XDG_CONFIG_HOME", home.str() + "/config"};
@@ -199,7 +200,7 @@ TEST(WindowRunaway, CyclesGoOnAfterTheStop) {
     // At speed 2 the cycles run in polls 1 and 3 of the 4.
     EXPECT_EQ(console_count("logic 0 at offset 0002 runs without end\n"), 2) << console_history();
     EXPECT_EQ(failure_cause(), "");
-    reset_process_state();
+    start_fresh();
 }
 
 }  // namespace

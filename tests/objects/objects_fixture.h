@@ -8,9 +8,9 @@
 
 #include "core/anim_object.h"
 #include "core/game_state.h"
-#include "driver/program.h"
 #include "graphics/screen.h"
 #include "graphics/view.h"
+#include "support/fresh_start.h"
 #include "support/pixels.h"
 #include "support/recording_driver.h"
 #include "support/view_builder.h"
@@ -27,7 +27,7 @@ inline void paint_control(int x1, int x2, int y, int c) {
 class ObjectsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_process_state();
+        start_fresh();
         install_recording_driver();
         state.pic_buffer.fill(GROUND);
         set_default_priority_table();

@@ -8,7 +8,6 @@
 #include "console/console.h"
 #include "core/game_state.h"
 #include "core/options.h"
-#include "driver/program.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
 #include "graphics/view.h"
@@ -17,6 +16,7 @@
 #include "logic/logic_fixture.h"
 #include "objects/sprites.h"
 #include "savegame/replay_list.h"
+#include "support/fresh_start.h"
 #include "support/pixels.h"
 #include "support/recording_driver.h"
 #include "support/view_builder.h"
@@ -41,7 +41,7 @@ view_cel one_pixel(uint8_t colour) { return view_cel{1, 1, 0, 0, 0, std::span(CO
 class Sprites : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_process_state();
+        start_fresh();
         driver = &install_recording_driver();
         options.hires_mode = 1;
         state.picture_shown = 1;

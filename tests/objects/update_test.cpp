@@ -4,12 +4,12 @@
 
 #include "console/console.h"
 #include "core/game_state.h"
-#include "driver/program.h"
 #include "graphics/view.h"
 #include "objects/objects_fixture.h"
 #include "objects/update.h"
 #include "resources/resource_access.h"
 #include "resources/resource_loader.h"
+#include "support/fresh_start.h"
 #include "support/pixels.h"
 
 namespace korvel {
@@ -25,7 +25,7 @@ struct loop_case {
 class LoopChoice : public ::testing::TestWithParam<loop_case> {};
 
 TEST_P(LoopChoice, FollowsTheTableForTheLoopCount) {
-    reset_process_state();
+    start_fresh();
     const loop_case c = GetParam();
     v2_loader().version = c.version;
     set_current_loader(&v2_loader());
@@ -33,7 +33,7 @@ TEST_P(LoopChoice, FollowsTheTableForTheLoopCount) {
     o.num_loops = uint8_t(c.num_loops);
     o.direction = uint8_t(c.direction);
     EXPECT_EQ(chosen_loop(o), c.expected);
-    reset_process_state();
+    start_fresh();
 }
 
 INSTANTIATE_TEST_SUITE_P(Objects, LoopChoice,

@@ -12,12 +12,12 @@
 #include "core/pointer.h"
 #include "core/run_end.h"
 #include "core/status.h"
-#include "driver/program.h"
 #include "graphics/screen.h"
 #include "platform/headless/headless_display.h"
 #include "platform/headless/wav_capture.h"
 #include "sound/sound.h"
 #include "sound/synth.h"
+#include "support/fresh_start.h"
 #include "support/pixels.h"
 #include "support/sound_fixture.h"
 #include "support/state_file.h"
@@ -50,10 +50,10 @@ TEST(HeadlessRunEnd, EndsWhenTheTicksPassOrTheScriptIsSpent) {
 class HeadlessDisplay : public testing::Test {
 protected:
     void SetUp() override {
-        reset_process_state();
+        start_fresh();
         for (int i = 0; i < 32; ++i) palette[size_t(i)] = {uint8_t(i), uint8_t(63 - i), uint8_t(i * 2 % 64)};
     }
-    void TearDown() override { reset_process_state(); }
+    void TearDown() override { start_fresh(); }
 
     static headless_display with_script(const char* keys) {
         return headless_display(parse_script(keys, ';').commands, true);
@@ -172,7 +172,7 @@ protected:
     static constexpr int DONE = 70;
     using step_fn = std::function<void(headless_display&)>;
     void SetUp() override {
-        reset_process_state();
+        start_fresh();
         set_flag(9, 1);
         test::install_sound(2, test::tone_sound({{{37, 100, 0}}}));
     }

@@ -3,7 +3,6 @@
 #include "core/options.h"
 #include "core/platform_driver.h"
 #include "core/status.h"
-#include "driver/program.h"
 #include "platform/headless/headless_display.h"
 #include "platform/platform.h"
 #ifdef _WIN32
@@ -11,6 +10,7 @@
 #else
 #include "platform/sdl/sdl_display.h"
 #endif
+#include "support/fresh_start.h"
 
 namespace korvel {
 namespace {
@@ -23,8 +23,8 @@ using window_display = sdl_display;
 
 class Platform : public testing::Test {
 protected:
-    void SetUp() override { reset_process_state(); }
-    void TearDown() override { reset_process_state(); }
+    void SetUp() override { start_fresh(); }
+    void TearDown() override { start_fresh(); }
 };
 
 TEST_F(Platform, InstallsTheDriverTheLaunchAsksFor) {

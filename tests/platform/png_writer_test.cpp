@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "console/console.h"
-#include "driver/program.h"
 #include "graphics/png_writer.h"
 #include "graphics/screen.h"
+#include "support/fresh_start.h"
 #include "support/pixels.h"
 #include "support/temp_dir.h"
 
@@ -16,7 +16,7 @@ namespace {
 class PngWriter : public testing::Test {
 protected:
     void SetUp() override {
-        reset_process_state();
+        start_fresh();
         for (int i = 0; i < 32; ++i) palette[size_t(i)] = {uint8_t(63 - i), uint8_t(i), uint8_t(i + 16)};
     }
     test::temp_dir folder;

@@ -9,9 +9,9 @@
 
 #include "console/console.h"
 #include "core/game_state.h"
-#include "driver/program.h"
 #include "graphics/screen.h"
 #include "platform/screenshot.h"
+#include "support/fresh_start.h"
 #include "support/pixels.h"
 #include "support/recording_driver.h"
 #include "support/run_korvel.h"
@@ -25,13 +25,13 @@ namespace fs = std::filesystem;
 class Screenshot : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_process_state();
+        start_fresh();
         install_recording_driver();
         init_graphics();
         unsetenv("XDG_PICTURES_DIR");
         tzset();
     }
-    void TearDown() override { reset_process_state(); }
+    void TearDown() override { start_fresh(); }
 
     // 2026-12-22 11:02:03 in the test's time zone, UTC.
     static std::time_t moment() {
@@ -103,7 +103,7 @@ TEST_F(Screenshot, WritesTheShownScreenScaled) {
     fill_rect(0, 0, FRAME_WIDTH - 1, FRAME_HEIGHT - 1, 4);
     fill_rect(10, 100, 10, 100, 14);
     set_console_height(10);
-    console_layer[size_t(FRAME_HEIGHT - 1 - 10) * FRAME_WIDTH] = 15;  // the console pixel shown at (0, 0)
+    console_layer()[size_t(FRAME_HEIGHT - 1 - 10) * FRAME_WIDTH] = 15;  // the console pixel shown at (0, 0)
     const std::string path = take_screenshot(2, moment());
     ASSERT_EQ(path, home.str() + "/Pictures/korvel-DQ-20261222-110203.png");
     EXPECT_NE(console_history().find("Screenshot saved: " + path), std::string::npos) << console_history();

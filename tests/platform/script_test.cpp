@@ -5,9 +5,9 @@
 #include "console/console.h"
 #include "core/options.h"
 #include "core/status.h"
-#include "driver/program.h"
 #include "platform/headless/script.h"
 #include "resources/resource_loader.h"
+#include "support/fresh_start.h"
 #include "support/game_folder.h"
 #include "logic_compiler.h"
 #include "support/run_korvel.h"
@@ -116,8 +116,8 @@ TEST(ScriptParser, ReportsEveryBadLineWithItsNumber) {
 
 class ScriptLoading : public testing::Test {
 protected:
-    void SetUp() override { reset_process_state(); }
-    void TearDown() override { reset_process_state(); }
+    void SetUp() override { start_fresh(); }
+    void TearDown() override { start_fresh(); }
     test::temp_dir folder;
 };
 
@@ -154,7 +154,7 @@ TEST_F(ScriptLoading, AnUnreadableFileIsABadCommandLine) {
         const char* problem;
     } cases[] = {{folder.file("absent.txt"), "missing"}, {folder.str(), "is a folder"}};
     for (const auto& c : cases) {
-        reset_process_state();
+        start_fresh();
         launch.script_file = c.path;
         std::vector<script_command> commands;
         EXPECT_EQ(load_script(commands), STATUS_NO_GAME) << c.path;

@@ -11,9 +11,9 @@
 #include "core/anim_object.h"
 #include "core/game_state.h"
 #include "core/platform_driver.h"
-#include "driver/program.h"
 #include "graphics/text.h"
 #include "platform/headless/state_dump.h"
+#include "support/fresh_start.h"
 #include "support/state_file.h"
 #include "ui/message_window.h"
 
@@ -23,7 +23,7 @@ namespace {
 using nlohmann::json;
 
 TEST(StateDump, WritesTheKnownState) {
-    reset_process_state();
+    start_fresh();
     set_var(0, 7);
     set_var(3, 42);
     set_var(255, 9);
@@ -78,7 +78,7 @@ TEST(StateDump, WritesTheKnownState) {
 // Game texts are bytes: the file holds only printable ASCII, and every byte
 // value comes back from it.
 TEST(StateDump, EveryByteOfAGameTextComesBack) {
-    reset_process_state();
+    start_fresh();
     for (int first = 1; first < 256; first += int(sizeof state.game_id)) {
         std::string bytes;
         for (int c = first; c < 256 && bytes.size() < sizeof state.game_id; ++c) bytes += char(c);
@@ -95,7 +95,7 @@ TEST(StateDump, EveryByteOfAGameTextComesBack) {
 }
 
 TEST(StateDump, AnIdFillingItsFieldStopsAtTheField) {
-    reset_process_state();
+    start_fresh();
     std::memset(state.game_id, 'X', sizeof state.game_id);
     EXPECT_EQ(test::parse_state(state_json()).at("game_id"), "XXXXXXXXX");
 }
@@ -115,7 +115,7 @@ struct blank_display final : platform_driver {
 // A game that opens a window every cycle for hours: the state keeps the
 // newest texts and the number dropped, and the console says so once.
 TEST(StateDump, MessagesKeepTheNewestWindows) {
-    reset_process_state();
+    start_fresh();
     install_platform_driver(std::make_unique<blank_display>());
     register_console_commands();
     const int dropped = 1000;
@@ -133,12 +133,12 @@ TEST(StateDump, MessagesKeepTheNewestWindows) {
     const std::string& console = console_history();
     EXPECT_NE(console.find(notice), std::string::npos) << console;
     EXPECT_EQ(console.find(notice), console.rfind(notice));
-    reset_process_state();
+    start_fresh();
 }
 
 // The open window and the message list hold the bytes as they were shown.
 TEST(StateDump, WindowTextsKeepTheirBytes) {
-    reset_process_state();
+    start_fresh();
     install_platform_driver(std::make_unique<blank_display>());
     open_window("caf\xe9 \"na\xefve\"\nline\x01", 0, 0, 0);
     ASSERT_TRUE(window_text());
@@ -146,7 +146,7 @@ TEST(StateDump, WindowTextsKeepTheirBytes) {
     EXPECT_EQ(test::game_text(dumped.at("window")), *window_text());
     EXPECT_EQ(test::state_messages(dumped), std::vector<std::string>{*window_text()});
     EXPECT_NE(window_text()->find("caf\xe9"), std::string::npos) << *window_text();
-    reset_process_state();
+    start_fresh();
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 #include "console/console.h"
 #include "core/game_state.h"
 #include "core/status.h"
-#include "driver/program.h"
 #include "resources/dictionary.h"
 #include "resources/parser.h"
+#include "support/fresh_start.h"
 #include "support/game_folder.h"
 
 namespace korvel {
@@ -25,11 +25,11 @@ const word_list WORDS = {
 class Dictionary : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_process_state();
+        start_fresh();
         const bytes image = encode_words(WORDS);
         ASSERT_EQ(build_dictionary(image.data(), image.size()), STATUS_OK);
     }
-    void TearDown() override { reset_process_state(); }
+    void TearDown() override { start_fresh(); }
 };
 
 TEST_F(Dictionary, ReadsEveryWordInFileOrder) {
@@ -146,11 +146,11 @@ TEST(BlankPunctuation, MakesTypedPunctuationBlanksUnlessAWordHoldsIt) {
         ASSERT_EQ(build_dictionary(punctuated.data(), punctuated.size()), STATUS_OK);
         EXPECT_EQ(blank_punctuation(c.text), c.with_words) << c.text;
     }
-    reset_process_state();
+    start_fresh();
 }
 
 TEST(FindWord, EarlierOfTwoEqualLengthMatchesWins) {
-    reset_process_state();
+    start_fresh();
     // Two entries with the same text: the first in the file is kept.
     const bytes twins = encode_words({{"ab", 5}, {"ab", 6}});
     ASSERT_EQ(build_dictionary(twins.data(), twins.size()), STATUS_OK);
@@ -158,7 +158,7 @@ TEST(FindWord, EarlierOfTwoEqualLengthMatchesWins) {
     EXPECT_EQ(find_word("ab cd"), 0);
     EXPECT_EQ(find_word("abc"), -1);
     EXPECT_EQ(find_word("b"), -1);
-    reset_process_state();
+    start_fresh();
 }
 
 TEST(BuildDictionary, BrokenFilesGiveDefinedResults) {
@@ -180,7 +180,7 @@ TEST(BuildDictionary, BrokenFilesGiveDefinedResults) {
         {"word longer than 127 characters", encode_words({{std::string(200, 'z'), 7}}), {std::string(127, 'z')}, false},
     };
     for (const auto& c : cases) {
-        reset_process_state();
+        start_fresh();
         ASSERT_EQ(build_dictionary(c.image.data(), c.image.size()), STATUS_OK) << c.name;
         std::vector<std::string> words;
         for (const auto& entry : dictionary_words()) words.push_back(entry.text);
@@ -188,11 +188,11 @@ TEST(BuildDictionary, BrokenFilesGiveDefinedResults) {
         const bool warned = console_history().find("words.tok ends inside the word entry at offset") != std::string::npos;
         EXPECT_EQ(warned, c.warns) << c.name;
     }
-    reset_process_state();
+    start_fresh();
 }
 
 TEST(LoadDictionary, ReadsTheGameFileOrReports4) {
-    reset_process_state();
+    start_fresh();
     test::game_folder game(test::name_case::upper);
     state.game_dir = game.path();
     EXPECT_EQ(load_dictionary("words.tok"), STATUS_FILE);
@@ -201,7 +201,7 @@ TEST(LoadDictionary, ReadsTheGameFileOrReports4) {
     EXPECT_EQ(load_dictionary("words.tok"), STATUS_OK);
     ASSERT_EQ(dictionary_words().size(), 1u);
     EXPECT_NE(console_history().find("Loading dictionary: " + game.file("WORDS.TOK") + "\n"), std::string::npos);
-    reset_process_state();
+    start_fresh();
 }
 
 }  // namespace

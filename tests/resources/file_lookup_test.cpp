@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "core/game_state.h"
-#include "driver/program.h"
 #include "resources/file_lookup.h"
+#include "support/fresh_start.h"
 #include "support/game_folder.h"
 
 namespace korvel {
@@ -42,7 +42,7 @@ TEST(NameMatches, ComparesFromTheEndIgnoringLetterCase) {
 }
 
 TEST(FindGameFile, BuildsThePathAndFindsTheRealName) {
-    reset_process_state();
+    start_fresh();
     game_folder game(name_case::upper);
     game.add_file("OBJECTS", {0});
     game.add_file("KQDIR", {0});
@@ -67,7 +67,7 @@ TEST(FindGameFile, BuildsThePathAndFindsTheRealName) {
 }
 
 TEST(FindGameFile, EmptyGameDirSearchesTheCurrentDirectory) {
-    reset_process_state();
+    start_fresh();
     game_folder game;
     const auto previous = std::filesystem::current_path();
     ASSERT_EQ(chdir(game.path().c_str()), 0);

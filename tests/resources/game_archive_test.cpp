@@ -16,6 +16,7 @@
 #include "resources/game_archive.h"
 #include "resources/resource_access.h"
 #include "savegame/save_paths.h"
+#include "support/fresh_start.h"
 #include "support/game_folder.h"
 #include "logic_compiler.h"
 #include "support/run_korvel.h"
@@ -50,10 +51,10 @@ void write_bytes(const std::string& path, const bytes& data) {
 class GameArchive : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_process_state();
+        start_fresh();
         make_sample(upper);
     }
-    void TearDown() override { reset_process_state(); }
+    void TearDown() override { start_fresh(); }
 
     // The sum and picture 3 as the game gives them from wherever it is.
     struct seen {
@@ -63,7 +64,7 @@ protected:
         bytes picture;
     };
     static seen play(const std::string& where) {
-        reset_process_state();
+        start_fresh();
         seen s{detect_game(&where), state.game_dir, state.crc, {}};
         if (s.status == STATUS_OK) s.status = load_game();
         if (s.status == STATUS_OK && load_resource(RES_PICTURE, 3) == STATUS_OK) s.picture = state.pictures[3].data;

@@ -19,6 +19,7 @@
 #include "resources/game_archive.h"
 #include "resources/game_library.h"
 #include "resources/resource_loader.h"
+#include "support/fresh_start.h"
 #include "support/game_folder.h"
 #include "support/recording_driver.h"
 #include "support/temp_dir.h"
@@ -60,7 +61,7 @@ std::string hex(uint32_t value) {
 class GameLibrary : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_process_state();
+        start_fresh();
         driver = &install_recording_driver();
         games[0].add_words({{"alpha", 1}});
         games[1].add_words({{"kq", 2}});
@@ -83,7 +84,7 @@ protected:
         home.write("config/korvel/korvel.conf", hex(sum_of_files(games[0])) + " 0x2917 [a] Alpha Quest\n" +
                                                     hex(sum_of_files(games[2])) + " 0x2917 Zipped Tale\n");
     }
-    void TearDown() override { reset_process_state(); }
+    void TearDown() override { start_fresh(); }
 
     test::temp_dir home;
     test::scoped_env home_env{"HOME", home.str()};

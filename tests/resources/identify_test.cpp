@@ -14,6 +14,7 @@
 #include "logic/command_table.h"
 #include "resources/resource_access.h"
 #include "resources/resource_loader.h"
+#include "support/fresh_start.h"
 #include "support/game_folder.h"
 #include "logic_compiler.h"
 #include "support/temp_dir.h"
@@ -27,7 +28,7 @@ namespace fs = std::filesystem;
 class Identify : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_process_state();
+        start_fresh();
         register_console_commands();
     }
     void write_config(const std::string& text) { home.write("config/korvel/korvel.conf", text); }
@@ -171,7 +172,7 @@ TEST_F(Identify, VersionThreeSetup) {
     ASSERT_EQ(detect_game(&folder), STATUS_OK);
     const uint32_t sum = state.crc;
     for (const auto& c : cases) {
-        reset_process_state();
+        start_fresh();
         register_console_commands();
         write_config(*c.line ? hex_sum(sum) + " " + c.line + "\n" : "");
         EXPECT_EQ(detect_game(&folder), c.status) << c.line;

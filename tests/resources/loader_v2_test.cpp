@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
+#include "core/context.h"
 #include "core/game_state.h"
 #include "core/status.h"
-#include "driver/program.h"
 #include "resources/resource_loader.h"
+#include "support/fresh_start.h"
 #include "support/game_folder.h"
 
 namespace korvel {
@@ -25,7 +26,7 @@ bytes padded(bytes data) {
 
 class LoaderV2 : public ::testing::Test {
 protected:
-    void SetUp() override { reset_process_state(); }
+    void SetUp() override { start_fresh(); }
     void use(const game_folder& game) {
         state.game_dir = game.path();
         ASSERT_EQ(v2_loader().init(), STATUS_OK);
@@ -56,7 +57,7 @@ TEST_F(LoaderV2, IgnoresAnIncompleteGroupAndEntriesPast255) {
         {771, 256, "those from offset 768 on are ignored"},
     };
     for (const auto& c : cases) {
-        reset_process_state();
+        start_fresh();
         game_folder game;
         bytes dir(c.file_length, 0x00);
         for (size_t i = 0; i + 2 < dir.size(); i += 3) dir[i + 2] = uint8_t(i / 3);  // volume 0, offset k
@@ -80,7 +81,7 @@ TEST_F(LoaderV2, DetectWantsAllFourDirectories) {
     for (const char* missing : {"", "logdir", "picdir", "viewdir", "snddir"}) {
         game_folder game(name_case::upper);
         if (*missing) game.remove_file(game.game_name(missing));
-        reset_process_state();
+        start_fresh();
         const int status = v2_loader().detect(game.path());
         EXPECT_EQ(state.game_dir, game.path());
         if (*missing) {
@@ -184,7 +185,7 @@ TEST_P(BadLoad, FailsWithStatus6AndALogLine) {
     game.add_file("picdir", {0x10, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x06, 0x00, 0x01, 0x00,
                              0x00, 0x00, 0x0D, 0xFF, 0xFF, 0xFF});
     use(game);
-    reset_console_state();
+    ctx().console.store = console_store{};
     v2_loader().failure.clear();
     EXPECT_EQ(v2_loader().load(c.type, c.number), STATUS_RESOURCE);
     const std::string failure = with_folder(c.failure, game.path());

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "core/context.h"
 #include "core/game_state.h"
 #include "core/status.h"
 #include "driver/program.h"
@@ -17,6 +18,7 @@
 #include "resources/loader_v3.h"
 #include "resources/resource_access.h"
 #include "resources/resource_loader.h"
+#include "support/fresh_start.h"
 #include "support/game_folder.h"
 #include "logic_compiler.h"
 #include "support/run_korvel.h"
@@ -69,8 +71,8 @@ pack::pack_options prefixed(const std::string& prefix) {
 class LoaderV3 : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_process_state();
-        reset_console_state();
+        start_fresh();
+        ctx().console.store = console_store{};
     }
     // Detects and reads the directory of the folder.
     void use(const std::string& folder) {
@@ -171,7 +173,7 @@ TEST_F(LoaderV3, CombinedDirectories) {
          "", false},
     };
     for (const auto& c : cases) {
-        reset_console_state();
+        ctx().console.store = console_store{};
         test::temp_dir folder;
         folder.write("kvvol.0", "");
         folder.write("KVDIR", std::string(c.dir.begin(), c.dir.end()));
@@ -228,8 +230,8 @@ TEST_F(LoaderV3, BrokenResourcesFailAlone) {
          STATUS_OK, "Warning: picture 0: the packed picture ends at offset 3 without its end code"},
     };
     for (const auto& c : cases) {
-        reset_process_state();
-        reset_console_state();
+        start_fresh();
+        ctx().console.store = console_store{};
         game_folder v2;
         v3_folder game(sample_game(v2), prefixed("abc"));
         use(game.path());

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
+#include "core/context.h"
 #include "core/game_state.h"
 #include "core/status.h"
-#include "driver/program.h"
 #include "graphics/text.h"
 #include "resources/objects_file.h"
+#include "support/fresh_start.h"
 #include "support/game_folder.h"
 
 namespace korvel {
@@ -20,8 +21,8 @@ const item_list ITEMS = {{"key", 4}, {"lamp", 255}, {"?", 0}};
 
 class ObjectsFile : public ::testing::Test {
 protected:
-    void SetUp() override { reset_process_state(); }
-    void TearDown() override { reset_process_state(); }
+    void SetUp() override { start_fresh(); }
+    void TearDown() override { start_fresh(); }
 
     void expect_items(const item_list& expected) {
         ASSERT_EQ(state.object_count, int(expected.size()));
@@ -91,7 +92,7 @@ TEST_F(ObjectsFile, BrokenFilesGiveDefinedResults) {
          {{std::string(MAX_LEN - 1, 'n'), 3}}, "1 objects read"},
     };
     for (const auto& c : cases) {
-        reset_process_state();
+        start_fresh();
         testing::internal::CaptureStdout();
         ASSERT_EQ(decode_objects(c.image.data(), c.image.size()), STATUS_OK) << c.name;
         testing::internal::GetCapturedStdout();
@@ -104,7 +105,7 @@ TEST_F(ObjectsFile, AccessorsRefuseNumbersOutOfRange) {
     const bytes image = encode_objects(ITEMS);
     decode_objects(image.data(), image.size());
     for (int i : {-1, state.object_count}) {
-        reset_console_state();
+        ctx().console.store = console_store{};
         EXPECT_EQ(get_item_room(i), 0);
         EXPECT_EQ(get_item_name(i), "");
         set_item_room(i, 9);

@@ -7,10 +7,10 @@
 #include "console/console.h"
 #include "core/game_state.h"
 #include "core/status.h"
-#include "driver/program.h"
 #include "resources/dictionary.h"
 #include "resources/objects_file.h"
 #include "resources/resource_loader.h"
+#include "support/fresh_start.h"
 
 namespace korvel {
 namespace {
@@ -18,14 +18,14 @@ namespace {
 class RealGame : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
-        reset_process_state();
+        start_fresh();
         folder_ = std::string(KORVEL_SHARED_GAMES) + "/" + GetParam();
         if (!std::filesystem::is_directory(folder_))
             GTEST_SKIP() << "the real games are not at " << folder_;
         state.game_dir = folder_;
         ASSERT_EQ(v2_loader().init(), STATUS_OK);
     }
-    void TearDown() override { reset_process_state(); }
+    void TearDown() override { start_fresh(); }
     std::string folder_;
 };
 

@@ -16,6 +16,7 @@
 #include "driver/program.h"
 #include "resources/resource_loader.h"
 #include "savegame/save_paths.h"
+#include "support/fresh_start.h"
 #include "support/game_folder.h"
 #include "logic_compiler.h"
 #include "support/temp_dir.h"
@@ -28,7 +29,7 @@ namespace fs = std::filesystem;
 constexpr char HOME[] = "/home/player";
 
 std::string folder_of(const std::string& game_dir, const char* id) {
-    reset_process_state();
+    start_fresh();
     EXPECT_EQ(detect_game(&game_dir), STATUS_OK);
     std::strncpy(state.game_id, id, sizeof state.game_id - 1);
     return game_save_folder(HOME);

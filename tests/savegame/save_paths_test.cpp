@@ -7,6 +7,7 @@
 #include "core/environment.h"
 #include "core/game_state.h"
 #include "savegame/save_paths.h"
+#include "support/fresh_start.h"
 #include "support/temp_dir.h"
 
 namespace korvel {
@@ -63,7 +64,7 @@ TEST(SavePaths, TheProfileFolderWhenHomeIsNotSet) {
 #endif
 
 TEST(SavePaths, SlotsAreNumberedFilesInTheGamesFolder) {
-    reset_game_state();
+    start_fresh();
     std::strcpy(state.game_id, "KQ3");
     EXPECT_EQ(slot_file_path("/home/player", 0), "/home/player/.korvel/KQ3/00000000.sav");
     EXPECT_EQ(slot_file_path("/home/player", 11), "/home/player/.korvel/KQ3/00000011.sav");

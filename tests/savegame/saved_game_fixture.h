@@ -23,6 +23,7 @@
 #include "savegame/save_game.h"
 #include "savegame/save_paths.h"
 #include "savegame/save_state.h"
+#include "support/fresh_start.h"
 #include "support/game_folder.h"
 #include "support/recording_driver.h"
 #include "support/temp_dir.h"
@@ -77,7 +78,7 @@ inline test::bytes filled_picture(uint8_t colour) { return {0xF0, colour, 0xF8, 
 inline std::string game_snapshot() {
     std::string all = encode_saved_game(capture_saved_game(), "");
     all.append(reinterpret_cast<const char*>(state.pic_buffer.data()), state.pic_buffer.size());
-    all.append(reinterpret_cast<const char*>(frame_buffer.data()), frame_buffer.size());
+    all.append(reinterpret_cast<const char*>(frame_buffer().data()), frame_buffer().size());
     for (const auto* dir : {&state.dir_logic, &state.dir_pic, &state.dir_view, &state.dir_sound})
         for (const dir_entry& e : *dir) all += char(e.entry_flags);
     return all;
@@ -96,7 +97,7 @@ inline std::vector<std::string> shown_messages() {
 class SavedGames : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_process_state();
+        start_fresh();
         const auto dot = test::pixel_cel({"12", "34"}, 0);
         const auto bar = test::pixel_cel({"5555"}, 0);
         game.add_resource(RES_LOGIC, 0, assemble_logic("return"));

@@ -10,6 +10,7 @@
 #include "sound/sound.h"
 #include "sound/sound_driver.h"
 #include "sound/sound_test_support.h"
+#include "support/fresh_start.h"
 #include "support/sound_analysis.h"
 #include "support/temp_dir.h"
 
@@ -69,7 +70,7 @@ TEST_F(SoundOutput, StartUpLogsTheDriverAndFallsBackToSilence) {
     };
     for (const start_case& c : cases) {
         SCOPED_TRACE(c.what);
-        reset_process_state();
+        start_fresh();
         launch.headless = c.headless;
         launch.no_sound = c.no_sound_option;
         launch.wav_file = c.wav;
@@ -115,7 +116,7 @@ TEST_F(SoundOutput, CaptureKeepsPaceWithTheVirtualClock) {
     // rounding up to 1213 would give 71 at tick 240 instead of 70.
     for (const int ticks : {1, 3, 4, 71, 240}) {
         SCOPED_TRACE(ticks);
-        reset_process_state();
+        start_fresh();
         capture();
         pass_ticks(ticks);
         close_sound();
@@ -134,7 +135,7 @@ TEST_F(SoundOutput, ACapturedToneHasThePitchOfItsDivisor) {
     for (const int mode : {SOUND_MODE_KORVEL, SOUND_MODE_PCJR}) {
         for (const int divisor : {30, 100, 189, 400, 1023}) {
             SCOPED_TRACE("mode " + std::to_string(mode) + ", divisor " + std::to_string(divisor));
-            reset_process_state();
+            start_fresh();
             set_flag(9, 1);
             options.sound_mode = mode;
             capture();

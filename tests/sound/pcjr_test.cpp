@@ -6,6 +6,7 @@
 #include "sound/pcjr_chip.h"
 #include "sound/sound.h"
 #include "sound/sound_test_support.h"
+#include "support/fresh_start.h"
 #include "support/sound_analysis.h"
 
 namespace korvel {
@@ -30,7 +31,7 @@ struct rendered {
 // Plays the sound from a fresh start in the mode for that many blocks, as a
 // driver would.
 rendered play(const std::vector<uint8_t>& bytes, int mode, int blocks, bool sound_on = true) {
-    reset_process_state();
+    start_fresh();
     set_flag(9, sound_on);
     choose_mode(mode);
     install_sound(1, bytes);
@@ -39,7 +40,7 @@ rendered play(const std::vector<uint8_t>& bytes, int mode, int blocks, bool soun
     for (int b = 1; b <= blocks; ++b) {
         sound_tick();
         mix_block();
-        out.samples.insert(out.samples.end(), synth.mix_buffer.begin(), synth.mix_buffer.end());
+        out.samples.insert(out.samples.end(), synth().mix_buffer.begin(), synth().mix_buffer.end());
         if (out.flag_block < 0 && get_flag(DONE)) out.flag_block = b;
     }
     return out;

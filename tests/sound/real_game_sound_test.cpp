@@ -7,12 +7,14 @@
 #include "core/bytes.h"
 #include "core/options.h"
 #include "core/status.h"
+#include "driver/program.h"
 #include "platform/headless/wav_capture.h"
 #include "resources/resource_access.h"
 #include "resources/resource_loader.h"
 #include "sound/sound.h"
 #include "sound/sound_driver.h"
 #include "sound/sound_test_support.h"
+#include "support/fresh_start.h"
 #include "support/run_korvel.h"
 #include "support/sound_analysis.h"
 #include "support/temp_dir.h"
@@ -53,7 +55,7 @@ TEST_P(RealGameSound, RendersToTheLengthOfItsNotes) {
     if (folder.empty()) GTEST_SKIP() << "../shared/games/" << GetParam().game << " is not there";
     for (const int mode : {SOUND_MODE_KORVEL, SOUND_MODE_PCJR}) {
         SCOPED_TRACE(mode);
-        reset_process_state();
+        start_fresh();
         set_flag(9, 1);
         options.sound_mode = mode;
         ASSERT_EQ(detect_game(&folder), STATUS_OK);
@@ -93,7 +95,7 @@ TEST_F(RealGameSounds, EverySoundEndsWhenItsLongestVoiceHasPlayed) {
     for (const char* name : {"demoquest", "ltec", "buddhies", "origin", "rita"}) {
         const std::string folder = test::shared_game(name);
         if (folder.empty()) GTEST_SKIP() << "../shared/games/" << name << " is not there";
-        reset_process_state();
+        start_fresh();
         set_flag(9, 1);
         ASSERT_EQ(detect_game(&folder), STATUS_OK);
         ASSERT_EQ(current_loader()->init(), STATUS_OK);

@@ -24,7 +24,7 @@ protected:
             sound_tick();
             if (get_flag(DONE)) break;
             mix_block();
-            out.insert(out.end(), synth.mix_buffer.begin(), synth.mix_buffer.end());
+            out.insert(out.end(), synth().mix_buffer.begin(), synth().mix_buffer.end());
         }
         return out;
     }
@@ -69,7 +69,7 @@ TEST_F(SampledSound, PlaysItsSamplesOnceThenEnds) {
     const int16_t level = int16_t((200 - 128) * 16 * 200 >> 4);
     EXPECT_TRUE(std::all_of(out.begin(), out.begin() + last + 1, [&](int16_t s) { return s == level; }));
     EXPECT_EQ(end_tick, int(last / MIX_BLOCK_SAMPLES) + 2);
-    EXPECT_EQ(synth.playing_sound, -1);
+    EXPECT_EQ(synth().playing_sound, -1);
 }
 
 TEST_F(SampledSound, WithSoundOffItIsSilentAndEndsOnTheSameTick) {
@@ -102,7 +102,7 @@ TEST_F(SampledSound, StopSilencesItAtOnce) {
     run_blocks(2);
     stop_sound();
     mix_block();
-    EXPECT_EQ(test::last_sound({synth.mix_buffer.begin(), synth.mix_buffer.end()}), -1);
+    EXPECT_EQ(test::last_sound({synth().mix_buffer.begin(), synth().mix_buffer.end()}), -1);
     EXPECT_FALSE(get_flag(DONE));
 }
 

@@ -6,6 +6,7 @@
 #include "core/options.h"
 #include "sound/sound.h"
 #include "sound/sound_test_support.h"
+#include "support/fresh_start.h"
 
 namespace korvel {
 namespace {
@@ -26,7 +27,7 @@ bool console_has(const std::string& text) { return console_history().find(text) 
 TEST_F(Sequencer, ANoteSoundsForItsDurationThenTheVoiceEnds) {
     for (const uint16_t duration : {0, 1, 3, 10}) {
         SCOPED_TRACE(duration);
-        reset_process_state();
+        start_fresh();
         set_flag(9, 1);
         install_sound(1, tone_sound({{{duration, 100, 0}}}));
         start_sound(1, DONE);
@@ -41,7 +42,7 @@ TEST_F(Sequencer, ANoteSoundsForItsDurationThenTheVoiceEnds) {
         EXPECT_EQ(channel(0).volume, 0);
         EXPECT_EQ(channel(4).volume, 0);
         EXPECT_TRUE(get_flag(DONE));
-        EXPECT_EQ(synth.playing_sound, -1);
+        EXPECT_EQ(synth().playing_sound, -1);
         EXPECT_EQ(state.sounds[1].sound_flags & SOUND_PLAYING, 0);
     }
 }
@@ -63,13 +64,13 @@ TEST_F(Sequencer, TheFlagIsSetInTheStepTheLastVoiceEnds) {
     };
     for (const flag_case& c : cases) {
         SCOPED_TRACE(c.what);
-        reset_process_state();
+        start_fresh();
         set_flag(9, 1);
         install_sound(2, tone_sound(c.voices));
         start_sound(2, DONE);
         run_steps(c.ended_step - 1);
         EXPECT_FALSE(get_flag(DONE));
-        EXPECT_EQ(synth.playing_sound, 2);
+        EXPECT_EQ(synth().playing_sound, 2);
         run_steps(1);
         for (int v = 0; v < VOICE_COUNT; ++v) EXPECT_EQ(channel(v).ended, 1) << "voice " << v;
         EXPECT_TRUE(get_flag(DONE));
@@ -90,7 +91,7 @@ TEST_F(Sequencer, WithSoundOffASoundPlaysSilentlyAndStillEnds) {
     start_sound(1, DONE);
     run_blocks(1);
     for (int c = 0; c < CHANNEL_COUNT; ++c) EXPECT_EQ(channel(c).volume, 0) << "channel " << c;
-    EXPECT_TRUE(std::all_of(synth.mix_buffer.begin(), synth.mix_buffer.end(), [](int16_t s) { return s == 0; }));
+    EXPECT_TRUE(std::all_of(synth().mix_buffer.begin(), synth().mix_buffer.end(), [](int16_t s) { return s == 0; }));
     EXPECT_EQ(flag_block(DONE) + 1, audible_end);
 }
 
@@ -99,7 +100,7 @@ TEST_F(Sequencer, StopSoundLeavesTheFlagUnset) {
     start_sound(1, DONE);
     run_steps(2);
     stop_sound();
-    EXPECT_EQ(synth.playing_sound, -1);
+    EXPECT_EQ(synth().playing_sound, -1);
     EXPECT_EQ(channel(0).env_state, ENV_RELEASE);
     run_blocks(20);
     EXPECT_FALSE(get_flag(DONE));
@@ -138,7 +139,7 @@ TEST_F(Sequencer, DivisorZeroKeepsThePreviousNoteReleasing) {
     const int before = channel(0).envelope;
     mix_block();  // steps on within the rest
     EXPECT_LT(channel(0).envelope, before);
-    EXPECT_TRUE(std::any_of(synth.mix_buffer.begin(), synth.mix_buffer.end(), [](int16_t s) { return s != 0; }));
+    EXPECT_TRUE(std::any_of(synth().mix_buffer.begin(), synth().mix_buffer.end(), [](int16_t s) { return s != 0; }));
 }
 
 TEST_F(Sequencer, AttenuationGivesTheVolume) {
@@ -260,7 +261,7 @@ TEST_F(Sequencer, AVoiceEndsAtTheEndOfItsData) {
     };
     for (const bad_case& c : cases) {
         SCOPED_TRACE(c.what);
-        reset_process_state();
+        start_fresh();
         set_flag(9, 1);
         install_sound(1, c.bytes);
         start_sound(1, DONE);
@@ -273,7 +274,7 @@ TEST_F(Sequencer, AVoiceEndsAtTheEndOfItsData) {
 TEST_F(Sequencer, KindTwoEndsAtItsFirstTick) {
     install_sound(1, {2, 0, 0, 0});
     start_sound(1, DONE);
-    EXPECT_EQ(synth.playing_sound, 1);
+    EXPECT_EQ(synth().playing_sound, 1);
     EXPECT_EQ(state.sounds[1].kind, 2);
     EXPECT_EQ(flag_block(DONE), 1);
 }
@@ -291,7 +292,7 @@ TEST_F(Sequencer, SoundsThatCannotPlayAreIgnored) {
         SCOPED_TRACE(c.what);
         set_flag(DONE, 1);
         start_sound(c.number, DONE);
-        EXPECT_EQ(synth.playing_sound, -1);
+        EXPECT_EQ(synth().playing_sound, -1);
         EXPECT_TRUE(get_flag(DONE));
         EXPECT_TRUE(console_has(c.console)) << console_history();
     }
@@ -302,7 +303,7 @@ TEST_F(Sequencer, WithoutSoundOutputTheFlagIsSetAtOnce) {
     install_sound(1, tone_sound({{{30, 100, 0}}}));
     start_sound(1, DONE);
     EXPECT_TRUE(get_flag(DONE));
-    EXPECT_EQ(synth.playing_sound, -1);
+    EXPECT_EQ(synth().playing_sound, -1);
     EXPECT_EQ(state.sounds[1].sound_flags & SOUND_PLAYING, 0);
 }
 
@@ -311,7 +312,7 @@ TEST_F(Sequencer, UnloadingThePlayingSoundStopsIt) {
     start_sound(1, DONE);
     run_steps(2);
     unload_sound(1);
-    EXPECT_EQ(synth.playing_sound, -1);
+    EXPECT_EQ(synth().playing_sound, -1);
     EXPECT_TRUE(state.sounds[1].data.empty());
     EXPECT_EQ(state.dir_sound[1].entry_flags & ENTRY_LOADED, 0);
     run_blocks(40);

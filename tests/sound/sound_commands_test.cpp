@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "core/status.h"
+#include "driver/program.h"
 #include "logic/logic_fixture.h"
 #include "resources/resource_access.h"
 #include "resources/resource_loader.h"
@@ -30,9 +31,9 @@ protected:
 TEST_F(SoundCommands, LoadPlayAndStop) {
     run_script(1, "load.sound 3\nsound 3 40\nreturn");
     EXPECT_EQ(state.dir_sound[3].entry_flags & ENTRY_LOADED, ENTRY_LOADED);
-    EXPECT_EQ(synth.playing_sound, 3);
+    EXPECT_EQ(synth().playing_sound, 3);
     run_script(1, "stop.sound\nreturn");
-    EXPECT_EQ(synth.playing_sound, -1);
+    EXPECT_EQ(synth().playing_sound, -1);
     EXPECT_FALSE(get_flag(40));
 }
 

@@ -1,4 +1,4 @@
-// Shared set-up of the sound tests: a clean process state with the game's
+// Shared set-up of the sound tests: a fresh start with the game's
 // sound on (flag 9); the notes stepped a sixtieth of a second at a time, or
 // the output rendered block by block as a driver would.
 #pragma once
@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "core/game_state.h"
-#include "driver/program.h"
 #include "sound/sound.h"
 #include "sound/synth.h"
+#include "support/fresh_start.h"
 #include "support/sound_fixture.h"
 
 namespace korvel {
@@ -16,14 +16,14 @@ namespace korvel {
 class sound_test : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_process_state();
+        start_fresh();
         set_flag(9, 1);
     }
 
     // n steps of a tone sound's notes, a sixtieth of a second each, without
     // rendering anything (as mix_block steps them, only while a sound plays).
     static void run_steps(int n) {
-        for (int i = 0; i < n && synth.sound_end_flag != -1; ++i) step_sequencer();
+        for (int i = 0; i < n && synth().sound_end_flag != -1; ++i) step_sequencer();
     }
 
     // The step (from 1) in which the flag was set, or -1 within the limit.
@@ -52,7 +52,7 @@ protected:
         return -1;
     }
 
-    static const sound_channel& channel(int c) { return synth.channels[size_t(c)]; }
+    static const sound_channel& channel(int c) { return synth().channels[size_t(c)]; }
 };
 
 }  // namespace korvel

@@ -30,7 +30,7 @@ TEST_F(Tempo, ASoundOfNUnitsEndsWithItsFlagAtNSixtiethsInBothModes) {
         tone_sound({{{30, 100, 0}, {45, 150, 0}, {15, 200, 0}}, {{60, 120, 2}}, {{30, 0, 0}, {50, 90, 0}}, {{20, 5, 0}}});
     for (const int mode : {SOUND_MODE_KORVEL, SOUND_MODE_PCJR}) {
         SCOPED_TRACE(mode == SOUND_MODE_PCJR ? "pcjr" : "korvel");
-        reset_process_state();
+        start_fresh();
         set_flag(9, 1);
         options.sound_mode = mode;
         choose_synthesis();
@@ -40,7 +40,7 @@ TEST_F(Tempo, ASoundOfNUnitsEndsWithItsFlagAtNSixtiethsInBothModes) {
         int flag_set = -1;
         for (int block = 1; block <= 100; ++block) {
             run_blocks(1);
-            out.insert(out.end(), synth.mix_buffer.begin(), synth.mix_buffer.end());
+            out.insert(out.end(), synth().mix_buffer.begin(), synth().mix_buffer.end());
             if (flag_set < 0 && get_flag(DONE)) flag_set = block;
         }
         EXPECT_EQ(flag_set, int(END / MIX_BLOCK_SAMPLES) + 1);

@@ -23,7 +23,7 @@ inline uint8_t& pixel_at(frame_plane& plane, int x, int y) { return plane[size_t
 inline uint8_t pixel_at(const frame_plane& plane, int x, int y) {
     return plane[size_t(y) * FRAME_WIDTH + size_t(x)];
 }
-inline uint8_t& frame_pixel(int x, int y) { return pixel_at(frame_buffer, x, y); }
+inline uint8_t& frame_pixel(int x, int y) { return pixel_at(frame_buffer(), x, y); }
 
 struct rgb_image {
     int width = 0;

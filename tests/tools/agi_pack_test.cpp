@@ -13,6 +13,7 @@
 #include "resources/loader_v3.h"
 #include "resources/resource_access.h"
 #include "resources/resource_loader.h"
+#include "support/fresh_start.h"
 #include "support/game_folder.h"
 #include "logic_compiler.h"
 #include "support/run_korvel.h"
@@ -125,7 +126,7 @@ TEST(AgiPack, OptionsChooseHowEachResourceIsStored) {
         {"picture,logic", "none", "ccs"},
     };
     for (const auto& c : cases) {
-        reset_process_state();
+        start_fresh();
         pack::pack_options options;
         options.compress.clear();
         if (std::string(c.compress) == "all") options.compress = {RES_LOGIC, RES_SOUND, RES_VIEW, RES_PICTURE};

@@ -24,6 +24,7 @@
 #include "resources/objects_file.h"
 #include "resources/resource_access.h"
 #include "resources/resource_loader.h"
+#include "support/fresh_start.h"
 #include "support/pixels.h"
 #include "support/run_korvel.h"
 #include "support/state_file.h"
@@ -55,7 +56,7 @@ void write_small_sources(const test::temp_dir& dir) {
 }
 
 TEST(GameBuilder, WritesAGameKorvelLoadsAndPlays) {
-    reset_process_state();
+    start_fresh();
     test::temp_dir dir;
     write_small_sources(dir);
     const std::string folder = dir.str() + "/game";
@@ -238,7 +239,7 @@ TEST(DemoGame, EachRoomLooksAsItsGolden) {
 }
 
 TEST(DemoGame, TheFolderChooserOffersItAboveTheFolders) {
-    reset_process_state();
+    start_fresh();
     test::temp_dir dir;
     dir.write("games/alpha/words.tok", "w");
     folder_chooser c = open_chooser(dir.str() + "/games/alpha");

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "core/game_state.h"
-#include "driver/program.h"
 #include "graphics/picture.h"
 #include "graphics/view.h"
 #include "logic/logic.h"
@@ -25,6 +24,7 @@
 #include "sound/sound.h"
 #include "sound/sound_test_support.h"
 #include "sound_compiler.h"
+#include "support/fresh_start.h"
 #include "support/pixels.h"
 #include "support/run_korvel.h"
 #include "support/temp_dir.h"
@@ -52,7 +52,7 @@ struct logic_case {
 
 class CompiledLogic : public ::testing::TestWithParam<logic_case> {
 protected:
-    void SetUp() override { reset_process_state(); }
+    void SetUp() override { start_fresh(); }
 };
 
 // The logic is decoded by the loader; its code is the bytecode asked for and
@@ -117,7 +117,7 @@ struct picture_case {
 
 class CompiledPicture : public ::testing::TestWithParam<picture_case> {
 protected:
-    void SetUp() override { reset_process_state(); }
+    void SetUp() override { start_fresh(); }
 };
 
 // The picture is drawn by the picture decoder as the game would draw it.
@@ -158,7 +158,7 @@ struct view_case {
 
 class CompiledView : public ::testing::TestWithParam<view_case> {
 protected:
-    void SetUp() override { reset_process_state(); }
+    void SetUp() override { start_fresh(); }
 };
 
 std::vector<std::string> rows_of(const view_cel& cel) {

@@ -19,7 +19,7 @@ TEST(Buttons, AClickHitsInsideTheInnerBevel) {
         set_pointer(p.x, p.y);
         EXPECT_EQ(button_hit(100, 50, "OK"), p.hit) << p.x << "," << p.y;
     }
-    reset_pointer_state();
+    set_pointer(0, 0);  // where a fresh start has it
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "graphics/screen.h"
 #include "graphics/text_cells.h"
 #include "input/keys.h"
+#include "support/fresh_start.h"
 #include "support/game_folder.h"
 #include "support/recording_driver.h"
 #include "support/run_korvel.h"
@@ -33,7 +34,7 @@ namespace fs = std::filesystem;
 class FolderChooser : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_process_state();
+        start_fresh();
         driver = &install_recording_driver();
         root = (fs::path(tree.str()) / "games").string();
         tree.write("games/alpha/words.tok", "w");
@@ -286,7 +287,7 @@ bool console_has_line(const std::string& text) { return console_history().find(t
 
 class Settings : public ::testing::Test {
 protected:
-    void SetUp() override { reset_process_state(); }
+    void SetUp() override { start_fresh(); }
     test::temp_dir home;
     test::scoped_env home_env{"HOME", home.str()};
 };
@@ -416,7 +417,7 @@ TEST_F(Settings, OnlyARegularFileOfAtMostOneMebibyteIsRead) {
          "is larger than 1048576 bytes"},
     };
     for (const auto& c : cases) {
-        reset_process_state();
+        start_fresh();
         fs::remove(settings_path());
         fs::create_directories(fs::path(settings_path()).parent_path());
         c.make(home, settings_path());

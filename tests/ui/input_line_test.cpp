@@ -4,7 +4,6 @@
 #include <string>
 
 #include "core/game_state.h"
-#include "driver/program.h"
 #include "graphics/screen.h"
 #include "graphics/text_cells.h"
 #include "ui/input_line.h"
@@ -13,6 +12,7 @@
 #include "input/keys.h"
 #include "ui/poll_step.h"
 #include "resources/dictionary.h"
+#include "support/fresh_start.h"
 #include "support/game_folder.h"
 #include "support/recording_driver.h"
 
@@ -25,7 +25,7 @@ constexpr int FG = 15, BG = 1;
 class InputLine : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_process_state();
+        start_fresh();
         driver = &install_recording_driver();
         const auto words = test::encode_words({{"look", 20}, {"at", 0}, {"door", 31}});
         ASSERT_EQ(build_dictionary(words.data(), words.size()), 0);
@@ -35,7 +35,7 @@ protected:
         state.text_fg = FG;
         state.text_bg = BG;
         set_var(24, 38);
-        frame_buffer.fill(5);
+        frame_buffer().fill(5);
     }
     void type(const std::string& text) {
         for (const char c : text) edit_input_line(c);
@@ -182,13 +182,13 @@ TEST_F(InputLine, ThePollHandsKeysToTheLineAndDrawsIt) {
 TEST_F(InputLine, ALineBelowTheScreenStillTakesKeys) {
     for (const int row : {24, 25, 255}) {
         state.input_row = row;
-        const auto before = frame_buffer;
+        const auto before = frame_buffer();
         type("go");
         edit_input_line(KEY_BACKSPACE);
         edit_input_line(KEY_ENTER);
         EXPECT_STREQ(state.last_input, "g") << row;
         if (row > 24) {
-            EXPECT_EQ(frame_buffer, before) << row;
+            EXPECT_EQ(frame_buffer(), before) << row;
         }
         EXPECT_EQ(driver->bad_rows, 0) << row;
     }

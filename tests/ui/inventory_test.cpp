@@ -13,6 +13,7 @@
 #include "input/keys.h"
 #include "logic/logic_fixture.h"
 #include "resources/objects_file.h"
+#include "support/fresh_start.h"
 #include "support/game_folder.h"
 #include "ui/message_window.h"
 
@@ -32,7 +33,7 @@ protected:
         const test::bytes file = test::encode_objects(items);
         ASSERT_EQ(decode_objects(file.data(), file.size()), 0);
     }
-    void TearDown() override { reset_process_state(); }
+    void TearDown() override { start_fresh(); }
 
     // The last picture shown while the inventory screen was up.
     const recording_driver::image& inventory_picture() {

@@ -24,7 +24,7 @@ class Text : public logic_test {
 protected:
     void SetUp() override {
         logic_test::SetUp();
-        frame_buffer.fill(5);
+        frame_buffer().fill(5);
     }
 };
 
@@ -83,7 +83,7 @@ TEST_F(Text, FrameModeFlushesDownToTwoRowsBelowTheText) {
 
 TEST_F(Text, ConsoleTextGoesToTheConsoleLayerUnformatted) {
     put_console_text("%v1", 2, 3, 40, 15, 1);
-    EXPECT_TRUE(glyph_at(console_layer, 16, 30, '%', 15, 1));
+    EXPECT_TRUE(glyph_at(console_layer(), 16, 30, '%', 15, 1));
     EXPECT_TRUE(cell_is(16, 30, 5));
 }
 
@@ -141,12 +141,12 @@ TEST_F(Text, AWindowThatDoesNotFitIsMovedAndCut) {
 }
 
 TEST_F(Text, ClosingPutsThePixelsBack) {
-    for (size_t i = 0; i < frame_buffer.size(); ++i) frame_buffer[i] = uint8_t(i % 13);
-    const auto before = frame_buffer;
+    for (size_t i = 0; i < frame_buffer().size(); ++i) frame_buffer()[i] = uint8_t(i % 13);
+    const auto before = frame_buffer();
     open_window("Hello there", 3, 3, 0);
-    EXPECT_NE(frame_buffer, before);
+    EXPECT_NE(frame_buffer(), before);
     close_message();
-    EXPECT_EQ(frame_buffer, before);
+    EXPECT_EQ(frame_buffer(), before);
     EXPECT_EQ(state.window_on, 0);
     EXPECT_EQ(window_text(), std::nullopt);
 }
@@ -328,7 +328,7 @@ TEST_F(Text, PositionLineShowsRoomsEgoAndPointer) {
 TEST_F(Text, ClearLinesBelowTheScreenChangeNothing) {
     clear_lines(30, 31, 4);
     refresh_lines(30, 31);
-    EXPECT_TRUE(std::all_of(frame_buffer.begin(), frame_buffer.end(), [](uint8_t p) { return p == 5; }));
+    EXPECT_TRUE(std::all_of(frame_buffer().begin(), frame_buffer().end(), [](uint8_t p) { return p == 5; }));
     clear_lines(23, 30, 4);
     EXPECT_TRUE(cell_is(0, 184, 4) && cell_is(312, 192, 4));
     EXPECT_TRUE(cell_is(0, 176, 5));

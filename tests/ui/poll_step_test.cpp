@@ -5,11 +5,11 @@
 #include "console/console.h"
 #include "core/game_clock.h"
 #include "core/game_state.h"
-#include "driver/program.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
 #include "input/keyboard.h"
 #include "input/keys.h"
+#include "support/fresh_start.h"
 #include "ui/message_window.h"
 #include "ui/poll_step.h"
 #include "support/game_console.h"
@@ -21,7 +21,7 @@ namespace {
 class PollStep : public ::testing::Test {
 protected:
     // Resets first, so the driver installed below is the one the test sees.
-    PollStep() : driver((reset_process_state(), install_recording_driver())) {
+    PollStep() : driver((start_fresh(), install_recording_driver())) {
         test::start_console_closed();
         state.clock_on = 1;
     }
@@ -93,7 +93,7 @@ namespace {
 // Every wait needs the display; without one it fails in words instead of
 // following a null pointer.
 TEST(KeyWaits, WithoutADisplayEveryWaitFailsClearly) {
-    reset_process_state();
+    start_fresh();
     EXPECT_THROW(poll_step(), std::logic_error);
     EXPECT_THROW(poll_key(), std::logic_error);
     EXPECT_THROW(wait_any_key(), std::logic_error);
@@ -106,7 +106,7 @@ TEST(KeyWaits, ConfirmTakesOnlyEnterEscOrAClickAndDropsOldKeys) {
         {{KEY_ENTER}, KEY_ENTER},
     };
     for (const auto& c : cases) {
-        reset_process_state();
+        start_fresh();
         recording_driver& driver = install_recording_driver();
         driver.keys = {KEY_ENTER, KEY_ENTER};  // typed before the wait
         driver.keys_at_ticks.assign(c.later.begin(), c.later.end());
@@ -115,7 +115,7 @@ TEST(KeyWaits, ConfirmTakesOnlyEnterEscOrAClickAndDropsOldKeys) {
 }
 
 TEST(KeyWaits, AnyKeyTakesTheFirstNewKey) {
-    reset_process_state();
+    start_fresh();
     recording_driver& driver = install_recording_driver();
     driver.keys = {'q'};
     driver.keys_at_ticks = {0, 'z', 'y'};

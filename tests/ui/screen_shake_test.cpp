@@ -4,8 +4,8 @@
 
 #include "core/game_state.h"
 #include "core/screen_size.h"
-#include "driver/program.h"
 #include "graphics/screen.h"
+#include "support/fresh_start.h"
 #include "support/pixels.h"
 #include "support/recording_driver.h"
 #include "ui/screen_shake.h"
@@ -19,19 +19,19 @@ using test::pixel_at;
 class ScreenShake : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_process_state();
+        start_fresh();
         state.listed_version = -1;  // the shake's polls show no warning box
         driver = &install_recording_driver();
     }
-    void TearDown() override { reset_process_state(); }
+    void TearDown() override { start_fresh(); }
 
     recording_driver* driver = nullptr;
 };
 
 TEST_F(ScreenShake, ShakeShowsTheMovedImageTwiceAndEndsStill) {
-    std::fill(frame_buffer.begin(), frame_buffer.end(), uint8_t(9));
+    std::fill(frame_buffer().begin(), frame_buffer().end(), uint8_t(9));
     frame_pixel(0, 0) = 12;
-    const auto still = frame_buffer;
+    const auto still = frame_buffer();
     shake_screen(1);
     ASSERT_EQ(driver->shown.size(), 4u);
     for (size_t i = 0; i < driver->shown.size(); ++i) {
@@ -45,7 +45,7 @@ TEST_F(ScreenShake, ShakeShowsTheMovedImageTwiceAndEndsStill) {
         EXPECT_EQ(pixel_at(shown, 3, 3), 12) << "image " << i;
         EXPECT_EQ(pixel_at(shown, 319, 199), 9);
     }
-    EXPECT_EQ(frame_buffer, still);
+    EXPECT_EQ(frame_buffer(), still);
 }
 
 TEST_F(ScreenShake, ShakeOfZeroShowsNothing) {

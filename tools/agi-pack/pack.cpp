@@ -10,6 +10,7 @@
 
 #include "core/atomic_file.h"
 #include "core/bytes.h"
+#include "core/context.h"
 #include "core/file_read.h"
 #include "core/file_system.h"
 #include "core/game_state.h"
@@ -326,7 +327,7 @@ int pack_game(const pack_options& options, pack_report& report) {
         return fail(report, {STATUS_NO_GAME, "the prefix \"" + options.prefix + "\" is not 1 to 8 letters or digits"});
     if (options.volumes < 0 || options.volumes > MAX_VOLUMES)
         return fail(report, {STATUS_NO_GAME, "the number of volumes is 1 to 15"});
-    reset_game_state();
+    start_fresh_context();
     korvel::options.agds_mode = options.agds ? 1 : 0;
 
     std::vector<v2_resource> resources;

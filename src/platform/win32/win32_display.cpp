@@ -33,6 +33,8 @@ constexpr DWORD FULLSCREEN_STYLE = WS_POPUP;
 static_assert(sizeof(dib_colour) == sizeof(RGBQUAD));
 static_assert(sizeof(logical_colour) == sizeof(PALETTEENTRY));
 
+// Per process: the one window, and the wave-out driver that hears from it
+// when a buffer has played.
 HWND open_window = nullptr;
 wave_done_handler wave_done = nullptr;
 void* wave_done_context = nullptr;
