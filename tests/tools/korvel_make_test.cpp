@@ -304,7 +304,7 @@ TEST(ArgumentKinds, DefinedNamesAndTheTestAssembler) {
 // The source is UTF-8: its texts reach the game in code page 437, and a
 // byte-order mark is no part of it.
 TEST(SourceText, UTF8BecomesTheFontsCodePage) {
-    reset_process_state();
+    start_fresh();
     bytes resource = make::compile_logic("\xEF\xBB\xBFprint \"Caf\xC3\xA9 \xC3\x9C" "ber \xCF\x80\"");
     resource.resize(resource.size() + RESOURCE_PADDING, 0);
     state.logics[3].data = std::move(resource);
