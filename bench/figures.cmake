@@ -14,7 +14,9 @@ set(figures
   "BM_EachPictureTimed|median_us|picture-decode-median|us|<=|350"
   "room_cycles/demoquest_bedroom|items_per_second|cycles-per-second-demoquest|cycles/s|>=|100000"
   "room_cycles/ltec_cottage|items_per_second|cycles-per-second-ltec|cycles/s|>=|80000"
-  "title_cycles/buddhies_title|items_per_second|cycles-per-second-buddhies-title|cycles/s|>=|150000")
+  "title_cycles/buddhies_title|items_per_second|cycles-per-second-buddhies-title|cycles/s|>=|150000"
+  "click_walk_plans/around_the_bed|items_per_second|click-walk-plans-per-second|plans/s|>=|10000"
+  "click_walk_plans/into_the_bed|items_per_second|click-walk-plans-per-second-without-a-way|plans/s|>=|500")
 
 foreach(figure IN LISTS figures)
   string(REPLACE "|" ";" parts "${figure}")

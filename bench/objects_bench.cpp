@@ -20,6 +20,7 @@
 #include "core/status.h"
 #include "driver/cycle.h"
 #include "driver/program.h"
+#include "objects/click_walk.h"
 #include "graphics/screen.h"
 #include "platform/headless/headless_display.h"
 #include "platform/headless/script.h"
@@ -136,6 +137,35 @@ void title_cycles(benchmark::State& run, benchmark_room where) {
     }
     run.SetItemsProcessed(run.iterations() * CYCLES);
 }
+
+// A click in the bedroom planned as the click walk plans it, from where ego
+// stands after the start: to the floor past the bed's far corner (a way
+// around the bed), and into the bed itself, which no way reaches, so the
+// search visits every position open to ego first. Items are clicks.
+struct click_case {
+    int x, y;  // the click's play-area point
+};
+
+void click_walk_plans(benchmark::State& run, click_case click) {
+    const benchmark_room bedroom{"demoquest", 2};
+    if (!enter_room(bedroom, press_enter_now_and_then()) || !(state.anim_objects[0].flags & OBJ_DRAWN)) {
+        run.SkipWithError(not_there(bedroom, "ego was not standing").c_str());
+        return;
+    }
+    set_click_walk_style(click_walk_style::around);
+    anim_object& ego = state.anim_objects[0];
+    ego.flags |= OBJ_MOUSE_TARGET;
+    ego.target_x = uint8_t(click.x);
+    ego.target_y = uint8_t(click.y);
+    for (auto _ : run) {
+        plan_click_walk();
+        benchmark::DoNotOptimize(click_walk_corners());
+    }
+    run.SetItemsProcessed(run.iterations());
+}
+
+BENCHMARK_CAPTURE(click_walk_plans, around_the_bed, click_case{56, 96})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(click_walk_plans, into_the_bed, click_case{40, 112})->Unit(benchmark::kMicrosecond);
 
 // The first rooms of DemoQuest (the bedroom) and Let Them Eat Cake (the cottage).
 BENCHMARK_CAPTURE(room_cycles, demoquest_bedroom, benchmark_room{"demoquest", 2})->Unit(benchmark::kMillisecond);

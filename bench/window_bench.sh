@@ -44,7 +44,7 @@ done
 [ ${#games[@]} -gt 0 ] || games=("${KORVEL_SHARED_GAMES:-$here/../shared/games}/ltec" "${KORVEL_SHARED_GAMES:-$here/../shared/games}/rita")
 
 for tool in Xvfb xdotool convert cc; do
-    command -v "$tool" >/dev/null || { echo "window_bench: $tool is missing (tools/dev.sh installs it)" >&2; exit 2; }
+    command -v "$tool" >/dev/null || { echo "window_bench: $tool is missing (tools/dev.sh bench installs it)" >&2; exit 2; }
 done
 [ -x "$korvel" ] || { echo "window_bench: no korvel program at $korvel" >&2; exit 2; }
 

@@ -3,21 +3,21 @@
 # package CPack makes of the install tree.
 
 if(NOT WIN32)
-  # Debian keeps manuals gzipped, without a time stamp in the gzip header so
-  # the package is the same from build to build.
-  set(KORVEL_MAN_PAGE ${CMAKE_CURRENT_BINARY_DIR}/korvel.6.gz)
-  add_custom_command(OUTPUT ${KORVEL_MAN_PAGE}
-    COMMAND gzip -9nc ${CMAKE_CURRENT_SOURCE_DIR}/data/korvel.6 > ${KORVEL_MAN_PAGE}
-    DEPENDS data/korvel.6
-    COMMENT "Compressing the manual page")
-  set(KORVEL_DESKTOP_OUTPUTS ${KORVEL_MAN_PAGE})
-  foreach(tool agi-pack korvel-make)
-    add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${tool}.1.gz
-      COMMAND gzip -9nc ${CMAKE_CURRENT_SOURCE_DIR}/data/${tool}.1 > ${CMAKE_CURRENT_BINARY_DIR}/${tool}.1.gz
-      DEPENDS data/${tool}.1
-      COMMENT "Compressing the manual page of ${tool}")
-    list(APPEND KORVEL_DESKTOP_OUTPUTS ${CMAKE_CURRENT_BINARY_DIR}/${tool}.1.gz)
-    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${tool}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  # The manual pages are the ones of docs/, NAME.SECTION each. Debian keeps
+  # them gzipped, without a time stamp in the gzip header so the package is
+  # the same from build to build.
+  file(GLOB KORVEL_MAN_SOURCES CONFIGURE_DEPENDS docs/*.[1-8])
+  set(KORVEL_DESKTOP_OUTPUTS)
+  foreach(page ${KORVEL_MAN_SOURCES})
+    get_filename_component(page_name ${page} NAME)
+    string(REGEX REPLACE ".*\\." "" page_section ${page_name})
+    set(page_gz ${CMAKE_CURRENT_BINARY_DIR}/${page_name}.gz)
+    add_custom_command(OUTPUT ${page_gz}
+      COMMAND gzip -9nc ${page} > ${page_gz}
+      DEPENDS ${page}
+      COMMENT "Compressing the manual page ${page_name}")
+    list(APPEND KORVEL_DESKTOP_OUTPUTS ${page_gz})
+    install(FILES ${page_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${page_section})
   endforeach()
   # The release notes, kept in the Debian changelog's form, are the
   # package's changelog.
@@ -27,7 +27,7 @@ if(NOT WIN32)
     DEPENDS CHANGELOG
     COMMENT "Compressing the changelog")
   list(APPEND KORVEL_DESKTOP_OUTPUTS ${KORVEL_CHANGELOG})
-  install(FILES ${KORVEL_CHANGELOG} data/copyright README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/korvel)
+  install(FILES ${KORVEL_CHANGELOG} data/copyright README.md docs/authoring.md docs/commands.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/korvel)
   install(FILES data/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME korvel)
 
   # The 256 px icon is drawn from the SVG, 8 px a pixel of its 32x32 grid.
@@ -46,7 +46,6 @@ if(NOT WIN32)
   endif()
   add_custom_target(korvel_desktop_files ALL DEPENDS ${KORVEL_DESKTOP_OUTPUTS})
 
-  install(FILES ${KORVEL_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
   install(FILES data/korvel.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES data/korvel.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
   install(FILES data/org.korvel.korvel.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

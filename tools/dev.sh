@@ -1,39 +1,69 @@
 #!/usr/bin/env bash
-# Sets up a Debian machine for Korvel, builds it and runs it or its tests.
-#
-#   tools/dev.sh run [GAME_FOLDER] [KORVEL OPTIONS] build (release) and play; with no
-#                                                   argument at all, the demo game
-#   tools/dev.sh test                               build (debug, sanitizers) and run every test,
-#                                                   check the Debian package, then run each fuzz
-#                                                   target for 20 s; each stage prints its CPU time
-#   tools/dev.sh check                              build (debug, sanitizers) and run the Linux unit
-#                                                   suite only: the everyday loop
-#   tools/dev.sh windows                            cross-build (release) korvel.exe, agi-pack.exe,
-#                                                   korvel-make.exe and the demo game in build/windows,
-#                                                   and the zip a Windows player gets,
-#                                                   build/windows/korvel-VERSION-windows.zip
-#   tools/dev.sh package                            build (release) the Debian package,
-#                                                   build/release/korvel_VERSION_ARCH.deb
-#   tools/dev.sh fuzz [SECONDS]                     build the fuzz targets and run each for
-#                                                   SECONDS (60), as many at once as there are cores
-#   tools/dev.sh bench                              build the benchmarks, run them and print
-#                                                   each figure beside its goal
+#: Sets up a Debian machine for Korvel, builds it and runs it or its tests.
+#: Each command installs the Debian packages it needs and no others (through
+#: sudo when you are not root).
+#:
+#:   tools/dev.sh run [GAME_FOLDER] [OPTIONS]  build (release) and play; with no argument
+#:                                             at all, the demo game
+#:   tools/dev.sh check                        build (debug, sanitizers) and run the Linux unit
+#:                                             suite: the everyday loop
+#:   tools/dev.sh test                         everything, as CI runs it: the Linux unit suite,
+#:                                             the Windows build and its suite under Wine, the
+#:                                             Debian package and its check, then each fuzz
+#:                                             target for 20 s; each stage prints its CPU time
+#:   tools/dev.sh windows                      cross-build (release) korvel.exe, agi-pack.exe,
+#:                                             korvel-make.exe and the demo game in build/windows,
+#:                                             and the zip a Windows player gets,
+#:                                             build/windows/korvel-VERSION-windows.zip
+#:   tools/dev.sh package                      build (release) the Debian package,
+#:                                             build/release/korvel_VERSION_ARCH.deb
+#:   tools/dev.sh fuzz [SECONDS]               build the fuzz targets and run each for SECONDS
+#:                                             (60), as many at once as there are cores
+#:   tools/dev.sh bench                        build the benchmarks, run them and print each
+#:                                             figure beside its goal
+#:
+#: Builds run as many compile jobs as CMAKE_BUILD_PARALLEL_LEVEL says (all
+#: cores when it is unset).
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libstb-dev
-          nlohmann-json3-dev libzip-dev libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb
-          clang libclang-rt-14-dev llvm
-          dpkg-dev desktop-file-utils appstream man-db groff-base librsvg2-bin lintian
-          g++-mingw-w64-x86-64-posix wine wine64 libgl1-mesa-dri xdotool imagemagick
-          console-setup-linux console-data)
 
+# The usage text is the header above, the lines that begin with "#:".
+usage() { sed -n 's/^#: \{0,1\}//p' "${BASH_SOURCE[0]}"; }
+
+# The Debian packages of each task. A command installs the lists of the
+# tasks it runs: run only `play`, test every one.
+play_packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libstb-dev
+               nlohmann-json3-dev libzip-dev)
+# The unit suite, its window tests on a virtual X server (Xvfb, with Mesa's
+# GL for the accelerated renderer).
+check_packages=(libgtest-dev libgmock-dev googletest xvfb libgl1-mesa-dri)
+# The cross compiler, Wine to run the build's own tools and the suite,
+# GoogleTest's sources to cross-build it, dpkg-dev to unpack the source
+# packages of libzip and zlib; xdotool and ImageMagick drive and read the
+# window under Wine (tools/wine_window_check.sh).
+windows_packages=(g++-mingw-w64-x86-64-posix wine wine64 googletest dpkg-dev xvfb xdotool imagemagick)
+# The package (dpkg-shlibdeps names its dependencies, rsvg-convert draws the
+# PNG icon) and the validators its check runs.
+package_packages=(dpkg-dev librsvg2-bin desktop-file-utils appstream man-db groff-base lintian)
+# clang with libFuzzer and the sanitizer runtimes; the fuzz support links
+# GoogleTest.
+fuzz_packages=(clang libclang-rt-14-dev llvm libgtest-dev libgmock-dev)
+# Google Benchmark, and what the window benchmark drives the window with.
+bench_packages=(libbenchmark-dev xvfb xdotool imagemagick)
+
+# install_packages TASK...: the packages of the tasks named that are missing.
 install_packages() {
-    local missing=()
-    for p in "${packages[@]}"; do
-        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    local missing=() task p
+    for task in "$@"; do
+        local -n list="${task}_packages"
+        for p in "${list[@]}"; do
+            dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+        done
+        unset -n list
     done
     [ ${#missing[@]} -eq 0 ] && return 0
+    readarray -t missing < <(printf '%s\n' "${missing[@]}" | sort -u)
     local sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
     echo "Installing: ${missing[*]}"
@@ -74,12 +104,6 @@ stage() {
     echo "stage $name: $(awk -v a="$cpu_now" -v b="$before" 'BEGIN { printf "%.0f", a - b }') CPU-s," \
         "$((SECONDS - wall_before)) s wall"
     return "$status"
-}
-
-debug_dir="$here/build/debug"
-
-build_debug() {
-    configure_and_build "$debug_dir" -DCMAKE_BUILD_TYPE=Debug -DKORVEL_SANITIZE=ON
 }
 
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -205,9 +229,9 @@ test_windows() {
     stage windows-zip check_windows_zip
 }
 
-# The Linux unit suite of the sanitized build.
-test_linux() {
-    (cd "$debug_dir" && KORVEL_WINDOWS_EXE="$windows_dir/korvel.exe" ctest --output-on-failure -j "$jobs")
+# The Windows build in its window under Wine; 77 means skipped, with the reason.
+wine_window_check() {
+    "$here/tools/wine_window_check.sh" "$windows_dir/korvel.exe" || [ $? = 77 ]
 }
 
 fuzz_dir="$here/build/fuzz"
@@ -284,22 +308,40 @@ run_fuzz() {
     fuzz_report "${names[@]}"
 }
 
+debug_dir="$here/build/debug"
+
+# The sanitized Debug build with its unit suite.
+build_debug() {
+    configure_and_build "$debug_dir" -DCMAKE_BUILD_TYPE=Debug -DKORVEL_SANITIZE=ON -DKORVEL_TESTS=ON
+}
+
+# The Linux unit suite. The comparison of a real game's state with the
+# Windows build's runs when KORVEL_WINDOWS_EXE names that build (test sets
+# it) and is skipped with a message otherwise.
+test_linux() {
+    (cd "$debug_dir" && ctest --output-on-failure -j "$jobs")
+}
+
 case "${1:-}" in
 run)
     shift
-    install_packages
+    install_packages play
     build_release
     [ $# -eq 0 ] && set -- --demo
     exec "$release_dir/korvel" "$@"
     ;;
+check)
+    install_packages play check
+    stage debug-build build_debug
+    stage linux-suite test_linux
+    ;;
 test)
-    install_packages
+    install_packages play check windows package fuzz
     started=$SECONDS
     stage debug-build build_debug
     test_windows
-    # The Windows build in its window under Wine; 77 means skipped, with the reason.
-    wine_window_check() { "$here/tools/wine_window_check.sh" "$windows_dir/korvel.exe" || [ $? = 77 ]; }
     stage wine-window wine_window_check
+    export KORVEL_WINDOWS_EXE="$windows_dir/korvel.exe"
     stage linux-suite test_linux
     # The package is made from the Release build that run uses too.
     stage package-build build_package
@@ -310,30 +352,25 @@ test)
     read_cpu
     echo "all stages: $((SECONDS - started)) s wall, $cpu_now CPU-s"
     ;;
-check)
-    install_packages
-    stage debug-build build_debug
-    stage linux-suite bash -c "cd '$debug_dir' && ctest --output-on-failure -j '$jobs'"
-    ;;
 fuzz)
     seconds=${2:-60}
-    install_packages
+    install_packages play fuzz
     build_fuzz
     run_fuzz "$seconds" "$jobs"
     ;;
 windows)
-    install_packages
+    install_packages play windows
     start_wine
     build_windows korvel agi-pack korvel-make demo_game
     make_windows_zip
     echo "$windows_zip"
     ;;
 package)
-    install_packages
+    install_packages play package
     build_package
     ;;
 bench)
-    install_packages
+    install_packages play bench
     configure_and_build "$here/build/bench" -DCMAKE_BUILD_TYPE=Release -DKORVEL_TESTS=OFF -DKORVEL_BENCHMARKS=ON
     # Five runs of each benchmark; the figures are their medians.
     results="$here/build/bench/results.json"
@@ -350,8 +387,11 @@ bench)
     # A headless run's start: its time and memory before the game does anything.
     "$here/bench/headless_start.sh" "$here/build/bench/korvel"
     ;;
+help | -h | --help)
+    usage
+    ;;
 *)
-    echo "usage: tools/dev.sh run [GAME_FOLDER] [OPTIONS] | test | check | windows | package | fuzz [SECONDS] | bench" >&2
+    usage >&2
     exit 2
     ;;
 esac

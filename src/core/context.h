@@ -39,6 +39,7 @@ struct context {
     resources_record resources;
     logic_record logic;
     sprite_record sprites;
+    click_walk_record click_walk;
     screen_record screen;
     text_record text;
     input_record input;

@@ -1,7 +1,9 @@
-// The sprite lists' record: the animated objects drawn on the picture, in
-// drawing order, with the pixels each covers.
+// The objects' records: the sprite lists (the animated objects drawn on
+// the picture, in drawing order, with the pixels each covers), and the way
+// of ego's click walk.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -25,6 +27,24 @@ struct sprite_record {
     // The saved-pixel buffers of erased nodes, handed to the next nodes made:
     // the lists are rebuilt every cycle, and their buffers need not be.
     std::vector<std::vector<uint8_t>> spare_buffers;
+};
+
+// A position of the play area: an object's x and baseline row.
+struct path_point {
+    int x = 0;
+    int y = 0;
+    bool operator==(const path_point&) const = default;
+};
+
+enum class click_walk_style { straight, around };
+
+// Ego's walk to a click around what stands between (objects/click_walk.h):
+// the way being followed, and the player's choice of style.
+struct click_walk_record {
+    click_walk_style style = click_walk_style::around;
+    std::vector<path_point> corners;  // the target last
+    size_t next = 0;                  // the corner ego heads for
+    path_point target;                // the target the way was planned to
 };
 
 }  // namespace korvel

@@ -54,6 +54,9 @@ struct launch_settings {
     std::string palette;         // --palette korvel|ega; "" takes Palette= from the settings
     int autosave = -1;           // --autosave on|off: 1 or 0; -1 takes Autosave= (off headless)
     std::string charset;         // --charset 437|866; "" takes the game list's c, else Charset=
+    int volume = -1;             // --volume 0..100 of the sound device; -1 takes Volume= (else 100)
+    std::string click_walk;      // --click-walk straight|around; "" takes ClickWalk= (else around)
+    int wav_volume = 100;        // --wav-volume 0..100: the WAV capture's own scale (full unless asked)
 };
 
 extern launch_settings launch;

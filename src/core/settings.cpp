@@ -27,6 +27,8 @@ constexpr const char* DESCRIPTION =
     "# Palette=ega        IBM's sixteen EGA colours\n"
     "# Charset=437        the font's upper half in the PC's own character set (the default)\n"
     "# Charset=866        the font's upper half in code page 866, Cyrillic, for Russian translations\n"
+"# ClickWalk=around   a click walks ego around what is in the way (the default; straight: as the games knew it)\n"
+    "# Volume=100         the sound device's volume in percent, 0 to 100 (a WAV capture stays at full scale)\n"
     "# Autosave=on        save the game to autosave.sav on entering a room, once a minute at most (or off)\n"
     "# Renderer=auto      the window drawn by the graphics card when there is one (or software, accelerated)\n";
 

@@ -71,9 +71,21 @@ struct chip_state {
     float dc_in = 0, dc_out = 0;
 };
 
+constexpr int FULL_VOLUME = 100;  // the device's volume, in percent
+
+// What the window's sound device gets of the mix, set by the player and
+// never seen by the game: a volume in percent, the mute key, and
+// fast-forward, which silences the device while it is held.
+struct device_output {
+    int volume = FULL_VOLUME;
+    bool muted = false;
+    bool hurried = false;
+};
+
 struct sound_record {
     sound_engine synth;
     chip_state chip;
+    device_output device;
 };
 
 }  // namespace korvel

@@ -21,6 +21,14 @@ bool parse_number(std::string_view text, int64_t& out) {
     return ec == std::errc() && ptr == end;
 }
 
+// A volume in percent, 0..100, into out; an error text or "".
+std::string parse_percent(const char* option, std::string_view text, int& out) {
+    int64_t n = 0;
+    if (!parse_number(text, n) || n < 0 || n > 100) return std::string(option) + " needs a number from 0 to 100";
+    out = int(n);
+    return "";
+}
+
 // Each option's effect on launch; returns an error text or "".
 using apply_option = std::string (*)(std::string_view value);
 
@@ -108,6 +116,16 @@ const option_row option_rows[] = {
          if (launch.sound_mode < 0) return "--sound needs korvel or pcjr, not " + std::string(v);
          return std::string();
      }},
+    {"--volume", "N", "a number from 0 to 100", nullptr,
+     "the sound device's volume in percent (default: Volume= of the settings, 100)",
+     [](std::string_view v) { return parse_percent("--volume", v, launch.volume); }},
+    {"--click-walk", "STYLE", "straight or around", nullptr,
+     "a click walks ego around obstacles (around, the default) or straight at it",
+     [](std::string_view v) {
+         if (v != "straight" && v != "around") return "--click-walk needs straight or around, not " + std::string(v);
+         launch.click_walk = v;
+         return std::string();
+     }},
     {"--autosave", "on|off", "on or off", nullptr,
      "save to autosave.sav on entering a new room (default on; off in headless runs)",
      [](std::string_view v) {
@@ -117,6 +135,9 @@ const option_row option_rows[] = {
      }},
     {"--wav", "FILE.wav", "a file name", HEADLESS, "write what a headless run would have played",
      [](std::string_view v) { launch.wav_file = v; return std::string(); }},
+    {"--wav-volume", "N", "a number from 0 to 100", HEADLESS,
+     "the WAV's volume in percent (default 100: full scale, whatever --volume says)",
+     [](std::string_view v) { return parse_percent("--wav-volume", v, launch.wav_volume); }},
     {"--demo", nullptr, nullptr, nullptr, "play Lantern Hill, the demo game that comes with Korvel",
      [](std::string_view) {
          if (launch.folder_given) return std::string("--demo plays the demo game: no game folder goes with it");

@@ -1,6 +1,7 @@
 #include "driver/program.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,10 +31,12 @@
 #include "graphics/text.h"
 #include "graphics/view.h"
 #include "input/input_mode.h"
+#include "input/keyboard.h"
 #include "logic/actions_input.h"
 #include "logic/command_table.h"
 #include "logic/executor.h"
 #include "logic/logic.h"
+#include "objects/click_walk.h"
 #include "objects/sprites.h"
 #include "platform/platform.h"
 #include "resources/demo_game.h"
@@ -56,6 +59,7 @@
 #include "savegame/replay_list.h"
 #include "savegame/save_game.h"
 #include "sound/sound.h"
+#include "sound/synth.h"
 
 namespace korvel {
 
@@ -224,6 +228,8 @@ int run_on_display(int detected) {
     if (state.run_state == 0) state.listed_version = -1;  // no game, so no warning about one
     options.sound_mode = chosen_sound_mode();
     set_autosave(chosen_autosave());
+    choose_volume();
+    choose_click_walk();
     // A WAV that cannot be created fails the run now rather than after it.
     if (init_sound() == STATUS_FILE) return STATUS_FILE;
     console_print(" \nKorvel %s is ready.\n", KORVEL_VERSION);
@@ -232,6 +238,33 @@ int run_on_display(int detected) {
 }
 
 }  // namespace
+
+namespace {
+
+// --volume, else the settings file's Volume (0..100), else the full volume.
+int chosen_volume() {
+    if (launch.volume >= 0) return launch.volume;
+    const std::string setting = read_setting("Volume");
+    if (setting.empty()) return FULL_VOLUME;
+    int percent = -1;
+    const auto [end, error] = std::from_chars(setting.data(), setting.data() + setting.size(), percent);
+    if (error == std::errc() && end == setting.data() + setting.size() && percent >= 0 && percent <= FULL_VOLUME)
+        return percent;
+    console_print("settings: Volume=%s is not a number from 0 to 100; the volume is 100\n", setting.c_str());
+    return FULL_VOLUME;
+}
+
+}  // namespace
+
+void choose_volume() { set_device_volume(chosen_volume()); }
+
+void choose_click_walk() {
+    const std::string name = launch.click_walk.empty() ? read_setting("ClickWalk") : launch.click_walk;
+    click_walk_style style = click_walk_style::around;
+    if (!name.empty() && !click_walk_named(name, style))
+        console_print("settings: ClickWalk=%s is not straight or around; around is used\n", name.c_str());
+    set_click_walk_style(style);
+}
 
 void choose_palette() {
     const std::string name = launch.palette.empty() ? read_setting("Palette") : launch.palette;
@@ -281,6 +314,7 @@ int detect_layout(const std::string* folder) {
 void connect_layers() {
     attach_console();
     set_console_hooks({detect_for_console, load_for_console});
+    set_mouse_walk_hook(plan_click_walk);
     set_resource_decoder(RES_LOGIC, {decode_logic, unload_logic});
     set_resource_decoder(RES_VIEW, {decode_view, unload_view});
     set_resource_decoder(RES_SOUND, {prepare_sound, unload_sound});

@@ -25,6 +25,12 @@ void unload_all_resources();
 // else korvel; a stored name that is neither is said on the console and
 // korvel is used.
 void choose_palette();
+// The sound device's volume: --volume, else Volume= of the settings (a
+// value that is not 0..100 is said on the console), else 100.
+void choose_volume();
+// How ego walks to a click: --click-walk, else ClickWalk= of the settings,
+// straight or around (the default; another value is said on the console).
+void choose_click_walk();
 // Sets the font's character set from --charset, else from the game list's
 // letter c, else from Charset= in the settings; code page 437 by default.
 void choose_charset();

@@ -21,6 +21,10 @@ int poll_key() {
 
 namespace {
 
+// The click walk above this layer plans its way when a click sets ego's
+// target; connect_layers sets it for the process.
+void (*mouse_walk_started)() = nullptr;
+
 // Clicks below the play area (or above it) give a row no walk can reach.
 constexpr int MOUSE_ROW_OUTSIDE = 231;
 
@@ -54,6 +58,7 @@ void start_mouse_walk(anim_object& ego) {
     const int top = play_area_top();
     const bool on_play_area = pointer().y >= top && pointer().y < top + GAME_HEIGHT;
     ego.target_y = uint8_t(on_play_area ? pointer().y - top : MOUSE_ROW_OUTSIDE);
+    if (mouse_walk_started) mouse_walk_started();
 }
 
 // Only a key the console did not take can answer.
@@ -71,6 +76,8 @@ int wait_for_key(bool (*accept)(int key)) {
 }
 
 }  // namespace
+
+void set_mouse_walk_hook(void (*started)()) { mouse_walk_started = started; }
 
 void reset_controllers() {
     for (auto& entry : state.key_map_ascii) entry.fired = 0;

@@ -20,6 +20,11 @@ constexpr int KEY_END = 0x4F00;
 constexpr int KEY_DOWN = 0x5000;
 constexpr int KEY_PGDN = 0x5100;
 constexpr int KEY_DELETE = 0x5300;
+// Korvel's own keys, which the drivers keep from the game (own_keys.h): no
+// game of ours binds them, and each is a control code that no keyboard
+// sends for another key (unlike Ctrl+M, Enter's code, or Ctrl+I, Tab's).
+constexpr int KEY_FAST_FORWARD = 6;  // Ctrl+F, held
+constexpr int KEY_MUTE = 14;         // Ctrl+N
 constexpr int KEY_MOUSE_LEFT = 0xF101;
 constexpr int KEY_MOUSE_RIGHT = 0xF202;
 constexpr int KEY_POSITION_DISPLAY = 0xFF61;  // F11

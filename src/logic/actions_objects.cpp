@@ -8,6 +8,7 @@
 #include "core/reserved.h"
 #include "core/screen_size.h"
 #include "graphics/view.h"
+#include "objects/click_walk.h"
 #include "objects/motion.h"
 #include "objects/sprites.h"
 #include "objects/update.h"
@@ -361,6 +362,9 @@ void act_set_pri_base(const uint8_t* a) {
         state.priority_table[size_t(y)] = uint8_t(y < base ? 4 : std::min(15, (y - base) * GAME_HEIGHT / step + 5));
 }
 
-void act_adj_ego_move_to_xy(const uint8_t*) { state.anim_objects[EGO].flags |= OBJ_MOUSE_TARGET; }
+void act_adj_ego_move_to_xy(const uint8_t*) {
+    state.anim_objects[EGO].flags |= OBJ_MOUSE_TARGET;
+    plan_click_walk();
+}
 
 }  // namespace korvel

@@ -5,6 +5,7 @@
 #include "core/options.h"
 #include "core/reserved.h"
 #include "core/platform_driver.h"
+#include "objects/click_walk.h"
 #include "resources/resource_access.h"
 #include "resources/resource_loader.h"
 #include "sound/sound.h"
@@ -13,6 +14,7 @@ namespace korvel {
 
 void new_room(int n) {
     stop_sound();
+    forget_click_walk();  // its way crossed the old room
     for (int i = 0; i < MAX_OBJECTS; ++i) {
         anim_object& object = state.anim_objects[i];
         object.number = uint8_t(i);

@@ -194,13 +194,13 @@ bool hits_object(const anim_object& o) {
     return false;
 }
 
-namespace {
+int ground_at(int column, int row) {
+    // Outside the play area there is no ground to stand on.
+    if (column < 0 || column >= MAX_X || row < 0 || row > MAX_Y) return GROUND_NONE;
+    return state.pic_buffer[size_t(row) * GAME_WIDTH + size_t(column)] >> 4;
+}
 
-// The control lines of the priority screen, as the ground under a baseline.
-// Any other value is plain land.
-enum ground_kind : int { GROUND_NONE = 0, GROUND_BLOCK = 1, GROUND_SIGNAL = 2, GROUND_WATER = 3 };
-// An object drawn at this priority walks anywhere: the ground is not read.
-constexpr uint8_t FREE_PRIORITY = 15;
+namespace {
 
 // What the baseline stands on, read from the left up to the first column
 // that stops the object.
@@ -209,12 +209,6 @@ struct ground_scan {
     bool water = true;     // every column read is water
     bool signal = false;   // a column read is a signal line
 };
-
-int ground_at(int column, int row) {
-    // Outside the play area there is no ground to stand on.
-    if (column < 0 || column >= MAX_X || row < 0 || row > MAX_Y) return GROUND_NONE;
-    return state.pic_buffer[size_t(row) * GAME_WIDTH + size_t(column)] >> 4;
-}
 
 ground_scan scan_ground(const anim_object& o) {
     ground_scan scan;

@@ -6,6 +6,15 @@
 
 namespace korvel {
 
+// The control lines of the priority screen, as the ground under a baseline.
+// Any other value is plain land.
+enum ground_kind : int { GROUND_NONE = 0, GROUND_BLOCK = 1, GROUND_SIGNAL = 2, GROUND_WATER = 3 };
+// An object drawn at this priority walks anywhere: the ground is not read.
+constexpr uint8_t FREE_PRIORITY = 15;
+
+// The priority nibble of the play area at a pixel; GROUND_NONE outside it.
+int ground_at(int column, int row);
+
 // Step vectors and loop choices, indexed by direction 0..8.
 extern const int dir_dx[9];
 extern const int dir_dy[9];

@@ -38,7 +38,7 @@ std::unique_ptr<sound_driver> requested_sound_driver() {
     if (launch.no_sound) return nullptr;
     if (!launch.headless) return std::make_unique<device_audio>();
     if (launch.wav_file.empty()) return nullptr;
-    return std::make_unique<wav_capture_driver>(launch.wav_file);
+    return std::make_unique<wav_capture_driver>(launch.wav_file, launch.wav_volume);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "graphics/text.h"
 #include "graphics/view.h"
 #include "input/keyboard.h"
+#include "objects/click_walk.h"
 #include "objects/sprites.h"
 #include "resources/objects_file.h"
 #include "resources/parser.h"
@@ -307,6 +308,7 @@ void apply_saved_game(const saved_game& game) {
     restore_values(game);
     restore_resources(game);
     restore_objects(game);
+    forget_click_walk();  // ego stands elsewhere now
     repaint(game.replay);
 }
 

@@ -3,6 +3,7 @@
 #include "core/context.h"
 #include "core/game_state.h"
 #include "core/reserved.h"
+#include "sound/sound.h"
 #include "sound/synth.h"
 
 namespace korvel {
@@ -165,6 +166,17 @@ void fill_output_buffer(const int16_t* mix, int16_t* out) {
         mix_block();
         std::copy_n(mix, MIX_BLOCK_SAMPLES, out + block * MIX_BLOCK_SAMPLES);
     }
+}
+
+void scale_samples(int16_t* samples, size_t count, int percent) {
+    percent = std::clamp(percent, 0, FULL_VOLUME);
+    if (percent == FULL_VOLUME) return;
+    for (size_t i = 0; i < count; ++i) samples[i] = int16_t(samples[i] * percent / FULL_VOLUME);
+}
+
+void fill_device_buffer(const int16_t* mix, int16_t* out) {
+    fill_output_buffer(mix, out);
+    scale_samples(out, BUFFER_SAMPLES, device_level());
 }
 
 }  // namespace korvel

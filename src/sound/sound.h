@@ -33,4 +33,19 @@ void stop_sound();
 // Whether a sound plays, its end flag still to be set.
 bool sound_playing();
 
+// The player's own level of the window's sound device, which the game
+// never sees: the synthesis runs at full scale and only the device's copy
+// is scaled (a WAV capture has its own volume, see wav_capture.h).
+// The volume in percent, clamped to 0..100.
+void set_device_volume(int percent);
+int device_volume();
+// The mute key: toggles, and says on the console what the device plays now.
+void toggle_mute();
+bool device_muted();
+// Fast-forward held: the device plays nothing until it is released.
+void set_device_hurried(bool hurried);
+bool device_hurried();
+// What the device plays of the mix, in percent: 0 while muted or hurried.
+int device_level();
+
 }  // namespace korvel

@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <memory>
 
+#include "core/context.h"
 #include "core/log.h"
 #include "core/options.h"
 #include "core/status.h"
@@ -76,5 +78,29 @@ int close_sound() {
 void service_sound(int virtual_ms) {
     if (output) output->service(virtual_ms);
 }
+
+namespace {
+
+device_output& device() { return ctx().sound.device; }
+
+}  // namespace
+
+void set_device_volume(int percent) { device().volume = std::clamp(percent, 0, FULL_VOLUME); }
+
+int device_volume() { return device().volume; }
+
+void toggle_mute() {
+    device().muted = !device().muted;
+    if (device().muted) console_print("sound: muted (Ctrl+N plays it again)\n");
+    else console_print("sound: playing at %d %%\n", device().volume);
+}
+
+bool device_muted() { return device().muted; }
+
+void set_device_hurried(bool hurried) { device().hurried = hurried; }
+
+bool device_hurried() { return device().hurried; }
+
+int device_level() { return device().muted || device().hurried ? 0 : device().volume; }
 
 }  // namespace korvel

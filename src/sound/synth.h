@@ -76,5 +76,10 @@ void release_note(int c);
 // Ten sound_tick + mix_block calls, the blocks copied one after the other
 // from the mix buffer into out (BUFFER_SAMPLES samples): one driver refill.
 void fill_output_buffer(const int16_t* mix, int16_t* out);
+// fill_output_buffer, then each sample scaled to the device's level
+// (device_level): what a window's audio device plays.
+void fill_device_buffer(const int16_t* mix, int16_t* out);
+// Scales samples to percent (0..100) of their value, rounding towards zero.
+void scale_samples(int16_t* samples, size_t count, int percent);
 
 }  // namespace korvel

@@ -11,6 +11,7 @@
 #include "input/keyboard.h"
 #include "input/keys.h"
 #include "input/wait.h"
+#include "objects/click_walk.h"
 #include "objects/motion.h"
 #include "objects/sprites.h"
 #include "ui/input_line.h"
@@ -43,11 +44,13 @@ void toggle_priority_view() {
     show_all_sprites();
 }
 
-// Ego walks towards the clicked point at every poll, not only per cycle.
+// Ego walks towards the clicked point at every poll, not only per cycle:
+// straight, or to the next corner of the way around what is in between.
 void steer_to_mouse_target() {
     anim_object& e = ego();
     if (!state.player_control || !(e.flags & OBJ_MOUSE_TARGET)) return;
-    e.direction = uint8_t(direction_to(e.x, e.y, e.target_x, e.target_y, e.step_size));
+    const path_point aim = click_walk_aim();
+    e.direction = uint8_t(direction_to(e.x, e.y, aim.x, aim.y, e.step_size));
     if (e.direction == 0) end_motion(EGO);
 }
 

@@ -46,6 +46,7 @@ TEST(CommandLine, WithoutArgumentsThereIsNoFolder) {
     EXPECT_EQ(launch.ticks, -1);
     EXPECT_EQ(launch.renderer, "");  // the settings file may choose
     EXPECT_EQ(launch.sound_mode, -1);  // the settings choose
+    EXPECT_EQ(launch.volume, -1);      // Volume= of the settings, else 100
 }
 
 TEST(CommandLine, RefusesWhatItCannotUse) {
@@ -81,6 +82,10 @@ TEST(CommandLine, SaysWhatIsWrong) {
         {{"--sound"}, "--sound needs korvel or pcjr"},
         {{"--palette", "vga", "game"}, "--palette needs korvel or ega, not vga"},
         {{"--autosave", "yes", "game"}, "--autosave needs on or off, not yes"},
+        {{"--volume", "101", "game"}, "--volume needs a number from 0 to 100"},
+        {{"--click-walk", "diagonal", "game"}, "--click-walk needs straight or around, not diagonal"},
+        {{"--volume", "loud", "game"}, "--volume needs a number from 0 to 100"},
+        {{"--headless", "--wav-volume", "-1", "game"}, "--wav-volume needs a number from 0 to 100"},
     };
     for (const auto& c : cases) {
         const auto result = parse(c.args);
@@ -95,6 +100,7 @@ TEST(CommandLine, HeadlessOptionsNeedHeadless) {
     const std::vector<std::vector<const char*>> headless_only = {
         {"--script", "walk.txt"}, {"--keys", "key Enter"}, {"--ticks", "5"}, {"--shot", "a.png"},
         {"--state", "s.json"},    {"--wav", "a.wav"},      {"--realtime"},
+        {"--wav-volume", "50"},
     };
     for (const auto& option : headless_only) {
         std::vector<const char*> args = option;
@@ -110,6 +116,11 @@ TEST(CommandLine, HeadlessOptionsNeedHeadless) {
     EXPECT_EQ(launch.renderer, "software");
     EXPECT_EQ(parse({"--autosave", "on", "--headless", "game"}).action, command_line_action::run);
     EXPECT_EQ(launch.autosave, 1);
+    EXPECT_EQ(parse({"--volume", "0", "game"}).action, command_line_action::run);
+    EXPECT_EQ(launch.volume, 0);
+    EXPECT_EQ(launch.wav_volume, 100);  // the WAV keeps its full scale unless asked
+    EXPECT_EQ(parse({"--click-walk", "straight", "game"}).action, command_line_action::run);
+    EXPECT_EQ(launch.click_walk, "straight");
 }
 
 TEST(CommandLine, HelpListsEveryOption) {
@@ -120,7 +131,7 @@ TEST(CommandLine, HelpListsEveryOption) {
     const std::string usage = usage_text();
     for (const char* option : {"--headless", "--script", "--keys", "--ticks", "--shot", "--state",
                                "--log", "--seed", "--realtime", "--scale", "--renderer", "--fullscreen", "--no-sound", "--sound",
-                               "--autosave", "--wav", "--render-picture", "--out", "--hires", "--priority", "--palette", "--help",
+                               "--autosave", "--volume", "--click-walk", "--wav", "--wav-volume", "--render-picture", "--out", "--hires", "--priority", "--palette", "--help",
                                "--version"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }

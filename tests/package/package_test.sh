@@ -67,6 +67,7 @@ for file in usr/games/korvel usr/bin/agi-pack usr/bin/korvel-make usr/share/korv
     usr/share/korvel/demo/LOGDIR usr/share/korvel/demo/VOL.0 usr/share/korvel/demo/WORDS.TOK \
     usr/share/korvel/demo/OBJECT usr/share/man/man6/korvel.6.gz usr/share/man/man1/agi-pack.1.gz \
     usr/share/man/man1/korvel-make.1.gz usr/share/doc/korvel/copyright usr/share/doc/korvel/changelog.gz \
+    usr/share/doc/korvel/README.md usr/share/doc/korvel/authoring.md usr/share/doc/korvel/commands.md \
     usr/share/applications/korvel.desktop usr/share/icons/hicolor/scalable/apps/korvel.svg \
     usr/share/icons/hicolor/256x256/apps/korvel.png usr/share/metainfo/org.korvel.korvel.metainfo.xml; do
     [ -s "$root/$file" ] && pass || fail "$file is missing from the package"
@@ -131,15 +132,18 @@ fi
 # The newest release the description lists is the one packaged.
 release=$(grep -o '<release version="[^"]*"' "$metainfo" | head -1 | cut -d'"' -f2)
 [ "$release" = "$version" ] && pass || fail "the newest release in the metainfo is $release, the package is $version"
-# Each manual formats without a warning, and mandb finds its name and
-# summary for whatis and apropos.
-for page in man6/korvel.6 man1/agi-pack.1 man1/korvel-make.1; do
-    name=$(basename "$page" | cut -d. -f1)
-    text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/usr/share/man/$page.gz" 2>"$scratch/man-errors")
+# Every manual page of docs/ is installed as it is written there, reads
+# without a warning from man, and gives mandb its name and summary for
+# whatis and apropos.
+for page in "$here"/docs/*.[1-8]; do
+    name=${page##*/}
+    installed="$root/usr/share/man/man${name##*.}/$name.gz"
+    zcat "$installed" 2>/dev/null | cmp -s - "$page" && pass || fail "$name is not installed as docs/$name"
+    text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$installed" 2>"$scratch/man-errors")
     [ $? -eq 0 ] && [ ! -s "$scratch/man-errors" ] && [ -n "$text" ] && pass \
-        || fail "man --warnings -l $page.gz" "$(cat "$scratch/man-errors")"
-    whatis=$(lexgrog "$root/usr/share/man/$page.gz" 2>&1)
-    [[ "$whatis" == *": \"$name - "* ]] && pass || fail "lexgrog finds no whatis line in $page.gz" "$whatis"
+        || fail "man --warnings -l $name.gz" "$(cat "$scratch/man-errors")"
+    whatis=$(lexgrog "$installed" 2>&1)
+    [[ "$whatis" == *": \"${name%.*} - "* ]] && pass || fail "lexgrog finds no whatis line in $name.gz" "$whatis"
 done
 manual=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$root/usr/share/man/man6/korvel.6.gz" 2>/dev/null)
 # korvel's manual names the tools.

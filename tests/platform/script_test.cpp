@@ -101,9 +101,11 @@ TEST(ScriptParser, ReportsEveryBadLineWithItsNumber) {
         "shot\n"            // 14
         "state   # none\n"  // 15
         "quit now\n"        // 16
-        "wait 3\n",         // 17: good
+        "hold Enter\n"      // 17: only fast-forward is held
+        "release\n"         // 18
+        "wait 3\n",         // 19: good
         '\n');
-    ASSERT_EQ(script.errors.size(), 16u);
+    ASSERT_EQ(script.errors.size(), 18u);
     for (size_t i = 0; i < script.errors.size(); ++i) {
         EXPECT_EQ(script.errors[i].line, int(i) + 1);
         EXPECT_FALSE(script.errors[i].message.empty());
@@ -111,7 +113,8 @@ TEST(ScriptParser, ReportsEveryBadLineWithItsNumber) {
     EXPECT_EQ(script.errors[0].message, "unknown command \"jump\"");
     EXPECT_EQ(script.errors[6].message, "unknown key \"Return\"");
     ASSERT_EQ(script.commands.size(), 1u);
-    EXPECT_EQ(script.commands[0].line, 17);
+    EXPECT_EQ(script.errors[16].message, "only Ctrl+F (fast-forward) can be held, not \"Enter\"");
+    EXPECT_EQ(script.commands[0].line, 19);
 }
 
 class ScriptLoading : public testing::Test {
@@ -175,6 +178,9 @@ struct recorded_actions : script_actions {
     void write_shot(const std::string& file) override { log.push_back("shot " + file); }
     void write_state(const std::string& file) override { log.push_back("state " + file); }
     void quit() override { log.push_back("quit"); }
+    void hold_key(int key, bool held) override {
+        log.push_back((held ? "hold " : "release ") + std::to_string(key));
+    }
 };
 
 TEST(ScriptRunner, OnlyKeysClicksTypingAndWaitsTakeTicks) {
@@ -191,6 +197,8 @@ TEST(ScriptRunner, OnlyKeysClicksTypingAndWaitsTakeTicks) {
         {"move 1 2;click 3 4;click 5 6;wait 1;shot a.png",
          {"tick 1", "move 1 2", "press 3 4 61697", "tick 2", "press 5 6 61697", "tick 3", "tick 4", "shot a.png"}},
         {"wait 0;shot a.png", {"tick 1", "shot a.png"}},
+        {"hold Ctrl+F;wait 1;release ctrl+f;key Enter",
+         {"tick 1", "hold 6", "tick 2", "release 6", "key 13"}},
     };
     for (const runner_case& c : cases) {
         script_runner runner(parse_script(c.script, ';').commands);

@@ -14,6 +14,7 @@
 #include "core/run_end.h"
 #include "core/status.h"
 #include "graphics/screen.h"
+#include "platform/own_keys.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_display.h"
 #include "sound/sound.h"
@@ -63,9 +64,9 @@ protected:
     void read_window() { window = display.read_window(window_w, window_h); }
     uint32_t window_pixel(int x, int y) const { return window[size_t(y * window_w + x)]; }
 
-    static void push_key(SDL_Keycode sym, uint16_t mod, bool repeat = false) {
+    static void push_key(SDL_Keycode sym, uint16_t mod, bool repeat = false, uint32_t type = SDL_KEYDOWN) {
         SDL_Event event{};
-        event.type = SDL_KEYDOWN;
+        event.type = type;
         event.key.keysym.sym = sym;
         event.key.keysym.mod = mod;
         event.key.repeat = repeat;
@@ -245,6 +246,34 @@ TEST_F(SdlDisplay, EachKeystrokeIsQueuedOnce) {
     std::vector<int> keys;
     while (display.key_ready()) keys.push_back(display.read_key());
     EXPECT_EQ(keys, (std::vector<int>{0x4800, 'a', 0x2D00, '`', 13}));
+}
+
+// Korvel's own keys never reach the queue: Ctrl+N toggles the mute, Ctrl+F
+// hurries the ticks from its press (repeats included) to the release of
+// the F or the Ctrl.
+TEST_F(SdlDisplay, KorvelsOwnKeysActAndAreNotQueued) {
+    struct own_key_case {
+        SDL_Keycode released;  // the key let go after Ctrl+F
+    };
+    for (const own_key_case c : {own_key_case{SDLK_f}, own_key_case{SDLK_LCTRL}, own_key_case{SDLK_RCTRL}}) {
+        push_key(SDLK_f, KMOD_LCTRL);
+        push_text("f");  // not sent with Ctrl held, and dropped if it were
+        push_key(SDLK_f, KMOD_LCTRL, true);
+        EXPECT_FALSE(display.key_ready());
+        EXPECT_TRUE(fast_forward_held());
+        push_key(c.released, KMOD_NONE, false, SDL_KEYUP);
+        EXPECT_FALSE(display.key_ready());
+        EXPECT_FALSE(fast_forward_held());
+    }
+    push_key(SDLK_n, KMOD_LCTRL);
+    EXPECT_FALSE(display.key_ready());
+    EXPECT_TRUE(device_muted());
+    push_key(SDLK_n, KMOD_RCTRL);
+    push_key(SDLK_m, KMOD_LCTRL);  // Ctrl+M is still the game's Enter code
+    std::vector<int> keys;
+    while (display.key_ready()) keys.push_back(display.read_key());
+    EXPECT_FALSE(device_muted());
+    EXPECT_EQ(keys, (std::vector<int>{13}));
 }
 
 TEST_F(SdlDisplay, ButtonsPointAndQueueTheirKeys) {

@@ -11,6 +11,8 @@
 #include "core/ticks.h"
 #include "graphics/png_writer.h"
 #include "platform/headless/state_dump.h"
+#include "input/keys.h"
+#include "platform/own_keys.h"
 #include "platform/platform.h"
 #include "sound/sound.h"
 #include "sound/synth.h"
@@ -93,12 +95,13 @@ int headless_display::read_key() {
 int headless_display::read_button() { return button.read(); }
 
 void headless_display::pace_tick() {
-    const auto due = last_tick + std::chrono::milliseconds(TICK_MS);
+    const auto due = last_tick + std::chrono::microseconds(tick_length_us());
     if (std::chrono::steady_clock::now() < due) std::this_thread::sleep_until(due);
     last_tick = std::chrono::steady_clock::now();
 }
 
 void headless_display::queue_key(int key) {
+    if (take_own_key(key)) return;
     if (!keys.push(key)) console_print("headless: 15 keys wait, key 0x%04X dropped\n", unsigned(key));
 }
 
@@ -129,5 +132,9 @@ void headless_display::write_state(const std::string& file) {
 }
 
 void headless_display::quit() { end_run(STATUS_OK); }
+
+void headless_display::hold_key(int key, bool held) {
+    if (key == KEY_FAST_FORWARD) hold_fast_forward(held);
+}
 
 }  // namespace korvel

@@ -53,6 +53,7 @@ private:
     void write_shot(const std::string& file) override;
     void write_state(const std::string& file) override;
     void quit() override;
+    void hold_key(int key, bool held) override;
     void pace_tick();
     bool write_screen(const std::string& file) const;
 

@@ -134,6 +134,13 @@ std::string parse_key(const arguments& args, script_command& command) {
     return command.key ? "" : "unknown key \"" + args.rest + "\"";
 }
 
+// Only the fast-forward key does anything while held, so it is the one a
+// script may hold.
+std::string parse_held_key(const arguments& args, script_command& command) {
+    command.key = args.words.size() == 1 ? key_code_by_name(args.words[0]) : 0;
+    return command.key == KEY_FAST_FORWARD ? "" : "only Ctrl+F (fast-forward) can be held, not \"" + args.rest + "\"";
+}
+
 std::string parse_click(const arguments& args, script_command& command) {
     const size_t count = args.words.size();
     const bool right = count == 3 && lower(args.words[2]) == "right";
@@ -172,6 +179,8 @@ constexpr command_row command_table[] = {
     {"shot", script_op::shot, parse_file},
     {"state", script_op::state, parse_file},
     {"quit", script_op::quit, parse_quit},
+    {"hold", script_op::hold, parse_held_key},
+    {"release", script_op::release, parse_held_key},
 };
 
 std::string parse_command(const std::string& name, const std::string& rest, script_command& command) {
@@ -338,6 +347,8 @@ void script_runner::step(script_actions& actions) {
         case script_op::shot: actions.write_shot(command.text); break;
         case script_op::state: actions.write_state(command.text); break;
         case script_op::quit: actions.quit(); break;
+        case script_op::hold: actions.hold_key(command.key, true); break;
+        case script_op::release: actions.hold_key(command.key, false); break;
         }
         advance();
     }

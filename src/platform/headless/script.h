@@ -11,7 +11,7 @@
 
 namespace korvel {
 
-enum class script_op { wait, type, key, click, move, shot, state, quit };
+enum class script_op { wait, type, key, click, move, shot, state, quit, hold, release };
 
 struct script_command {
     script_op op = script_op::quit;
@@ -81,11 +81,14 @@ struct script_actions {
     virtual void write_shot(const std::string& file) = 0;
     virtual void write_state(const std::string& file) = 0;
     virtual void quit() = 0;
+    // hold and release: a key kept down until released (only Korvel's
+    // fast-forward key means anything held).
+    virtual void hold_key(int key, bool held) = 0;
 };
 
 // Plays the commands in order, one step each tick: the reader's first,
 // when there is one, then the list. A step runs the commands that take no
-// tick (move, shot, state, quit, wait 0) up to the next one that takes one:
+// tick (move, shot, state, quit, hold, release, wait 0) up to the next one that takes one:
 // a key, a click, one typed character or one tick of a wait.
 class script_runner {
 public:

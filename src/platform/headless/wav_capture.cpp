@@ -8,7 +8,7 @@
 
 namespace korvel {
 
-wav_capture_driver::wav_capture_driver(std::string path) : path(std::move(path)) {}
+wav_capture_driver::wav_capture_driver(std::string path, int volume) : path(std::move(path)), volume(volume) {}
 
 wav_capture_driver::~wav_capture_driver() { close(); }
 
@@ -45,6 +45,7 @@ void wav_capture_driver::service(int virtual_ms) {
     const uint64_t samples_due = virtual_ms_passed * SAMPLE_RATE / 1000;
     while (samples_rendered + BUFFER_SAMPLES <= samples_due) {
         fill_output_buffer(mix, buffer.data());
+        scale_samples(buffer.data(), buffer.size(), volume);
         writer.append(buffer.data(), buffer.size());
         samples_rendered += BUFFER_SAMPLES;
     }

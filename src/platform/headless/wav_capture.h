@@ -17,7 +17,10 @@ namespace korvel {
 
 class wav_capture_driver final : public sound_driver {
 public:
-    explicit wav_capture_driver(std::string path);
+    // The file gets the mix at volume percent of its scale: the full
+    // scale unless --wav-volume asks otherwise, whatever the device's
+    // volume or mute say.
+    explicit wav_capture_driver(std::string path, int volume = FULL_VOLUME);
     ~wav_capture_driver() override;
 
     const char* description() const override { return "WAV file capture"; }
@@ -32,6 +35,7 @@ public:
 
 private:
     std::string path;
+    int volume;
     const int16_t* mix = nullptr;
     wav_writer writer;
     bool writing = false;

@@ -4,6 +4,7 @@
 #include "core/options.h"
 #include "core/status.h"
 #include "core/ticks.h"
+#include "sound/sound.h"
 
 namespace korvel {
 
@@ -72,7 +73,25 @@ int sdl_audio_driver::close() {
     return STATUS_OK;
 }
 
-void sdl_audio_driver::service(int) {
+// While fast-forward is held the device plays nothing: what it had queued
+// is dropped, and the sound renders at the pace of the game's ticks, so a
+// sound still ends at the tick it would have ended at, had each tick
+// taken its 55 ms.
+void sdl_audio_driver::hurry(int virtual_ms) {
+    if (!hurrying) {
+        hurrying = true;
+        hurried_ms = 0;
+        hurried_samples = 0;
+        SDL_ClearQueuedAudio(device);
+    }
+    hurried_ms += uint64_t(virtual_ms);
+    while (hurried_samples + BUFFER_SAMPLES <= hurried_ms * SAMPLE_RATE / 1000) {
+        fill_output_buffer(mix, buffer.data());
+        hurried_samples += BUFFER_SAMPLES;
+    }
+}
+
+void sdl_audio_driver::service(int virtual_ms) {
     // The first tick passes without a wait and its cycle shows the first
     // frame; the device opens at the next.
     if (waiting && ticks_counted() - open_at_tick >= 2) {
@@ -86,8 +105,13 @@ void sdl_audio_driver::service(int) {
     }
     if (without_device) play_without_device();
     if (device == 0) return;
+    if (device_hurried()) {
+        hurry(virtual_ms);
+        return;
+    }
+    hurrying = false;
     while (SDL_GetQueuedAudioSize(device) <= (QUEUED_BUFFERS - 1) * BUFFER_BYTES) {
-        fill_output_buffer(mix, buffer.data());
+        fill_device_buffer(mix, buffer.data());
         if (SDL_QueueAudio(device, buffer.data(), BUFFER_BYTES) != 0) {
             console_print("sound_sdl: SDL_QueueAudio() error: %s\n", SDL_GetError());
             return;

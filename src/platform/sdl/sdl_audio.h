@@ -1,6 +1,8 @@
 // The desktop sound output: an SDL audio device at 22050 Hz, mono, signed
 // 16-bit, fed without a callback. service keeps up to three buffers of
 // 4100 samples queued, so the sequencer advances only as the device plays.
+// While fast-forward is held it plays nothing and renders at the ticks'
+// pace instead (see hurry).
 // Beside an open window the device is opened two ticks later than open is
 // called, so the first frame does not wait for the audio system.
 #pragma once
@@ -29,6 +31,7 @@ public:
 private:
     int open_device();
     void play_without_device();
+    void hurry(int virtual_ms);
 
     const int16_t* mix = nullptr;
     bool waiting = false;         // the device is still to be opened
@@ -36,6 +39,9 @@ private:
     bool without_device = false;  // opening failed after the game began
     uint32_t without_device_since = 0;  // SDL_GetTicks()
     uint64_t samples_played = 0;  // since then
+    bool hurrying = false;        // fast-forward: rendering at the ticks' pace
+    uint64_t hurried_ms = 0;      // game time since it began
+    uint64_t hurried_samples = 0;
     bool audio_started = false;
     SDL_AudioDeviceID device = 0;
     std::array<int16_t, BUFFER_SAMPLES> buffer = {};

@@ -12,6 +12,7 @@
 #include "core/status.h"
 #include "core/ticks.h"
 #include "input/keys.h"
+#include "platform/own_keys.h"
 #include "platform/platform.h"
 #include "platform/screenshot.h"
 #include "platform/sdl/lost_display.h"
@@ -402,16 +403,18 @@ std::vector<uint32_t> sdl_display::read_window(int& width, int& height) {
 }
 
 int sdl_display::wait_tick() {
+    // Whole milliseconds: a hurried tick lasts 7 ms, not 6.875.
+    const uint32_t tick = uint32_t((tick_length_us() + 999) / 1000);
     for (;;) {
         const uint32_t passed = SDL_GetTicks() - last_tick;
-        if (passed >= uint32_t(TICK_MS)) break;
-        SDL_Delay(uint32_t(TICK_MS) - passed);
+        if (passed >= tick) break;
+        SDL_Delay(tick - passed);
     }
     last_tick = SDL_GetTicks();
     count_tick();
     button.tick();
     pump_events();
-    service_sound(0);
+    service_sound(TICK_MS);  // the game time of a tick, which only a hurried device counts
     return STATUS_OK;
 }
 
@@ -441,6 +444,9 @@ void sdl_display::handle_event(const SDL_Event& event) {
     switch (event.type) {
     case SDL_QUIT: end_run(STATUS_WINDOW_CLOSED);
     case SDL_KEYDOWN: handle_key(event.key); break;
+    case SDL_KEYUP:
+        if (is_fast_forward_release(event.key.keysym.sym)) hold_fast_forward(false);
+        break;
     case SDL_TEXTINPUT:
         if (!text_claimed) handle_text(event.text.text);
         break;
@@ -448,7 +454,9 @@ void sdl_display::handle_event(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: handle_button(event.button); break;
     case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            hold_fast_forward(false);  // its key may be let go elsewhere
+        } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             lay_out();
             redraw_all();
         } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
@@ -474,7 +482,9 @@ void sdl_display::handle_key(const SDL_KeyboardEvent& key) {
         translate_key(key.keysym.sym, key.keysym.mod, key.repeat != 0, SDL_IsTextInputActive());
     key_claimed_text = result.claimed;
     if (result.toggle_fullscreen) toggle_fullscreen();
-    if (result.code) keys.push(result.code);
+    // Fast-forward lasts while its key is down; the others act once.
+    if (result.code == KEY_FAST_FORWARD) hold_fast_forward(true);
+    else if (result.code && !take_own_key(result.code)) keys.push(result.code);
 }
 
 void sdl_display::handle_text(const char* text) {

@@ -73,6 +73,8 @@ key_result translate_key(SDL_Keycode sym, uint16_t mod, bool repeat, bool text_i
     return {};
 }
 
+bool is_fast_forward_release(SDL_Keycode sym) { return sym == SDLK_f || sym == SDLK_LCTRL || sym == SDLK_RCTRL; }
+
 std::vector<int> text_keys(const char* utf8) {
     std::vector<int> codes;
     for (const char* p = utf8; *p; ++p) {

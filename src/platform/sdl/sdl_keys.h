@@ -22,6 +22,10 @@ struct key_result {
 // one code: their repeats are dropped.
 key_result translate_key(SDL_Keycode sym, uint16_t mod, bool repeat, bool text_input);
 
+// Whether letting go of this key ends fast-forward (Ctrl+F, held): the F
+// or either Ctrl.
+bool is_fast_forward_release(SDL_Keycode sym);
+
 // The key codes of a text input event: its printable ASCII characters.
 std::vector<int> text_keys(const char* utf8);
 

@@ -19,7 +19,7 @@
 #include <SDL_syswm.h>
 
 #define KORVEL_SDL_FUNCTIONS(X)                                                                                       \
-    X(CloseAudioDevice) X(ConvertPixels) X(CreateRenderer) X(CreateTexture) X(CreateWindow) X(Delay)                  \
+    X(ClearQueuedAudio) X(CloseAudioDevice) X(ConvertPixels) X(CreateRenderer) X(CreateTexture) X(CreateWindow) X(Delay)                  \
     X(DestroyRenderer) X(DestroyTexture) X(DestroyWindow) X(FillRect) X(GL_GetProcAddress) X(GetCurrentAudioDriver)   \
     X(GetError) X(GetNumVideoDrivers) X(GetQueuedAudioSize) X(GetRendererInfo) X(GetRendererOutputSize) X(GetTicks) X(GetVideoDriver) X(GetWindowSurface) X(GetWindowWMInfo)     \
     X(InitSubSystem) X(IsTextInputActive) X(LockSurface) X(MapRGB) X(OpenAudioDevice) X(PauseAudioDevice)             \
@@ -41,6 +41,7 @@ const sdl_functions& sdl_library();
 
 }  // namespace korvel
 
+#define SDL_ClearQueuedAudio korvel::sdl_library().ClearQueuedAudio
 #define SDL_CloseAudioDevice korvel::sdl_library().CloseAudioDevice
 #define SDL_ConvertPixels korvel::sdl_library().ConvertPixels
 #define SDL_CreateRenderer korvel::sdl_library().CreateRenderer

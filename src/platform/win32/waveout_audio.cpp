@@ -84,7 +84,7 @@ void waveout_audio_driver::buffer_done(void* context, WAVEHDR* header) {
 void waveout_audio_driver::refill(WAVEHDR* header) {
     for (int i = 0; i < BUFFERS; ++i) {
         if (header != &headers[size_t(i)] || !prepared[size_t(i)] || !device) continue;
-        fill_output_buffer(mix, buffers[size_t(i)].data());
+        fill_device_buffer(mix, buffers[size_t(i)].data());
         if (waveOutWrite(device, header, sizeof(WAVEHDR)) != MMSYSERR_NOERROR)
             console_print("Error: waveOutWrite()\n");
         return;

@@ -15,6 +15,7 @@
 #include "core/ticks.h"
 #include "graphics/screen.h"
 #include "input/keys.h"
+#include "platform/own_keys.h"
 #include "platform/platform.h"
 #include "platform/sdl/geometry.h"
 #include "platform/win32/win32_keys.h"
@@ -230,10 +231,11 @@ void win32_display::repaint_pending() {
 // GetTickCount's: GetTickCount moves in steps of the scheduler's period, so
 // a wait for 55 ms of it lasts 55 to 70 ms, and the game ran a fifth slow.
 int win32_display::wait_tick() {
+    const DWORD tick = DWORD((tick_length_us() + 999) / 1000);  // a hurried tick lasts 7 ms
     for (;;) {
         const DWORD passed = timeGetTime() - last_tick;
-        if (passed >= DWORD(TICK_MS)) break;
-        Sleep(DWORD(TICK_MS) - passed);
+        if (passed >= tick) break;
+        Sleep(tick - passed);
     }
     last_tick = timeGetTime();
     count_tick();
@@ -266,8 +268,11 @@ void win32_display::queue_key(int code) {
 // Key presses are translated before the system sees them: a claimed key
 // makes no character message, so Ctrl+C or keypad 8 gives one code.
 bool win32_display::take_key_message(const MSG& message) {
-    if (message.hwnd != window || (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN))
-        return false;
+    if (message.hwnd != window) return false;
+    // Fast-forward ends when its F or the Ctrl is let go.
+    if (message.message == WM_KEYUP && (message.wParam == 'F' || message.wParam == VK_CONTROL))
+        hold_fast_forward(false);
+    if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return false;
     win32_key_state state;
     state.ctrl = key_down(VK_CONTROL);
     state.left_alt = key_down(VK_LMENU);
@@ -276,7 +281,8 @@ bool win32_display::take_key_message(const MSG& message) {
     const win32_key_result result = translate_win32_key(message.message, unsigned(message.wParam), state);
     if (!result.claimed) return false;
     if (result.toggle_fullscreen) toggle_fullscreen();
-    if (result.code) queue_key(result.code);
+    if (result.code == KEY_FAST_FORWARD) hold_fast_forward(true);
+    else if (result.code && !take_own_key(result.code)) queue_key(result.code);
     return true;
 }
 
@@ -334,6 +340,7 @@ LRESULT win32_display::handle_message(UINT message, WPARAM wparam, LPARAM lparam
     case WM_SYSKEYUP:
         if (wparam == VK_MENU || wparam == VK_F10) return 0;
         break;
+    case WM_KILLFOCUS: hold_fast_forward(false); break;  // its key may be let go elsewhere
     case WM_MOUSEMOVE: set_pointer(lparam); return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
