@@ -27,7 +27,7 @@ if(NOT WIN32)
     DEPENDS CHANGELOG
     COMMENT "Compressing the changelog")
   list(APPEND KORVEL_DESKTOP_OUTPUTS ${KORVEL_CHANGELOG})
-  install(FILES ${KORVEL_CHANGELOG} data/copyright README.md docs/authoring.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/korvel)
+  install(FILES ${KORVEL_CHANGELOG} data/copyright README.md docs/authoring.md docs/commands.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/korvel)
   install(FILES data/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME korvel)
 
   # The 256 px icon is drawn from the SVG, 8 px a pixel of its 32x32 grid.

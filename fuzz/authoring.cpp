@@ -35,8 +35,8 @@ void compile_and_load(int compiler, const std::string& source) {
         const make::word_numbers words = {{"look", 20}, {"door", 31}};
         make::logic_options options;
         options.words = &words;
-        options.read_include = [](const std::string&, const std::string&) -> std::optional<std::string> {
-            return "define lamp 7\nmessage 2 \"included\"";
+        options.read_include = [](const std::string& name, const std::string&) -> std::optional<make::included_file> {
+            return make::included_file{name, "define lamp i7\nmessage 2 \"included\""};
         };
         state.logics[1] = agi_logic{};
         state.logics[1].data = loaded(make::compile_logic(source, options));

@@ -67,7 +67,7 @@ for file in usr/games/korvel usr/bin/agi-pack usr/bin/korvel-make usr/share/korv
     usr/share/korvel/demo/LOGDIR usr/share/korvel/demo/VOL.0 usr/share/korvel/demo/WORDS.TOK \
     usr/share/korvel/demo/OBJECT usr/share/man/man6/korvel.6.gz usr/share/man/man1/agi-pack.1.gz \
     usr/share/man/man1/korvel-make.1.gz usr/share/doc/korvel/copyright usr/share/doc/korvel/changelog.gz \
-    usr/share/doc/korvel/README.md usr/share/doc/korvel/authoring.md \
+    usr/share/doc/korvel/README.md usr/share/doc/korvel/authoring.md usr/share/doc/korvel/commands.md \
     usr/share/applications/korvel.desktop usr/share/icons/hicolor/scalable/apps/korvel.svg \
     usr/share/icons/hicolor/256x256/apps/korvel.png usr/share/metainfo/org.korvel.korvel.metainfo.xml; do
     [ -s "$root/$file" ] && pass || fail "$file is missing from the package"

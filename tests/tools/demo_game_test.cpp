@@ -42,10 +42,10 @@ void write_small_sources(const test::temp_dir& dir) {
     dir.write("src/game.txt",
               "logic 0 logic/main.logic\nlogic 2 logic/other.logic\npicture 1 room.picture\n"
               "view 4 thing.view\nsound 3 tune.sound\nwords words.txt\nobjects objects.txt\n");
-    dir.write("src/logic/names.logic", "define lamp 0\ndefine seen 40\n");
+    dir.write("src/logic/names.logic", "define lamp i0\ndefine seen f40\n");
     dir.write("src/logic/main.logic",
               "include \"names.logic\"\n"
-              "if !isset seen {\n  set seen\n  assignn 30 1\n  load.pic 30\n  draw.pic 30\n  show.pic\n"
+              "if !isset seen {\n  set seen\n  assignn v30 1\n  load.pic v30\n  draw.pic v30\n  show.pic\n"
               "  print \"Built by korvel-make.\"\n}\nreturn\n");
     dir.write("src/logic/other.logic", "if said look lamp { print \"A lamp.\" }\nreturn\n");
     dir.write("src/room.picture", "colour blue\nrect 0 0 159 167\nfill 80 80\n");
@@ -130,7 +130,7 @@ TEST(KorvelMake, AMistakeEndsWithStatus1AndWritesNothing) {
 
 TEST(KorvelMake, EachCommandDescribesItself) {
     test::temp_dir dir;
-    for (const std::string command : {"logic", "picture", "view", "sound", "game"}) {
+    for (const std::string command : {"logic", "picture", "view", "sound", "game", "decompile", "reference"}) {
         const test::run_result help = test::run_korvel_make({command, "--help"}, dir.str());
         EXPECT_EQ(help.status, 0) << command;
         EXPECT_EQ(help.output.rfind("usage: korvel-make " + command, 0), 0u) << help.output;

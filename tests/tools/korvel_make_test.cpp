@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -12,8 +14,13 @@
 #include "graphics/picture.h"
 #include "graphics/view.h"
 #include "logic/logic.h"
+#include "game_builder.h"
+#include "game_decompiler.h"
+#include "logic/command_help.h"
+#include "logic/command_table.h"
 #include "logic_compiler.h"
 #include "picture_compiler.h"
+#include "reference.h"
 #include "sound/sound.h"
 #include "sound/sound_test_support.h"
 #include "sound_compiler.h"
@@ -54,8 +61,8 @@ TEST_P(CompiledLogic, ReadsBackAsWritten) {
     const make::word_numbers words = {{"look", 20}, {"tree", 45}, {"lamp", 46}};
     make::logic_options options;
     options.words = &words;
-    options.read_include = [](const std::string& name, const std::string&) -> std::optional<std::string> {
-        if (name == "names.logic") return "define lamp 7\ndefine lit 41";
+    options.read_include = [](const std::string& name, const std::string&) -> std::optional<make::included_file> {
+        if (name == "names.logic") return make::included_file{name, "define lamp i7\ndefine lit f41"};
         return std::nullopt;
     };
     const bytes resource = make::compile_logic(GetParam().source, options);
@@ -70,10 +77,10 @@ TEST_P(CompiledLogic, ReadsBackAsWritten) {
 INSTANTIATE_TEST_SUITE_P(
     Sources, CompiledLogic,
     ::testing::Values(
-        logic_case{"named flags", "define lit 40\ndefine counter 30\nif isset lit { set 41 increment counter }",
+        logic_case{"named flags", "define lit f40\ndefine counter v30\nif isset lit { set f41 increment counter }",
                    {0xFF, 7, 40, 0xFF, 4, 0, 12, 41, 1, 30},
                    {}},
-        logic_case{"else if", "if isset 1 { return } else if isset 2 { return }",
+        logic_case{"else if", "if isset f1 { return } else if isset f2 { return }",
                    {0xFF, 7, 1, 0xFF, 4, 0, 0, 0xFE, 7, 0, 0xFF, 7, 2, 0xFF, 1, 0, 0},
                    {}},
         logic_case{"quoted texts become messages", "print \"Hello.\"\nprint \"Hello.\"\nprint \"Bye.\"\nmessage 1 \"One\"",
@@ -243,6 +250,166 @@ std::function<void()> picture(std::string source) { return [source] { make::comp
 std::function<void()> view(std::string source) { return [source] { make::compile_view(source, "x.view"); }; }
 std::function<void()> sound(std::string source) { return [source] { make::compile_sound(source, "x.sound"); }; }
 
+// One command for each argument kind, and the argument written in every
+// kind's form: the right form compiles to its number, every other form is
+// refused naming the kind asked for.
+struct kind_case {
+    const char* command;  // takes the kind as its only argument
+    const char* kind;     // as the message names it
+    std::vector<const char*> right;  // forms of this kind
+};
+
+TEST(ArgumentKinds, EachKindTakesOnlyItsForms) {
+    const char* forms[] = {"7", "v7", "f7", "m1", "o7", "i7", "s7", "c7", "\"text\""};
+    const kind_case cases[] = {
+        {"new.room", "number", {"7"}},       {"load.pic", "variable", {"v7"}}, {"set", "flag", {"f7"}},
+        {"print", "message", {"m1", "\"text\""}}, {"draw", "object", {"o7"}},   {"get", "item", {"i7"}},
+        {"parse", "string", {"s7"}},         {"enable.item", "controller", {"c7"}},
+    };
+    for (const kind_case& c : cases) {
+        for (const char* form : forms) {
+            const std::string source = std::string(c.command) + " " + form + "\nmessage 1 \"text\"";
+            make::logic_options options;
+            options.file = "k.logic";
+            bool right = false;
+            for (const char* r : c.right) right = right || std::string(r) == form;
+            if (right) {
+                const bytes code = code_of(make::compile_logic(source, options));
+                ASSERT_EQ(code.size(), 2u) << source;
+                EXPECT_EQ(code[1], form[0] == 'm' || form[0] == '"' ? 1 : 7) << source;
+                continue;
+            }
+            try {
+                make::compile_logic(source, options);
+                ADD_FAILURE() << source << ": no error";
+            } catch (const compile_error& e) {
+                const std::string says = std::string(c.command) + " takes a" + (c.kind[0] == 'i' ? "n " : " ") + c.kind +
+                                         " as its 1st argument, found ";
+                EXPECT_NE(std::string(e.what()).find(says), std::string::npos) << source << ": " << e.what();
+            }
+        }
+    }
+}
+
+// Defined names carry their kinds; the test assembler's plain numbers
+// stand for any kind.
+TEST(ArgumentKinds, DefinedNamesAndTheTestAssembler) {
+    const char* source = "define room v0\ndefine lit f40\ndefine ego o0\nif equaln room 2 { set lit draw ego }";
+    const bytes want = {0xFF, 1, 0, 2, 0xFF, 4, 0, 12, 40, 35, 0};
+    EXPECT_EQ(code_of(make::compile_logic(source)), want);
+    EXPECT_EQ(code_of(assemble_logic("if equaln 0 2 { set 40 draw 0 }")), want);
+    EXPECT_THROW(assemble_logic("set v40"), compile_error);
+}
+
+// The source is UTF-8: its texts reach the game in code page 437, and a
+// byte-order mark is no part of it.
+TEST(SourceText, UTF8BecomesTheFontsCodePage) {
+    start_fresh();
+    bytes resource = make::compile_logic("\xEF\xBB\xBFprint \"Caf\xC3\xA9 \xC3\x9C" "ber \xCF\x80\"");
+    resource.resize(resource.size() + RESOURCE_PADDING, 0);
+    state.logics[3].data = std::move(resource);
+    ASSERT_EQ(decode_logic(3), 0);
+    EXPECT_STREQ(logic_message(state.logics[3], 1), "Caf\x82 \x9A" "ber \xE3");
+}
+
+// anyword and rol are known to said without a word list.
+TEST(SaidWords, AnywordAndRolNeedNoList) {
+    EXPECT_EQ(code_of(make::compile_logic("if said anyword rol { }")),
+              (bytes{0xFF, 14, 2, 1, 0, 0x0F, 0x27, 0xFF, 0, 0}));
+}
+
+// An error in an included file names the file as it can be opened.
+TEST(Includes, ErrorsNameTheIncludedFilesPath) {
+    test::temp_dir dir;
+    dir.write("names/flags.logic", "define lit f40\nset 3\n");
+    make::logic_options options;
+    options.file = dir.str() + "/room.logic";
+    options.read_include = make::read_included_file;
+    try {
+        make::compile_logic("include \"names/flags.logic\"\nset lit", options);
+        ADD_FAILURE() << "no error";
+    } catch (const compile_error& e) {
+        EXPECT_EQ(e.file, join_path(dir.str(), "names/flags.logic"));
+        EXPECT_EQ(e.line, 2);
+        EXPECT_NE(e.message.find("set takes a flag"), std::string::npos) << e.what();
+    }
+}
+
+// A game is built with its logic 0, and korvel-make names the line of the
+// game list that makes Korvel know it.
+TEST(GameBuild, NeedsLogicZeroAndPrintsTheGameListLine) {
+    test::temp_dir dir;
+    const std::string src = dir.str() + "/src";
+    dir.write("src/words.txt", "20 look\n");
+    dir.write("src/objects.txt", "0 ?\n");
+    dir.write("src/room.logic", "return\n");
+    dir.write("src/game.txt", "logic 1 room.logic\nwords words.txt\nobjects objects.txt\n");
+    try {
+        make::build_game(src, dir.str() + "/none");
+        ADD_FAILURE() << "built without a logic 0";
+    } catch (const compile_error& e) {
+        EXPECT_NE(e.message.find("needs a logic 0"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.str() + "/none"));
+    dir.write("src/game.txt", "logic 0 room.logic\nwords words.txt\nobjects objects.txt\n");
+    const test::run_result run = test::run_korvel_make({"game", src, dir.str() + "/Hill Walk"}, dir.str());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const make::built_game built = make::build_game(src, dir.str() + "/again");
+    char line[64];
+    std::snprintf(line, sizeof line, "\n0x%x 0x2917 Hill Walk\n", built.sum);
+    EXPECT_NE(run.output.find(line), std::string::npos) << run.output;
+}
+
+// From the command line: a kind mistake is reported at its place, and one
+// logic of a game is decompiled to a file that compiles to its bytes.
+TEST(KorvelMakeCommands, KindMistakesAndOneLogicDecompiled) {
+    test::temp_dir dir;
+    const std::string bad = join_path(dir.str(), "room.logic");
+    dir.write("room.logic", "return\nload.pic 1\n");
+    const test::run_result refused = test::run_korvel_make({"logic", bad, dir.str() + "/out"}, dir.str());
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.errors.find(bad + ":2:10: load.pic takes a variable as its 1st argument, found the number 1"),
+              std::string::npos)
+        << refused.errors;
+    EXPECT_FALSE(std::filesystem::exists(dir.str() + "/out"));
+
+    dir.write("src/words.txt", "20 look\n");
+    dir.write("src/objects.txt", "0 ?\n");
+    dir.write("src/main.logic", "if said look && isset f3 { print \"Hello.\" } else { assignn v30 2 }\n");
+    dir.write("src/game.txt", "logic 0 main.logic\nwords words.txt\nobjects objects.txt\n");
+    make::build_game(dir.str() + "/src", dir.str() + "/game");
+    const test::run_result run =
+        test::run_korvel_make({"decompile", dir.str() + "/game", "--logic", "0", dir.str() + "/0.logic"}, dir.str());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const make::game_resources game = make::read_game(dir.str() + "/game");
+    const make::decompile_words words = make::words_of(game.words_tok);
+    make::logic_options options;
+    options.words = &words.numbers;
+    const std::string source = test::read_file(dir.str() + "/0.logic");
+    EXPECT_NE(source.find("if said look && isset f3 {"), std::string::npos) << source;
+    EXPECT_EQ(make::compile_logic(source, options), game.resources[0].at(0)) << source;
+    const test::run_result missing =
+        test::run_korvel_make({"decompile", dir.str() + "/game", "--logic", "9", dir.str() + "/9.logic"}, dir.str());
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.errors.find("has no logic 9"), std::string::npos) << missing.errors;
+}
+
+// The reference lists every test and action; docs/commands.md is its page.
+TEST(Reference, ListsEveryCommandAndIsTheDocsPage) {
+    const std::string text = make::command_reference(make::reference_format::text);
+    for (int code = 1; code < TEST_COUNT; ++code)
+        EXPECT_NE(text.find(std::string(" ") + test_command(code).name + " "), std::string::npos) << code;
+    for (int code = 0; code < ACTION_COUNT; ++code) {
+        EXPECT_NE(text.find(std::string(" ") + action_command(code).name + " "), std::string::npos) << code;
+        EXPECT_STRNE(action_description(code), "") << code;
+    }
+    EXPECT_NE(text.find("action  24  load.pic             vN "), std::string::npos);
+    EXPECT_NE(text.find("test    10  obj.in.room          iN vN "), std::string::npos);
+    const std::string page = test::read_file(KORVEL_TESTS_SOURCE "/../docs/commands.md");
+    EXPECT_EQ(page, make::command_reference(make::reference_format::markdown))
+        << "docs/commands.md is out of date: korvel-make reference --markdown > docs/commands.md";
+}
+
 std::string repeated(const std::string& line, int times) {
     std::string out;
     for (int i = 0; i < times; ++i) out += line;
@@ -251,13 +418,13 @@ std::string repeated(const std::string& line, int times) {
 
 TEST(CompilerErrors, NameTheFileLineAndColumn) {
     const error_case cases[] = {
-        {"unclosed block", logic("set 1\nif isset 1 { return"), "x.logic:2:12", "not closed"},
+        {"unclosed block", logic("set f1\nif isset f1 { return"), "x.logic:2:13", "not closed"},
         {"unclosed text", logic("print \"abc"), "x.logic:1:7", "not closed"},
         {"stray brace", logic("return }"), "x.logic:1:8", "unexpected \"}\""},
         {"unknown command", logic("return\n  frobnicate 1"), "x.logic:2:3", "unknown command frobnicate"},
         {"unknown test", logic("if frob 1 { }"), "x.logic:1:4", "unknown test frob"},
-        {"too few arguments", logic("assignn 30"), "x.logic:1:1", "assignn takes 2 arguments, found 1"},
-        {"too many arguments", logic("print 1 2"), "x.logic:1:9", "print takes 1 argument, found more"},
+        {"too few arguments", logic("assignn v30"), "x.logic:1:1", "assignn takes 2 arguments, found 1"},
+        {"too many arguments", logic("print \"a\" 2"), "x.logic:1:11", "print takes 1 argument, found more"},
         {"a test's arguments", logic("if isset { }"), "x.logic:1:4", "isset takes 1 argument, found 0"},
         {"undefined label", logic("goto nowhere"), "x.logic:1:6", "the label nowhere is not defined"},
         {"undefined name", logic("set lamp"), "x.logic:1:5", "\"lamp\" is not a number or a defined name"},
@@ -269,9 +436,30 @@ TEST(CompilerErrors, NameTheFileLineAndColumn) {
              return s;
          }()),
          "x.logic:256:7", "more than 255 messages"},
-        {"argument past 255", logic("assignn 30 256"), "x.logic:1:12", "must be 0 to 255"},
+        {"argument past 255", logic("assignn v30 256"), "x.logic:1:13", "must be 0 to 255"},
         {"logic past 64 KB", logic("message 1 \"" + std::string(70000, 'z') + "\""), "x.logic:1:1",
          "more than the 65535"},
+        {"a number for a variable", logic("load.pic 1"), "x.logic:1:10",
+         "load.pic takes a variable as its 1st argument, found the number 1"},
+        {"a message by its number", logic("print 5"), "x.logic:1:7",
+         "print takes a message as its 1st argument, found the number 5, and the logic has no message 5"},
+        {"a message that is not there", logic("print m5"), "x.logic:1:7", "there is no message 5 in this logic"},
+        {"a text for a variable", logic("assignn \"x\" 1"), "x.logic:1:9",
+         "assignn takes a variable as its 1st argument, found the text \"x\""},
+        {"a name of the wrong kind", logic("define lit 40\nset lit"), "x.logic:2:5",
+         "set takes a flag as its 1st argument, found lit (the number 40)"},
+        {"a test's argument kind", logic("if obj.in.room i1 5 { }"), "x.logic:1:19",
+         "obj.in.room takes a variable as its 2nd argument, found the number 5"},
+        {"a typed name past 255", logic("set f256"), "x.logic:1:5", "must be 0 to 255"},
+        {"a name like a variable", logic("define v3 4"), "x.logic:1:8", "cannot be a defined name"},
+        {"else without if", logic("return\nelse { }"), "x.logic:2:1", "else without an if"},
+        {"|| after && without brackets", logic("if isset f1 && isset f2 || isset f3 { }"), "x.logic:1:25",
+         "needs brackets"},
+        {"|| first without brackets", logic("if isset f1 || isset f2 { }"), "x.logic:1:13", "needs brackets"},
+        {"&& inside a group", logic("if (isset f1 && isset f2) { }"), "x.logic:1:14", "a group holds || tests only"},
+        {"a character the font lacks", logic("print \"10 \xE2\x82\xAC\""), "x.logic:1:11",
+         "the character \xE2\x82\xAC (U+20AC) is not in the games' font"},
+        {"bytes that are not UTF-8", logic("return\n  print \"\xFF\""), "x.logic:2:10", "is not UTF-8"},
         {"unknown picture command", picture("colour 1\nsquiggle 1 2"), "x.picture:2:1", "unknown drawing command"},
         {"x outside the picture", picture("colour 1\nline 0 0 160 10"), "x.picture:2:10", "outside the 160x168"},
         {"y outside the picture", picture("fill 5 168"), "x.picture:1:8", "outside the 160x168"},

@@ -41,7 +41,12 @@ bool is_word(const std::string& w) {
 }
 
 struct manifest {
-    std::array<std::map<int, std::pair<std::string, token>>, KIND_COUNT> resources;  // number -> file, line
+    struct source {
+        std::string path;
+        token named_by;
+        bool raw = false;  // the resource's bytes as they are
+    };
+    std::array<std::map<int, source>, KIND_COUNT> resources;  // by number
     std::optional<std::pair<std::string, token>> words, objects;
 };
 
@@ -65,14 +70,31 @@ manifest read_manifest(const std::string& folder) {
         while (k < KIND_COUNT && !what.is(KIND_NAMES[size_t(k)])) ++k;
         if (k == KIND_COUNT)
             what.fail("expected logic, picture, view, sound, words or objects, found \"" + what.text + "\"");
-        if (line.size() != 3) what.fail(what.text + " takes a number and a file name");
+        const bool raw = line.size() == 4 && line[3].is("raw");
+        if (line.size() != 3 && !raw) what.fail(what.text + " takes a number and a file name, and raw for its bytes as they are");
         const int n = int(number_of(line[1], 0, 255, "a resource number"));
-        if (!m.resources[size_t(k)].emplace(n, std::make_pair(file_of(line[2]), line[2])).second)
+        if (!m.resources[size_t(k)].emplace(n, manifest::source{file_of(line[2]), line[2], raw}).second)
             line[1].fail(what.text + " " + line[1].text + " is given twice");
     }
+    if (!m.resources[LOGIC].count(0)) throw compile_error(path, 1, 1, "the game needs a logic 0, which runs every cycle");
     if (!m.words) throw compile_error(path, 1, 1, "the game needs a words line");
     if (!m.objects) throw compile_error(path, 1, 1, "the game needs an objects line");
     return m;
+}
+
+bytes raw_resource(const std::string& text, const std::string& path) {
+    bytes data(text.begin(), text.end());
+    check_resource_size(data, path, 1);
+    return data;
+}
+
+bytes compile_resource(kind k, const std::string& text, const std::string& path, const logic_options& logic) {
+    switch (k) {
+    case LOGIC: return compile_logic(text, logic);
+    case PICTURE: return compile_picture(text, path);
+    case VIEW: return compile_view(text, path);
+    default: return compile_sound(text, path);
+    }
 }
 
 void write_all(const std::string& folder, const std::vector<std::pair<std::string, bytes>>& files) {
@@ -90,6 +112,16 @@ void write_all(const std::string& folder, const std::vector<std::pair<std::strin
 
 }  // namespace
 
+std::optional<included_file> read_included_file(const std::string& name, const std::string& from) {
+    // Joined with the separator the including file's path uses, so a message never mixes two.
+    const size_t last = last_separator(from);
+    const std::string path = last == std::string::npos ? name : join_path(from.substr(0, last + 1), name);
+    std::vector<uint8_t> data;
+    std::string problem;
+    if (read_file(path, data, problem) != 0) return std::nullopt;
+    return included_file{path, std::string(data.begin(), data.end())};
+}
+
 word_list read_words(std::string_view source, const std::string& file) {
     word_list words;
     std::set<std::string> seen;
@@ -97,8 +129,8 @@ word_list read_words(std::string_view source, const std::string& file) {
         const int number = int(number_of(line[0], 0, 65535, "a word number"));
         if (line.size() < 2) line[0].fail("word " + line[0].text + " needs at least one word");
         for (size_t i = 1; i < line.size(); ++i) {
-            if (!is_word(line[i].text) || line[i].quoted)
-                line[i].fail("\"" + line[i].text + "\" is not a word (small letters, digits, ' and -)");
+            if (line[i].quoted ? line[i].text.empty() : !is_word(line[i].text))
+                line[i].fail("\"" + line[i].text + "\" is not a word (small letters, digits, ' and -, or any in quotes)");
             if (!seen.insert(line[i].text).second) line[i].fail("\"" + line[i].text + "\" is listed twice");
             words.emplace_back(line[i].text, number);
         }
@@ -128,12 +160,7 @@ built_game build_game(const std::string& source_folder, const std::string& game_
 
     logic_options logic;
     logic.words = &dictionary;
-    logic.read_include = [](const std::string& name, const std::string& from) -> std::optional<std::string> {
-        std::vector<uint8_t> data;
-        std::string problem;
-        if (read_file(path_text(native_path(from).parent_path() / native_path(name)), data, problem) != 0) return std::nullopt;
-        return std::string(data.begin(), data.end());
-    };
+    logic.read_include = read_included_file;
 
     bytes volume;
     std::vector<std::pair<std::string, bytes>> files;
@@ -141,20 +168,12 @@ built_game build_game(const std::string& source_folder, const std::string& game_
     for (int k = 0; k < KIND_COUNT; ++k) {
         std::map<int, uint32_t> places;
         for (const auto& [number, source] : m.resources[size_t(k)]) {
-            const std::string& path = source.first;
-            const std::string text = read_text(path, source.second);
-            bytes data;
-            switch (k) {
-            case LOGIC:
-                logic.file = path;
-                data = compile_logic(text, logic);
-                break;
-            case PICTURE: data = compile_picture(text, path); break;
-            case VIEW: data = compile_view(text, path); break;
-            default: data = compile_sound(text, path); break;
-            }
+            const std::string& path = source.path;
+            const std::string text = read_text(path, source.named_by);
+            logic.file = path;
+            const bytes data = source.raw ? raw_resource(text, path) : compile_resource(kind(k), text, path, logic);
             places[number] = append_to_volume(volume, 0, data);
-            if (volume.size() > MAX_VOLUME) source.second.fail("the resources pass the 1 MB a volume can hold");
+            if (volume.size() > MAX_VOLUME) source.named_by.fail("the resources pass the 1 MB a volume can hold");
             ++result.resources;
         }
         files.emplace_back(DIRECTORY_FILES[size_t(k)], encode_directory(places));

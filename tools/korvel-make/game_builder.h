@@ -3,7 +3,10 @@
 // The source folder holds game.txt, one line for each part of the game, in
 // any order (file names are relative to the folder):
 //
-//   logic N FILE             logic N (0..255) from a logic script
+//   logic N FILE             logic N (0..255) from a logic script; the
+//                            game needs a logic 0
+//   logic N FILE raw         (or picture, view, sound) the resource's bytes
+//                            as the file holds them
 //   picture N FILE           picture N from a picture source
 //   view N FILE              view N from a view source
 //   sound N FILE             sound N from a sound source
@@ -12,6 +15,8 @@
 //   objects FILE             the inventory items: a starting room and the
 //                            item's name on each line ("3 brass key"; 255
 //                            is carried)
+//
+// A word with letters beyond a-z, digits, ' and - is written in quotes.
 //
 // The game folder gets LOGDIR, PICDIR, VIEWDIR, SNDDIR, VOL.0, WORDS.TOK and
 // OBJECT (enciphered with the game files' key). Everything is compiled
@@ -24,6 +29,7 @@
 #include <string>
 
 #include "game_files.h"
+#include "logic_compiler.h"
 #include "source_text.h"
 
 namespace korvel::make {
@@ -36,6 +42,9 @@ struct built_game {
 // Builds the game; compile_error for a mistake in a source, runtime_error
 // for a file that cannot be read or written.
 built_game build_game(const std::string& source_folder, const std::string& game_folder);
+
+// An included file beside the file that includes it, read from disk.
+std::optional<included_file> read_included_file(const std::string& name, const std::string& from);
 
 // The word list's words and numbers; compile_error for a bad line.
 word_list read_words(std::string_view source, const std::string& file);

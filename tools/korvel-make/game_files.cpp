@@ -68,6 +68,21 @@ bytes encode_objects(const item_list& items, object_file_options options) {
     return out;
 }
 
+item_list decode_objects(const bytes& file) {
+    bytes plain = file;
+    const auto le16 = [&](size_t at) { return at + 1 < plain.size() ? size_t(plain[at] | (plain[at + 1] << 8)) : 0; };
+    // A plain file's name table starts inside it; an enciphered one's first word reads as more.
+    if (le16(0) > plain.size()) decrypt_text(plain.data(), plain.size());
+    const size_t count = std::min(le16(0) / 3, plain.size() / 3 - 1);
+    item_list items;
+    for (size_t i = 1; i <= count; ++i) {
+        std::string name;
+        for (size_t at = 3 + le16(3 * i); at < plain.size() && plain[at] != 0; ++at) name += char(plain[at]);
+        items.emplace_back(name, plain[3 * i + 2]);
+    }
+    return items;
+}
+
 bytes encode_directory(const std::map<int, uint32_t>& places) {
     const int count = places.empty() ? 0 : places.rbegin()->first + 1;
     bytes out(size_t(count) * 3, 0xFF);

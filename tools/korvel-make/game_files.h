@@ -26,6 +26,10 @@ bytes encode_words(word_list words);
 // The object file: header, item table, names.
 bytes encode_objects(const item_list& items, object_file_options options = {});
 
+// The items of an object file, enciphered or not (3-byte entries); an
+// entry whose name lies outside the file gets an empty name.
+item_list decode_objects(const bytes& file);
+
 // A resource directory: three bytes a number up to the highest, each the
 // volume << 20 | offset of that resource, FF FF FF for the numbers missing.
 bytes encode_directory(const std::map<int, uint32_t>& places);

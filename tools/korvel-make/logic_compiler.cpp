@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "code_page.h"
 #include "core/game_state.h"
 #include "logic/command_table.h"
 
@@ -25,6 +26,66 @@ int find_test(const std::string& name) {
 
 std::string plural(int n, const char* one) { return std::to_string(n) + " " + one + (n == 1 ? "" : "s"); }
 
+std::string ordinal(int n) {
+    const char* ends[] = {"th", "st", "nd", "rd"};
+    const int last = n % 10;
+    return std::to_string(n) + (n % 100 / 10 == 1 || last > 3 ? "th" : ends[last]);
+}
+
+// The words every game's said knows, listed or not.
+constexpr int ANY_WORD = 1;
+constexpr int REST_OF_LINE = 9999;
+
+// What a kind is called in messages.
+std::string kind_name(arg_kind kind) {
+    switch (kind) {
+    case arg_kind::number: return "number";
+    case arg_kind::variable: return "variable";
+    case arg_kind::flag: return "flag";
+    case arg_kind::message: return "message";
+    case arg_kind::object: return "object";
+    case arg_kind::item: return "item";
+    case arg_kind::string: return "string";
+    case arg_kind::controller: return "controller";
+    case arg_kind::word_list: return "word list";
+    }
+    return "argument";
+}
+
+// A value of the source: a number of a kind.
+struct typed_value {
+    arg_kind kind = arg_kind::number;
+    long number = 0;
+};
+
+// v30, f4, m2, o1, i3, s0, c5: a number of a kind, or none.
+std::optional<typed_value> typed_reference(const token& t) {
+    if (t.quoted || t.text.size() < 2 || t.text.size() > 4) return std::nullopt;
+    const std::string letters = "vfmoisc";
+    if (letters.find(t.text[0]) == std::string::npos) return std::nullopt;
+    long n = 0;
+    for (size_t i = 1; i < t.text.size(); ++i) {
+        if (t.text[i] < '0' || t.text[i] > '9') return std::nullopt;
+        n = n * 10 + (t.text[i] - '0');
+    }
+    if (n > 255) t.fail(t.text + ": the number must be 0 to 255");
+    return typed_value{arg_kind(t.text[0]), n};
+}
+
+// How a found argument is named in a kind mistake.
+std::string found_text(const token& t, const typed_value& v) {
+    const std::string what = "the " + kind_name(v.kind) + " " + std::to_string(v.number);
+    if (t.is_number() || typed_reference(t)) return what;
+    return t.text + " (" + what + ")";
+}
+
+// The tokens of a source in code page 437 (the tests' assembler takes its
+// bytes as they are).
+std::vector<token> tokens_of(std::string_view source, const std::string& file, const logic_options& options) {
+    if (options.any_kind) return tokenize(source, file, punctuation::logic);
+    return tokenize(source_in_code_page(source, file), file, punctuation::logic);
+}
+
 // The tokens with every include replaced by the tokens of its file.
 void expand(std::vector<token>& out, std::vector<token> tokens, const logic_options& options, int depth) {
     for (size_t i = 0; i < tokens.size(); ++i) {
@@ -37,10 +98,10 @@ void expand(std::vector<token>& out, std::vector<token> tokens, const logic_opti
         const token& name = tokens[++i];
         if (depth >= MAX_INCLUDE_DEPTH)
             name.fail("includes nest more than " + std::to_string(MAX_INCLUDE_DEPTH) + " deep");
-        std::optional<std::string> text;
-        if (options.read_include) text = options.read_include(name.text, *name.file);
-        if (!text) name.fail("cannot read the included file \"" + name.text + "\"");
-        expand(out, tokenize(*text, name.text, punctuation::logic), options, depth + 1);
+        std::optional<included_file> file;
+        if (options.read_include) file = options.read_include(name.text, *name.file);
+        if (!file) name.fail("cannot read the included file \"" + name.text + "\"");
+        expand(out, tokens_of(file->text, file->path, options), options, depth + 1);
     }
 }
 
@@ -60,6 +121,8 @@ public:
             if (label == labels_.end()) target.fail("the label " + target.text + " is not defined");
             patch16(pos, label->second - int(pos + 2));
         }
+        for (const auto& [t, m] : message_uses_)
+            if (!messages_.count(int(m))) t.fail("there is no message " + std::to_string(m) + " in this logic");
         number_auto_messages();
         bytes out = resource();
         check_resource_size(out, options_.file, last_line_);
@@ -74,9 +137,10 @@ private:
     bytes code_;
     std::map<std::string, int> labels_;
     std::map<size_t, token> gotos_;  // displacement offset -> label token
-    std::map<std::string, long> defines_;
+    std::map<std::string, typed_value> defines_;
     std::map<int, std::string> messages_;
     std::vector<std::pair<size_t, token>> auto_messages_;  // argument offset -> its text
+    std::vector<std::pair<token, long>> message_uses_;     // mN arguments, checked once all messages are known
 
     bool at_end() const { return next_ >= tokens_.size(); }
     bool peek(const char* text) const { return !at_end() && tokens_[next_].is(text); }
@@ -111,21 +175,58 @@ private:
         code_[pos + 1] = uint8_t((value >> 8) & 0xFF);
     }
 
-    // A number, a defined name, from min to max.
-    long value_of(const token& t, long max, const std::string& what) {
-        if (t.is_number()) return number_of(t, 0, max, what);
+    // A value: a number, a typed reference or a defined name; none for
+    // anything else.
+    std::optional<typed_value> typed(const token& t, long max) const {
+        if (t.quoted) return std::nullopt;
+        if (t.is_number()) return typed_value{arg_kind::number, number_of(t, 0, max, "a number")};
+        if (const auto reference = typed_reference(t)) return reference;
         const auto defined = defines_.find(t.text);
-        if (t.quoted || defined == defines_.end()) t.fail("\"" + t.text + "\" is not a number or a defined name");
-        if (defined->second > max)
-            t.fail(t.text + " is " + std::to_string(defined->second) + ", more than " + std::to_string(max));
+        if (defined == defines_.end()) return std::nullopt;
+        if (defined->second.number > max)
+            t.fail(t.text + " is " + std::to_string(defined->second.number) + ", more than " + std::to_string(max));
         return defined->second;
+    }
+
+    // A number or a name defined as one, from 0 to max.
+    long value_of(const token& t, long max, const std::string& what) {
+        const std::optional<typed_value> v = typed(t, max);
+        if (!v) t.fail("\"" + t.text + "\" is not a number or a defined name");
+        if (v->kind != arg_kind::number) t.fail("expected " + what + ", found " + found_text(t, *v));
+        return v->number;
+    }
+
+    // Argument i of command t, of the kind the row gives it.
+    void argument(const token& t, const agi_command& row, int i, const token& a) {
+        const arg_kind wanted = argument_kind(row, i);
+        const std::string takes = t.text + " takes " + (wanted == arg_kind::item ? "an " : "a ") +
+                                  kind_name(wanted) + " as its " + ordinal(i + 1) + " argument, found ";
+        if (a.quoted) {
+            if (wanted != arg_kind::message && !options_.any_kind) a.fail(takes + "the text \"" + a.text + "\"");
+            auto_messages_.emplace_back(code_.size(), a);
+            emit(0);
+            return;
+        }
+        const std::optional<typed_value> v = typed(a, 255);
+        if (!v) a.fail("\"" + a.text + "\" is not a number or a defined name");
+        const bool plain = v->kind == arg_kind::number && (a.is_number() || options_.any_kind);
+        if (v->kind != wanted && !(plain && options_.any_kind)) {
+            std::string hint;
+            if (wanted == arg_kind::message && v->kind == arg_kind::number)
+                hint = messages_.count(int(v->number)) ? " (write m" + std::to_string(v->number) + " for message " +
+                                                             std::to_string(v->number) + ")"
+                                                       : ", and the logic has no message " + std::to_string(v->number);
+            a.fail(takes + found_text(a, *v) + hint);
+        }
+        if (v->kind == arg_kind::message) message_uses_.emplace_back(a, v->number);
+        emit(v->number);
     }
 
     // Whether the next token can be an argument of a command on t's line.
     bool argument_follows(const token& t) const {
         if (!same_line(t)) return false;
         const token& a = tokens_[next_];
-        if (a.quoted || a.is_number()) return true;
+        if (a.quoted || a.is_number() || typed_reference(a)) return true;
         return !is_mark(a) && defines_.count(a.text) != 0;
     }
 
@@ -135,22 +236,17 @@ private:
         if (!same_line(t)) return true;
         const token& a = tokens_[next_];
         if (is_mark(a)) return true;
-        if (a.quoted || a.is_number() || defines_.count(a.text)) return false;
+        if (a.quoted || a.is_number() || typed_reference(a) || defines_.count(a.text)) return false;
         return find_action(a.text.c_str()) >= 0 || find_test(a.text) || KEYWORDS.count(a.text);
     }
 
-    // The arguments of command t, exactly count of them, on its line.
-    void arguments(const token& t, int count) {
+    // The arguments of command t, exactly the row's count of them, on its line.
+    void arguments(const token& t, const agi_command& row) {
+        const int count = row.arg_count;
         const std::string takes = t.text + " takes " + plural(count, "argument");
         for (int i = 0; i < count; ++i) {
             if (statement_follows(t)) t.fail(takes + ", found " + std::to_string(i));
-            const token& a = take("an argument");
-            if (a.quoted) {
-                auto_messages_.emplace_back(code_.size(), a);
-                emit(0);
-            } else {
-                emit(value_of(a, 255, "an argument"));
-            }
+            argument(t, row, i, take("an argument"));
         }
         if (argument_follows(t)) tokens_[next_].fail(takes + ", found more");
     }
@@ -164,6 +260,8 @@ private:
         if (t.text == "byte") return raw_bytes(t);
         if (t.text == "message") return message();
         if (t.text == "define") return define();
+        if (t.text == "else") t.fail("else without an if: else follows the } that closes an if block");
+        if (t.text == "&&" || t.text == "||") t.fail(t.text + " joins the tests of an if condition, not statements");
         if (is_mark(t)) t.fail("unexpected \"" + t.text + "\"");
         action(t);
     }
@@ -175,7 +273,7 @@ private:
             t.fail("unknown command " + t.text);
         }
         emit(code);
-        arguments(t, action_command(code).arg_count);
+        arguments(t, action_command(code));
     }
 
     void label() {
@@ -206,11 +304,13 @@ private:
 
     void define() {
         const token& name = take("a name");
-        if (name.quoted || name.is_number() || is_mark(name) || KEYWORDS.count(name.text))
+        if (name.quoted || name.is_number() || is_mark(name) || KEYWORDS.count(name.text) || typed_reference(name))
             name.fail("\"" + name.text + "\" cannot be a defined name");
         if (!same_line(name)) name.fail("define needs a value after " + name.text);
-        const long value = value_of(take("a value"), 65535, "a value");
-        if (!defines_.emplace(name.text, value).second) name.fail(name.text + " is defined twice");
+        const token& value = take("a value");
+        const std::optional<typed_value> v = typed(value, 65535);
+        if (!v) value.fail("\"" + value.text + "\" is not a number, a vN, fN, mN, oN, iN, sN, cN or a defined name");
+        if (!defines_.emplace(name.text, *v).second) name.fail(name.text + " is defined twice");
     }
 
     void block() {
@@ -251,6 +351,9 @@ private:
             expect("&&");
             factor();
         }
+        if (peek("||"))
+            tokens_[next_].fail("|| needs brackets around the tests it joins, as in A && ( B || C ): "
+                                "a condition of && and || without them is not clear");
     }
 
     void nots() {
@@ -270,6 +373,7 @@ private:
             expect("||");
             test();
         }
+        if (peek("&&")) tokens_[next_].fail("&& inside ( ... ) needs no brackets there: a group holds || tests only");
         expect(")");
         emit(CODE_OR);
     }
@@ -284,17 +388,19 @@ private:
         }
         emit(code);
         if (code == TEST_SAID) return said_words(t);
-        arguments(t, test_command(code).arg_count);
+        arguments(t, test_command(code));
     }
 
     // A word of the word list first (an item may be named like its word),
-    // else a number or a defined name.
+    // else a number or a defined name, else anyword or rol.
     int word_number(const token& w) {
         if (options_.words && !w.is_number()) {
             const auto found = options_.words->find(w.text);
             if (found != options_.words->end()) return found->second;
         }
         if (w.is_number() || (!w.quoted && defines_.count(w.text))) return int(value_of(w, 65535, "a word number"));
+        if (w.is("anyword")) return ANY_WORD;
+        if (w.is("rol")) return REST_OF_LINE;
         if (!options_.words) w.fail("no word list to look up \"" + w.text + "\" in");
         w.fail("\"" + w.text + "\" is not in the word list");
     }
@@ -358,7 +464,7 @@ private:
 
 bytes compile_logic(std::string_view source, const logic_options& options) {
     std::vector<token> tokens;
-    expand(tokens, tokenize(source, options.file, punctuation::logic), options, 0);
+    expand(tokens, tokens_of(source, options.file, options), options, 0);
     return compiler(std::move(tokens), options, source).run();
 }
 

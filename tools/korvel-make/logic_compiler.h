@@ -6,23 +6,27 @@
 // Tokens are separated by blanks or newlines; '#' starts a comment that runs
 // to the end of the line. Numbers are decimal or 0x hexadecimal.
 //
-//   NAME ARG ...             an action (assignn 30 5, print 1, return); it
-//                            takes exactly the table's number of arguments,
-//                            on the line of its name
+//   NAME ARG ...             an action (assignn v30 5, print "Hi", return);
+//                            it takes exactly the table's number of
+//                            arguments, on the line of its name
 //   if COND { ... }          an IF block; blocks nest
 //   if COND { ... } else { ... }      and  else if COND { ... }
 //   label NAME               names the offset of what follows
 //   goto NAME                a jump (0xFE) to a label, forwards or backwards
 //   byte N ...               raw bytes, for code no script would contain
-//   message N "TEXT"         message N (1..255); \" \\ and \n escape
-//   define NAME N            NAME stands for N from here on: named flags,
-//                            variables, objects, items, word numbers
+//   message N "TEXT"         message N (1..255); \" \\ \n and \xHH escape
+//   define NAME VALUE        NAME stands for VALUE from here on: a number,
+//                            or a variable v30, flag f40, message m2,
+//                            object o1, item i3, string s0, controller c5
 //   include "FILE"           the statements of another file (its defines,
 //                            usually), named relative to this one
 //
-// An argument is a number, a defined name, or a quoted text: the text
-// becomes a message of the logic (the same text, the same message) and the
-// argument its number, so `print "Hello."` needs no message line.
+// Every argument has the kind the command table gives it: a number (5 or
+// 0x1F) where a number is asked, vN for a variable, fN a flag, oN an
+// animated object, iN an inventory item, sN a string, cN a controller, and
+// for a message mN or a quoted text, which becomes a message of the logic
+// (the same text, the same message), so `print "Hello."` needs no message
+// line. A defined name has the kind of its value.
 //
 //   COND   := FACTOR && FACTOR ...          every factor must hold
 //   FACTOR := TEST | ( TEST || TEST ... )   an OR group
@@ -31,16 +35,21 @@
 //                                           word list, or word numbers given
 //                                           as numbers or defined names (a
 //                                           word of the list wins over a
-//                                           defined name)
+//                                           defined name); anyword (1) and
+//                                           rol, the rest of the line (9999),
+//                                           need not be listed
 //           | ! TEST                        each ! writes a NOT byte
 //   A ! in front of ( writes NOT before the OR byte, which the bytecode
 //   allows and the evaluator applies to the group's first test.
 //
 // Example:
-//   define score_given 40
+//   define score_given f40
 //   if said look tree && !isset score_given { print "An old oak." }
-//   if (isset 1 || isset 2) && said 20 9999 { print 1 } else if isset 3 { return }
+//   if (isset f1 || isset f2) && said 20 rol { print m1 } else if isset f3 { return }
 //   message 1 "Hello"
+//
+// The source is UTF-8 (a byte-order mark is skipped); its texts are
+// written in code page 437, the games' font.
 //
 // Mistakes throw a compile_error naming the file, line and column.
 #pragma once
@@ -59,12 +68,21 @@ namespace korvel::make {
 
 using word_numbers = std::map<std::string, int>;
 
+// A file an include names, as it was read.
+struct included_file {
+    std::string path;  // as it can be opened, for errors in it
+    std::string text;
+};
+
 struct logic_options {
     std::string file = "logic";         // the source's name in errors
     const word_numbers* words = nullptr;  // the dictionary said looks words up in
-    // The text of an included file (named as in the include, relative to
-    // the including file's name), or none when it cannot be read.
-    std::function<std::optional<std::string>(const std::string& name, const std::string& from)> read_include;
+    // The file of an include (named as in the include, relative to the
+    // including file's path), or none when it cannot be read.
+    std::function<std::optional<included_file>(const std::string& name, const std::string& from)> read_include;
+    // The tests' assembler: a plain number stands for an argument of any
+    // kind, and the source's bytes are taken as they are.
+    bool any_kind = false;
 };
 
 // The logic resource as a game's volume holds it (without the volume header).
@@ -74,7 +92,12 @@ bytes compile_logic(std::string_view source, const logic_options& options = {});
 
 namespace korvel {
 
-// For tests: a script without includes or word list.
-inline std::vector<uint8_t> assemble_logic(std::string_view source) { return make::compile_logic(source); }
+// For tests: a script without includes or word list, whose plain numbers
+// stand for arguments of any kind.
+inline std::vector<uint8_t> assemble_logic(std::string_view source) {
+    make::logic_options options;
+    options.any_kind = true;
+    return make::compile_logic(source, options);
+}
 
 }  // namespace korvel

@@ -15,8 +15,10 @@
 #include "core/file_read.h"
 #include "core/file_system.h"
 #include "game_builder.h"
+#include "game_decompiler.h"
 #include "logic_compiler.h"
 #include "picture_compiler.h"
+#include "reference.h"
 #include "sound_compiler.h"
 #include "view_compiler.h"
 
@@ -33,6 +35,8 @@ constexpr const char* USAGE =
     "  view SOURCE OUT                   compile a view\n"
     "  sound SOURCE OUT                  compile a sound\n"
     "  game SOURCE_FOLDER GAME_FOLDER    build a version 2 game from the folder's game.txt\n"
+    "  decompile GAME [--logic N] OUT    a version 2 game back to sources korvel-make builds\n"
+    "  reference [--markdown]            every test and action, its code and arguments\n"
     "\n"
     "korvel-make COMMAND --help describes one command and its source format.\n"
     "A mistake in a source is reported as FILE:LINE:COLUMN: MESSAGE with status 1,\n"
@@ -101,8 +105,26 @@ const command COMMANDS[] = {
      "  words FILE            the word list: a word number and its words a line\n"
      "  objects FILE          the items: a starting room and a name a line (255 carried)\n"
      "\n"
+     "  logic N FILE raw      (picture, view, sound too) the resource's bytes as they are\n"
+     "\n"
      "into GAME_FOLDER: LOGDIR, PICDIR, VIEWDIR, SNDDIR, VOL.0, WORDS.TOK and OBJECT.\n"
-     "The logics' said may use the words of the word list.\n"},
+     "The logics' said may use the words of the word list; the game needs a logic 0.\n"
+     "It prints the game's sum and the line that names the game in your game list.\n"},
+    {"decompile",
+     "usage: korvel-make decompile GAME_FOLDER [--logic N] OUT\n"
+     "Reads a version 2 game back into sources. OUT is a folder of game.txt,\n"
+     "words.txt, objects.txt, logic/N.logic for each logic, pictures/N.picture for\n"
+     "each picture a picture source gives, and the other pictures, the views and\n"
+     "sounds as their bytes, which `korvel-make game OUT GAME` builds again with\n"
+     "the same resources, byte for byte. With --logic N, OUT is the file of that\n"
+     "logic's source alone.\n"
+     "Code that no if, else or goto gives the same bytes for is kept as byte lines.\n"},
+    {"reference",
+     "usage: korvel-make reference [--markdown]\n"
+     "Lists every test and action of the logic language: its code, its arguments\n"
+     "(N a number, vN a variable, fN a flag, oN an object, iN an item, sN a string,\n"
+     "cN a controller, mN or a quoted text a message) and what it does.\n"
+     "--markdown writes it as the page docs/commands.md.\n"},
 };
 
 int usage_error(const std::string& text) {
@@ -124,13 +146,59 @@ void write_output(const std::string& path, const bytes& data) {
         throw std::runtime_error(problem);
 }
 
+// The name a game folder's path ends in.
+std::string game_name(const std::string& folder) {
+    std::filesystem::path path = korvel::native_path(folder);
+    if (!path.has_filename()) path = path.parent_path();
+    const std::string name = korvel::path_text(path.filename());
+    return name.empty() ? "My game" : name;
+}
+
+int decompile(const std::vector<std::string>& args) {
+    std::vector<std::string> files;
+    std::optional<int> only;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--logic" && i + 1 < args.size()) {
+            const std::string& n = args[++i];
+            if (n.empty() || n.size() > 3 || n.find_first_not_of("0123456789") != std::string::npos || std::stoi(n) > 255)
+                return usage_error("--logic takes a logic number 0..255, not " + n);
+            only = std::stoi(n);
+        } else if (args[i].starts_with("--")) {
+            return usage_error("unknown option " + args[i]);
+        } else {
+            files.push_back(args[i]);
+        }
+    }
+    if (files.size() != 2) return usage_error("decompile takes a game folder and an output");
+    if (only) {
+        const decompiled_logic logic = decompile_one_logic(files[0], *only);
+        write_output(files[1], bytes(logic.source.begin(), logic.source.end()));
+        return 0;
+    }
+    const decompile_counts counts = decompile_game(files[0], files[1]);
+    std::printf("korvel-make: %s: %d logics as source, %d of them as byte lines, %d kept raw; "
+                "%d pictures as source; %d pictures, views and sounds kept as bytes\n",
+                files[1].c_str(), counts.structured + counts.byte_lines, counts.byte_lines, counts.raw, counts.pictures,
+                counts.others);
+    return 0;
+}
+
 int run(const std::string& name, const std::vector<std::string>& args) {
     if (name == "game") {
         if (args.size() != 2) return usage_error("game takes a source folder and a game folder");
         const built_game game = build_game(args[0], args[1]);
         std::printf("korvel-make: %s: %d resources, sum 0x%x\n", args[1].c_str(), game.resources, game.sum);
+        std::printf("korvel-make: to name the game, add to ~/.config/korvel/korvel.conf the line\n0x%x 0x2917 %s\n",
+                    game.sum, game_name(args[1]).c_str());
         return 0;
     }
+    if (name == "reference") {
+        if (args.size() > 1 || (args.size() == 1 && args[0] != "--markdown"))
+            return usage_error("reference takes only --markdown");
+        std::fputs(command_reference(args.empty() ? reference_format::text : reference_format::markdown).c_str(), stdout);
+        return 0;
+    }
+    if (name == "decompile") return decompile(args);
     std::vector<std::string> files;
     std::string words_file;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -150,13 +218,7 @@ int run(const std::string& name, const std::vector<std::string>& args) {
                 dictionary[word] = number;
             options.words = &dictionary;
         }
-        options.read_include = [](const std::string& include, const std::string& from) -> std::optional<std::string> {
-            try {
-                return read_source(korvel::path_text(korvel::native_path(from).parent_path() / korvel::native_path(include)));
-            } catch (const std::exception&) {
-                return std::nullopt;
-            }
-        };
+        options.read_include = read_included_file;
         out = compile_logic(source, options);
     } else if (name == "picture") {
         out = compile_picture(source, files[0]);

@@ -13,10 +13,6 @@ const std::array<const char*, 16> COLOUR_NAMES = {
     "black", "blue", "green", "cyan", "red", "magenta", "brown", "lightgrey",
     "darkgrey", "lightblue", "lightgreen", "lightcyan", "lightred", "lightmagenta", "yellow", "white"};
 
-constexpr uint8_t PIC_VISUAL = 0xF0, PIC_VISUAL_OFF = 0xF1, PIC_PRIORITY = 0xF2, PIC_PRIORITY_OFF = 0xF3,
-                  PIC_Y_CORNER = 0xF4, PIC_X_CORNER = 0xF5, PIC_LINE = 0xF6, PIC_FILL = 0xF8, PIC_PEN = 0xF9,
-                  PIC_PLOT = 0xFA, PIC_END = 0xFF;
-
 struct picture_writer {
     bytes out;
     bool splatter = false;
@@ -57,15 +53,15 @@ struct picture_writer {
         bool have_size = false;
         for (size_t i = 1; i < line.size(); ++i) {
             const token& t = line[i];
-            if (t.is("circle")) style &= ~0x10;
-            else if (t.is("square")) style |= 0x10;
-            else if (t.is("solid")) style &= ~0x20;
-            else if (t.is("splatter")) style |= 0x20;
+            if (t.is("circle")) style &= ~PEN_SQUARE;
+            else if (t.is("square")) style |= PEN_SQUARE;
+            else if (t.is("solid")) style &= ~PEN_SPLATTER;
+            else if (t.is("splatter")) style |= PEN_SPLATTER;
             else if (t.is_number() && !have_size) style |= int(number_of(t, 0, 7, "the pen size")), have_size = true;
             else t.fail("pen takes circle or square, solid or splatter and a size 0 to 7, not \"" + t.text + "\"");
         }
         if (!have_size) line[0].fail("pen needs a size 0 to 7");
-        splatter = (style & 0x20) != 0;
+        splatter = (style & PEN_SPLATTER) != 0;
         out.insert(out.end(), {PIC_PEN, uint8_t(style)});
     }
 

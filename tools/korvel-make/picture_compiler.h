@@ -15,12 +15,22 @@
 // Points lie inside the 160x168 picture. Mistakes throw a compile_error.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "source_text.h"
 
 namespace korvel::make {
+
+// The drawing commands' codes; every byte from the first is a command, the
+// bytes below it its arguments.
+constexpr uint8_t PIC_FIRST_COMMAND = 0xF0;
+constexpr uint8_t PIC_VISUAL = 0xF0, PIC_VISUAL_OFF = 0xF1, PIC_PRIORITY = 0xF2, PIC_PRIORITY_OFF = 0xF3,
+                  PIC_Y_CORNER = 0xF4, PIC_X_CORNER = 0xF5, PIC_LINE = 0xF6, PIC_FILL = 0xF8, PIC_PEN = 0xF9,
+                  PIC_PLOT = 0xFA, PIC_END = 0xFF;
+// The pen byte: its size, and the square and splatter bits.
+constexpr uint8_t PEN_SIZE = 0x07, PEN_SQUARE = 0x10, PEN_SPLATTER = 0x20;
 
 bytes compile_picture(std::string_view source, const std::string& file = "picture");
 

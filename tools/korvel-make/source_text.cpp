@@ -10,6 +10,19 @@ bool is_logic_mark(char c) { return c == '{' || c == '}' || c == '(' || c == ')'
 
 bool is_blank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
+// The byte of the two hexadecimal digits of a \xHH escape at s[i], i moved past them.
+char hex_escape(std::string_view s, size_t& i, const token& t) {
+    const auto digit = [&](size_t k) -> int {
+        if (k >= s.size() || !std::isxdigit(static_cast<unsigned char>(s[k]))) return -1;
+        const char c = char(std::tolower(static_cast<unsigned char>(s[k])));
+        return c <= '9' ? c - '0' : c - 'a' + 10;
+    };
+    const int high = digit(i), low = digit(i + 1);
+    if (high < 0 || low < 0) t.fail("\\x needs two hexadecimal digits, as in \\x1b");
+    i += 2;
+    return char(high * 16 + low);
+}
+
 }  // namespace
 
 compile_error::compile_error(const std::string& file_name, int line_number, int column_number,
@@ -52,6 +65,7 @@ std::vector<token> tokenize(std::string_view s, const std::string& file, punctua
                 if (k == '\\' && i < s.size() && s[i] != '\n') {
                     k = s[i++];
                     if (k == 'n') k = '\n';
+                    if (k == 'x') k = hex_escape(s, i, t);
                 }
                 t.text += k;
             }

@@ -3,7 +3,7 @@
 //
 // Tokens are separated by blanks; a '#' that begins a word starts a comment
 // that runs to the end of the line (inside a word, as in f#4, it is part of
-// it); "..." is a quoted text in which \" \\ and \n are escapes.
+// it); "..." is a quoted text in which \" \\ \n and \xHH (a byte) are escapes.
 // The logic language also has the single characters { } ( ) ! and the pairs
 // && ||, which end a word wherever they stand.
 #pragma once
