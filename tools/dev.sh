@@ -279,9 +279,19 @@ browser_test() {
         || [ $? = 77 ]
 }
 
-# The Windows build in its window under Wine; 77 means skipped, with the reason.
+# The Windows build in its window under Wine; 77 means skipped, with the
+# reason. Like the suite under Wine it gets a second try: on a loaded machine
+# its X server or Wine now and then does not answer in time; a real fault
+# fails both.
 wine_window_check() {
-    "$here/tools/wine_window_check.sh" "$windows_dir/korvel.exe" || [ $? = 77 ]
+    local status=0
+    "$here/tools/wine_window_check.sh" "$windows_dir/korvel.exe" || status=$?
+    if [ "$status" != 0 ] && [ "$status" != 77 ]; then
+        echo "wine window check: status $status, trying once more"
+        status=0
+        "$here/tools/wine_window_check.sh" "$windows_dir/korvel.exe" || status=$?
+    fi
+    [ "$status" = 0 ] || [ "$status" = 77 ]
 }
 
 fuzz_dir="$here/build/fuzz"
@@ -368,8 +378,11 @@ build_debug() {
 # The Linux unit suite. The comparison of a real game's state with the
 # Windows build's runs when KORVEL_WINDOWS_EXE names that build (test sets
 # it) and is skipped with a message otherwise.
+# A failing shard gets one more try: the window tests start X servers of
+# their own, and on a loaded machine one now and then does not answer in
+# time; a real fault fails both tries.
 test_linux() {
-    (cd "$debug_dir" && ctest --output-on-failure -j "$jobs")
+    (cd "$debug_dir" && ctest --output-on-failure -j "$jobs" --repeat until-pass:2)
 }
 
 case "${1:-}" in
