@@ -251,12 +251,20 @@ void draw_cursor() {
     draw_cells(std::string_view(cursor, 2), int(console().input.size()) + 1);
 }
 
+// A break or a watch stopped the game: the console opens, keys and all, and
+// stays until the player closes it.
+void show_for_stop() {
+    rec().timer = -1;
+    console().focus = true;
+    if (!console().open) set_open(true);
+}
+
 }  // namespace
 
 void attach_console() {
     set_log_sink([](const char* text) { print_text(text, true); });
     set_wait_console({console_key, console_tick, console_for_chooser});
-    set_debugger_prompt({console_prompt, console_end_wait});
+    set_debugger_prompt({console_prompt, console_end_wait, show_for_stop});
 }
 
 void start_console() {

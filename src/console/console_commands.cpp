@@ -16,8 +16,11 @@
 #include "core/status.h"
 #include "core/version.h"
 #include "graphics/screen.h"
+#include "logic/command_help.h"
 #include "logic/command_table.h"
+#include "logic/debug_stops.h"
 #include "logic/executor.h"
+#include "logic/source_map.h"
 #include "objects/sprites.h"
 #include "resources/objects_file.h"
 #include "resources/resource_access.h"
@@ -132,14 +135,17 @@ std::optional<int> eval_flag_or_variable(const std::string& line) {
     if ((kind != 'f' && kind != 'v') || line.size() < 2 || !std::isdigit((unsigned char)line[1])) return std::nullopt;
     size_t end = 1;
     const uint64_t n = read_digits(line, end, 10);
+    const bool form = end == line.size() || line[end] == '=';
+    if (form && n > LAST_NUMBER) {
+        console_print("%s: %s are numbered 0 to 255\n", line.c_str(), kind == 'f' ? "flags" : "variables");
+        return NO_MATCH;
+    }
     if (end == line.size()) {
-        if (n > LAST_NUMBER) return NO_MATCH;
         if (kind == 'f') console_print(get_flag(int(n)) ? "TRUE\n" : "FALSE\n");
         else console_print("%3d\n", get_var(int(n)));
         return 0;
     }
     if (line[end] != '=') return std::nullopt;
-    if (n > LAST_NUMBER) return NO_MATCH;
     const std::optional<uint8_t> value = assigned_value(kind, line, std::string_view(line).substr(end + 1));
     if (!value) return 0;
     if (kind == 'f') set_flag(int(n), *value);
@@ -205,6 +211,17 @@ int show_crc(const command_args&) {
     return 0;
 }
 
+// After a dump, with the game's map: each number its sources name, with
+// its name and value.
+void print_named(char kind, std::string (*value)(int n)) {
+    for (int n = 0; n <= LAST_NUMBER; ++n) {
+        const std::string* name = name_in_game(kind, n);
+        if (name == nullptr) continue;
+        const std::string number = kind + std::to_string(n);
+        console_print("%-4s %-24s %s\n", number.c_str(), name->c_str(), value(n).c_str());
+    }
+}
+
 int dump_flags(const command_args&) {
     std::string line = "    ";
     for (int i = 0; i < FLAGS_PER_LINE; ++i) line += std::to_string(i) + " ";
@@ -216,6 +233,7 @@ int dump_flags(const command_args&) {
         for (int n = first; n < first + FLAGS_PER_LINE && n <= LAST_NUMBER; ++n) line += get_flag(n) ? "T " : "F ";
         console_print("%s\n", line.c_str());
     }
+    print_named('f', [](int n) { return std::string(get_flag(n) ? "TRUE" : "FALSE"); });
     return 0;
 }
 
@@ -241,8 +259,11 @@ int help(const command_args& args) {
         return 0;
     }
     if (const int code = find_action(args[0].c_str()); code >= 0) {
-        const int count = action_command(code).arg_count;
-        console_print("Logic action %s, %d argument%s (0 to 255)\n", args[0].c_str(), count, count == 1 ? "" : "s");
+        console_print("%s", reference_line(false, code).c_str());
+        return 0;
+    }
+    if (const int code = find_test(args[0].c_str()); code > 0) {
+        console_print("%s", reference_line(true, code).c_str());
         return 0;
     }
     console_print("Unknown command or no help available\n");
@@ -336,11 +357,118 @@ int dump_vars(const command_args&) {
         }
         console_print("%s\n", line.c_str());
     }
+    print_named('v', [](int n) { return std::to_string(get_var(n)); });
     return 0;
 }
 
 int show_version(const command_args&) {
     console_print("%s\n", KORVEL_VERSION);
+    return 0;
+}
+
+// Decimal digits alone (the trace shows logic 8 as 008, which is no octal
+// number here), up to max; nothing otherwise.
+std::optional<int> decimal(std::string_view text, int max) {
+    size_t end = 0;
+    const uint64_t value = read_digits(text, end, 10);
+    if (text.empty() || end != text.size() || value > uint64_t(max)) return std::nullopt;
+    return int(value);
+}
+
+// Hexadecimal digits, as the trace shows offsets, with or without 0x.
+std::optional<int> hexadecimal(std::string_view text, int max) {
+    if (text.starts_with("0x") || text.starts_with("0X")) text.remove_prefix(2);
+    size_t end = 0;
+    const uint64_t value = read_digits(text, end, 16);
+    if (text.empty() || end != text.size() || value > uint64_t(max)) return std::nullopt;
+    return int(value);
+}
+
+void announce_break(int logic, int32_t offset) {
+    const int number = add_break(logic, offset);
+    console_print("Break %d at %s\n", number, code_place_text(logic, offset).c_str());
+}
+
+// FILE:LINE of the game's map: a break where the line's code begins in
+// each logic that has it.
+int break_at_line(const std::string& where) {
+    const size_t colon = where.rfind(':');
+    const std::optional<int> line = decimal(std::string_view(where).substr(colon + 1), INT32_MAX);
+    if (colon == 0 || !line || *line == 0) {
+        console_print("break %s: expected FILE:LINE, as room3.logic:14\n", where.c_str());
+        return 0;
+    }
+    int32_t found = *line;
+    std::string problem;
+    const std::vector<line_code> code = code_of_line(where.substr(0, colon), found, problem);
+    if (code.empty()) console_print("break %s: %s\n", where.c_str(), problem.c_str());
+    for (const line_code& c : code) announce_break(c.logic, c.offset);
+    return 0;
+}
+
+int set_break(const command_args& args) {
+    if (args.size() == 1 && args[0].find(':') != std::string::npos) return break_at_line(args[0]);
+    if (args.size() != 2) {
+        console_print("Usage: break LOGIC OFFSET | break FILE:LINE\n");
+        return 0;
+    }
+    const std::optional<int> logic = decimal(args[0], LAST_NUMBER);
+    const std::optional<int> offset = hexadecimal(args[1], 0xFFFF);
+    if (!logic) console_print("break: %s is not a logic number from 0 to 255\n", args[0].c_str());
+    else if (!offset) console_print("break: %s is not an offset in hexadecimal, as the trace shows\n", args[1].c_str());
+    else announce_break(*logic, *offset);
+    return 0;
+}
+
+int list_stops(const command_args&) {
+    const std::vector<std::string> lines = stop_lines();
+    if (lines.empty()) console_print("No breaks or watches\n");
+    for (const std::string& line : lines) console_print("%s\n", line.c_str());
+    return 0;
+}
+
+int delete_stop_numbered(const command_args& args) {
+    const std::optional<int> number = args.size() == 1 ? decimal(args[0], INT32_MAX) : std::nullopt;
+    if (!number) console_print("Usage: delete N, a number breaks lists\n");
+    else if (delete_stop(*number)) console_print("Deleted %d\n", *number);
+    else console_print("delete: no break or watch %d\n", *number);
+    return 0;
+}
+
+// vN, fN, or a name the game's map gives a variable or a flag.
+int set_watch(const command_args& args) {
+    if (args.size() != 1) {
+        console_print("Usage: watch vN | watch fN | watch NAME\n");
+        return 0;
+    }
+    const std::string& what = args[0];
+    const char kind = what[0];
+    std::optional<int> number;
+    if ((kind == 'v' || kind == 'f') && what.size() > 1 && std::isdigit((unsigned char)what[1]))
+        number = decimal(std::string_view(what).substr(1), LAST_NUMBER);
+    bool flag = kind == 'f';
+    if (!number) {
+        const int v = number_named('v', what);
+        const int f = number_named('f', what);
+        flag = v < 0 && f >= 0;
+        if (v >= 0 || f >= 0) number = flag ? f : v;
+    }
+    if (!number) {
+        console_print("watch: %s is no vN or fN (0 to 255)%s\n", what.c_str(),
+                      have_source_map() ? " or name of the map" : "");
+        return 0;
+    }
+    const int n = add_watch(flag, *number);
+    const int value = flag ? get_flag(*number) : get_var(*number);
+    console_print("Watch %d: %s, now %s\n", n, watched_name(flag, *number).c_str(),
+                  flag ? (value ? "TRUE" : "FALSE") : std::to_string(value).c_str());
+    return 0;
+}
+
+int where(const command_args&) {
+    const std::vector<std::string> chain = call_chain();
+    if (chain.empty()) console_print("No logic is running\n");
+    for (const std::string& line : chain) console_print("%s\n", line.c_str());
     return 0;
 }
 
@@ -367,6 +495,11 @@ constexpr command_row COMMANDS[] = {
     {"step", "Execute the next AGI instruction", step},
     {"vars", "Dump all AGI variables", dump_vars},
     {"ver", "Show interpreter version", show_version},
+    {"break", "Stop at LOGIC OFFSET, FILE:LINE", set_break},
+    {"breaks", "List the breaks and watches", list_stops},
+    {"delete", "Delete break or watch N", delete_stop_numbered},
+    {"watch", "Stop when vN or fN changes", set_watch},
+    {"where", "Show the chain of logic calls", where},
 };
 
 }  // namespace
@@ -385,9 +518,10 @@ void register_console_commands() {
     start_console();
 }
 
-int eval_console_line(std::string_view text) {
-    const std::string line = trimmed(text);
-    if (line.empty()) return 0;
+namespace {
+
+// A line that names nothing says which word was not understood.
+int eval_command(const std::string& line) {
     if (const std::optional<int> result = eval_flag_or_variable(line)) return *result;
     const std::vector<std::string> words = split_words(line);
     const command_args args(words.begin() + 1, words.end());
@@ -397,9 +531,25 @@ int eval_console_line(std::string_view text) {
         return 0;
     }
     const int code = find_action(words[0].c_str());
-    if (code < 0) return NO_MATCH;
-    run_action(code, args);
-    return 0;
+    if (code >= 0) {
+        run_action(code, args);
+        return 0;
+    }
+    if (find_test(words[0].c_str()) > 0)
+        console_print("%s is a test: only actions run here\n", words[0].c_str());
+    else
+        console_print("%s: no command or action of that name (help lists them)\n", words[0].c_str());
+    return NO_MATCH;
+}
+
+}  // namespace
+
+int eval_console_line(std::string_view text) {
+    const std::string line = trimmed(text);
+    if (line.empty()) return 0;
+    const int result = eval_command(line);
+    note_watched_values();
+    return result;
 }
 
 void set_console_hooks(const console_hooks& given) { hooks = given; }

@@ -36,6 +36,7 @@
 #include "logic/command_table.h"
 #include "logic/executor.h"
 #include "logic/logic.h"
+#include "logic/source_map.h"
 #include "objects/click_walk.h"
 #include "objects/sprites.h"
 #include "platform/platform.h"
@@ -352,6 +353,7 @@ int load_game() {
         status = load_resource(RES_LOGIC, 0);
         if (status != STATUS_OK) note_failure(current_loader()->failure);
         state.dir_logic[0].entry_flags |= ENTRY_KEEP;
+        load_source_map();
     }
     return status;
 }

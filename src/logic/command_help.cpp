@@ -1,6 +1,8 @@
 #include "logic/command_help.h"
 
 #include <array>
+#include <cstdio>
+#include <cstring>
 
 #include "logic/command_table.h"
 
@@ -223,5 +225,26 @@ constexpr std::array<const char*, ACTION_COUNT> ACTION_LINES = {{
 const char* test_description(int code) { return code >= 0 && code < TEST_COUNT ? TEST_LINES[code] : ""; }
 
 const char* action_description(int code) { return code >= 0 && code < ACTION_COUNT ? ACTION_LINES[code] : ""; }
+
+std::string argument_forms(const agi_command& row) {
+    std::string out;
+    for (int i = 0; i < int(std::strlen(row.kinds)); ++i) {
+        const arg_kind kind = argument_kind(row, i);
+        std::string form = kind == arg_kind::number       ? "N"
+                           : kind == arg_kind::word_list  ? "WORD..."
+                           : kind == arg_kind::message    ? "mN/\"TEXT\""
+                                                          : std::string(1, char(kind)) + "N";
+        out += (out.empty() ? "" : " ") + form;
+    }
+    return out;
+}
+
+std::string reference_line(bool test, int code) {
+    const agi_command& row = test ? test_command(code) : action_command(code);
+    char text[512];
+    std::snprintf(text, sizeof text, "%-6s %3d  %-20s %-22s %s\n", test ? "test" : "action", code, row.name,
+                  argument_forms(row).c_str(), test ? test_description(code) : action_description(code));
+    return text;
+}
 
 }  // namespace korvel

@@ -367,6 +367,12 @@ int find_action(const char* name) {
     return -1;
 }
 
+int find_test(const char* name) {
+    for (int code = 1; code < TEST_COUNT; ++code)
+        if (std::strcmp(test_command(code).name, name) == 0) return code;
+    return 0;
+}
+
 void adjust_commands_for_version(int version) {
     for (const version_change& change : VERSION_CHANGES)
         if (change.version == version) action_table()[size_t(change.code)].arg_count = change.arg_count;

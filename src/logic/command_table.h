@@ -63,6 +63,8 @@ action_handler action_handler_for(int code);
 
 // The action with that name (actions only, in code order), or -1.
 int find_action(const char* name);
+// The test with that name, 1..18, or 0.
+int find_test(const char* name);
 
 // Applies the argument-count changes of an emulated interpreter version
 // (0xMNNN, e.g. 0x2089); versions without changes leave the table alone.

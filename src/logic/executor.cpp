@@ -13,6 +13,7 @@
 #include "core/ticks.h"
 #include "logic/command_table.h"
 #include "logic/conditions.h"
+#include "logic/debug_stops.h"
 #include "logic/logic.h"
 #include "logic/trace.h"
 #include "objects/sprites.h"
@@ -192,9 +193,29 @@ bool ensure_loaded(int n) {
     return false;
 }
 
+// The logic being run, on the chain that where shows, for as long as it
+// runs: left by any way out, a run's end thrown through it included.
+class running_frame {
+public:
+    explicit running_frame(int n) : depth_(run().stops.frames.size()) { run().stops.frames.push_back({n, 0}); }
+    ~running_frame() { run().stops.frames.resize(depth_); }
+    running_frame(const running_frame&) = delete;
+    running_frame& operator=(const running_frame&) = delete;
+    void at(int32_t offset) { run().stops.frames[depth_].at = offset; }
+
+private:
+    size_t depth_;
+};
+
 }  // namespace
 
 void set_debugger_prompt(const debugger_prompt& given) { prompt = given; }
+
+void stop_in_debugger() {
+    debugger().debug_mode = true;
+    debugger().debug_steps = 0;
+    if (prompt.stopped) prompt.stopped();
+}
 
 debug_state& debugger() { return ctx().logic.debugger; }
 
@@ -239,13 +260,19 @@ int run_logic(int n) {
         report_bad_code(n, logic.ip, "scan start before the code");
         return 0;
     }
+    if (run().call_depth == 0 && !run().stops.watches.empty()) check_watches_between_cycles();
+    running_frame frame(n);
     for (;;) {
+        const int32_t at = logic.ip;
+        frame.at(at);
+        if (!run().stops.breaks.empty()) check_breaks(n, at);
         if (debugger().debug_mode) debug_hook(n);
         const int b = int(code_view(logic).u8(size_t(logic.ip)));
         if (!count_statement(n, logic.ip, b)) return 0;
         ++logic.ip;
         if (b == CODE_RETURN) return 1;
         if (!run_statement(n, logic, b)) return 0;
+        if (!run().stops.watches.empty()) check_watches(n, at);
         if (state.new_room_pending != 0) return 0;
         if (!run().watch.report.empty()) return 0;  // stopped in a called logic
         if (logic.ip >= logic.code_end) return 0;

@@ -17,8 +17,13 @@ debug_state& debugger();
 struct debugger_prompt {
     void (*show)() = nullptr;
     void (*end_wait)() = nullptr;
+    // A break or a watch stopped the game: the console shows itself.
+    void (*stopped)() = nullptr;
 };
 void set_debugger_prompt(const debugger_prompt& prompt);
+// Stops the game before the next instruction, as the console's debug does,
+// and shows the console.
+void stop_in_debugger();
 
 // The record of the logic running now, state.current_logic.
 agi_logic& running_logic();

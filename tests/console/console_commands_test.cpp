@@ -16,6 +16,7 @@
 #include "logic/command_table.h"
 #include "logic/executor.h"
 #include "logic/logic_fixture.h"
+#include "reference.h"
 #include "resources/resource_access.h"
 #include "resources/resource_loader.h"
 #include "support/fresh_start.h"
@@ -68,10 +69,19 @@ TEST_F(ConsoleCommands, FlagAndVariableForms) {
     };
     set_flag(5, 1);
     set_var(30, 7);
+    // A line that names nothing says which part was not understood.
     const row rows[] = {
-        {"f5", 0, "TRUE"},      {"f6", 0, "FALSE"},     {"v30", 0, "  7"},    {"  v30  ", 0, "  7"},
-        {"v300", 255, nullptr}, {"v999", 255, nullptr}, {"f5x", 255, nullptr}, {"f256=1", 255, nullptr},
-        {"v256=1", 255, nullptr}, {"", 0, nullptr},
+        {"f5", 0, "TRUE"},
+        {"f6", 0, "FALSE"},
+        {"v30", 0, "  7"},
+        {"  v30  ", 0, "  7"},
+        {"v300", 255, "v300: variables are numbered 0 to 255"},
+        {"f256=1", 255, "f256=1: flags are numbered 0 to 255"},
+        {"v256=1", 255, "v256=1: variables are numbered 0 to 255"},
+        {"f5x", 255, "f5x: no command or action of that name (help lists them)"},
+        {"frob 1 2", 255, "frob: no command or action of that name (help lists them)"},
+        {"isset 5", 255, "isset is a test: only actions run here"},
+        {"", 0, nullptr},
     };
     for (const row& r : rows) {
         std::vector<std::string> printed;
@@ -130,7 +140,7 @@ TEST_F(ConsoleCommands, SwitchesTakeOnlyOnOrOff) {
 
 TEST_F(ConsoleCommands, HelpListsTheCommandsInOrder) {
     const std::vector<std::string> help = output("help");
-    ASSERT_EQ(help.size(), 21u);
+    ASSERT_EQ(help.size(), 26u);
     EXPECT_EQ(help[0], "Command Description");
     EXPECT_EQ(help[1], "------- --------------------------------");
     // The lines that are not commands come first: flags, variables, actions.
@@ -141,10 +151,18 @@ TEST_F(ConsoleCommands, HelpListsTheCommandsInOrder) {
     EXPECT_EQ(help[6], "agiver  Show emulated Sierra AGI version");
     EXPECT_EQ(help[8], "debug   Stop interpreter execution");
     EXPECT_EQ(help[20], "ver     Show interpreter version");
+    EXPECT_EQ(help[21], "break   Stop at LOGIC OFFSET, FILE:LINE");
+    EXPECT_EQ(help[25], "where   Show the chain of logic calls");
     for (const std::string& line : help) EXPECT_LE(line.size(), 40u) << line;
     EXPECT_EQ(output("help quit"), std::vector<std::string>{"Quit the interpreter"});
-    EXPECT_EQ(output("help new.room"), std::vector<std::string>{"Logic action new.room, 1 argument (0 to 255)"});
-    EXPECT_EQ(output("help position"), std::vector<std::string>{"Logic action position, 3 arguments (0 to 255)"});
+    // An action or a test: its line of korvel-make's reference.
+    const std::string reference = make::command_reference(make::reference_format::text);
+    for (const char* name : {"load.pic", "position", "isset", "said"}) {
+        const std::vector<std::string> line = output(std::string("help ") + name);
+        ASSERT_EQ(line.size(), 1u) << name;
+        EXPECT_NE(reference.find("\n" + line[0] + "\n"), std::string::npos) << line[0];
+        EXPECT_NE(line[0].find(std::string(" ") + name + " "), std::string::npos) << line[0];
+    }
     EXPECT_EQ(output("help frob"), std::vector<std::string>{"Unknown command or no help available"});
     EXPECT_EQ(output("ver"), std::vector<std::string>{KORVEL_VERSION});
 }

@@ -45,7 +45,7 @@ TEST(ConsoleHeadless, AScriptTypesCommandsIntoTheConsole) {
     const lines console = test::state_console(state);
     ASSERT_EQ(console.size(), 128u);
     EXPECT_TRUE(in_order(console, {"$v0", "  0", "$new.room 5", "$help", "Command Description"})) << state;
-    EXPECT_TRUE(in_order(console, {"ver     Show interpreter version", "$"})) << state;
+    EXPECT_TRUE(in_order(console, {"where   Show the chain of logic calls", "$"})) << state;
 
     // The game shows through the open console in the dimmed half of the
     // palette (components 12..27, times 4), the text in yellow; below the

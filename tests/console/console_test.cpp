@@ -114,9 +114,11 @@ TEST_F(Console, EnterRunsTheLineAndAnUnknownOneIsAnswered) {
     console_key(KEY_ENTER);
     type("frobnicate");
     console_key(KEY_ENTER);
-    EXPECT_EQ(line(4), "$v30");
-    EXPECT_EQ(line(3), " 42");
-    EXPECT_EQ(line(2), "$frobnicate");
+    EXPECT_EQ(line(6), "$v30");
+    EXPECT_EQ(line(5), " 42");
+    EXPECT_EQ(line(4), "$frobnicate");
+    EXPECT_EQ(line(3), "frobnicate: no command or action of that");
+    EXPECT_EQ(line(2), "name (help lists them)");
     EXPECT_EQ(line(1), "What? Where?");
     EXPECT_EQ(line(0), "$");
     EXPECT_EQ(console_input(), "");

@@ -8,8 +8,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/file_system.h"
@@ -19,6 +22,7 @@
 #include "game_builder.h"
 #include "graphics/screen.h"
 #include "input/keys.h"
+#include "logic/source_map.h"
 #include "resources/demo_game.h"
 #include "resources/dictionary.h"
 #include "resources/objects_file.h"
@@ -62,8 +66,27 @@ TEST(GameBuilder, WritesAGameKorvelLoadsAndPlays) {
     const std::string folder = dir.str() + "/game";
     const make::built_game built = make::build_game(dir.str() + "/src", folder);
     EXPECT_EQ(built.resources, 5);
-    EXPECT_EQ(test::names_in(folder),
-              (std::set<std::string>{"LOGDIR", "OBJECT", "PICDIR", "SNDDIR", "VIEWDIR", "VOL.0", "WORDS.TOK"}));
+    EXPECT_EQ(test::names_in(folder), (std::set<std::string>{"LOGDIR", "OBJECT", "PICDIR", "SNDDIR", "VIEWDIR", "VOL.0",
+                                                             "WORDS.TOK", "korvel.map"}));
+
+    // The map Korvel's debugger reads: each statement's offset and line in
+    // its file, named from the source folder, and the names defined, those
+    // of included files too.
+    std::string problem;
+    const std::optional<source_map> map = parse_source_map(test::read_file(folder + "/korvel.map"), built.sum, problem);
+    ASSERT_TRUE(map) << problem;
+    const auto place = [&](int logic, size_t i) {
+        const source_place& p = map->logics[size_t(logic)].places.at(i);
+        return std::tuple{p.offset, map->files[p.file], p.line};
+    };
+    EXPECT_EQ(place(0, 0), std::tuple(2, std::string("logic/main.logic"), 2));  // if !isset seen
+    EXPECT_EQ(place(0, 1), std::tuple(9, std::string("logic/main.logic"), 3));  // set seen, behind the 7-byte condition
+    EXPECT_EQ(map->logics[0].places.size(), 8u);
+    EXPECT_EQ(place(2, 0), std::tuple(2, std::string("logic/other.logic"), 1));
+    std::set<std::tuple<char, int, std::string>> names;
+    for (const defined_name& d : map->logics[0].names) names.emplace(d.kind, d.number, d.name);
+    EXPECT_EQ(names, (std::set<std::tuple<char, int, std::string>>{{'i', 0, "lamp"}, {'f', 40, "seen"}}));
+    EXPECT_TRUE(map->logics[2].names.empty());
 
     ASSERT_EQ(detect_game(&folder), STATUS_OK);
     ASSERT_EQ(current_loader()->init(), STATUS_OK);
@@ -101,7 +124,7 @@ TEST(GameBuilder, TheDemoGameIsTheSameOnEveryBuild) {
     make::build_game(KORVEL_DEMO_SOURCE, dir.str() + "/one");
     make::build_game(KORVEL_DEMO_SOURCE, dir.str() + "/two");
     const auto one = files_of(dir.str() + "/one");
-    EXPECT_EQ(one.size(), 7u);
+    EXPECT_EQ(one.size(), 8u);
     EXPECT_EQ(one, files_of(dir.str() + "/two"));
     EXPECT_EQ(one, files_of((fs::path(KORVEL_BINARY).parent_path() / "demo").string()));
 }

@@ -1,6 +1,8 @@
 #include "game_builder.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -97,17 +99,51 @@ bytes compile_resource(kind k, const std::string& text, const std::string& path,
     }
 }
 
+// A source's name in the map: its path from the source folder, with '/'
+// between folders on every system.
+std::string map_file_name(const std::string& path, const std::string& source_folder) {
+    const fs::path relative = native_path(path).lexically_relative(native_path(source_folder));
+    std::string name = path_text(relative.empty() ? native_path(path) : relative);
+    std::replace(name.begin(), name.end(), PATH_SEPARATOR, '/');
+    return name;
+}
+
+std::string map_text(uint32_t sum, const std::map<int, logic_places>& logics, const std::string& source_folder) {
+    std::string out =
+        "korvel-map 1\n"
+        "# korvel-make's map of the game's logics to their sources, for Korvel's debugger:\n"
+        "# each statement's offset (hexadecimal, as the trace shows it) and source line,\n"
+        "# and the names the sources define.\n";
+    char line[64];
+    std::snprintf(line, sizeof line, "game 0x%x\n", unsigned(sum));
+    out += line;
+    for (const auto& [number, logic] : logics) {
+        out += "logic " + std::to_string(number) + "\n";
+        const std::string* file = nullptr;
+        for (const logic_places::place& p : logic.places) {
+            if (file == nullptr || *file != p.file) out += "file " + map_file_name(p.file, source_folder) + "\n";
+            file = &p.file;
+            std::snprintf(line, sizeof line, "line %04x %d\n", unsigned(p.offset), p.line);
+            out += line;
+        }
+        for (const logic_places::name& n : logic.names)
+            out += std::string("name ") + n.kind + " " + std::to_string(n.number) + " " + n.text + "\n";
+    }
+    return out;
+}
+
+void write_one(const std::string& path, const bytes& data) {
+    std::string problem;
+    if (!write_file_atomically(path, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), {},
+                               problem))
+        throw std::runtime_error(problem);
+}
+
 void write_all(const std::string& folder, const std::vector<std::pair<std::string, bytes>>& files) {
     std::error_code error;
     fs::create_directories(native_path(folder), error);
     if (error) throw std::runtime_error(folder + ": cannot be made: " + error.message());
-    for (const auto& [name, data] : files) {
-        std::string problem;
-        const std::string path = join_path(folder, name);
-        if (!write_file_atomically(path, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), {},
-                                   problem))
-            throw std::runtime_error(problem);
-    }
+    for (const auto& [name, data] : files) write_one(join_path(folder, name), data);
 }
 
 }  // namespace
@@ -151,7 +187,7 @@ item_list read_objects(std::string_view source, const std::string& file) {
     return items;
 }
 
-built_game build_game(const std::string& source_folder, const std::string& game_folder) {
+built_game build_game(const std::string& source_folder, const std::string& game_folder, const std::string& map_file) {
     const manifest m = read_manifest(source_folder);
     const word_list words = read_words(read_text(m.words->first, m.words->second), m.words->first);
     const item_list items = read_objects(read_text(m.objects->first, m.objects->second), m.objects->first);
@@ -164,6 +200,7 @@ built_game build_game(const std::string& source_folder, const std::string& game_
 
     bytes volume;
     std::vector<std::pair<std::string, bytes>> files;
+    std::map<int, logic_places> sources;
     built_game result;
     for (int k = 0; k < KIND_COUNT; ++k) {
         std::map<int, uint32_t> places;
@@ -171,6 +208,7 @@ built_game build_game(const std::string& source_folder, const std::string& game_
             const std::string& path = source.path;
             const std::string text = read_text(path, source.named_by);
             logic.file = path;
+            logic.places = k == LOGIC && !source.raw ? &sources[number] : nullptr;
             const bytes data = source.raw ? raw_resource(text, path) : compile_resource(kind(k), text, path, logic);
             places[number] = append_to_volume(volume, 0, data);
             if (volume.size() > MAX_VOLUME) source.named_by.fail("the resources pass the 1 MB a volume can hold");
@@ -183,7 +221,9 @@ built_game build_game(const std::string& source_folder, const std::string& game_
     for (const auto& [name, data] : files)
         for (uint8_t b : data) result.sum += b;
     files.emplace_back("VOL.0", std::move(volume));
+    const std::string map = map_text(result.sum, sources, source_folder);
     write_all(game_folder, files);
+    write_one(map_file.empty() ? join_path(game_folder, "korvel.map") : map_file, bytes(map.begin(), map.end()));
     return result;
 }
 

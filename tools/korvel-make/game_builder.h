@@ -19,7 +19,10 @@
 // A word with letters beyond a-z, digits, ' and - is written in quotes.
 //
 // The game folder gets LOGDIR, PICDIR, VIEWDIR, SNDDIR, VOL.0, WORDS.TOK and
-// OBJECT (enciphered with the game files' key). Everything is compiled
+// OBJECT (enciphered with the game files' key), and korvel.map, the map of
+// the logics to their sources that Korvel's debugger reads: for each logic
+// the offset and source line of every statement and the names its sources
+// define (the format is in logic/source_map.h). Everything is compiled
 // before anything is written, and each file is written whole or not at
 // all, so a mistake leaves the folder as it was. The same sources always
 // give the same bytes.
@@ -39,9 +42,11 @@ struct built_game {
     uint32_t sum = 0;  // the sum of the directories, WORDS.TOK and OBJECT that identifies a game
 };
 
-// Builds the game; compile_error for a mistake in a source, runtime_error
-// for a file that cannot be read or written.
-built_game build_game(const std::string& source_folder, const std::string& game_folder);
+// Builds the game, its map written to map_file ("" for korvel.map in the
+// game folder); compile_error for a mistake in a source, runtime_error for
+// a file that cannot be read or written.
+built_game build_game(const std::string& source_folder, const std::string& game_folder,
+                      const std::string& map_file = "");
 
 // An included file beside the file that includes it, read from disk.
 std::optional<included_file> read_included_file(const std::string& name, const std::string& from);

@@ -18,12 +18,6 @@ bool is_mark(const token& t) {
                          t.text == "&&" || t.text == "||");
 }
 
-int find_test(const std::string& name) {
-    for (int c = 1; c < TEST_COUNT; ++c)
-        if (name == test_command(c).name) return c;
-    return 0;
-}
-
 std::string plural(int n, const char* one) { return std::to_string(n) + " " + one + (n == 1 ? "" : "s"); }
 
 std::string ordinal(int n) {
@@ -166,6 +160,10 @@ private:
     }
 
     void emit(long byte) { code_.push_back(uint8_t(byte)); }
+    // The statement t begins starts here.
+    void place_statement(const token& t) {
+        if (options_.places) options_.places->places.push_back({int(code_.size()) + 2, *t.file, t.line});
+    }
     void emit16(long value) {
         emit(value & 0xFF);
         emit((value >> 8) & 0xFF);
@@ -237,7 +235,7 @@ private:
         const token& a = tokens_[next_];
         if (is_mark(a)) return true;
         if (a.quoted || a.is_number() || typed_reference(a) || defines_.count(a.text)) return false;
-        return find_action(a.text.c_str()) >= 0 || find_test(a.text) || KEYWORDS.count(a.text);
+        return find_action(a.text.c_str()) >= 0 || find_test(a.text.c_str()) || KEYWORDS.count(a.text);
     }
 
     // The arguments of command t, exactly the row's count of them, on its line.
@@ -256,7 +254,7 @@ private:
         const token& t = take("a statement");
         if (t.quoted) t.fail("a quoted text cannot stand alone: \"" + t.text + "\"");
         if (t.text == "label") return label();
-        if (t.text == "goto") return goto_statement();
+        if (t.text == "goto") return goto_statement(t);
         if (t.text == "byte") return raw_bytes(t);
         if (t.text == "message") return message();
         if (t.text == "define") return define();
@@ -269,9 +267,10 @@ private:
     void action(const token& t) {
         const int code = find_action(t.text.c_str());
         if (code < 0) {
-            if (find_test(t.text)) t.fail(t.text + " is a test: it belongs in an if condition");
+            if (find_test(t.text.c_str())) t.fail(t.text + " is a test: it belongs in an if condition");
             t.fail("unknown command " + t.text);
         }
+        place_statement(t);
         emit(code);
         arguments(t, action_command(code));
     }
@@ -282,8 +281,9 @@ private:
             name.fail("the label " + name.text + " is defined twice");
     }
 
-    void goto_statement() {
+    void goto_statement(const token& t) {
         const token& name = take("a label name");
+        place_statement(t);
         emit(CODE_ELSE);
         gotos_.emplace(code_.size(), name);
         emit16(0);
@@ -291,6 +291,7 @@ private:
 
     void raw_bytes(const token& t) {
         if (!argument_follows(t)) t.fail("byte needs at least one number");
+        place_statement(t);
         while (argument_follows(t) && !tokens_[next_].quoted) emit(value_of(take("a number"), 255, "a byte"));
     }
 
@@ -311,6 +312,13 @@ private:
         const std::optional<typed_value> v = typed(value, 65535);
         if (!v) value.fail("\"" + value.text + "\" is not a number, a vN, fN, mN, oN, iN, sN, cN or a defined name");
         if (!defines_.emplace(name.text, *v).second) name.fail(name.text + " is defined twice");
+        if (options_.places && v->kind != arg_kind::number && v->kind != arg_kind::message) note_name(name.text, *v);
+    }
+
+    void note_name(const std::string& name, const typed_value& v) {
+        for (const logic_places::name& n : options_.places->names)
+            if (n.kind == char(v.kind) && n.number == v.number) return;
+        options_.places->names.push_back({char(v.kind), int(v.number), name});
     }
 
     void block() {
@@ -324,6 +332,7 @@ private:
     }
 
     void if_statement() {
+        place_statement(tokens_[next_]);
         expect("if");
         emit(CODE_IF);
         condition();
@@ -335,6 +344,7 @@ private:
             patch16(length_pos, long(code_.size() - length_pos - 2));
             return;
         }
+        place_statement(tokens_[next_]);
         expect("else");
         emit(CODE_ELSE);
         const size_t jump_pos = code_.size();
@@ -381,7 +391,7 @@ private:
     void test() {
         nots();
         const token& t = take("a test");
-        const int code = t.quoted ? 0 : find_test(t.text);
+        const int code = t.quoted ? 0 : find_test(t.text.c_str());
         if (code == 0) {
             if (find_action(t.text.c_str()) >= 0) t.fail(t.text + " is an action, not a test");
             t.fail("unknown test " + t.text);

@@ -74,6 +74,23 @@ struct included_file {
     std::string text;
 };
 
+// Where each statement of a compiled logic comes from, and the names its
+// source defines: what the game's map holds (korvel.map, game_builder.h).
+struct logic_places {
+    struct place {
+        int offset;  // in the logic's data, where the code starts at 2
+        std::string file;
+        int line;
+    };
+    std::vector<place> places;  // in code order
+    struct name {
+        char kind;  // v f o i s c, as the source writes it
+        int number;
+        std::string text;
+    };
+    std::vector<name> names;  // the first name of each number of a kind
+};
+
 struct logic_options {
     std::string file = "logic";         // the source's name in errors
     const word_numbers* words = nullptr;  // the dictionary said looks words up in
@@ -83,6 +100,8 @@ struct logic_options {
     // The tests' assembler: a plain number stands for an argument of any
     // kind, and the source's bytes are taken as they are.
     bool any_kind = false;
+    // Filled in with the statements' places and the defined names when given.
+    logic_places* places = nullptr;
 };
 
 // The logic resource as a game's volume holds it (without the volume header).

@@ -34,7 +34,8 @@ constexpr const char* USAGE =
     "  picture SOURCE OUT                compile a picture\n"
     "  view SOURCE OUT                   compile a view\n"
     "  sound SOURCE OUT                  compile a sound\n"
-    "  game SOURCE_FOLDER GAME_FOLDER    build a version 2 game from the folder's game.txt\n"
+    "  game SOURCE_FOLDER GAME_FOLDER [--map FILE]\n"
+    "                                    build a version 2 game from the folder's game.txt\n"
     "  decompile GAME [--logic N] OUT    a version 2 game back to sources korvel-make builds\n"
     "  reference [--markdown]            every test and action, its code and arguments\n"
     "\n"
@@ -98,7 +99,7 @@ const command COMMANDS[] = {
      "  divisor D 8 [A]      a note by the chip's divisor 1..1023 (111860 Hz / D)\n"
      "  rest 8               silence\n"},
     {"game",
-     "usage: korvel-make game SOURCE_FOLDER GAME_FOLDER\n"
+     "usage: korvel-make game SOURCE_FOLDER GAME_FOLDER [--map FILE]\n"
      "Builds a version 2 game from SOURCE_FOLDER/game.txt, whose lines are\n"
      "\n"
      "  logic N FILE, picture N FILE, view N FILE, sound N FILE   the resources\n"
@@ -107,7 +108,9 @@ const command COMMANDS[] = {
      "\n"
      "  logic N FILE raw      (picture, view, sound too) the resource's bytes as they are\n"
      "\n"
-     "into GAME_FOLDER: LOGDIR, PICDIR, VIEWDIR, SNDDIR, VOL.0, WORDS.TOK and OBJECT.\n"
+     "into GAME_FOLDER: LOGDIR, PICDIR, VIEWDIR, SNDDIR, VOL.0, WORDS.TOK and OBJECT,\n"
+     "and korvel.map (or FILE, with --map): each logic's statements with their source\n"
+     "lines and the names the sources define, which Korvel's debugger shows.\n"
      "The logics' said may use the words of the word list; the game needs a logic 0.\n"
      "It prints the game's sum and the line that names the game in your game list.\n"},
     {"decompile",
@@ -185,11 +188,18 @@ int decompile(const std::vector<std::string>& args) {
 
 int run(const std::string& name, const std::vector<std::string>& args) {
     if (name == "game") {
-        if (args.size() != 2) return usage_error("game takes a source folder and a game folder");
-        const built_game game = build_game(args[0], args[1]);
-        std::printf("korvel-make: %s: %d resources, sum 0x%x\n", args[1].c_str(), game.resources, game.sum);
+        std::vector<std::string> folders;
+        std::string map_file;
+        for (size_t i = 0; i < args.size(); ++i) {
+            if (args[i] == "--map" && i + 1 < args.size()) map_file = args[++i];
+            else if (args[i].starts_with("--")) return usage_error("unknown option " + args[i]);
+            else folders.push_back(args[i]);
+        }
+        if (folders.size() != 2) return usage_error("game takes a source folder and a game folder");
+        const built_game game = build_game(folders[0], folders[1], map_file);
+        std::printf("korvel-make: %s: %d resources, sum 0x%x\n", folders[1].c_str(), game.resources, game.sum);
         std::printf("korvel-make: to name the game, add to ~/.config/korvel/korvel.conf the line\n0x%x 0x2917 %s\n",
-                    game.sum, game_name(args[1]).c_str());
+                    game.sum, game_name(folders[1]).c_str());
         return 0;
     }
     if (name == "reference") {

@@ -1,8 +1,5 @@
 #include "reference.h"
 
-#include <cstdio>
-#include <cstring>
-
 #include "logic/command_help.h"
 #include "logic/command_table.h"
 
@@ -10,28 +7,13 @@ namespace korvel::make {
 
 namespace {
 
-// The arguments as they are written: v30 for a variable, and so on.
-std::string argument_forms(const agi_command& row) {
-    std::string out;
-    for (int i = 0; i < int(std::strlen(row.kinds)); ++i) {
-        const arg_kind kind = argument_kind(row, i);
-        std::string form = kind == arg_kind::number       ? "N"
-                           : kind == arg_kind::word_list  ? "WORD..."
-                           : kind == arg_kind::message    ? "mN/\"TEXT\""
-                                                          : std::string(1, char(kind)) + "N";
-        out += (out.empty() ? "" : " ") + form;
-    }
-    return out;
-}
-
-std::string line(reference_format format, const char* type, int code, const agi_command& row, const char* what) {
+std::string line(reference_format format, bool test, int code) {
+    if (format == reference_format::text) return reference_line(test, code);
+    const agi_command& row = test ? test_command(code) : action_command(code);
     const std::string args = argument_forms(row);
-    if (format == reference_format::markdown)
-        return "| " + std::to_string(code) + " | `" + row.name + "` | " + (args.empty() ? "" : "`" + args + "`") +
-               " | " + what + " |\n";
-    char text[512];
-    std::snprintf(text, sizeof text, "%-6s %3d  %-20s %-22s %s\n", type, code, row.name, args.c_str(), what);
-    return text;
+    const char* what = test ? test_description(code) : action_description(code);
+    return "| " + std::to_string(code) + " | `" + row.name + "` | " + (args.empty() ? "" : "`" + args + "`") +
+           " | " + what + " |\n";
 }
 
 }  // namespace
@@ -53,10 +35,10 @@ std::string command_reference(reference_format format) {
         out += "\n";
     }
     for (int code = 1; code < TEST_COUNT; ++code)
-        out += line(format, "test", code, test_command(code), test_description(code));
+        out += line(format, true, code);
     if (markdown) out += "\n## Actions\n\n| code | action | arguments | what it does |\n|---|---|---|---|\n";
     for (int code = 0; code < ACTION_COUNT; ++code)
-        out += line(format, "action", code, action_command(code), action_description(code));
+        out += line(format, false, code);
     return out;
 }
 
