@@ -244,6 +244,53 @@ TEST_F(ConsoleCommands, StepRunsTheGrantedInstructionsAndStops) {
     EXPECT_FALSE(debugger().debug_mode);
 }
 
+// A break stops before its instruction and a watch after the one that
+// changed the variable; where names the chain of calls; cont goes on.
+TEST_F(ConsoleCommands, BreaksAndWatchesStopWhereTheySay) {
+    install_logic(1, "assignn 30 1 assignn 31 2 assignn 32 3 return");
+    install_logic(0, "call 1 return");
+    eval("break 1 0005");
+    eval("watch v32");
+    type_at_ticks("v31\nwhere\ncont\nv32\ncont\n");
+    EXPECT_EQ(run_logic(0), 1);
+    const std::string& log = console_history();
+    EXPECT_NE(log.find("Break 1 at 001:0005\n$v31\n  0\n$where\n001:0005\nfrom 000:0002\n$cont\n"
+                       "Watch 2: v32 was 0, is 3\nby 001:0008 assignn v32[3],3\n$v32\n  3\n$cont"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(output("breaks"), (std::vector<std::string>{"1 break 001:0005", "2 watch v32, now 3"}));
+    EXPECT_EQ(output("delete 1"), std::vector<std::string>{"Deleted 1"});
+    EXPECT_EQ(output("breaks"), std::vector<std::string>{"2 watch v32, now 3"});
+    set_var(32, 0);
+    EXPECT_EQ(output("watch f7"), std::vector<std::string>{"Watch 3: f7, now FALSE"});
+    // A change typed here is no surprise: the watch takes it as it is.
+    EXPECT_EQ(output("f7=1"), std::vector<std::string>{});
+    install_logic(1, "reset 7 return");
+    type_at_ticks("cont\n");
+    run_logic(1);
+    EXPECT_NE(console_history().find("Watch 3: f7 was TRUE, is FALSE\nby 001:0002 reset 7\n"), std::string::npos);
+}
+
+// Each mistake in a debugger command is a line saying what is wrong.
+TEST_F(ConsoleCommands, DebuggerCommandsSayWhatIsWrong) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"break", "Usage: break LOGIC OFFSET | break FILE:LINE"},
+        {"break 300 2", "break: 300 is not a logic number from 0 to 255"},
+        {"break 1 zz", "break: zz is not an offset in hexadecimal, as the trace shows"},
+        {"break 010 0x10", "Break 1 at 010:0010"},  // logic 10, as the trace writes it
+        {"break room.logic:x", "break room.logic:x: expected FILE:LINE, as room3.logic:14"},
+        {"break room.logic:3", "break room.logic:3: the game has no korvel.map, which korvel-make game writes"},
+        {"watch", "Usage: watch vN | watch fN | watch NAME"},
+        {"watch v300", "watch: v300 is no vN or fN (0 to 255)"},
+        {"delete", "Usage: delete N, a number breaks lists"},
+        {"delete 9", "delete: no break or watch 9"},
+        {"where", "No logic is running"},
+    };
+    for (const auto& [line, printed] : rows) EXPECT_EQ(output(line), std::vector<std::string>{printed}) << line;
+    EXPECT_EQ(output("delete 1"), std::vector<std::string>{"Deleted 1"});
+    EXPECT_EQ(output("breaks"), std::vector<std::string>{"No breaks or watches"});
+}
+
 TEST_F(ConsoleCommands, StepAloneTracesOneAndLogicZeroCanBeLeftOut) {
     install_logic(1, "assignn 31 1 assignn 32 1 return");
     install_logic(0, "assignn 30 1 call 1 return");
