@@ -420,12 +420,14 @@ int set_break(const command_args& args) {
     return 0;
 }
 
-int list_stops(const command_args&) {
-    const std::vector<std::string> lines = stop_lines();
-    if (lines.empty()) console_print("No breaks or watches\n");
+// Each line, or what there is instead when there is none.
+int print_lines(const std::vector<std::string>& lines, const char* none) {
+    if (lines.empty()) console_print("%s\n", none);
     for (const std::string& line : lines) console_print("%s\n", line.c_str());
     return 0;
 }
+
+int list_stops(const command_args&) { return print_lines(stop_lines(), "No breaks or watches"); }
 
 int delete_stop_numbered(const command_args& args) {
     const std::optional<int> number = args.size() == 1 ? decimal(args[0], INT32_MAX) : std::nullopt;
@@ -459,18 +461,11 @@ int set_watch(const command_args& args) {
         return 0;
     }
     const int n = add_watch(flag, *number);
-    const int value = flag ? get_flag(*number) : get_var(*number);
-    console_print("Watch %d: %s, now %s\n", n, watched_name(flag, *number).c_str(),
-                  flag ? (value ? "TRUE" : "FALSE") : std::to_string(value).c_str());
+    console_print("Watch %d: %s\n", n, watch_text(flag, *number).c_str());
     return 0;
 }
 
-int where(const command_args&) {
-    const std::vector<std::string> chain = call_chain();
-    if (chain.empty()) console_print("No logic is running\n");
-    for (const std::string& line : chain) console_print("%s\n", line.c_str());
-    return 0;
-}
+int where(const command_args&) { return print_lines(call_chain(), "No logic is running"); }
 
 struct command_row {
     const char* name;

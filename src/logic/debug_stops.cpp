@@ -18,12 +18,19 @@ debug_stops& stops() { return ctx().logic.stops; }
 
 uint8_t value_of(const watch_point& w) { return w.flag ? uint8_t(get_flag(w.target)) : get_var(w.target); }
 
-std::string watched_name(const watch_point& w) { return korvel::watched_name(w.flag, w.target); }
+// "v30", or "v30 counter" when the sources name it.
+std::string watched_name(const watch_point& w) {
+    const char kind = w.flag ? 'f' : 'v';
+    const std::string* name = name_in_game(kind, w.target);
+    return kind + std::to_string(w.target) + (name ? " " + *name : "");
+}
 
 std::string value_text(const watch_point& w, uint8_t value) {
     if (w.flag) return value ? "TRUE" : "FALSE";
     return std::to_string(value);
 }
+
+std::string now_text(const watch_point& w) { return watched_name(w) + ", now " + value_text(w, value_of(w)); }
 
 // Each watch whose value changed says so, and the game stops; by names what
 // changed it.
@@ -52,11 +59,7 @@ std::string code_place_text(int n, int32_t offset) {
     return text + (source.empty() ? "" : " " + source);
 }
 
-std::string watched_name(bool flag, int target) {
-    const char kind = flag ? 'f' : 'v';
-    const std::string* name = name_in_game(kind, target);
-    return kind + std::to_string(target) + (name ? " " + *name : "");
-}
+std::string watch_text(bool flag, int target) { return now_text(watch_point{0, flag, uint8_t(target), 0}); }
 
 int add_break(int logic, int32_t offset) {
     const int number = stops().next_number++;
@@ -82,8 +85,7 @@ std::vector<std::string> stop_lines() {
     for (const break_point& b : stops().breaks)
         lines.emplace_back(b.number, std::to_string(b.number) + " break " + code_place_text(b.logic, b.offset));
     for (const watch_point& w : stops().watches)
-        lines.emplace_back(w.number, std::to_string(w.number) + " watch " + watched_name(w) + ", now " +
-                                         value_text(w, value_of(w)));
+        lines.emplace_back(w.number, std::to_string(w.number) + " watch " + now_text(w));
     std::sort(lines.begin(), lines.end());
     std::vector<std::string> out;
     for (auto& [number, line] : lines) out.push_back(std::move(line));

@@ -19,8 +19,8 @@ int add_break(int logic, int32_t offset);
 int add_watch(bool flag, int target);
 // False when no break or watch has the number.
 bool delete_stop(int number);
-// "v30", or "v30 counter" when the sources name it.
-std::string watched_name(bool flag, int target);
+// "v30, now 5", or "v30 counter, now 5" when the sources name it.
+std::string watch_text(bool flag, int target);
 // One line per break and watch, by number.
 std::vector<std::string> stop_lines();
 
