@@ -352,8 +352,12 @@ TEST(GameBuild, NeedsLogicZeroAndPrintsTheGameListLine) {
     }
     EXPECT_FALSE(std::filesystem::exists(dir.str() + "/none"));
     dir.write("src/game.txt", "logic 0 room.logic\nwords words.txt\nobjects objects.txt\n");
-    const test::run_result run = test::run_korvel_make({"game", src, dir.str() + "/Hill Walk"}, dir.str());
+    // --map puts the game's map elsewhere.
+    const test::run_result run =
+        test::run_korvel_make({"game", src, dir.str() + "/Hill Walk", "--map", dir.str() + "/hill.map"}, dir.str());
     ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(test::read_file(dir.str() + "/hill.map").starts_with("korvel-map 1\n"));
+    EXPECT_FALSE(std::filesystem::exists(dir.str() + "/Hill Walk/korvel.map"));
     const make::built_game built = make::build_game(src, dir.str() + "/again");
     char line[64];
     std::snprintf(line, sizeof line, "\n0x%x 0x2917 Hill Walk\n", built.sum);

@@ -191,7 +191,8 @@ int run(const std::string& name, const std::vector<std::string>& args) {
         std::vector<std::string> folders;
         std::string map_file;
         for (size_t i = 0; i < args.size(); ++i) {
-            if (args[i] == "--map" && i + 1 < args.size()) map_file = args[++i];
+            if (args[i] == "--map" && i + 1 == args.size()) return usage_error("--map takes a file name");
+            if (args[i] == "--map") map_file = args[++i];
             else if (args[i].starts_with("--")) return usage_error("unknown option " + args[i]);
             else folders.push_back(args[i]);
         }
