@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "core/failure.h"
 #include "core/log.h"
 #include "core/options.h"
 #include "core/pointer.h"
@@ -132,6 +133,16 @@ void headless_display::write_state(const std::string& file) {
 }
 
 void headless_display::quit() { end_run(STATUS_OK); }
+
+// A failed expect ends the run with its own status; the shot and state
+// asked for are still written as the run closes, to show what went wrong.
+void headless_display::check(const script_command& expectation) {
+    const std::string failure = expected.failure(expectation);
+    if (failure.empty()) return;
+    console_print("headless: %s\n", failure.c_str());
+    note_failure(failure);
+    end_run(STATUS_EXPECT);
+}
 
 void headless_display::hold_key(int key, bool held) {
     if (key == KEY_FAST_FORWARD) hold_fast_forward(held);
