@@ -21,12 +21,18 @@ bool parse_number(std::string_view text, int64_t& out) {
     return ec == std::errc() && ptr == end;
 }
 
-// A volume in percent, 0..100, into out; an error text or "".
-std::string parse_percent(const char* option, std::string_view text, int& out) {
+// A whole number from low to high into out; the error text when the text
+// is not one, else "".
+std::string parse_in_range(std::string_view text, int low, int high, int& out, std::string error) {
     int64_t n = 0;
-    if (!parse_number(text, n) || n < 0 || n > 100) return std::string(option) + " needs a number from 0 to 100";
+    if (!parse_number(text, n) || n < low || n > high) return error;
     out = int(n);
     return "";
+}
+
+// A volume in percent, 0..100, into out; an error text or "".
+std::string parse_percent(const char* option, std::string_view text, int& out) {
+    return parse_in_range(text, 0, 100, out, std::string(option) + " needs a number from 0 to 100");
 }
 
 // Each option's effect on launch; returns an error text or "".
@@ -94,10 +100,7 @@ const option_row option_rows[] = {
      [](std::string_view) { launch.realtime = true; return std::string(); }},
     {"--scale", "N", "a number", nullptr, "window scale (default 2: 640x480)",
      [](std::string_view v) {
-         int64_t n = 0;
-         if (!parse_number(v, n) || n < 1 || n > 8) return std::string("--scale needs a whole number from 1 to 8");
-         launch.scale = int(n);
-         return std::string();
+         return parse_in_range(v, 1, 8, launch.scale, "--scale needs a whole number from 1 to 8");
      }},
     {"--renderer", "NAME", "auto, software or accelerated", nullptr,
      "how the window is drawn (default auto: the graphics card when there is one)",
@@ -160,10 +163,7 @@ const option_row option_rows[] = {
      }},
     {"--render-view", "N", "a view number", nullptr, "write each cel of view N (0 to 255) as PNG and end",
      [](std::string_view v) {
-         int64_t n = 0;
-         if (!parse_number(v, n) || n < 0 || n > 255) return std::string("--render-view needs a view number from 0 to 255");
-         launch.render_view = int(n);
-         return std::string();
+         return parse_in_range(v, 0, 255, launch.render_view, "--render-view needs a view number from 0 to 255");
      }},
     {"--out", "FILE.png", "a file name", RENDER_ANY,
      "the picture's file, or the folder of all pictures or of a view's cels",

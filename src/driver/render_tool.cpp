@@ -158,9 +158,10 @@ int run_render_tool() {
     connect_layers();
     start_console();
     if (const int status = open_game(); status != STATUS_OK) return status;
-    const int status = launch.render_view >= 0           ? write_view_cels(launch.render_view, launch.render_out)
-                       : launch.render_picture == "all" ? write_all_pictures(launch.render_out)
-                                                        : write_picture(std::stoi(launch.render_picture), launch.render_out);
+    int status = STATUS_OK;
+    if (launch.render_view >= 0) status = write_view_cels(launch.render_view, launch.render_out);
+    else if (launch.render_picture == "all") status = write_all_pictures(launch.render_out);
+    else status = write_picture(std::stoi(launch.render_picture), launch.render_out);
     const bool closed = close_graphics() == STATUS_OK;
     const bool logged = close_console_log();
     return status == STATUS_OK && !(closed && logged) ? STATUS_FILE : status;

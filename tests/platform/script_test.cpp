@@ -233,7 +233,9 @@ struct recorded_actions : script_actions {
     void hold_key(int key, bool held) override {
         log.push_back((held ? "hold " : "release ") + std::to_string(key));
     }
-    void check(const script_command& expectation) override { log.push_back("expect " + std::to_string(expectation.value)); }
+    void check(const script_command& expectation) override {
+        log.push_back("expect " + std::to_string(expectation.value));
+    }
 };
 
 TEST(ScriptRunner, OnlyKeysClicksTypingAndWaitsTakeTicks) {

@@ -191,7 +191,8 @@ std::string parse_expect_var(const std::vector<std::string>&, const std::string&
 std::string parse_expect_flag(const std::vector<std::string>& words, const std::string&, script_command& command) {
     const auto number = words.size() == 2 ? parse_byte(words[0]) : std::nullopt;
     const std::string state = words.size() == 2 ? lower(words[1]) : "";
-    if (!number || (state != "on" && state != "off")) return "expect flag needs a flag number from 0 to 255, then on or off";
+    if (!number || (state != "on" && state != "off"))
+        return "expect flag needs a flag number from 0 to 255, then on or off";
     command.number = *number;
     command.value = state == "on" ? 1 : 0;
     return "";
