@@ -351,6 +351,10 @@ TEST(ScriptRun, ExpectsPassOrEndTheRunNamingTheLine) {
         {"expect message \"The lamp is lit, and its light falls on the path.\"\nkey Enter\nwait 2\n"
          "expect message \"The lamp is lit, and its light falls on the path.\"",
          "5: expected the message \"The lamp is lit, and its light falls on the path.\", found no new message"},
+        // An expect the run never comes to fails it; after a failed one,
+        // the expects left are not reported again.
+        {"quit\nexpect room 2", "3: expected room 2, but the run ended before this line"},
+        {"expect room 99\nexpect room 2", "2: expected room 99, found room 2"},
     };
     test::game_folder game;
     add_expect_game(game);

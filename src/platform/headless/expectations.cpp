@@ -32,24 +32,26 @@ std::string position(int x, int y) { return std::to_string(x) + " " + std::to_st
 
 }  // namespace
 
-std::string expectations::failure(const script_command& e) {
-    std::string wanted, found;
+std::string expectations::wanted(const script_command& e) {
     switch (e.expected) {
-    case expect_kind::room:
-        wanted = "room " + std::to_string(e.value);
-        found = "room " + std::to_string(get_var(VAR_ROOM));
-        break;
-    case expect_kind::var:
-        wanted = "v" + std::to_string(e.number) + " = " + std::to_string(e.value);
-        found = "v" + std::to_string(e.number) + " = " + std::to_string(get_var(e.number));
-        break;
-    case expect_kind::flag:
-        wanted = "f" + std::to_string(e.number) + " " + on_off(e.value != 0);
-        found = "f" + std::to_string(e.number) + " " + on_off(get_flag(e.number) != 0);
-        break;
+    case expect_kind::room: return "room " + std::to_string(e.value);
+    case expect_kind::var: return "v" + std::to_string(e.number) + " = " + std::to_string(e.value);
+    case expect_kind::flag: return "f" + std::to_string(e.number) + " " + on_off(e.value != 0);
+    case expect_kind::ego: return "ego at " + position(e.x, e.y);
+    case expect_kind::message: return "the message \"" + one_line(e.text) + "\"";
+    }
+    return "";
+}
+
+std::string expectations::failure(const script_command& e) {
+    const std::string asked = wanted(e);
+    std::string found;
+    switch (e.expected) {
+    case expect_kind::room: found = "room " + std::to_string(get_var(VAR_ROOM)); break;
+    case expect_kind::var: found = "v" + std::to_string(e.number) + " = " + std::to_string(get_var(e.number)); break;
+    case expect_kind::flag: found = "f" + std::to_string(e.number) + " " + on_off(get_flag(e.number) != 0); break;
     case expect_kind::ego: {
         const anim_object& ego = state.anim_objects[EGO];
-        wanted = "ego at " + position(e.x, e.y);
         found = "ego at " + position(ego.x, ego.y);
         break;
     }
@@ -62,15 +64,14 @@ std::string expectations::failure(const script_command& e) {
         if (const std::optional<std::string> open = window_text()) shown.push_back(one_line(*open));
         messages_checked = opened;
         const std::string text = one_line(e.text);
-        wanted = "the message \"" + text + "\"";
         for (const std::string& message : shown)
             if (message == text) return "";
         found = shown.empty() ? "no new message" : "\"" + shown.back() + "\"";
         break;
     }
     }
-    if (wanted == found) return "";
-    return e.where + ": expected " + wanted + ", found " + found;
+    if (asked == found) return "";
+    return e.where + ": expected " + asked + ", found " + found;
 }
 
 }  // namespace korvel

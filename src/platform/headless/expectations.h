@@ -18,6 +18,8 @@ public:
     // "" when the game is as expected, else the failure's line:
     // "SOURCE:LINE: expected room 99, found room 1".
     std::string failure(const script_command& expectation);
+    // What the expect asks for, as its failure says it: "room 99".
+    static std::string wanted(const script_command& expectation);
 
 private:
     int64_t messages_checked = 0;  // messages ever opened, at the last expect message

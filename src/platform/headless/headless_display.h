@@ -68,7 +68,8 @@ private:
     int idle_polls = 0;  // polls in this tick that took no key
     pointer_button button;
     bool end_files_written = false;
-    int end_files_status = 0;  // STATUS_FILE when one of them failed
+    int end_files_status = 0;  // STATUS_FILE when one of them failed, STATUS_EXPECT when an expect never ran
+    bool expect_failed = false;  // the run ends on a failed expect
     std::chrono::steady_clock::time_point last_tick;
 };
 

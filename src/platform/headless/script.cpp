@@ -396,6 +396,13 @@ const script_command* script_runner::current() {
     return next < commands.size() ? &commands[next] : nullptr;
 }
 
+const script_command* script_runner::unrun_expect() const {
+    if (streamed && streamed->op == script_op::expect) return &*streamed;
+    for (size_t i = next; i < commands.size(); ++i)
+        if (commands[i].op == script_op::expect) return &commands[i];
+    return nullptr;
+}
+
 void script_runner::advance() {
     if (streamed) streamed.reset();
     else ++next;

@@ -107,6 +107,10 @@ public:
     void step(script_actions& actions);
     // Whether every command has run; with a reader, this waits for its next line.
     bool done() { return current() == nullptr; }
+    // The first expect that has not run: the command being played, or one
+    // further on in the list (lines a reader has not given yet are not
+    // known); none when every expect has run.
+    const script_command* unrun_expect() const;
 
 private:
     const script_command* current();
