@@ -179,20 +179,6 @@ void take_renderer_setting() {
         console_print("settings: Renderer=%s is not auto, software or accelerated; auto is used\n", chosen.c_str());
 }
 
-// Scale= and Fullscreen= in the settings (the settings screen writes them),
-// where the command line did not choose.
-void take_window_settings() {
-    const std::string scale = read_setting("Scale");
-    if (!launch.scale_given && !scale.empty()) {
-        if (scale.size() == 1 && scale[0] >= '1' && scale[0] <= '8') launch.scale = scale[0] - '0';
-        else console_print("settings: Scale=%s is not a number from 1 to 8; %d is used\n", scale.c_str(), launch.scale);
-    }
-    const std::string fullscreen = read_setting("Fullscreen");
-    if (fullscreen == "on") launch.fullscreen = true;
-    else if (!fullscreen.empty() && fullscreen != "off")
-        console_print("settings: Fullscreen=%s is not on or off; off is used\n", fullscreen.c_str());
-}
-
 int run_loop() {
     int status = STATUS_OK;
     do {
@@ -280,6 +266,18 @@ void choose_click_walk() {
     if (!name.empty() && !click_walk_named(name, style))
         console_print("settings: ClickWalk=%s is not straight or around; around is used\n", name.c_str());
     set_click_walk_style(style);
+}
+
+void choose_window() {
+    const std::string scale = read_setting("Scale");
+    if (!launch.scale_given && !scale.empty()) {
+        if (scale.size() == 1 && scale[0] >= '1' && scale[0] <= '8') launch.scale = scale[0] - '0';
+        else console_print("settings: Scale=%s is not a number from 1 to 8; %d is used\n", scale.c_str(), launch.scale);
+    }
+    const std::string fullscreen = read_setting("Fullscreen");
+    if (fullscreen == "on") launch.fullscreen = true;
+    else if (!fullscreen.empty() && fullscreen != "off")
+        console_print("settings: Fullscreen=%s is not on or off; off is used\n", fullscreen.c_str());
 }
 
 void choose_palette() {
@@ -421,7 +419,7 @@ int run_program() {
     choose_palette();
     choose_charset();
     if (!launch.headless && launch.renderer.empty()) take_renderer_setting();
-    if (!launch.headless) take_window_settings();
+    if (!launch.headless) choose_window();
     if (const int platform = init_platform(); platform != STATUS_OK) return platform;
     state.text_fg = WHITE;
     state.text_bg = BLACK;

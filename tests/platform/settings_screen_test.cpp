@@ -3,20 +3,26 @@
 // screen had never been there.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "core/game_clock.h"
 #include "core/game_state.h"
+#include "core/options.h"
 #include "core/settings.h"
+#include "console/console.h"
+#include "driver/program.h"
 #include "graphics/screen.h"
 #include "input/keys.h"
 #include "sound/sound.h"
+#include "sound/synth.h"
 #include "support/fresh_start.h"
 #include "support/pixels.h"
 #include "support/recording_driver.h"
 #include "support/run_korvel.h"
+#include "support/sound_fixture.h"
 #include "support/state_file.h"
 #include "support/temp_dir.h"
 #include "ui/poll_step.h"
@@ -157,6 +163,57 @@ TEST_F(SettingsScreen, ItsOwnKeyClosesIt) {
     poll_with({KEY_SETTINGS, KEY_LEFT, KEY_ESCAPE});
     EXPECT_EQ(palette_name(), "korvel");
     EXPECT_EQ(read_setting("Palette"), "korvel");
+}
+
+// A sound that plays keeps its mode; the mode chosen plays from the next.
+TEST_F(SettingsScreen, TheSoundModeTakesOverAtTheNextSound) {
+    test::install_sound(1, test::tone_sound({{{200, 100, 0}}}));
+    test::install_sound(2, test::tone_sound({{{200, 100, 0}}}));
+    start_sound(1, 42);
+    poll_with({KEY_SETTINGS, KEY_DOWN, KEY_RIGHT, KEY_ESCAPE});
+    EXPECT_EQ(options.sound_mode, SOUND_MODE_PCJR);
+    EXPECT_EQ(read_setting("Sound"), "pcjr");
+    EXPECT_FALSE(synth().chip);
+    start_sound(2, 43);
+    EXPECT_TRUE(synth().chip);
+}
+
+// What the screen leaves for the next start: Scale= and Fullscreen=, which
+// the command line overrides.
+TEST_F(SettingsScreen, TheNextStartTakesTheWindowFromTheSettings) {
+    struct window_case {
+        const char* scale;       // Scale= stored, or null
+        const char* fullscreen;  // Fullscreen= stored, or null
+        int option;              // --scale, or 0
+        int want_scale;
+        bool want_fullscreen;
+        const char* said;        // a console line, or ""
+    };
+    const window_case cases[] = {
+        {nullptr, nullptr, 0, 2, false, ""},
+        {"3", "on", 0, 3, true, ""},
+        {"3", "off", 5, 5, false, ""},
+        {"9", "maybe", 0, 2, false,
+         "settings: Scale=9 is not a number from 1 to 8; 2 is used\n"
+         "settings: Fullscreen=maybe is not on or off; off is used\n"},
+    };
+    for (const window_case& c : cases) {
+        SCOPED_TRACE(std::string("Scale=") + (c.scale ? c.scale : "-") + " Fullscreen=" +
+                     (c.fullscreen ? c.fullscreen : "-") + " --scale " + std::to_string(c.option));
+        std::filesystem::remove(settings_path());
+        if (c.scale) write_setting("Scale", c.scale);
+        if (c.fullscreen) write_setting("Fullscreen", c.fullscreen);
+        launch = launch_settings{};
+        if (c.option) {
+            launch.scale = c.option;
+            launch.scale_given = true;
+        }
+        const size_t start = console_history().size();
+        choose_window();
+        EXPECT_EQ(launch.scale, c.want_scale);
+        EXPECT_EQ(launch.fullscreen, c.want_fullscreen);
+        EXPECT_EQ(console_history().substr(start), c.said);
+    }
 }
 
 }  // namespace
