@@ -1,6 +1,7 @@
 #include "ui/dialog_parts.h"
 
 #include "graphics/text.h"
+#include "input/wait.h"
 
 namespace korvel {
 
@@ -25,6 +26,19 @@ covered_area::covered_area(const screen_rect& r)
 covered_area::~covered_area() {
     restore_rect(rect.x1, rect.y1, rect.x2, rect.y2, saved.data());
     flush_screen();
+}
+
+void wait_in_dialog(const std::function<bool(int key)>& take_key, const std::function<void()>& redraw) {
+    flush_screen();
+    drop_queued_keys();
+    wait_until_taken({
+        .take_key = [&](int key, bool console_took) { return !console_took && take_key(key); },
+        .end_of_tick =
+            [&] {
+                redraw();
+                flush_screen();
+            },
+    });
 }
 
 }  // namespace korvel

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,5 +38,11 @@ private:
     screen_rect rect;
     std::vector<uint8_t> saved;
 };
+
+// A dialog's wait, once it is drawn: the screen is shown, the keys queued
+// before it are dropped, then each key the console does not take goes to
+// take_key until it returns true; at the end of each tick redraw draws what
+// changed and the screen is shown.
+void wait_in_dialog(const std::function<bool(int key)>& take_key, const std::function<void()>& redraw);
 
 }  // namespace korvel

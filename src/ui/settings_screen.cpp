@@ -5,7 +5,6 @@
 #include "core/pointer.h"
 #include "graphics/screen.h"
 #include "input/keys.h"
-#include "input/wait.h"
 #include "ui/dialog_parts.h"
 
 namespace korvel {
@@ -108,20 +107,14 @@ void run_settings_screen(std::vector<settings_row>& rows) {
     const covered_area covered(SCREEN);
     draw_frame(s);
     draw_rows(s);
-    flush_screen();
-    drop_queued_keys();
-    wait_until_taken({
-        .take_key =
-            [&](int key, bool console_took) {
-                if (!console_took) take_key(s, key);
-                return s.closed;
-            },
-        .end_of_tick =
-            [&] {
-                if (s.changed) draw_rows(s);
-                flush_screen();
-            },
-    });
+    wait_in_dialog(
+        [&](int key) {
+            take_key(s, key);
+            return s.closed;
+        },
+        [&] {
+            if (s.changed) draw_rows(s);
+        });
 }
 
 }  // namespace korvel

@@ -10,7 +10,6 @@
 #include "graphics/thumbnail.h"
 #include "input/keyboard.h"
 #include "input/keys.h"
-#include "input/wait.h"
 #include "ui/dialog_parts.h"
 #include "ui/message_window.h"
 
@@ -154,20 +153,14 @@ std::optional<int> run_slot_dialog(slot_dialog_request request) {
     const covered_area covered(DIALOG);
     draw_frame(d);
     draw_dialog(d);
-    flush_screen();
-    drop_queued_keys();
-    wait_until_taken({
-        .take_key =
-            [&](int key, bool console_took) {
-                if (!console_took) take_key(d, key);
-                return d.chosen.has_value() || d.cancelled;
-            },
-        .end_of_tick =
-            [&] {
-                if (d.changed) draw_dialog(d);
-                flush_screen();
-            },
-    });
+    wait_in_dialog(
+        [&](int key) {
+            take_key(d, key);
+            return d.chosen.has_value() || d.cancelled;
+        },
+        [&] {
+            if (d.changed) draw_dialog(d);
+        });
     return d.chosen;
 }
 
@@ -183,31 +176,24 @@ std::optional<std::string> ask_description(const std::string& title, const std::
         changed = false;
     };
     draw_line();
-    flush_screen();
-    drop_queued_keys();
-    wait_until_taken({
-        .take_key =
-            [&](int key, bool console_took) {
-                if (console_took) return false;
-                const bool typed = key >= ' ' && key <= 0xFF && key != 0x7F;
-                // The offered text goes as soon as the player types another;
-                // Backspace edits it instead.
-                if (offered_shown && typed) text.clear();
-                if (typed || key == KEY_BACKSPACE) offered_shown = false;
-                if (key == KEY_ENTER) done = true;
-                else if (key == KEY_ESCAPE) cancelled = true;
-                else if (key == KEY_BACKSPACE && !text.empty()) text.pop_back();
-                else if (typed && int(text.size()) < MAX_DESCRIPTION) text += char(key);
-                else return false;
-                changed = true;
-                return done || cancelled;
-            },
-        .end_of_tick =
-            [&] {
-                if (changed) draw_line();
-                flush_screen();
-            },
-    });
+    wait_in_dialog(
+        [&](int key) {
+            const bool typed = key >= ' ' && key <= 0xFF && key != 0x7F;
+            // The offered text goes as soon as the player types another;
+            // Backspace edits it instead.
+            if (offered_shown && typed) text.clear();
+            if (typed || key == KEY_BACKSPACE) offered_shown = false;
+            if (key == KEY_ENTER) done = true;
+            else if (key == KEY_ESCAPE) cancelled = true;
+            else if (key == KEY_BACKSPACE && !text.empty()) text.pop_back();
+            else if (typed && int(text.size()) < MAX_DESCRIPTION) text += char(key);
+            else return false;
+            changed = true;
+            return done || cancelled;
+        },
+        [&] {
+            if (changed) draw_line();
+        });
     if (cancelled) return std::nullopt;
     return text;
 }
