@@ -10,7 +10,6 @@
 #include "core/settings.h"
 #include "core/sound_record.h"
 #include "graphics/screen.h"
-#include "input/wait.h"
 #include "savegame/save_game.h"
 #include "sound/sound.h"
 #include "ui/settings_screen.h"
@@ -79,35 +78,42 @@ settings_row volume_row() {
     return row;
 }
 
+std::string apply_palette(const std::string& name) {
+    change_palette(name);
+    return AT_ONCE;
+}
+
+std::string apply_sound_mode(const std::string& name) {
+    options.sound_mode = sound_mode_named(name);
+    return NEXT_SOUND;
+}
+
+std::string apply_autosave(const std::string& on) {
+    set_autosave(on == "on");
+    return AT_ONCE;
+}
+
+std::string apply_scale(const std::string& scale) { return platform().set_scale(std::stoi(scale)) ? AT_ONCE : NEXT_START; }
+
+std::string apply_fullscreen(const std::string& on) { return platform().set_fullscreen(on == "on") ? AT_ONCE : NEXT_START; }
+
+std::string apply_renderer(const std::string&) { return NEXT_START; }
+
 std::vector<settings_row> rows_in_force() {
     std::vector<std::string> scales;
     for (int s = 1; s <= MAX_SCALE; ++s) scales.push_back(std::to_string(s));
+    const std::string sound = options.sound_mode == SOUND_MODE_PCJR ? "pcjr" : "korvel";
     const std::string renderer = launch.renderer.empty() ? "auto" : launch.renderer;
+    const std::string fullscreen = on_off(platform().in_fullscreen());
     std::vector<settings_row> rows;
-    rows.push_back(word_row("Palette", "Palette", {"korvel", "ega"}, palette_name(), true, AT_ONCE, [](const std::string& v) {
-        change_palette(v);
-        return std::string(AT_ONCE);
-    }));
-    rows.push_back(word_row("Sound", "Sound", {"korvel", "pcjr"}, options.sound_mode == SOUND_MODE_PCJR ? "pcjr" : "korvel",
-                            true, NEXT_SOUND, [](const std::string& v) {
-                                options.sound_mode = sound_mode_named(v);
-                                return std::string(NEXT_SOUND);
-                            }));
+    rows.push_back(word_row("Palette", "Palette", {"korvel", "ega"}, palette_name(), true, AT_ONCE, apply_palette));
+    rows.push_back(word_row("Sound", "Sound", {"korvel", "pcjr"}, sound, true, NEXT_SOUND, apply_sound_mode));
     rows.push_back(volume_row());
-    rows.push_back(word_row("Autosave", "Autosave", {"off", "on"}, on_off(autosave_on()), true, AT_ONCE,
-                            [](const std::string& v) {
-                                set_autosave(v == "on");
-                                return std::string(AT_ONCE);
-                            }));
-    rows.push_back(word_row("Scale", "Scale", scales, std::to_string(launch.scale), false, AT_ONCE, [](const std::string& v) {
-        return std::string(platform().set_scale(std::stoi(v)) ? AT_ONCE : NEXT_START);
-    }));
-    rows.push_back(word_row("Full screen", "Fullscreen", {"off", "on"}, on_off(platform().in_fullscreen()), true, AT_ONCE,
-                            [](const std::string& v) {
-                                return std::string(platform().set_fullscreen(v == "on") ? AT_ONCE : NEXT_START);
-                            }));
+    rows.push_back(word_row("Autosave", "Autosave", {"off", "on"}, on_off(autosave_on()), true, AT_ONCE, apply_autosave));
+    rows.push_back(word_row("Scale", "Scale", scales, std::to_string(launch.scale), false, AT_ONCE, apply_scale));
+    rows.push_back(word_row("Full screen", "Fullscreen", {"off", "on"}, fullscreen, true, AT_ONCE, apply_fullscreen));
     rows.push_back(word_row("Renderer", "Renderer", {"auto", "software", "accelerated"}, renderer, false, NEXT_START,
-                            [](const std::string&) { return std::string(NEXT_START); }));
+                            apply_renderer));
     return rows;
 }
 
