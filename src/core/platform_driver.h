@@ -46,6 +46,13 @@ struct platform_driver {
     // window, or one that cannot while it runs) leaves it to the next start.
     virtual bool set_scale(int scale) { (void)scale; return false; }
     virtual bool set_fullscreen(bool on) { (void)on; return false; }
+    // Which of the two set_scale and set_fullscreen can change now, so the
+    // screen says beforehand which wait for the next start.
+    struct window_changes {
+        bool scale = false;
+        bool fullscreen = false;
+    };
+    virtual window_changes changeable() const { return {}; }
     // Whether the window fills the screen now (Alt+Enter switches it).
     virtual bool in_fullscreen() const { return false; }
 };

@@ -105,13 +105,16 @@ std::vector<settings_row> rows_in_force() {
     const std::string sound = options.sound_mode == SOUND_MODE_PCJR ? "pcjr" : "korvel";
     const std::string renderer = launch.renderer.empty() ? "auto" : launch.renderer;
     const std::string fullscreen = on_off(platform().in_fullscreen());
+    const platform_driver::window_changes now = platform().changeable();
     std::vector<settings_row> rows;
     rows.push_back(word_row("Palette", "Palette", {"korvel", "ega"}, palette_name(), true, AT_ONCE, apply_palette));
     rows.push_back(word_row("Sound", "Sound", {"korvel", "pcjr"}, sound, true, NEXT_SOUND, apply_sound_mode));
     rows.push_back(volume_row());
     rows.push_back(word_row("Autosave", "Autosave", {"off", "on"}, on_off(autosave_on()), true, AT_ONCE, apply_autosave));
-    rows.push_back(word_row("Scale", "Scale", scales, std::to_string(launch.scale), false, AT_ONCE, apply_scale));
-    rows.push_back(word_row("Full screen", "Fullscreen", {"off", "on"}, fullscreen, true, AT_ONCE, apply_fullscreen));
+    rows.push_back(word_row("Scale", "Scale", scales, std::to_string(launch.scale), false,
+                            now.scale ? AT_ONCE : NEXT_START, apply_scale));
+    rows.push_back(word_row("Full screen", "Fullscreen", {"off", "on"}, fullscreen, true,
+                            now.fullscreen ? AT_ONCE : NEXT_START, apply_fullscreen));
     rows.push_back(word_row("Renderer", "Renderer", {"auto", "software", "accelerated"}, renderer, false, NEXT_START,
                             apply_renderer));
     return rows;

@@ -52,6 +52,7 @@ public:
     bool set_scale(int scale) override;
     bool set_fullscreen(bool on) override;
     bool in_fullscreen() const override { return fullscreen; }
+    window_changes changeable() const override { return {window != nullptr, window != nullptr}; }
 
     // What the window shows, one ARGB8888 word a pixel, row after row
     // (width x height of the window); empty before open_display.

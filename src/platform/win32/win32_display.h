@@ -60,6 +60,7 @@ public:
     void colours_changed() override;
     bool set_fullscreen(bool on) override;
     bool in_fullscreen() const override { return fullscreen; }
+    window_changes changeable() const override { return {false, window != nullptr}; }
 
 private:
     static LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
