@@ -213,6 +213,8 @@ int restore_game() {
 
 void set_autosave(bool on) { session().autosave_on = on; }
 
+bool autosave_on() { return session().autosave_on; }
+
 void autosave_after_cycle(int room_before) {
     if (!session().autosave_on || get_var(VAR_ROOM) == room_before || state.quit_request != 0) return;
     const uint64_t now = ticks_counted();
