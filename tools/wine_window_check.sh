@@ -47,12 +47,22 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display number nobody uses, chosen by the server itself.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/run/display" >"$work/run/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 80); do
+# A display number nobody uses: a random one far above the usual few, as the
+# lowest free number is often one a test's server has just given up and is
+# still stopping on. A number in use makes Xvfb end at once; another is tried.
+for _ in $(seq 16); do
+    : >"$work/run/display"
+    Xvfb ":$((1000 + RANDOM % 29000))" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp \
+        3>"$work/run/display" >"$work/run/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 80); do
+        [ -s "$work/run/display" ] && break
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.25
+    done
     [ -s "$work/run/display" ] && break
-    sleep 0.25
+    kill "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
 done
 [ -s "$work/run/display" ] || skip "Xvfb did not start (see $work/run/xvfb.log)"
 export DISPLAY=":$(head -1 "$work/run/display")"

@@ -37,6 +37,24 @@ struct platform_driver {
     virtual void forget_button() {}
     // The window's title, in UTF-8; a driver without a window ignores it.
     virtual void set_title(const std::string& title) { (void)title; }
+    // The palette changed: the driver shows its frame again in the new
+    // colours. A driver that reads the palette as it writes (the headless
+    // shot) has nothing to do.
+    virtual void colours_changed() {}
+    // The settings screen's window rows. A driver changes its window at
+    // once where it can and returns true; false (a driver without a
+    // window, or one that cannot while it runs) leaves it to the next start.
+    virtual bool set_scale(int scale) { (void)scale; return false; }
+    virtual bool set_fullscreen(bool on) { (void)on; return false; }
+    // Which of the two set_scale and set_fullscreen can change now, so the
+    // screen says beforehand which wait for the next start.
+    struct window_changes {
+        bool scale = false;
+        bool fullscreen = false;
+    };
+    virtual window_changes changeable() const { return {}; }
+    // Whether the window fills the screen now (Alt+Enter switches it).
+    virtual bool in_fullscreen() const { return false; }
 };
 
 void install_platform_driver(std::unique_ptr<platform_driver> driver);

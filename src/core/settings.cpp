@@ -30,7 +30,10 @@ constexpr const char* DESCRIPTION =
 "# ClickWalk=around   a click walks ego around what is in the way (the default; straight: as the games knew it)\n"
     "# Volume=100         the sound device's volume in percent, 0 to 100 (a WAV capture stays at full scale)\n"
     "# Autosave=on        save the game to autosave.sav on entering a room, once a minute at most (or off)\n"
-    "# Renderer=auto      the window drawn by the graphics card when there is one (or software, accelerated)\n";
+    "# Renderer=auto      the window drawn by the graphics card when there is one (or software, accelerated)\n"
+    "# Scale=2            the window's size, 1 to 8 times 320x240\n"
+    "# Fullscreen=off     whether the window starts in full screen (or on)\n"
+    "# Ctrl+O in the game opens Korvel's settings screen, which writes these as they change.\n";
 
 // Far more than the few lines Korvel writes; a larger file is not its own.
 constexpr uint64_t SETTINGS_MAX = 1u << 20;

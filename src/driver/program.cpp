@@ -32,6 +32,7 @@
 #include "graphics/view.h"
 #include "input/input_mode.h"
 #include "input/keyboard.h"
+#include "input/wait.h"
 #include "logic/actions_input.h"
 #include "logic/command_table.h"
 #include "logic/executor.h"
@@ -40,6 +41,7 @@
 #include "objects/click_walk.h"
 #include "objects/sprites.h"
 #include "platform/platform.h"
+#include "platform/player_settings.h"
 #include "resources/demo_game.h"
 #include "ui/folder_chooser.h"
 #include "ui/input_line.h"
@@ -207,10 +209,13 @@ int run_loop() {
 int shut_down(int status) {
     stop_sound();
     bool written = close_sound() == 0;
-    written = close_graphics() == STATUS_OK && written;
+    const int display = close_graphics();
+    written = (display == STATUS_OK || display == STATUS_EXPECT) && written;
     close_platform();
     written = close_console_log() && written;
     if (!written && (status == STATUS_OK || status == STATUS_WINDOW_CLOSED)) return STATUS_FILE;
+    // A headless script's expect that never ran fails a run that ended well.
+    if (display == STATUS_EXPECT && status == STATUS_OK) return STATUS_EXPECT;
     return status;
 }
 
@@ -267,6 +272,18 @@ void choose_click_walk() {
     set_click_walk_style(style);
 }
 
+void choose_window() {
+    const std::string scale = read_setting("Scale");
+    if (!launch.scale_given && !scale.empty()) {
+        if (scale.size() == 1 && scale[0] >= '1' && scale[0] <= '8') launch.scale = scale[0] - '0';
+        else console_print("settings: Scale=%s is not a number from 1 to 8; %d is used\n", scale.c_str(), launch.scale);
+    }
+    const std::string fullscreen = read_setting("Fullscreen");
+    if (fullscreen == "on") launch.fullscreen = true;
+    else if (!fullscreen.empty() && fullscreen != "off")
+        console_print("settings: Fullscreen=%s is not on or off; off is used\n", fullscreen.c_str());
+}
+
 void choose_palette() {
     const std::string name = launch.palette.empty() ? read_setting("Palette") : launch.palette;
     if (name.empty() || select_palette(name)) return;
@@ -316,6 +333,7 @@ void connect_layers() {
     attach_console();
     set_console_hooks({detect_for_console, load_for_console});
     set_mouse_walk_hook(plan_click_walk);
+    set_settings_opener(open_settings_screen);
     set_resource_decoder(RES_LOGIC, {decode_logic, unload_logic});
     set_resource_decoder(RES_VIEW, {decode_view, unload_view});
     set_resource_decoder(RES_SOUND, {prepare_sound, unload_sound});
@@ -406,6 +424,7 @@ int run_program() {
     choose_palette();
     choose_charset();
     if (!launch.headless && launch.renderer.empty()) take_renderer_setting();
+    if (!launch.headless) choose_window();
     if (const int platform = init_platform(); platform != STATUS_OK) return platform;
     state.text_fg = WHITE;
     state.text_bg = BLACK;

@@ -31,6 +31,10 @@ void choose_volume();
 // How ego walks to a click: --click-walk, else ClickWalk= of the settings,
 // straight or around (the default; another value is said on the console).
 void choose_click_walk();
+// The window's scale and full screen: --scale, else Scale= (1..8) of the
+// settings, else 2; --fullscreen, else Fullscreen=on. A value the settings
+// cannot mean is said on the console.
+void choose_window();
 // Sets the font's character set from --charset, else from the game list's
 // letter c, else from Charset= in the settings; code page 437 by default.
 void choose_charset();

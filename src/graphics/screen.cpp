@@ -108,8 +108,10 @@ void frame_column_fill(int x, int y1, int y2, int colour) {
 plane& frame_buffer() { return rec().frame_buffer; }
 plane& console_layer() { return rec().console_layer; }
 
-// Per process: the display's colours, chosen at start-up.
+// Per process: the display's colours, chosen at start-up or on the
+// settings screen, and their name.
 std::array<palette_entry, PALETTE_SIZE> palette = BASE_PALETTE;
+std::string palette_chosen = "korvel";
 
 bool select_palette(const std::string& name) {
     if (name == "korvel") palette = BASE_PALETTE;
@@ -118,16 +120,34 @@ bool select_palette(const std::string& name) {
         for (int i = 0; i < DIMMED_COLOURS; ++i) palette[size_t(i)].repeat_top_bits = true;
     }
     else return false;
+    palette_chosen = name;
+    return true;
+}
+
+const std::string& palette_name() { return palette_chosen; }
+
+namespace {
+
+void dim_palette() {
+    for (int i = 0; i < DIMMED_COLOURS; ++i) {
+        const palette_entry& c = palette[i];
+        palette[DIMMED_COLOURS + i] = {dim_component(c.r), dim_component(c.g), dim_component(c.b), c.repeat_top_bits};
+    }
+}
+
+}  // namespace
+
+bool change_palette(const std::string& name) {
+    if (!select_palette(name)) return false;
+    dim_palette();
+    if (platform_installed()) platform().colours_changed();
     return true;
 }
 
 void select_charset(charset set) { rec().text_charset = set; }
 
 int init_graphics() {
-    for (int i = 0; i < DIMMED_COLOURS; ++i) {
-        const palette_entry& c = palette[i];
-        palette[DIMMED_COLOURS + i] = {dim_component(c.r), dim_component(c.g), dim_component(c.b), c.repeat_top_bits};
-    }
+    dim_palette();
     if (!platform_installed()) {
         console_print("init_graphics: no display driver to open\n");
         return STATUS_DISPLAY;

@@ -61,6 +61,12 @@ void set_console_height(int rows);
 // EGA colours); false, changing nothing, for any other name. The dimmed
 // half follows at init_graphics.
 bool select_palette(const std::string& name);
+// The name of the colours selected last: "korvel" or "ega".
+const std::string& palette_name();
+// The colours changed while the display is open (the settings screen): the
+// dimmed half follows and the driver shows the frame in them at once;
+// false, changing nothing, for a name select_palette does not know.
+bool change_palette(const std::string& name);
 // The character set the font's upper half is drawn in; code page 437 at
 // program start.
 void select_charset(charset set);

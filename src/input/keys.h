@@ -25,6 +25,7 @@ constexpr int KEY_DELETE = 0x5300;
 // sends for another key (unlike Ctrl+M, Enter's code, or Ctrl+I, Tab's).
 constexpr int KEY_FAST_FORWARD = 6;  // Ctrl+F, held
 constexpr int KEY_MUTE = 14;         // Ctrl+N
+constexpr int KEY_SETTINGS = 15;     // Ctrl+O, opens the settings screen (input/wait.h)
 constexpr int KEY_MOUSE_LEFT = 0xF101;
 constexpr int KEY_MOUSE_RIGHT = 0xF202;
 constexpr int KEY_POSITION_DISPLAY = 0xFF61;  // F11

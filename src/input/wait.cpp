@@ -2,6 +2,7 @@
 
 #include "core/platform_driver.h"
 #include "input/keyboard.h"
+#include "input/keys.h"
 
 namespace korvel {
 
@@ -9,6 +10,7 @@ namespace {
 
 // Per process, as the console is.
 wait_console console;
+bool (*settings_opener)() = nullptr;
 
 }  // namespace
 
@@ -18,10 +20,13 @@ void tell_console_chooser_shown(bool on) {
     if (console.chooser_shown) console.chooser_shown(on);
 }
 
+void set_settings_opener(bool (*open)()) { settings_opener = open; }
+
 bool wait_tick_step(const wait_steps& steps) {
     platform().wait_tick();
     if (steps.after_tick) steps.after_tick();
     int key = poll_key();
+    if (key == KEY_SETTINGS && settings_opener && settings_opener()) key = 0;
     if (steps.first_look) key = steps.first_look(key);
     const bool console_took = console.take_key && console.take_key(key);
     const bool done = steps.take_key && steps.take_key(key, console_took);

@@ -36,6 +36,12 @@ void set_wait_console(const wait_console& console);
 // Tells the console that the folder chooser comes up or goes.
 void tell_console_chooser_shown(bool on);
 
+// The settings screen, which the driver attaches: its key (KEY_SETTINGS)
+// opens it from any wait, before the console, the waiter or the game see
+// the key. open returns false when the screen is open already; the key
+// then goes on to the screen's own wait, which it closes.
+void set_settings_opener(bool (*open)());
+
 // One tick of a wait; true when take_key ended the wait.
 bool wait_tick_step(const wait_steps& steps);
 

@@ -3,7 +3,9 @@
 // unmutes the sound device, and Ctrl+F, while it is held, lets the ticks
 // pass FAST_FORWARD_SPEED times as fast with the device silent. Only the
 // pace of the ticks changes: each tick does what it would have done, so
-// the game's state after N ticks is the one it would have had.
+// the game's state after N ticks is the one it would have had. The third,
+// Ctrl+O, opens the settings screen: it passes the drivers as a key and is
+// taken in the wait that reads it (input/wait.h, platform/player_settings.h).
 #pragma once
 
 #include <cstdint>

@@ -30,6 +30,7 @@ int read_save_file(const std::string& path);
 // Whether entering a new room saves the game to autosave.sav (the driver
 // decides from --autosave and the settings at start).
 void set_autosave(bool on);
+bool autosave_on();
 // Called after each cycle with the room it started in: a new room is saved
 // to the autosave, at most once a minute; a failure is a console line.
 void autosave_after_cycle(int room_before);

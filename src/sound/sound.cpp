@@ -200,6 +200,8 @@ void start_sound(int n, int flag) {
         console_print("sound %d: kind %d at offset 0 is not a kind that plays\n", n, kind);
         return;
     }
+    // A sound mode chosen on the settings screen takes over here, between sounds.
+    if (synth().chip != (options.sound_mode == SOUND_MODE_PCJR)) choose_synthesis();
     sound.sound_flags |= SOUND_PLAYING;
     sound.kind = uint16_t(kind);
     synth().playing_sound = n;

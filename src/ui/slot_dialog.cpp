@@ -10,17 +10,17 @@
 #include "graphics/thumbnail.h"
 #include "input/keyboard.h"
 #include "input/keys.h"
-#include "input/wait.h"
+#include "ui/dialog_parts.h"
 #include "ui/message_window.h"
 
 namespace korvel {
 
 namespace {
 
-constexpr int CELL = 8;
-constexpr int BOX_INSET = 2;
-constexpr int TEXT_FG = BLACK, TEXT_BG = LIGHT_GREY;
-constexpr int CHOSEN_FG = WHITE, CHOSEN_BG = BLACK;
+constexpr int CELL = DIALOG_CELL;
+constexpr int BOX_INSET = DIALOG_BOX_INSET;
+constexpr int TEXT_FG = DIALOG_TEXT_FG, TEXT_BG = DIALOG_TEXT_BG;
+constexpr int CHOSEN_FG = DIALOG_CHOSEN_FG, CHOSEN_BG = DIALOG_CHOSEN_BG;
 
 // The dialog, in frame pixels: the list on the left, the highlighted slot's
 // picture and time on the right, its whole description and the keys below.
@@ -38,21 +38,6 @@ constexpr char DELETE_QUESTION[] = "Delete this saved game?";
 constexpr screen_rect LINE_BOX = {24, 70, 295, 121};
 constexpr int LINE_X = 40, LINE_TITLE_Y = 82, LINE_Y = 100;
 
-// A description may hold any byte; the codes that end a line or end the
-// text show as '?', so each row stays one row.
-std::string printable(const std::string& text, size_t columns) {
-    std::string shown = text.substr(0, columns);
-    for (char& c : shown)
-        if (uint8_t(c) < ' ') c = '?';
-    return shown;
-}
-
-void text_at(int x, int y, const std::string& text, size_t columns, int fg, int bg) {
-    std::string shown = printable(text, columns);
-    shown.resize(columns, ' ');
-    put_text(TEXT_FRAME_NO_FLUSH, shown, 0, x, y, int(columns) + 1, fg, bg);
-}
-
 std::string local_time(int64_t when, const char* format) {
     const std::time_t t = std::time_t(when);
     const std::tm* local = std::localtime(&t);
@@ -60,25 +45,6 @@ std::string local_time(int64_t when, const char* format) {
     if (local != nullptr) std::strftime(text, sizeof text, format, local);
     return text;
 }
-
-// The screen under a box, put back when the box goes.
-class covered_area {
-public:
-    explicit covered_area(const screen_rect& r)
-        : rect(r), saved(size_t(r.x2 - r.x1 + 1) * size_t(r.y2 - r.y1 + 1)) {
-        save_rect(r.x1, r.y1, r.x2, r.y2, saved.data());
-    }
-    ~covered_area() {
-        restore_rect(rect.x1, rect.y1, rect.x2, rect.y2, saved.data());
-        flush_screen();
-    }
-    covered_area(const covered_area&) = delete;
-    covered_area& operator=(const covered_area&) = delete;
-
-private:
-    screen_rect rect;
-    std::vector<uint8_t> saved;
-};
 
 // A missing or broken picture leaves the frame empty.
 void draw_picture(const save_slot& slot) {
@@ -187,20 +153,14 @@ std::optional<int> run_slot_dialog(slot_dialog_request request) {
     const covered_area covered(DIALOG);
     draw_frame(d);
     draw_dialog(d);
-    flush_screen();
-    drop_queued_keys();
-    wait_until_taken({
-        .take_key =
-            [&](int key, bool console_took) {
-                if (!console_took) take_key(d, key);
-                return d.chosen.has_value() || d.cancelled;
-            },
-        .end_of_tick =
-            [&] {
-                if (d.changed) draw_dialog(d);
-                flush_screen();
-            },
-    });
+    wait_in_dialog(
+        [&](int key) {
+            take_key(d, key);
+            return d.chosen.has_value() || d.cancelled;
+        },
+        [&] {
+            if (d.changed) draw_dialog(d);
+        });
     return d.chosen;
 }
 
@@ -216,31 +176,24 @@ std::optional<std::string> ask_description(const std::string& title, const std::
         changed = false;
     };
     draw_line();
-    flush_screen();
-    drop_queued_keys();
-    wait_until_taken({
-        .take_key =
-            [&](int key, bool console_took) {
-                if (console_took) return false;
-                const bool typed = key >= ' ' && key <= 0xFF && key != 0x7F;
-                // The offered text goes as soon as the player types another;
-                // Backspace edits it instead.
-                if (offered_shown && typed) text.clear();
-                if (typed || key == KEY_BACKSPACE) offered_shown = false;
-                if (key == KEY_ENTER) done = true;
-                else if (key == KEY_ESCAPE) cancelled = true;
-                else if (key == KEY_BACKSPACE && !text.empty()) text.pop_back();
-                else if (typed && int(text.size()) < MAX_DESCRIPTION) text += char(key);
-                else return false;
-                changed = true;
-                return done || cancelled;
-            },
-        .end_of_tick =
-            [&] {
-                if (changed) draw_line();
-                flush_screen();
-            },
-    });
+    wait_in_dialog(
+        [&](int key) {
+            const bool typed = key >= ' ' && key <= 0xFF && key != 0x7F;
+            // The offered text goes as soon as the player types another;
+            // Backspace edits it instead.
+            if (offered_shown && typed) text.clear();
+            if (typed || key == KEY_BACKSPACE) offered_shown = false;
+            if (key == KEY_ENTER) done = true;
+            else if (key == KEY_ESCAPE) cancelled = true;
+            else if (key == KEY_BACKSPACE && !text.empty()) text.pop_back();
+            else if (typed && int(text.size()) < MAX_DESCRIPTION) text += char(key);
+            else return false;
+            changed = true;
+            return done || cancelled;
+        },
+        [&] {
+            if (changed) draw_line();
+        });
     if (cancelled) return std::nullopt;
     return text;
 }

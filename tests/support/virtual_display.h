@@ -1,7 +1,7 @@
-// A virtual X server (Xvfb) of a test's own, on a display number the server
-// picks itself, so tests that open real windows show nothing on the desktop
-// of whoever runs them and never meet another program's server; and a wait
-// for what a program in such a window does.
+// A virtual X server (Xvfb) of a test's own, on a display number of its own,
+// so tests that open real windows show nothing on the desktop of whoever
+// runs them and never meet another program's server; and a wait for what a
+// program in such a window does.
 #pragma once
 
 #include <sys/types.h>
@@ -28,6 +28,8 @@ public:
     void stop();
 
 private:
+    // Starts Xvfb on display :number; false when it ends without taking it.
+    bool start(const std::string& screen, int number);
     std::string name_;
     pid_t pid = -1;
 };

@@ -495,4 +495,26 @@ void sdl_display::toggle_fullscreen() {
     SDL_SetWindowFullscreen(window.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
+// lay_out maps the window surface's colours anew.
+void sdl_display::colours_changed() {
+    load_colours();
+    if (!ready) return;
+    lay_out();
+    redraw_all();
+}
+
+// The window takes the scale's size; in full screen, once it leaves it.
+bool sdl_display::set_scale(int new_scale) {
+    if (!window) return false;
+    scale = new_scale;
+    SDL_SetWindowSize(window.get(), window_width(scale), window_height(scale));
+    return true;
+}
+
+bool sdl_display::set_fullscreen(bool on) {
+    if (!window) return false;
+    if (on != fullscreen) toggle_fullscreen();
+    return true;
+}
+
 }  // namespace korvel

@@ -48,6 +48,11 @@ public:
     int read_button() override;
     void forget_button() override { button.forget(); }
     void set_title(const std::string& title) override;
+    void colours_changed() override;
+    bool set_scale(int scale) override;
+    bool set_fullscreen(bool on) override;
+    bool in_fullscreen() const override { return fullscreen; }
+    window_changes changeable() const override { return {window != nullptr, window != nullptr}; }
 
     // What the window shows, one ARGB8888 word a pixel, row after row
     // (width x height of the window); empty before open_display.

@@ -25,7 +25,7 @@
     X(InitSubSystem) X(IsTextInputActive) X(LockSurface) X(MapRGB) X(OpenAudioDevice) X(PauseAudioDevice)             \
     X(PollEvent) X(QueueAudio) X(Quit) X(QuitSubSystem) X(RenderClear) X(RenderCopy) X(RenderGeometry) X(RenderPresent)       \
     X(RenderReadPixels) X(ResetHint) X(SetHint) X(SetRenderDrawColor) X(SetTextureBlendMode) X(SetWindowFullscreen) X(SetWindowTitle)                \
-    X(SetWindowMinimumSize) X(StartTextInput) X(UnlockSurface) X(UpdateTexture) X(UpdateWindowSurface)                \
+    X(SetWindowMinimumSize) X(SetWindowSize) X(StartTextInput) X(UnlockSurface) X(UpdateTexture) X(UpdateWindowSurface)                \
     X(UpdateWindowSurfaceRects) X(WasInit) X(getenv)
 
 namespace korvel {
@@ -85,6 +85,7 @@ const sdl_functions& sdl_library();
 #define SDL_SetWindowFullscreen korvel::sdl_library().SetWindowFullscreen
 #define SDL_SetWindowTitle korvel::sdl_library().SetWindowTitle
 #define SDL_SetWindowMinimumSize korvel::sdl_library().SetWindowMinimumSize
+#define SDL_SetWindowSize korvel::sdl_library().SetWindowSize
 #define SDL_StartTextInput korvel::sdl_library().StartTextInput
 #define SDL_UnlockSurface korvel::sdl_library().UnlockSurface
 #define SDL_UpdateTexture korvel::sdl_library().UpdateTexture

@@ -192,4 +192,11 @@ void web_display::move_pointer(double css_x, double css_y) {
 
 void web_display::set_title(const std::string& title) { page_set_title(title.c_str()); }
 
+void web_display::colours_changed() {
+    load_colours();
+    if (!open) return;
+    std::transform(shown.begin(), shown.end(), pixels.begin(), [&](uint8_t c) { return colours[c]; });
+    page_put_pixels(pixels.data(), 0, 0, FRAME_WIDTH, FRAME_HEIGHT);
+}
+
 }  // namespace korvel

@@ -39,6 +39,7 @@ public:
     int read_button() override;
     void forget_button() override { button.forget(); }
     void set_title(const std::string& title) override;
+    void colours_changed() override;
 
     // The page's events, called by emscripten while the interpreter waits.
     void take_key(int code) { keys.push(code); }

@@ -389,4 +389,23 @@ void win32_display::toggle_fullscreen() {
                  outer.bottom - outer.top, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOZORDER | SWP_NOOWNERZORDER);
 }
 
+// The bitmap's colours are the ones painting reads; an 8-bit display's own
+// palette is made anew from them. The scale stays for the next start: the
+// bitmap was made at its size.
+void win32_display::colours_changed() {
+    if (!window || binfo.empty()) return;
+    const auto colours = dib_colours(palette);
+    std::memcpy(reinterpret_cast<BITMAPINFO*>(binfo.data())->bmiColors, colours.data(), sizeof colours);
+    if (palette_handle) DeleteObject(palette_handle);
+    palette_handle = nullptr;
+    setup_palette();
+    InvalidateRect(window, nullptr, FALSE);
+}
+
+bool win32_display::set_fullscreen(bool on) {
+    if (!window) return false;
+    if (on != fullscreen) toggle_fullscreen();
+    return true;
+}
+
 }  // namespace korvel

@@ -57,6 +57,10 @@ public:
     int read_button() override;
     void forget_button() override { button.forget(); }
     void set_title(const std::string& title) override;
+    void colours_changed() override;
+    bool set_fullscreen(bool on) override;
+    bool in_fullscreen() const override { return fullscreen; }
+    window_changes changeable() const override { return {false, window != nullptr}; }
 
 private:
     static LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
