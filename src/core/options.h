@@ -32,6 +32,7 @@ struct launch_settings {
     bool fullscreen = false;
     bool realtime = false;
     int scale = 2;
+    bool scale_given = false;  // --scale: the window's size, not the remembered one
     std::string game_folder;
     bool folder_given = false;
     std::string script_file;  // "-" reads standard input

@@ -96,6 +96,7 @@ const option_row option_rows[] = {
          int64_t n = 0;
          if (!parse_number(v, n) || n < 1 || n > 8) return std::string("--scale needs a whole number from 1 to 8");
          launch.scale = int(n);
+         launch.scale_given = true;
          return std::string();
      }},
     {"--renderer", "NAME", "auto, software or accelerated", nullptr,
