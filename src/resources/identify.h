@@ -44,8 +44,9 @@ std::vector<std::string> configuration_paths();
 // a configuration folder.
 std::string own_list_path();
 
-// The longest title written into a game list, in bytes.
-constexpr size_t LISTED_TITLE_MAX = 40;
+// The longest title written into a game list, in bytes: as much as a row
+// of the library shows.
+constexpr size_t LISTED_TITLE_MAX = 35;
 // What a player may type into a title: printable ASCII but '#', which
 // starts a comment in a list.
 bool title_character(int c);

@@ -271,15 +271,15 @@ TEST_F(OwnList, ATitleReplacesTheGamesLineAndKeepsTheRest) {
 }
 
 TEST_F(OwnList, TitlesAreBoundedAndBlankOnesRefused) {
-    const std::string forty(40, 'x');
+    const std::string most(35, 'x');
     const struct {
         std::string typed;
         std::string written;  // "" when refused
     } cases[] = {
         {"  Quest #2\tpart\x01 ", "Quest  2 part"},
-        {forty + "yz", forty},
-        {std::string(38, 'x') + "\xc3\xbc" + "z", std::string(38, 'x') + "\xc3\xbc"},
-        {std::string(39, 'x') + "\xc3\xbc", std::string(39, 'x')},
+        {most + "yz", most},
+        {std::string(33, 'x') + "\xc3\xbc" + "z", std::string(33, 'x') + "\xc3\xbc"},
+        {std::string(34, 'x') + "\xc3\xbc", std::string(34, 'x')},
         {"[Demo] Quest", "[Demo] Quest"},
         {" \t# ", ""},
     };
