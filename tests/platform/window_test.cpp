@@ -336,35 +336,39 @@ TEST(WindowPlace, IsRememberedAndFullScreenNeedsNoWindowManager) {
         options.insert(options.end(), {"--no-sound", game.path()});
         return test::start_korvel(options, home.str(), {{"DISPLAY", display.name()}});
     };
+    // A sanitized start on a loaded machine may take a while to show its window.
     const auto settled_at = [&](const x_geometry& expected) {
         std::optional<x_geometry> seen;
-        const bool there = test::comes_true([&] { return (seen = korvel_window(display.name())) == expected; });
-        if (!there && seen)
-            ADD_FAILURE() << "the window is " << seen->w << "x" << seen->h << " at " << seen->x << "," << seen->y;
-        return there;
+        for (int round = 0; round < 3; ++round)
+            if (test::comes_true([&] { return (seen = korvel_window(display.name())) == expected; })) return true;
+        if (seen) ADD_FAILURE() << "the window is " << seen->w << "x" << seen->h << " at " << seen->x << "," << seen->y;
+        else ADD_FAILURE() << "no window is shown";
+        return false;
+    };
+    const auto stop = [](const test::korvel_process& run) {
+        kill(run.pid, SIGTERM);
+        return test::wait_korvel(run, std::chrono::seconds(30));
     };
     const x_geometry moved{150, 100, 700, 500};
     test::korvel_process run = start({"--scale", "1"});
-    ASSERT_TRUE(settled_at({352, 264, 320, 240}));  // --scale 1, centred
-    move_korvel_window(display.name(), moved);
-    EXPECT_TRUE(settled_at(moved));
-    // SDL has seen the move once a tick has passed.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    kill(run.pid, SIGTERM);
-    test::wait_korvel(run, std::chrono::seconds(20));
+    const bool shown = settled_at({352, 264, 320, 240});  // --scale 1, centred
+    if (shown) {
+        move_korvel_window(display.name(), moved);
+        EXPECT_TRUE(settled_at(moved));
+    }
+    const test::run_result first = stop(run);
+    ASSERT_TRUE(shown) << first.output;
     EXPECT_EQ(read_setting_in(home, "WindowSize"), "700x500");
     EXPECT_EQ(read_setting_in(home, "WindowPosition"), "150,100");
     EXPECT_EQ(read_setting_in(home, "Fullscreen"), "off");
 
     run = start({});
     EXPECT_TRUE(settled_at(moved));
-    kill(run.pid, SIGTERM);
-    test::wait_korvel(run, std::chrono::seconds(20));
+    stop(run);
 
     run = start({"--fullscreen"});
     EXPECT_TRUE(settled_at({0, 0, 1024, 768}));
-    kill(run.pid, SIGTERM);
-    test::wait_korvel(run, std::chrono::seconds(20));
+    stop(run);
     EXPECT_EQ(read_setting_in(home, "Fullscreen"), "on");
     EXPECT_EQ(read_setting_in(home, "WindowSize"), "700x500");
 }

@@ -231,6 +231,9 @@ window_place sdl_display::current_place() {
 
 int sdl_display::close_display() {
     if (remember && ready) {
+        // A move or resize just before the end still counts: SDL learns
+        // the window's geometry from the events it reads.
+        SDL_PumpEvents();
         window_place last = fullscreen ? windowed : current_place();
         last.fullscreen = fullscreen;
         remember_window(last);

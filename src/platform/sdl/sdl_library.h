@@ -28,7 +28,7 @@
     X(SetWindowMinimumSize) X(StartTextInput) X(UnlockSurface) X(UpdateTexture) X(UpdateWindowSurface)                \
     X(UpdateWindowSurfaceRects) X(WasInit) X(getenv)                                                                 \
     X(GetDisplayBounds) X(GetNumVideoDisplays) X(GetWindowDisplayIndex) X(GetWindowPosition) X(GetWindowSize)          \
-    X(SetWindowBordered) X(SetWindowPosition) X(SetWindowSize) X(ShowWindow)
+    X(PumpEvents) X(SetWindowBordered) X(SetWindowPosition) X(SetWindowSize) X(ShowWindow)
 
 namespace korvel {
 
@@ -99,6 +99,7 @@ const sdl_functions& sdl_library();
 #define SDL_GetWindowDisplayIndex korvel::sdl_library().GetWindowDisplayIndex
 #define SDL_GetWindowPosition korvel::sdl_library().GetWindowPosition
 #define SDL_GetWindowSize korvel::sdl_library().GetWindowSize
+#define SDL_PumpEvents korvel::sdl_library().PumpEvents
 #define SDL_SetWindowBordered korvel::sdl_library().SetWindowBordered
 #define SDL_SetWindowPosition korvel::sdl_library().SetWindowPosition
 #define SDL_SetWindowSize korvel::sdl_library().SetWindowSize
