@@ -17,6 +17,7 @@ failure_record& failure() { return ctx().failure; }
 const char* status_meaning(int status) {
     switch (status) {
     case STATUS_NO_CHOOSER: return "the folder chooser cannot start";
+    case STATUS_EXPECT: return "an expect of the script failed";
     case STATUS_NO_GAME: return "no game to run";
     case STATUS_FILE: return "a file cannot be opened or written";
     case STATUS_NO_MEMORY: return "out of memory";

@@ -49,7 +49,8 @@ struct launch_settings {
     std::string wav_file;      // --wav: a headless run's sound, as WAV
     int sound_mode = -1;       // --sound: a SOUND_MODE_*, or -1 for the settings' choice
     std::string render_picture;  // --render-picture N or "all"; "" runs the game
-    std::string render_out;      // --out FILE.png, or a folder for "all"
+    int render_view = -1;        // --render-view N; -1 when not given
+    std::string render_out;      // --out FILE.png, or a folder for "all" and for a view
     bool render_hires = false;   // --hires
     bool render_priority = false;  // --priority
     std::string palette;         // --palette korvel|ega; "" takes Palette= from the settings

@@ -8,6 +8,7 @@ enum status_code : int {
     STATUS_NO_SOUND_DEVICE = -1, // no sound device opens; the run plays silently (never an exit status)
     STATUS_OK = 0,               // success; the game ended by quit
     STATUS_NO_CHOOSER = 1,       // the folder chooser cannot start
+    STATUS_EXPECT = 2,           // a headless script's expect found the game otherwise
     STATUS_NO_GAME = 3,          // the folder holds no game of this layout
     STATUS_FILE = 4,             // a file cannot be opened or created
     STATUS_NO_MEMORY = 5,        // memory cannot be obtained

@@ -21,12 +21,18 @@ bool parse_number(std::string_view text, int64_t& out) {
     return ec == std::errc() && ptr == end;
 }
 
-// A volume in percent, 0..100, into out; an error text or "".
-std::string parse_percent(const char* option, std::string_view text, int& out) {
+// A whole number from low to high into out; the error text when the text
+// is not one, else "".
+std::string parse_in_range(std::string_view text, int low, int high, int& out, std::string error) {
     int64_t n = 0;
-    if (!parse_number(text, n) || n < 0 || n > 100) return std::string(option) + " needs a number from 0 to 100";
+    if (!parse_number(text, n) || n < low || n > high) return error;
     out = int(n);
     return "";
+}
+
+// A volume in percent, 0..100, into out; an error text or "".
+std::string parse_percent(const char* option, std::string_view text, int& out) {
+    return parse_in_range(text, 0, 100, out, std::string(option) + " needs a number from 0 to 100");
 }
 
 // Each option's effect on launch; returns an error text or "".
@@ -44,6 +50,7 @@ struct option_row {
 
 constexpr const char* HEADLESS = "--headless";
 constexpr const char* RENDER = "--render-picture";
+constexpr const char* RENDER_ANY = "--render-picture or --render-view";
 
 // Every option, in the order --help lists them. The headless ones drive the
 // headless harness, which the window has no use for.
@@ -93,11 +100,9 @@ const option_row option_rows[] = {
      [](std::string_view) { launch.realtime = true; return std::string(); }},
     {"--scale", "N", "a number", nullptr, "window scale (default 2: 640x480)",
      [](std::string_view v) {
-         int64_t n = 0;
-         if (!parse_number(v, n) || n < 1 || n > 8) return std::string("--scale needs a whole number from 1 to 8");
-         launch.scale = int(n);
-         launch.scale_given = true;
-         return std::string();
+         std::string error = parse_in_range(v, 1, 8, launch.scale, "--scale needs a whole number from 1 to 8");
+         launch.scale_given = error.empty();
+         return error;
      }},
     {"--renderer", "NAME", "auto, software or accelerated", nullptr,
      "how the window is drawn (default auto: the graphics card when there is one)",
@@ -158,7 +163,12 @@ const option_row option_rows[] = {
          launch.render_picture = v;
          return std::string();
      }},
-    {"--out", "FILE.png", "a file name", RENDER, "the picture's file; with all, the folder for every picture",
+    {"--render-view", "N", "a view number", nullptr, "write each cel of view N (0 to 255) as PNG and end",
+     [](std::string_view v) {
+         return parse_in_range(v, 0, 255, launch.render_view, "--render-view needs a view number from 0 to 255");
+     }},
+    {"--out", "FILE.png", "a file name", RENDER_ANY,
+     "the picture's file, or the folder of all pictures or of a view's cels",
      [](std::string_view v) { launch.render_out = v; return std::string(); }},
     {"--hires", nullptr, nullptr, RENDER, "the double-width picture",
      [](std::string_view) { launch.render_hires = true; return std::string(); }},
@@ -184,6 +194,7 @@ command_line_result fail(std::string message) {
 // Whether an option that others need was given.
 bool given(std::string_view name) {
     if (name == HEADLESS) return launch.headless;
+    if (name == RENDER_ANY) return !launch.render_picture.empty() || launch.render_view >= 0;
     return name == RENDER && !launch.render_picture.empty();
 }
 
@@ -232,8 +243,11 @@ command_line_result check_partners(const std::vector<const option_row*>& used) {
     for (const option_row* row : used)
         if (row->needs && !given(row->needs))
             return fail(std::string(row->name) + " works only with " + row->needs);
+    if (!launch.render_picture.empty() && launch.render_view >= 0)
+        return fail("--render-picture and --render-view cannot go together");
     if (!launch.render_picture.empty() && launch.render_out.empty())
         return fail("--render-picture needs --out");
+    if (launch.render_view >= 0 && launch.render_out.empty()) return fail("--render-view needs --out");
     return {};
 }
 
@@ -243,6 +257,7 @@ std::string usage_text() {
     std::string text =
         "Usage: korvel [--headless] [OPTIONS] [GAME_FOLDER]\n"
         "       korvel --render-picture N --out FILE.png [--hires] [--priority] GAME_FOLDER\n"
+        "       korvel --render-view N --out FOLDER GAME_FOLDER\n"
         "Runs the Sierra AGI game installed in GAME_FOLDER, or zipped in a .zip file named in\n"
         "its place (default: the current folder).\n"
         "\n";

@@ -51,7 +51,7 @@ int run(int argc, char** argv) {
     case command_line_action::run:
         break;
     }
-    return launch.render_picture.empty() ? run_program() : run_render_tool();
+    return launch.render_picture.empty() && launch.render_view < 0 ? run_program() : run_render_tool();
 }
 
 }  // namespace

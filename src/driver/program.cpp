@@ -206,10 +206,13 @@ int run_loop() {
 int shut_down(int status) {
     stop_sound();
     bool written = close_sound() == 0;
-    written = close_graphics() == STATUS_OK && written;
+    const int display = close_graphics();
+    written = (display == STATUS_OK || display == STATUS_EXPECT) && written;
     close_platform();
     written = close_console_log() && written;
     if (!written && (status == STATUS_OK || status == STATUS_WINDOW_CLOSED)) return STATUS_FILE;
+    // A headless script's expect that never ran fails a run that ended well.
+    if (display == STATUS_EXPECT && status == STATUS_OK) return STATUS_EXPECT;
     return status;
 }
 

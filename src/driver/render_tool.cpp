@@ -15,6 +15,7 @@
 #include "graphics/picture.h"
 #include "graphics/png_writer.h"
 #include "graphics/screen.h"
+#include "graphics/view.h"
 #include "platform/platform.h"
 #include "resources/resource_access.h"
 #include "resources/resource_loader.h"
@@ -60,15 +61,19 @@ int write_picture(int n, const std::string& path) {
     return write_png(path, HIRES_WIDTH, GAME_HEIGHT, image) ? STATUS_OK : STATUS_FILE;
 }
 
+// Makes the folder the files go to, with its parents.
+bool make_out_folder(const std::string& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(native_path(folder), error);
+    if (file_status(folder).kind == file_kind::folder) return true;
+    note_failure(folder + ": the folder cannot be created" + (error ? " (" + error.message() + ")" : ""));
+    return false;
+}
+
 // Every picture the game has, as DIR/picNNN.png. A picture that cannot be
 // drawn is reported and the others are still written.
 int write_all_pictures(const std::string& folder) {
-    std::error_code error;
-    std::filesystem::create_directories(native_path(folder), error);
-    if (file_status(folder).kind != file_kind::folder) {
-        note_failure(folder + ": the folder cannot be created" + (error ? " (" + error.message() + ")" : ""));
-        return STATUS_FILE;
-    }
+    if (!make_out_folder(folder)) return STATUS_FILE;
     int result = STATUS_OK;
     for (int n = 0; n < 256; ++n) {
         if (state.dir_pic[size_t(n)].vol_offset == NO_RESOURCE_OFFSET) continue;
@@ -77,6 +82,52 @@ int write_all_pictures(const std::string& folder) {
         const int status = write_picture(n, path_text(native_path(folder) / name));
         if (status != STATUS_OK) result = status;
     }
+    return result;
+}
+
+// A cel as the screen shows it: each game pixel two wide, its transparent
+// pixels in the cel's transparent colour.
+std::vector<uint8_t> cel_image(const view_cel& cel) {
+    std::vector<uint8_t> image;
+    image.reserve(cel.pixels.size() * 2);
+    for (const uint8_t pixel : cel.pixels) image.insert(image.end(), 2, pixel);
+    return image;
+}
+
+// Every cel of view n as DIR/view_N_loop_L_cel_C.png, the loops that show
+// another's cels flipped as they show them.
+int write_view_cels(int n, const std::string& folder) {
+    const std::string what = "view " + std::to_string(n);
+    if (state.dir_view[size_t(n)].vol_offset == NO_RESOURCE_OFFSET) {
+        note_failure(what + " is not in the game in " + folder_name());
+        return STATUS_RESOURCE;
+    }
+    current_loader()->failure.clear();
+    const int loaded = load_resource(RES_VIEW, n);
+    const agi_view* view = loaded_view(n);
+    if (loaded != STATUS_OK || !view) {
+        const std::string& why = current_loader()->failure;
+        note_failure(why.empty() ? what + " of " + folder_name() + " cannot be read" : why);
+        return STATUS_RESOURCE;
+    }
+    if (!make_out_folder(folder)) return STATUS_FILE;
+    int result = STATUS_OK;
+    for (int l = 0; l < view->loop_count; ++l) {
+        const view_loop& loop = view->loops[size_t(l)];
+        for (int c = 0; c < loop.cel_count; ++c) {
+            const view_cel& cel = loop.cels[size_t(c)];
+            const std::string name = what + " loop " + std::to_string(l) + " cel " + std::to_string(c);
+            if (cel.pixels.empty()) {
+                console_print("%s is empty: no file for it\n", name.c_str());
+                continue;
+            }
+            char file[48];
+            std::snprintf(file, sizeof file, "view_%d_loop_%d_cel_%d.png", n, l, c);
+            if (!write_png(path_text(native_path(folder) / file), cel.cel_width * 2, cel.cel_height, cel_image(cel)))
+                result = STATUS_FILE;
+        }
+    }
+    unload_resource(RES_VIEW, n);
     return result;
 }
 
@@ -107,9 +158,10 @@ int run_render_tool() {
     connect_layers();
     start_console();
     if (const int status = open_game(); status != STATUS_OK) return status;
-    const int status = launch.render_picture == "all"
-                           ? write_all_pictures(launch.render_out)
-                           : write_picture(std::stoi(launch.render_picture), launch.render_out);
+    int status = STATUS_OK;
+    if (launch.render_view >= 0) status = write_view_cels(launch.render_view, launch.render_out);
+    else if (launch.render_picture == "all") status = write_all_pictures(launch.render_out);
+    else status = write_picture(std::stoi(launch.render_picture), launch.render_out);
     const bool closed = close_graphics() == STATUS_OK;
     const bool logged = close_console_log();
     return status == STATUS_OK && !(closed && logged) ? STATUS_FILE : status;

@@ -1,4 +1,5 @@
-// korvel --render-picture: decodes pictures of a game into PNG files.
+// korvel --render-picture and --render-view: decodes the pictures and the
+// views' cels of a game into PNG files.
 #pragma once
 
 #include <cstdint>

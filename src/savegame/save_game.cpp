@@ -102,10 +102,23 @@ void write_picture(const char* command, const std::string& save_path, const thum
     if (file_status(path, false).kind == file_kind::regular) remove_file(path);
 }
 
+// The row the dialog opens on: the slot used last in this run; in a new run
+// the newest saved game (the first of equal times), so Enter in the restore
+// dialog takes up where the player left off; the first row when there is
+// none. The older shared file is no candidate: its time says nothing of this
+// game's play.
 int row_of(const std::vector<save_slot>& slots, std::optional<int> number) {
     for (size_t i = 0; number && i < slots.size(); ++i)
         if (slots[i].number == *number) return int(i);
-    return 0;
+    int newest = 0;
+    for (size_t i = 0; i < slots.size(); ++i) {
+        const save_slot& slot = slots[i];
+        const save_slot& best = slots[size_t(newest)];
+        const bool best_counts = best.used && !best.unreadable;
+        if (slot.number == OLDER_SLOT) continue;
+        if (slot.used && !slot.unreadable && (!best_counts || slot.saved_at > best.saved_at)) newest = int(i);
+    }
+    return newest;
 }
 
 // The slot's saved game and its picture go; the row is empty afterwards.

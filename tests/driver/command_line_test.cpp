@@ -37,6 +37,10 @@ TEST(CommandLine, RenderToolOptions) {
     EXPECT_EQ(launch.render_out, "dir");
     EXPECT_TRUE(launch.render_hires);
     EXPECT_FALSE(launch.render_priority);
+    EXPECT_EQ(launch.render_view, -1);
+    ASSERT_EQ(parse({"--render-view", "255", "--out", "cels", "game"}).action, command_line_action::run);
+    EXPECT_EQ(launch.render_view, 255);
+    EXPECT_EQ(launch.render_out, "cels");
 }
 
 TEST(CommandLine, WithoutArgumentsThereIsNoFolder) {
@@ -73,7 +77,11 @@ TEST(CommandLine, SaysWhatIsWrong) {
         {{"--log"}, "--log needs a file name"},
         {{"--headless", "--shot", ""}, "--shot needs a file name"},
         {{"--state", "s.json", "game"}, "--state works only with --headless"},
-        {{"--out", "p.png", "game"}, "--out works only with --render-picture"},
+        {{"--out", "p.png", "game"}, "--out works only with --render-picture or --render-view"},
+        {{"--render-view", "3", "game"}, "--render-view needs --out"},
+        {{"--render-view", "3", "--render-picture", "3", "--out", "x", "game"},
+         "--render-picture and --render-view cannot go together"},
+        {{"--render-view", "3", "--out", "x", "--priority", "game"}, "--priority works only with --render-picture"},
         {{""}, "no game folder given (the folder argument is empty)"},
         {{"--headless", "game", ""}, "no game folder given (the folder argument is empty)"},
         {{"--ticks", "many", "--headless"}, "--ticks needs a number of ticks"},
@@ -131,7 +139,7 @@ TEST(CommandLine, HelpListsEveryOption) {
     const std::string usage = usage_text();
     for (const char* option : {"--headless", "--script", "--keys", "--ticks", "--shot", "--state",
                                "--log", "--seed", "--realtime", "--scale", "--renderer", "--fullscreen", "--no-sound", "--sound",
-                               "--autosave", "--volume", "--click-walk", "--wav", "--wav-volume", "--render-picture", "--out", "--hires", "--priority", "--palette", "--help",
+                               "--autosave", "--volume", "--click-walk", "--wav", "--wav-volume", "--render-picture", "--render-view", "--out", "--hires", "--priority", "--palette", "--help",
                                "--version"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }

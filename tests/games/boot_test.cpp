@@ -2,6 +2,7 @@
 
 #include <regex>
 
+#include "core/status.h"
 #include "support/run_korvel.h"
 #include "support/state_file.h"
 #include "support/temp_dir.h"
@@ -48,6 +49,18 @@ TEST(RealGameDemoQuest, StateAndLogAfterThreeHundredTicks) {
             << dir << " not in " << log;
     EXPECT_NE(log.find("Reading objects: 5 objects read."), std::string::npos) << log;
     EXPECT_NE(log.find("Loading dictionary:"), std::string::npos) << log;
+}
+
+// Past the title, the game is in room 2 and not in room 99: the run ends
+// at the expect that says otherwise, naming it.
+TEST(RealGameDemoQuest, AnExpectOfTheWrongRoomEndsTheRun) {
+    const std::string folder = test::shared_game("demoquest");
+    if (folder.empty()) GTEST_SKIP() << "../shared/games/demoquest is not there";
+    test::temp_dir home;
+    const std::string script = home.write("rooms.script", "wait 40\nkey Space\nwait 60\nexpect room 2\nexpect room 99\n");
+    const auto result = test::run_korvel({"--headless", "--script", script, folder}, home.str());
+    EXPECT_EQ(result.status, STATUS_EXPECT) << result.output;
+    EXPECT_EQ(result.errors, "korvel: " + script + ":5: expected room 99, found room 2\n");
 }
 
 TEST(RealGameCommandLine, FolderWithoutAGameGivesStatusThree) {

@@ -25,6 +25,7 @@
 #include "support/pixels.h"
 #include "support/run_korvel.h"
 #include "support/temp_dir.h"
+#include "view_compiler.h"
 
 namespace korvel {
 namespace {
@@ -118,6 +119,56 @@ TEST_F(RenderTool, FolderWithoutAGameGivesStatusThree) {
                                          home.str());
     EXPECT_EQ(result.status, STATUS_NO_GAME);
     EXPECT_NE(result.output.find(home.str()), std::string::npos) << result.output;
+}
+
+// Each cel of a view as the screen shows it, the loop that mirrors another
+// flipped, the transparent pixels in their colour.
+TEST_F(RenderTool, AViewGivesAFilePerCelOfEachLoop) {
+    game.add_resource(RES_VIEW, 5, make::compile_view("transparent 14\nkey r red\nkey b blue\n"
+                                                      "loop\ncel\n|rb.|\n|r|\ncel\n|bb|\nloop mirror 0\n"));
+    const std::string out = home.str() + "/cels";
+    const auto result = test::run_korvel({"--render-view", "5", "--out", out, game.path()}, home.str());
+    ASSERT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(test::names_in(out), (std::set<std::string>{"view_5_loop_0_cel_0.png", "view_5_loop_0_cel_1.png",
+                                                          "view_5_loop_1_cel_0.png", "view_5_loop_1_cel_1.png"}));
+    using rgb = std::array<uint8_t, 3>;
+    const struct {
+        const char* file;
+        int width, height;
+        std::vector<rgb> top_row;  // one colour a game pixel
+    } cels[] = {
+        {"view_5_loop_0_cel_0.png", 6, 2, {rgb_of(4), rgb_of(1), rgb_of(14)}},
+        {"view_5_loop_0_cel_1.png", 4, 1, {rgb_of(1), rgb_of(1)}},
+        {"view_5_loop_1_cel_0.png", 6, 2, {rgb_of(14), rgb_of(1), rgb_of(4)}},
+    };
+    for (const auto& cel : cels) {
+        const test::rgb_image image = test::read_png(out + "/" + cel.file);
+        ASSERT_EQ(image.width, cel.width) << cel.file;
+        ASSERT_EQ(image.height, cel.height) << cel.file;
+        for (size_t x = 0; x < cel.top_row.size(); ++x) {
+            EXPECT_EQ(image.pixel(int(2 * x), 0), cel.top_row[x]) << cel.file << " pixel " << x;
+            EXPECT_EQ(image.pixel(int(2 * x + 1), 0), cel.top_row[x]) << cel.file << " pixel " << x;
+        }
+    }
+}
+
+TEST_F(RenderTool, AViewTheGameLacksIsNamed) {
+    const struct {
+        const char* view;
+        int status;
+        std::string error;
+    } cases[] = {
+        {"256", STATUS_NO_GAME, "korvel: --render-view needs a view number from 0 to 255\n"},
+        {"two", STATUS_NO_GAME, "korvel: --render-view needs a view number from 0 to 255\n"},
+        {"9", STATUS_RESOURCE, "korvel: view 9 is not in the game in " + game.path() + "\n"},
+    };
+    for (const auto& c : cases) {
+        const auto result = test::run_korvel({"--render-view", c.view, "--out", home.str() + "/cels", game.path()},
+                                             home.str());
+        EXPECT_EQ(result.status, c.status) << c.view;
+        EXPECT_EQ(result.errors.substr(0, result.errors.find('\n') + 1), c.error) << c.view;
+        EXPECT_FALSE(std::filesystem::exists(home.str() + "/cels")) << c.view;
+    }
 }
 
 TEST_F(RenderTool, AFileThatCannotBeWrittenGivesStatusFour) {

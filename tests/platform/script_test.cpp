@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "console/console.h"
@@ -9,7 +10,9 @@
 #include "resources/resource_loader.h"
 #include "support/fresh_start.h"
 #include "support/game_folder.h"
+#include "support/pixels.h"
 #include "logic_compiler.h"
+#include "view_compiler.h"
 #include "support/run_korvel.h"
 #include "support/state_file.h"
 #include "support/temp_dir.h"
@@ -73,6 +76,38 @@ TEST(ScriptParser, ReadsEveryCommand) {
     EXPECT_EQ(c[8].line, 11);
 }
 
+TEST(ScriptParser, ReadsEachKindOfExpect) {
+    struct expect_case {
+        const char* line;
+        expect_kind kind;
+        int number, value, x, y;
+        const char* text;
+    };
+    const expect_case cases[] = {
+        {"expect room 12", expect_kind::room, 0, 12, 0, 0, ""},
+        {"EXPECT Room 0", expect_kind::room, 0, 0, 0, 0, ""},
+        {"expect var 30 = 255", expect_kind::var, 30, 255, 0, 0, ""},
+        {"expect var 7=1", expect_kind::var, 7, 1, 0, 0, ""},
+        {"expect flag 255 on", expect_kind::flag, 255, 1, 0, 0, ""},
+        {"expect flag 4 OFF", expect_kind::flag, 4, 0, 0, 0, ""},
+        {"expect message \"He said \"no\".\"", expect_kind::message, 0, 0, 0, 0, "He said \"no\"."},
+        {"expect ego 159 167", expect_kind::ego, 0, 0, 159, 167, ""},
+    };
+    for (const expect_case& c : cases) {
+        const parsed_script script = parse_script(c.line, '\n');
+        ASSERT_TRUE(script.errors.empty()) << c.line << ": " << script.errors[0].message;
+        ASSERT_EQ(script.commands.size(), 1u) << c.line;
+        const script_command& e = script.commands[0];
+        EXPECT_EQ(e.op, script_op::expect) << c.line;
+        EXPECT_EQ(e.expected, c.kind) << c.line;
+        EXPECT_EQ(e.number, c.number) << c.line;
+        EXPECT_EQ(e.value, c.value) << c.line;
+        EXPECT_EQ(e.x, c.x) << c.line;
+        EXPECT_EQ(e.y, c.y) << c.line;
+        EXPECT_EQ(e.text, c.text) << c.line;
+    }
+}
+
 TEST(ScriptParser, InlineCommandsAreSplitAtSemicolons) {
     const parsed_script script = parse_script("type go;key Enter ; ;wait 2", ';');
     ASSERT_TRUE(script.errors.empty());
@@ -103,9 +138,23 @@ TEST(ScriptParser, ReportsEveryBadLineWithItsNumber) {
         "quit now\n"        // 16
         "hold Enter\n"      // 17: only fast-forward is held
         "release\n"         // 18
-        "wait 3\n",         // 19: good
+        "expect\n"          // 19
+        "expect score 3\n"  // 20
+        "expect room\n"     // 21
+        "expect room 256\n"  // 22
+        "expect var 3 5\n"  // 23
+        "expect var 3 =\n"  // 24
+        "expect var 3 0 = 1\n"  // 25
+        "expect flag 3\n"   // 26
+        "expect flag 3 set\n"  // 27
+        "expect message lit\n"  // 28
+        "expect message \"\"\n"  // 29
+        "expect message \"caf\xc3\xa9\"\n"  // 30
+        "expect ego 10\n"   // 31
+        "expect ego 10 -1\n"  // 32
+        "wait 3\n",         // 33: good
         '\n');
-    ASSERT_EQ(script.errors.size(), 18u);
+    ASSERT_EQ(script.errors.size(), 32u);
     for (size_t i = 0; i < script.errors.size(); ++i) {
         EXPECT_EQ(script.errors[i].line, int(i) + 1);
         EXPECT_FALSE(script.errors[i].message.empty());
@@ -114,7 +163,10 @@ TEST(ScriptParser, ReportsEveryBadLineWithItsNumber) {
     EXPECT_EQ(script.errors[6].message, "unknown key \"Return\"");
     ASSERT_EQ(script.commands.size(), 1u);
     EXPECT_EQ(script.errors[16].message, "only Ctrl+F (fast-forward) can be held, not \"Enter\"");
-    EXPECT_EQ(script.commands[0].line, 19);
+    EXPECT_EQ(script.errors[19].message,
+              "expect needs room N, var N = V, flag N on|off, message \"TEXT\" or ego X Y");
+    EXPECT_EQ(script.errors[21].message, "expect room needs a room number from 0 to 255");
+    EXPECT_EQ(script.commands[0].line, 33);
 }
 
 class ScriptLoading : public testing::Test {
@@ -181,6 +233,9 @@ struct recorded_actions : script_actions {
     void hold_key(int key, bool held) override {
         log.push_back((held ? "hold " : "release ") + std::to_string(key));
     }
+    void check(const script_command& expectation) override {
+        log.push_back("expect " + std::to_string(expectation.value));
+    }
 };
 
 TEST(ScriptRunner, OnlyKeysClicksTypingAndWaitsTakeTicks) {
@@ -199,6 +254,8 @@ TEST(ScriptRunner, OnlyKeysClicksTypingAndWaitsTakeTicks) {
         {"wait 0;shot a.png", {"tick 1", "shot a.png"}},
         {"hold Ctrl+F;wait 1;release ctrl+f;key Enter",
          {"tick 1", "hold 6", "tick 2", "release 6", "key 13"}},
+        {"expect room 3;key Enter;expect room 4;expect room 5",
+         {"tick 1", "expect 3", "key 13", "tick 2", "expect 4", "expect 5"}},
     };
     for (const runner_case& c : cases) {
         script_runner runner(parse_script(c.script, ';').commands);
@@ -242,6 +299,96 @@ TEST(ScriptRun, LinesWithoutATickDescribeTheSameMoment) {
     const int at_a = test::state_var(test::parse_state(a), 200);
     EXPECT_EQ(test::state_var(test::read_state(home.file("c.json")), 200), at_a + 1);
     EXPECT_EQ(test::state_var(test::read_state(home.file("d.json")), 200), at_a + 1 + 2 + 3);
+}
+
+// A game that goes to room 2 and there sets v30 and f40, places ego and
+// shows a message long enough to wrap, which waits for Enter.
+void add_expect_game(test::game_folder& game) {
+    game.add_resource(RES_LOGIC, 0, assemble_logic(R"(
+        if !isset 210 {
+            set 210
+            new.room 2
+        }
+        if isset 5 {
+            assignn 30 7
+            set 40
+            load.view 0
+            animate.obj 0
+            position 0 40 150
+            draw 0
+            print "The lamp is lit, and its light falls on the path."
+        }
+        return
+    )"));
+    game.add_resource(RES_VIEW, 0, make::compile_view("key r red\nloop\ncel\n|rr|\n|rr|\n"));
+    game.add_objects({{"lamp", 2}});
+}
+
+// Each kind of expect, with the game as it is and otherwise: a failure
+// names the script's line, what was expected and what was found, ends the
+// run with its own status, and the run's state and shot are written still.
+TEST(ScriptRun, ExpectsPassOrEndTheRunNamingTheLine) {
+    struct expect_case {
+        const char* lines;  // after "wait 5", one expect to a line
+        const char* failure;  // the line that fails and its text, or "" when all pass
+    };
+    const expect_case cases[] = {
+        {"expect room 2", ""},
+        {"expect room 99", "2: expected room 99, found room 2"},
+        {"expect var 30 = 7\nexpect var 31 = 0", ""},
+        {"expect var 30 = 8", "2: expected v30 = 8, found v30 = 7"},
+        {"expect flag 40 on\nexpect flag 41 off", ""},
+        {"expect flag 40 off", "2: expected f40 off, found f40 on"},
+        {"expect ego 40 150", ""},
+        {"expect ego 41 150", "2: expected ego at 41 150, found ego at 40 150"},
+        // Wrapped on the screen, written on one line here.
+        {"expect message \"The lamp is lit, and its light falls on the path.\"", ""},
+        {"expect message \"The lamp is out.\"",
+         "2: expected the message \"The lamp is out.\", found \"The lamp is lit, and its light falls on the path.\""},
+        // Closed again, the message was still shown since the run began;
+        // once checked, it is not new to the next expect message.
+        {"key Enter\nwait 2\nexpect message \"The lamp is lit, and its light falls on the path.\"", ""},
+        {"expect message \"The lamp is lit, and its light falls on the path.\"\nkey Enter\nwait 2\n"
+         "expect message \"The lamp is lit, and its light falls on the path.\"",
+         "5: expected the message \"The lamp is lit, and its light falls on the path.\", found no new message"},
+        // An expect the run never comes to fails it; after a failed one,
+        // the expects left are not reported again.
+        {"quit\nexpect room 2", "3: expected room 2, but the run ended before this line"},
+        {"expect room 99\nexpect room 2", "2: expected room 99, found room 2"},
+    };
+    test::game_folder game;
+    add_expect_game(game);
+    test::temp_dir home;
+    for (const expect_case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        const std::string script = home.write("run.script", std::string("wait 5\n") + c.lines + "\nwait 1\n");
+        const std::string state = home.file("end.json"), shot = home.file("end.png");
+        std::filesystem::remove(state);
+        std::filesystem::remove(shot);
+        const auto run = test::run_korvel(
+            {"--headless", "--script", script, "--state", state, "--shot", shot, game.path()}, home.str());
+        if (*c.failure) {
+            EXPECT_EQ(run.status, STATUS_EXPECT) << run.output;
+            EXPECT_EQ(run.errors, "korvel: " + script + ":" + c.failure + "\n");
+        } else {
+            EXPECT_EQ(run.status, STATUS_OK) << run.output;
+        }
+        EXPECT_EQ(test::read_state(state).at("room"), 2);
+        EXPECT_EQ(test::read_png(shot).width, 320);
+    }
+}
+
+TEST(ScriptRun, AMalformedExpectIsRefusedBeforeTheGameStarts) {
+    test::game_folder game;
+    add_expect_game(game);
+    test::temp_dir home;
+    const std::string script = home.write("bad.script", "wait 5\nexpect room two\n");
+    const std::string state = home.file("end.json");
+    const auto run = test::run_korvel({"--headless", "--script", script, "--state", state, game.path()},
+                                      home.str());
+    EXPECT_EQ(run.status, STATUS_NO_GAME);
+    EXPECT_EQ(run.errors, "korvel: " + script + ", line 2: expect room needs a room number from 0 to 255\n");
+    EXPECT_FALSE(std::filesystem::exists(state));
 }
 
 // A script on standard input is read a line at a time as the run comes to

@@ -13,6 +13,8 @@
 #include "core/platform_driver.h"
 #include "graphics/text.h"
 #include "platform/headless/state_dump.h"
+#include "resources/objects_file.h"
+#include "support/game_folder.h"
 #include "support/fresh_start.h"
 #include "support/state_file.h"
 #include "ui/message_window.h"
@@ -71,8 +73,27 @@ TEST(StateDump, WritesTheKnownState) {
         {"console", std::vector<std::string>(128, "")},  // not started: empty, and open
         {"console_open", true},
         {"save_slots", json::array()},  // no game, so no saves
+        {"inventory", json::array()},   // nor items
     };
     EXPECT_EQ(test::parse_state(state_json()), expected);
+}
+
+// The items in the object file's order, each in its room: where the file
+// starts it, or where the game has put it since.
+TEST(StateDump, ListsTheInventoryItemsWithTheirRooms) {
+    start_fresh();
+    const std::vector<uint8_t> file = test::encode_objects({{"?", 0}, {"brass lamp", 3}, {"key", 255}, {"coin", 7}});
+    decode_objects(file.data(), file.size());
+    set_item_room(3, ITEM_CARRIED);
+    set_item_room(1, 12);
+    const json expected = {
+        {{"number", 0}, {"name", "?"}, {"room", 0}},
+        {{"number", 1}, {"name", "brass lamp"}, {"room", 12}},
+        {{"number", 2}, {"name", "key"}, {"room", 255}},
+        {{"number", 3}, {"name", "coin"}, {"room", 255}},
+    };
+    EXPECT_EQ(test::parse_state(state_json()).at("inventory"), expected);
+    start_fresh();
 }
 
 // Game texts are bytes: the file holds only printable ASCII, and every byte

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #endif
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -15,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "console/console.h"
+#include "core/context.h"
 #include "core/reserved.h"
 #include "graphics/thumbnail.h"
 #include "logic/executor.h"
@@ -108,6 +110,27 @@ TEST_F(SlotDialog, DeleteAsksAndRemovesTheSlotsFilesOnYes) {
     press({KEY_DELETE, 'y', KEY_ENTER, KEY_ESCAPE});  // Enter on the now empty row does nothing
     EXPECT_EQ(restore_game(), STATUS_OK);
     EXPECT_TRUE(test::names_in(folder()).empty());
+}
+
+// In a new run, before any save or restore, the dialogs open on the newest
+// saved game rather than the first row.
+TEST_F(SlotDialog, ANewRunOpensOnTheNewestSavedGame) {
+    run_logic(1);
+    fs::create_directories(folder());
+    ASSERT_EQ(write_save_file(slot(5), "older"), STATUS_OK);
+    run_logic(2);  // the room the newer save keeps
+    ASSERT_EQ(write_save_file(slot(3), "newer"), STATUS_OK);
+    const auto now = fs::last_write_time(slot(3));
+    fs::last_write_time(slot(5), now - std::chrono::hours(1));
+    run_logic(1);
+    ASSERT_EQ(restore(), STATUS_OK);  // Enter on the row it opens on
+    EXPECT_EQ(get_var(VAR_ROOM), 9);
+
+    // Another new run after slot 5 was saved again.
+    ctx().saves.session.last_slot.reset();
+    fs::last_write_time(slot(5), now + std::chrono::hours(1));
+    ASSERT_EQ(restore(), STATUS_OK);
+    EXPECT_EQ(get_var(VAR_ROOM), 4);
 }
 
 // A description may hold any byte; it is kept as it is and never expanded.

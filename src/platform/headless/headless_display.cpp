@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "core/failure.h"
 #include "core/log.h"
 #include "core/options.h"
 #include "core/pointer.h"
@@ -54,6 +55,15 @@ int headless_display::close_display() {
     if (!launch.shot_file.empty()) written = write_screen(launch.shot_file) && written;
     if (!launch.state_file.empty()) written = write_state_file(launch.state_file) && written;
     end_files_status = written ? STATUS_OK : STATUS_FILE;
+    // An expect the run never came to (the game quit, or the ticks ran out,
+    // first) is a check that did not pass: a suite must not read it as one.
+    if (const script_command* left = expect_failed ? nullptr : script.unrun_expect(); left && written) {
+        const std::string failure =
+            left->where + ": expected " + expectations::wanted(*left) + ", but the run ended before this line";
+        console_print("headless: %s\n", failure.c_str());
+        note_failure(failure);
+        end_files_status = STATUS_EXPECT;
+    }
     return end_files_status;
 }
 
@@ -132,6 +142,17 @@ void headless_display::write_state(const std::string& file) {
 }
 
 void headless_display::quit() { end_run(STATUS_OK); }
+
+// A failed expect ends the run with its own status; the shot and state
+// asked for are still written as the run closes, to show what went wrong.
+void headless_display::check(const script_command& expectation) {
+    const std::string failure = expected.failure(expectation);
+    if (failure.empty()) return;
+    expect_failed = true;
+    console_print("headless: %s\n", failure.c_str());
+    note_failure(failure);
+    end_run(STATUS_EXPECT);
+}
 
 void headless_display::hold_key(int key, bool held) {
     if (key == KEY_FAST_FORWARD) hold_fast_forward(held);

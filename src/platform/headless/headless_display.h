@@ -10,6 +10,7 @@
 
 #include "core/platform_driver.h"
 #include "graphics/screen.h"
+#include "platform/headless/expectations.h"
 #include "platform/headless/script.h"
 #include "platform/key_queue.h"
 #include "platform/pointer_button.h"
@@ -54,18 +55,21 @@ private:
     void write_state(const std::string& file) override;
     void quit() override;
     void hold_key(int key, bool held) override;
+    void check(const script_command& expectation) override;
     void pace_tick();
     bool write_screen(const std::string& file) const;
 
     std::array<uint8_t, FRAME_WIDTH * FRAME_HEIGHT> frame_pixels = {};
     key_queue keys;
     script_runner script;
+    expectations expected;
     bool script_given;
     int64_t ticks = 0;
     int idle_polls = 0;  // polls in this tick that took no key
     pointer_button button;
     bool end_files_written = false;
-    int end_files_status = 0;  // STATUS_FILE when one of them failed
+    int end_files_status = 0;  // STATUS_FILE when one of them failed, STATUS_EXPECT when an expect never ran
+    bool expect_failed = false;  // the run ends on a failed expect
     std::chrono::steady_clock::time_point last_tick;
 };
 

@@ -163,6 +163,86 @@ std::string parse_quit(const arguments& args, script_command&) {
     return args.words.empty() ? "" : "quit takes no arguments";
 }
 
+// A number 0..255 of a game (a room, a variable, a value, a flag).
+std::optional<int> parse_byte(const std::string& text) {
+    const auto n = parse_number(trim(text), 10, 255);
+    return n ? std::optional<int>(int(*n)) : std::nullopt;
+}
+
+// Each kind of expect takes the words after its name.
+std::string parse_expect_room(const std::vector<std::string>& words, const std::string&, script_command& command) {
+    const auto room = words.size() == 1 ? parse_byte(words[0]) : std::nullopt;
+    if (!room) return "expect room needs a room number from 0 to 255";
+    command.value = *room;
+    return "";
+}
+
+// "30 = 5", or without the blanks.
+std::string parse_expect_var(const std::vector<std::string>&, const std::string& rest, script_command& command) {
+    const size_t equals = rest.find('=');
+    const auto number = equals == std::string::npos ? std::nullopt : parse_byte(rest.substr(0, equals));
+    const auto value = number ? parse_byte(rest.substr(equals + 1)) : std::nullopt;
+    if (!value) return "expect var needs N = V, each from 0 to 255";
+    command.number = *number;
+    command.value = *value;
+    return "";
+}
+
+std::string parse_expect_flag(const std::vector<std::string>& words, const std::string&, script_command& command) {
+    const auto number = words.size() == 2 ? parse_byte(words[0]) : std::nullopt;
+    const std::string state = words.size() == 2 ? lower(words[1]) : "";
+    if (!number || (state != "on" && state != "off"))
+        return "expect flag needs a flag number from 0 to 255, then on or off";
+    command.number = *number;
+    command.value = state == "on" ? 1 : 0;
+    return "";
+}
+
+// The text between the quotes, as `type` takes it: printable ASCII.
+std::string parse_expect_message(const std::vector<std::string>&, const std::string& rest, script_command& command) {
+    const char* const wanted = "expect message needs a text of printable ASCII in double quotes";
+    if (rest.size() < 3 || rest.front() != '"' || rest.back() != '"') return wanted;
+    command.text = rest.substr(1, rest.size() - 2);
+    for (const unsigned char c : command.text)
+        if (c < 32 || c > 126) return wanted;
+    return "";
+}
+
+std::string parse_expect_ego(const std::vector<std::string>& words, const std::string&, script_command& command) {
+    const auto x = words.size() == 2 ? parse_byte(words[0]) : std::nullopt;
+    const auto y = x ? parse_byte(words[1]) : std::nullopt;
+    if (!y) return "expect ego needs X and Y, each from 0 to 255";
+    command.x = *x;
+    command.y = *y;
+    return "";
+}
+
+struct expect_row {
+    const char* name;
+    expect_kind kind;
+    std::string (*parse)(const std::vector<std::string>& words, const std::string& rest, script_command&);
+};
+
+// The kinds of expect, in expect_kind order.
+constexpr expect_row expect_table[] = {
+    {"room", expect_kind::room, parse_expect_room},
+    {"var", expect_kind::var, parse_expect_var},
+    {"flag", expect_kind::flag, parse_expect_flag},
+    {"message", expect_kind::message, parse_expect_message},
+    {"ego", expect_kind::ego, parse_expect_ego},
+};
+
+std::string parse_expect(const arguments& args, script_command& command) {
+    const std::string kind = args.words.empty() ? "" : lower(args.words[0]);
+    for (const expect_row& row : expect_table) {
+        if (kind != row.name) continue;
+        command.expected = row.kind;
+        const std::string rest = trim(args.rest.substr(args.words[0].size()));
+        return row.parse({args.words.begin() + 1, args.words.end()}, rest, command);
+    }
+    return "expect needs room N, var N = V, flag N on|off, message \"TEXT\" or ego X Y";
+}
+
 struct command_row {
     const char* name;
     script_op op;
@@ -181,6 +261,7 @@ constexpr command_row command_table[] = {
     {"quit", script_op::quit, parse_quit},
     {"hold", script_op::hold, parse_held_key},
     {"release", script_op::release, parse_held_key},
+    {"expect", script_op::expect, parse_expect},
 };
 
 std::string parse_command(const std::string& name, const std::string& rest, script_command& command) {
@@ -214,7 +295,10 @@ bool take_commands(parsed_script script, const std::string& source, const char* 
         console_print("%s\n", text.c_str());
         note_failure(text);
     }
-    for (script_command& command : script.commands) commands.push_back(std::move(command));
+    for (script_command& command : script.commands) {
+        if (command.op == script_op::expect) command.where = source + ":" + std::to_string(command.line);
+        commands.push_back(std::move(command));
+    }
     return script.errors.empty();
 }
 
@@ -312,6 +396,13 @@ const script_command* script_runner::current() {
     return next < commands.size() ? &commands[next] : nullptr;
 }
 
+const script_command* script_runner::unrun_expect() const {
+    if (streamed && streamed->op == script_op::expect) return &*streamed;
+    for (size_t i = next; i < commands.size(); ++i)
+        if (commands[i].op == script_op::expect) return &commands[i];
+    return nullptr;
+}
+
 void script_runner::advance() {
     if (streamed) streamed.reset();
     else ++next;
@@ -349,6 +440,7 @@ void script_runner::step(script_actions& actions) {
         case script_op::quit: actions.quit(); break;
         case script_op::hold: actions.hold_key(command.key, true); break;
         case script_op::release: actions.hold_key(command.key, false); break;
+        case script_op::expect: actions.check(command); break;
         }
         advance();
     }

@@ -11,15 +11,22 @@
 
 namespace korvel {
 
-enum class script_op { wait, type, key, click, move, shot, state, quit, hold, release };
+enum class script_op { wait, type, key, click, move, shot, state, quit, hold, release, expect };
+
+// What an expect checks.
+enum class expect_kind { room, var, flag, message, ego };
 
 struct script_command {
     script_op op = script_op::quit;
     int line = 0;        // line (or --keys command) number, for messages
     int64_t ticks = 0;   // wait
     int key = 0;         // key, and the button key of click
-    int x = 0, y = 0;    // click, move: frame pixel
-    std::string text;    // type: the characters; shot, state: the file
+    int x = 0, y = 0;    // click, move: frame pixel; expect ego: the position
+    std::string text;    // type: the characters; shot, state: the file; expect message: the text
+    expect_kind expected = expect_kind::room;
+    int number = 0;      // expect var, flag: which one
+    int value = 0;       // expect room: the room; var: the value; flag: 1 on, 0 off
+    std::string where;   // expect: "SOURCE:LINE", which a failure names
 };
 
 struct script_error {
@@ -84,12 +91,15 @@ struct script_actions {
     // hold and release: a key kept down until released (only Korvel's
     // fast-forward key means anything held).
     virtual void hold_key(int key, bool held) = 0;
+    // expect: checks the game; a failure ends the run.
+    virtual void check(const script_command& expectation) = 0;
 };
 
 // Plays the commands in order, one step each tick: the reader's first,
 // when there is one, then the list. A step runs the commands that take no
-// tick (move, shot, state, quit, hold, release, wait 0) up to the next one that takes one:
-// a key, a click, one typed character or one tick of a wait.
+// tick (move, shot, state, quit, hold, release, expect, wait 0) up to the
+// next one that takes one: a key, a click, one typed character or one tick
+// of a wait.
 class script_runner {
 public:
     explicit script_runner(std::vector<script_command> commands, std::unique_ptr<script_reader> reader = nullptr)
@@ -97,6 +107,10 @@ public:
     void step(script_actions& actions);
     // Whether every command has run; with a reader, this waits for its next line.
     bool done() { return current() == nullptr; }
+    // The first expect that has not run: the command being played, or one
+    // further on in the list (lines a reader has not given yet are not
+    // known); none when every expect has run.
+    const script_command* unrun_expect() const;
 
 private:
     const script_command* current();

@@ -14,6 +14,7 @@
 #include "core/log.h"
 #include "core/reserved.h"
 #include "graphics/text.h"
+#include "resources/objects_file.h"
 #include "savegame/save_paths.h"
 #include "savegame/save_slots.h"
 #include "ui/message_window.h"
@@ -76,6 +77,16 @@ json animated_objects() {
     return list;
 }
 
+// The game's items in the object file's order, with the room each is in
+// (255: ego carries it).
+json inventory() {
+    json list = json::array();
+    const std::vector<inv_item>& items = inventory_items();
+    for (size_t i = 0; i < items.size(); ++i)
+        list.push_back({{"number", i}, {"name", code_points(items[i].item_name)}, {"room", items[i].item_room}});
+    return list;
+}
+
 json messages() {
     json list = json::array();
     for (const std::string& text : message_history()) list.push_back(code_points(text));
@@ -123,6 +134,7 @@ std::string state_json() {
         {"console", console_text()},
         {"console_open", console_open()},
         {"save_slots", save_slots()},
+        {"inventory", inventory()},
     };
     return object.dump(2, ' ', true) + "\n";
 }

@@ -6,7 +6,8 @@
 namespace korvel {
 
 // The JSON text of the running game (room, score, variables, set flags,
-// ego, the animated objects, input mode, game id), ending with a newline.
+// ego, the animated objects, input mode, game id, texts, console, saves,
+// inventory items), ending with a newline.
 std::string state_json();
 
 // Writes state_json() to path, whole or not at all; false, with a console
