@@ -32,7 +32,7 @@ struct launch_settings {
     bool fullscreen = false;
     bool realtime = false;
     int scale = 2;
-    bool scale_given = false;  // --scale chose it: Scale= in the settings does not
+    bool scale_given = false;  // --scale chose it: neither Scale= nor the remembered size does
     std::string game_folder;
     bool folder_given = false;
     std::string script_file;  // "-" reads standard input

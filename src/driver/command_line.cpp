@@ -100,8 +100,9 @@ const option_row option_rows[] = {
      [](std::string_view) { launch.realtime = true; return std::string(); }},
     {"--scale", "N", "a number", nullptr, "window scale (default 2: 640x480)",
      [](std::string_view v) {
-         launch.scale_given = true;
-         return parse_in_range(v, 1, 8, launch.scale, "--scale needs a whole number from 1 to 8");
+         std::string error = parse_in_range(v, 1, 8, launch.scale, "--scale needs a whole number from 1 to 8");
+         launch.scale_given = error.empty();
+         return error;
      }},
     {"--renderer", "NAME", "auto, software or accelerated", nullptr,
      "how the window is drawn (default auto: the graphics card when there is one)",

@@ -9,6 +9,7 @@ constexpr int KEY_TAB = 9;
 constexpr int KEY_ENTER = 13;
 constexpr int KEY_ESCAPE = 27;
 constexpr int KEY_F1 = 0x3B00;  // F1..F10 are 0x3B00..0x4400
+constexpr int KEY_F2 = 0x3C00;
 constexpr int KEY_F10 = 0x4400;
 constexpr int KEY_HOME = 0x4700;
 constexpr int KEY_UP = 0x4800;

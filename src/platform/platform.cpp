@@ -59,7 +59,9 @@ int init_platform() {
         install_platform_driver(std::make_unique<web_display>());
 #else
         const renderer_choice renderer = renderer_from_name(launch.renderer).value_or(renderer_choice::automatic);
-        install_platform_driver(std::make_unique<window_display>(std::max(1, launch.scale), launch.fullscreen, renderer));
+        auto display = std::make_unique<window_display>(std::max(1, launch.scale), launch.fullscreen, renderer);
+        display->remember_place({launch.scale, launch.scale_given, launch.fullscreen});
+        install_platform_driver(std::move(display));
 #endif
         return STATUS_OK;
     }

@@ -20,23 +20,23 @@ struct library_walk {
     size_t folders = 0;
 };
 
-// The title of the game in a folder (an open archive's folder too), or
-// none when it holds no game.
-std::optional<std::string> title_of(const std::string& game_folder, const std::string& name) {
-    const std::optional<game_sum> sum = sum_of_game(game_folder);
-    if (!sum) return std::nullopt;
-    if (std::optional<std::string> listed = listed_title(sum->sum); listed && !listed->empty()) return listed;
-    return sum->prefix.empty() ? name : name + " (" + sum->prefix + ")";
-}
-
-// Only an archive whose names show a game is opened.
-std::optional<std::string> archive_title(const std::string& path, const std::string& name) {
+// The sum of the game in a folder or a zip archive; none when it holds none.
+std::optional<game_sum> sum_at(const std::string& path) {
+    if (!has_zip_suffix(path) || !is_zip_file(path)) return sum_of_game(path);
     std::string inside;
     std::string problem;
     if (!archive_holds_game(path) || open_game_archive(path, inside, problem) != 0) return std::nullopt;
-    std::optional<std::string> title = title_of(inside, name.substr(0, name.size() - 4));
+    std::optional<game_sum> sum = sum_of_game(inside);
     close_game_archive();
-    return title;
+    return sum;
+}
+
+// The title of the game at a folder or archive, or none when it holds no game.
+std::optional<std::string> title_of(const std::string& path, const std::string& name) {
+    const std::optional<game_sum> sum = sum_at(path);
+    if (!sum) return std::nullopt;
+    if (std::optional<std::string> listed = listed_title(sum->sum); listed && !listed->empty()) return listed;
+    return sum->prefix.empty() ? name : name + " (" + sum->prefix + ")";
 }
 
 bool full(library_walk& walk) {
@@ -70,7 +70,7 @@ void walk_folder(library_walk& walk, const fs::path& folder, const std::string& 
         } else if (has_zip_suffix(name) && is_zip_file(path)) {
             // An archive is a folder to look into as much as a folder is.
             ++walk.folders;
-            title = archive_title(path, name);
+            title = title_of(path, name.substr(0, name.size() - 4));
         }
         if (title) walk.listing.games.push_back({lead + name, *title});
     }
@@ -91,6 +91,17 @@ library_listing list_library(const std::string& folder) {
         return by_title != 0 ? by_title < 0 : a.place < b.place;
     });
     return walk.listing;
+}
+
+bool rename_library_game(const std::string& folder, const std::string& place, const std::string& title,
+                         std::string& problem) {
+    const std::string path = (fs::path(folder) / place).string();
+    const std::optional<game_sum> sum = sum_at(path);
+    if (!sum) {
+        problem = path + " holds no game any more";
+        return false;
+    }
+    return list_game(sum->sum, !sum->prefix.empty(), title, problem);
 }
 
 }  // namespace korvel

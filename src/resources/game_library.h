@@ -28,4 +28,11 @@ constexpr size_t LIBRARY_GAMES_MAX = 2000;
 // looked into further.
 library_listing list_library(const std::string& folder);
 
+// Gives the game at place below the library folder the title, in the
+// player's own game list (resources/identify.h, list_game); false with
+// problem saying why when it holds no game any more or the list cannot be
+// written.
+bool rename_library_game(const std::string& folder, const std::string& place, const std::string& title,
+                         std::string& problem);
+
 }  // namespace korvel

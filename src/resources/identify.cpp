@@ -1,11 +1,13 @@
 #include "resources/identify.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 
+#include "core/atomic_file.h"
 #include "core/environment.h"
 #include "core/file_read.h"
 #include "core/file_system.h"
@@ -139,14 +141,118 @@ std::optional<list_line> lookup_in(const std::string& path, uint32_t sum) {
     return std::nullopt;
 }
 
+// The first line the lists have for the sum, in the order they are read.
+std::optional<list_line> find_listed(uint32_t sum) {
+    for (const std::string& path : configuration_paths())
+        if (std::optional<list_line> line = lookup_in(path, sum)) return line;
+    return std::nullopt;
+}
+
+// What the player's own list says at its top when Korvel starts it.
+constexpr const char* OWN_LIST_HEADER =
+    "# Your own list of games, read before the one Korvel ships: a line here wins.\n"
+    "# One game a line: the sum of its files, the interpreter version, optional\n"
+    "# properties in brackets (a AGDS, A Amiga padded, m AGI Mouse, c code page 866)\n"
+    "# and the title.\n";
+
+uint64_t list_changes = 0;  // per process, as the lists on the disk are
+
+std::string hex_number(uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%x", value);
+    return text;
+}
+
+// "[letters] " of a description, or "" when it has none.
+std::string properties_of(const std::string& description) {
+    if (description.empty() || description[0] != '[') return "";
+    const size_t end = description.find(']');
+    return end == std::string::npos ? description + "] " : description.substr(0, end + 1) + " ";
+}
+
 }  // namespace
 
+std::string own_list_path() {
+    const std::string folder = config_folder();
+    return folder.empty() ? "" : folder + "/korvel.conf";
+}
+
 std::string configuration_path() {
-    if (const std::string folder = config_folder(); !folder.empty()) {
-        const std::string user_file = folder + "/korvel.conf";
+    if (const std::string user_file = own_list_path(); !user_file.empty())
         if (file_status(user_file).kind != file_kind::missing) return user_file;
-    }
     return "/etc/korvel.conf";
+}
+
+bool title_character(int c) { return c >= ' ' && c < 0x7F && c != '#'; }
+
+std::string listed_title_text(const std::string& title) {
+    std::string text;
+    for (const char c : title) text += (uint8_t(c) < ' ' || c == 0x7F || c == '#') ? ' ' : c;
+    if (text.size() > LISTED_TITLE_MAX) {
+        text.resize(LISTED_TITLE_MAX);
+        // The last letter, when its UTF-8 bytes were cut, goes whole.
+        size_t lead = text.size() - 1;
+        while (lead > 0 && lead + 3 >= text.size() && (uint8_t(text[lead]) & 0xC0) == 0x80) --lead;
+        const uint8_t first = uint8_t(text[lead]);
+        const size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+        if (lead + length > text.size()) text.resize(lead);
+    }
+    const size_t start = text.find_first_not_of(' ');
+    if (start == std::string::npos) return "";
+    return text.substr(start, text.find_last_not_of(' ') - start + 1);
+}
+
+bool list_game(uint32_t sum, bool version3, const std::string& title, std::string& problem) {
+    const std::string shown = listed_title_text(title);
+    const std::string target = own_list_path();
+    if (shown.empty()) {
+        problem = "a title needs more than blanks";
+        return false;
+    }
+    if (target.empty()) {
+        problem = "there is no configuration folder (HOME is not set)";
+        return false;
+    }
+    const std::string source = configuration_path();
+    std::vector<std::string> lines;
+    if (read_lines(source, lines, problem, GAME_LIST_MAX) != STATUS_OK) {
+        // The player's own list is never replaced by one that lost its lines.
+        if (source == target && problem != "missing") {
+            problem = target + ": " + problem;
+            return false;
+        }
+        lines.clear();
+    }
+    if (source != target) lines.insert(lines.begin(), OWN_LIST_HEADER);
+    const std::optional<list_line> listed = find_listed(sum);
+    const std::string properties = listed ? properties_of(listed->description) : "";
+    const long version = listed ? listed->version : version3 ? DEFAULT_V3_VERSION : DEFAULT_V2_VERSION;
+    // A title in brackets would be read as properties without a list of its own before it.
+    const std::string line = hex_number(sum) + " " + hex_number(uint32_t(version)) + " " +
+                             (properties.empty() && shown[0] == '[' ? "[] " : properties) + shown;
+    const auto own = std::find_if(lines.begin(), lines.end(), [&](const std::string& existing) {
+        const std::optional<list_line> found = read_line(existing, sum);
+        return found && found->version >= 0;
+    });
+    if (own != lines.end()) *own = line;
+    else lines.push_back(line);
+    std::string text;
+    for (const std::string& kept : lines) text += kept.ends_with('\n') ? kept : kept + '\n';
+    std::error_code error;
+    std::filesystem::create_directories(native_path(target).parent_path(), error);
+    if (!write_file_atomically(target, text, {0600, true}, problem)) return false;
+    ++list_changes;
+    console_print("game list %s: %s\n", target.c_str(), line.c_str());
+    return true;
+}
+
+uint64_t game_list_changes() { return list_changes; }
+
+std::string folder_title(const std::string& folder) {
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::absolute(native_path(folder), error).lexically_normal();
+    if (path.filename().empty()) path = path.parent_path();
+    return path_text(path.filename());
 }
 
 uint32_t file_sum(const std::vector<std::string>& names, bool use_prefix) {
@@ -180,20 +286,14 @@ std::string shipped_path(const std::string& name) {
 std::vector<std::string> configuration_paths() { return {configuration_path(), shipped_list_path()}; }
 
 int lookup_game(uint32_t sum) {
-    for (const std::string& path : configuration_paths()) {
-        if (const std::optional<list_line> line = lookup_in(path, sum)) {
-            console_print("AGI game detected: %s\n\n", apply_properties(line->description).c_str());
-            return int(line->version);
-        }
-    }
-    return 0;
+    const std::optional<list_line> line = find_listed(sum);
+    if (!line) return 0;
+    console_print("AGI game detected: %s\n\n", apply_properties(line->description).c_str());
+    return int(line->version);
 }
 
 std::optional<std::string> listed_title(uint32_t sum) {
-    for (const std::string& path : configuration_paths()) {
-        if (const std::optional<list_line> line = lookup_in(path, sum))
-            return apply_properties(line->description, false);
-    }
+    if (const std::optional<list_line> line = find_listed(sum)) return apply_properties(line->description, false);
     return std::nullopt;
 }
 

@@ -17,6 +17,7 @@
 #include "resources/file_lookup.h"
 #include "resources/game_archive.h"
 #include "resources/game_library.h"
+#include "resources/identify.h"
 #include "ui/buttons.h"
 
 namespace korvel {
@@ -123,6 +124,43 @@ chooser_result click(folder_chooser& chooser, std::string& chosen) {
     return CHOOSER_OPEN;
 }
 
+// The title offered for a rename: the one shown, without what cannot be typed.
+std::string offered_title(const std::string& title) {
+    std::string offered;
+    for (const char c : title)
+        if (title_character(uint8_t(c))) offered += c;
+    return offered.substr(0, LISTED_TITLE_MAX);
+}
+
+void start_rename(folder_chooser& chooser) {
+    if (!chooser.library || chooser.rows.empty()) return;
+    chooser.renaming = text_entry{offered_title(chooser.rows[size_t(chooser.selected)].title), LISTED_TITLE_MAX,
+                                  [](int key) { return title_character(key); }};
+}
+
+// The library listed again with the new title, the renamed game still highlighted.
+void finish_rename(folder_chooser& chooser) {
+    const std::string title = chooser.renaming->text;
+    chooser.renaming.reset();
+    const std::string place = chooser.rows[size_t(chooser.selected)].name;
+    std::string problem;
+    if (!rename_library_game(chooser.folder, place, title, problem)) {
+        console_print("library: \"%s\" cannot be renamed: %s\n", place.c_str(), problem.c_str());
+        chooser.refused = "Not renamed: " + problem;
+        return;
+    }
+    enter_library(chooser, chooser.folder);
+    for (size_t i = 0; i < chooser.rows.size(); ++i)
+        if (chooser.rows[i].name == place) chooser.selected = int(i);
+    keep_visible(chooser);
+}
+
+void rename_key(folder_chooser& chooser, int key) {
+    const entry_step step = take_entry_key(*chooser.renaming, key);
+    if (step == entry_step::cancelled) chooser.renaming.reset();
+    else if (step == entry_step::done && !listed_title_text(chooser.renaming->text).empty()) finish_rename(chooser);
+}
+
 }  // namespace
 
 void enter_folder(folder_chooser& chooser, const std::string& folder, const std::string& select) {
@@ -198,6 +236,11 @@ folder_chooser open_chooser(const std::string& last, const std::string& library)
 }
 
 chooser_result chooser_key(folder_chooser& chooser, int key, std::string& chosen) {
+    chooser.refused.clear();
+    if (chooser.renaming) {
+        rename_key(chooser, key);
+        return CHOOSER_OPEN;
+    }
     switch (key) {
     case KEY_UP: --chooser.selected; break;
     case KEY_DOWN: ++chooser.selected; break;
@@ -217,6 +260,7 @@ chooser_result chooser_key(folder_chooser& chooser, int key, std::string& chosen
             else if (!row.archive && row.path.empty()) enter_folder(chooser, path_of(chooser, row));
         }
         break;
+    case KEY_F2: start_rename(chooser); break;
     case KEY_MOUSE_LEFT: return click(chooser, chosen);
     default: break;
     }
@@ -228,6 +272,8 @@ namespace {
 
 // What the line under the list says about the selected row.
 std::string status_text(const folder_chooser& chooser) {
+    if (chooser.renaming) return "Enter keeps the name, Esc cancels.";
+    if (!chooser.refused.empty()) return chooser.refused;
     if (chooser.library) {
         if (chooser.rows.empty()) return chooser.note.empty() ? "No games in this library." : chooser.note;
         return chooser.rows[size_t(chooser.selected)].name;
@@ -235,6 +281,16 @@ std::string status_text(const folder_chooser& chooser) {
     if (!selected_has_game(chooser)) return chooser.note.empty() ? "No words.tok there: not a game." : chooser.note;
     return chooser.rows[size_t(chooser.selected)].archive ? "A zipped game: OK or Enter plays it."
                                                            : "A game: OK or Enter plays it.";
+}
+
+// The title being typed, in a box over the middle of the list.
+void draw_rename(const text_entry& entry) {
+    const int top = LIST_Y + CELL * 6;
+    draw_box(LIST_X, top - 5, FRAME_WIDTH - 1 - LIST_X, top + CELL * 3 + 4, 0);
+    draw_line("Name of this game:", LIST_X + CELL, top, BLACK, LIGHT_GREY);
+    std::string line = entry.text + "_";
+    line.resize(LISTED_TITLE_MAX + 1, ' ');
+    draw_line(line, LIST_X + CELL, top + CELL * 2, WHITE, BLUE);
 }
 
 }  // namespace
@@ -263,6 +319,7 @@ void draw_chooser(const folder_chooser& chooser) {
         for (size_t k = 0; k < OK_LABEL.size(); ++k)
             put_char(0, OK_X + CELL * int(k), BUTTON_Y, uint8_t(OK_LABEL[k]), DARK_GREY, LIGHT_GREY);
     draw_button(CANCEL_X, BUTTON_Y, CANCEL_LABEL, false, false);
+    if (chooser.renaming) draw_rename(*chooser.renaming);
     refresh_screen();
     flush_screen();
 }

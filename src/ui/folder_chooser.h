@@ -6,8 +6,11 @@
 // title, and back.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "ui/text_entry.h"
 
 namespace korvel {
 
@@ -27,6 +30,8 @@ struct folder_chooser {
     std::string demo;  // the demo game's folder, listed above the folders; "" for none
     bool library = false;  // the rows are the games of the library in folder
     std::string note;      // why the list is short or empty, or ""
+    std::optional<text_entry> renaming;  // the highlighted game's new title, being typed (F2)
+    std::string refused;  // why the last rename did not happen, until the next key
 };
 
 enum chooser_result { CHOOSER_OPEN, CHOOSER_CHOSEN, CHOOSER_CANCELLED };
@@ -51,7 +56,10 @@ folder_chooser open_chooser(const std::string& last, const std::string& library 
 // cancels; Tab makes the folder shown the library (stored as Library) and,
 // in the library, goes back to its folder, as Left and Backspace do there. A click selects a row, a click
 // on the selected row acts as Enter, and the buttons choose, cancel or
-// switch between folder and library.
+// switch between folder and library. F2 in the library renames the
+// highlighted game: the keys then type its title (printable ASCII but '#',
+// at most LISTED_TITLE_MAX), Enter keeps it in the player's own game list,
+// Esc leaves the name as it was.
 chooser_result chooser_key(folder_chooser& chooser, int key, std::string& chosen);
 void draw_chooser(const folder_chooser& chooser);
 

@@ -218,10 +218,10 @@ std::optional<int> button_choice(int key, int& focus, const std::vector<std::str
 
 }  // namespace
 
-int button_box(std::string_view text, const std::vector<std::string>& labels) {
+int button_box(std::string_view text, const std::vector<std::string>& labels, int width) {
     int focus = 0;
     erase_all_sprites();
-    open_window(text, -1, -1, -1);
+    open_window(text, -1, -1, width);
     const button_row row = layout_buttons(labels);
     draw_all_sprites();
     drop_queued_keys();

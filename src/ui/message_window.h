@@ -23,9 +23,10 @@ void close_window();
 void close_message();
 // A centred window that waits for Enter, Esc or a click; returns that key.
 int message_box(std::string_view text);
-// A centred window with buttons under its text; Tab moves the focus, Enter
-// chooses, Esc gives -1, a click on a button chooses it.
-int button_box(std::string_view text, const std::vector<std::string>& labels);
+// A centred window with buttons under its text, width cells wide as
+// open_window takes it; Tab moves the focus, Enter chooses, Esc gives -1, a
+// click on a button chooses it.
+int button_box(std::string_view text, const std::vector<std::string>& labels, int width = 0);
 // A message window that waits for a key, or for the timeout in VAR_MESSAGE_TIME,
 // or (with FLAG_LEAVE_WINDOW) stays open and returns 1 at once.
 int print_message(std::string_view text, int row, int column, int width);

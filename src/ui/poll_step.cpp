@@ -14,6 +14,7 @@
 #include "objects/click_walk.h"
 #include "objects/motion.h"
 #include "objects/sprites.h"
+#include "resources/identify.h"
 #include "ui/input_line.h"
 #include "ui/menu.h"
 #include "ui/message_window.h"
@@ -29,11 +30,25 @@ constexpr char UNRECOGNISED_GAME_WARNING[] =
 
 anim_object& ego() { return state.anim_objects[EGO]; }
 
-// A player confirms the warning in a message box. A headless run has nobody
-// to confirm it, so there it goes to the console log and the game goes on.
+constexpr char DONT_ASK_AGAIN[] = "Don't ask again for this game";
+// Wide enough for both buttons side by side, with room between them.
+constexpr int UNRECOGNISED_GAME_WIDTH = 37;
+
+// A player confirms the warning in a message box, or has the game put in
+// their own list by its folder's name, so it is known from then on. A
+// headless run has nobody to confirm it, so there it goes to the console
+// log and the game goes on.
 void warn_unrecognised_game() {
-    if (launch.headless) console_print("%s\n", UNRECOGNISED_GAME_WARNING);
-    else message_box(UNRECOGNISED_GAME_WARNING);
+    if (launch.headless) {
+        console_print("%s\n", UNRECOGNISED_GAME_WARNING);
+        return;
+    }
+    // The blank lines leave the buttons their row.
+    const std::string text = std::string(UNRECOGNISED_GAME_WARNING) + "\n\n\n";
+    if (button_box(text, {"OK", DONT_ASK_AGAIN}, UNRECOGNISED_GAME_WIDTH) != 1) return;
+    std::string problem;
+    if (!list_game(state.crc, state.file_prefix[0] != '\0', folder_title(state.game_dir), problem))
+        console_print("The game cannot be added to your game list: %s\n", problem.c_str());
 }
 
 void toggle_priority_view() {

@@ -12,6 +12,7 @@
 #include "input/keys.h"
 #include "ui/dialog_parts.h"
 #include "ui/message_window.h"
+#include "ui/text_entry.h"
 
 namespace korvel {
 
@@ -164,9 +165,17 @@ std::optional<int> run_slot_dialog(slot_dialog_request request) {
     return d.chosen;
 }
 
+namespace {
+
+// A description may hold any byte the keyboard gives but the codes below a blank and DEL.
+bool description_character(int key) { return key >= ' ' && key <= 0xFF && key != 0x7F; }
+
+}  // namespace
+
 std::optional<std::string> ask_description(const std::string& title, const std::string& offered) {
-    std::string text = offered.substr(0, MAX_DESCRIPTION);
-    bool done = false, cancelled = false, changed = true, offered_shown = true;
+    text_entry entry{offered.substr(0, MAX_DESCRIPTION), MAX_DESCRIPTION, description_character};
+    const std::string& text = entry.text;
+    bool done = false, cancelled = false, changed = true;
     const covered_area covered(LINE_BOX);
     draw_box(LINE_BOX.x1, LINE_BOX.y1, LINE_BOX.x2, LINE_BOX.y2, BOX_INSET);
     text_at(LINE_X, LINE_TITLE_Y, title, MAX_DESCRIPTION + 1, TEXT_FG, TEXT_BG);
@@ -178,16 +187,10 @@ std::optional<std::string> ask_description(const std::string& title, const std::
     draw_line();
     wait_in_dialog(
         [&](int key) {
-            const bool typed = key >= ' ' && key <= 0xFF && key != 0x7F;
-            // The offered text goes as soon as the player types another;
-            // Backspace edits it instead.
-            if (offered_shown && typed) text.clear();
-            if (typed || key == KEY_BACKSPACE) offered_shown = false;
-            if (key == KEY_ENTER) done = true;
-            else if (key == KEY_ESCAPE) cancelled = true;
-            else if (key == KEY_BACKSPACE && !text.empty()) text.pop_back();
-            else if (typed && int(text.size()) < MAX_DESCRIPTION) text += char(key);
-            else return false;
+            const entry_step step = take_entry_key(entry, key);
+            if (step == entry_step::ignored) return false;
+            done = step == entry_step::done;
+            cancelled = step == entry_step::cancelled;
             changed = true;
             return done || cancelled;
         },

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,6 +35,14 @@ namespace korvel {
 namespace {
 
 test::virtual_display* xvfb = nullptr;
+
+// The value of a key in the settings a run left in home, "" without it.
+std::string read_setting_in(const test::temp_dir& home, const std::string& key) {
+    std::istringstream lines(test::read_file(home.file(".config/korvel/settings")));
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with(key + "=")) return line.substr(key.size() + 1);
+    return "";
+}
 
 // Frame contents in which every pixel differs from the ones beside, above
 // and below it, with bytes beyond the 32 colours too: a row or column shown
@@ -263,6 +272,105 @@ TEST(WindowTitle, NamesTheGameBeingPlayed) {
     std::string seen;
     for (const std::string& title : titles) seen += " \"" + title + "\"";
     EXPECT_TRUE(named) << "titles:" << seen << "\n" << result.output << test::read_file(log);
+}
+
+struct x_geometry {
+    int x = 0, y = 0, w = 0, h = 0;
+    friend bool operator==(const x_geometry&, const x_geometry&) = default;
+};
+
+// Where Korvel's window is on the display: the first window named
+// "Korvel..." (no window manager reparents it, so it sits on the root).
+std::optional<x_geometry> korvel_window(const std::string& display_name) {
+    Display* x = XOpenDisplay(display_name.c_str());
+    if (!x) return std::nullopt;
+    std::optional<x_geometry> found;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count)) {
+        for (unsigned int i = 0; i < count && !found; ++i) {
+            char* name = nullptr;
+            XWindowAttributes attributes{};
+            if (XFetchName(x, children[i], &name) && name) {
+                if (std::string(name).starts_with("Korvel") && XGetWindowAttributes(x, children[i], &attributes) &&
+                    attributes.map_state == IsViewable)
+                    found = x_geometry{attributes.x, attributes.y, attributes.width, attributes.height};
+                XFree(name);
+            }
+        }
+        if (children) XFree(children);
+    }
+    XCloseDisplay(x);
+    return found;
+}
+
+void move_korvel_window(const std::string& display_name, const x_geometry& to) {
+    Display* x = XOpenDisplay(display_name.c_str());
+    if (!x) return;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count)) {
+        for (unsigned int i = 0; i < count; ++i) {
+            char* name = nullptr;
+            if (XFetchName(x, children[i], &name) && name) {
+                if (std::string(name).starts_with("Korvel"))
+                    XMoveResizeWindow(x, children[i], to.x, to.y, unsigned(to.w), unsigned(to.h));
+                XFree(name);
+            }
+        }
+        if (children) XFree(children);
+    }
+    XCloseDisplay(x);
+}
+
+// The window opens where it was when it last closed, and full screen fills
+// the screen with no window manager to ask.
+TEST(WindowPlace, IsRememberedAndFullScreenNeedsNoWindowManager) {
+    test::virtual_display display("1024x768x24");
+    if (!display.up()) GTEST_SKIP() << "Xvfb is missing or does not start: the window is not checked";
+    test::game_folder game;
+    game.add_resource(RES_LOGIC, 0, assemble_logic("return"));
+    game.add_objects({{"key", 1}});
+    test::temp_dir home;
+    const auto start = [&](std::vector<std::string> options) {
+        options.insert(options.end(), {"--no-sound", game.path()});
+        return test::start_korvel(options, home.str(), {{"DISPLAY", display.name()}});
+    };
+    // A sanitized start on a loaded machine may take a while to show its window.
+    const auto settled_at = [&](const x_geometry& expected) {
+        std::optional<x_geometry> seen;
+        for (int round = 0; round < 3; ++round)
+            if (test::comes_true([&] { return (seen = korvel_window(display.name())) == expected; })) return true;
+        if (seen) ADD_FAILURE() << "the window is " << seen->w << "x" << seen->h << " at " << seen->x << "," << seen->y;
+        else ADD_FAILURE() << "no window is shown";
+        return false;
+    };
+    const auto stop = [](const test::korvel_process& run) {
+        kill(run.pid, SIGTERM);
+        return test::wait_korvel(run, std::chrono::seconds(30));
+    };
+    const x_geometry moved{150, 100, 700, 500};
+    test::korvel_process run = start({"--scale", "1"});
+    const bool shown = settled_at({352, 264, 320, 240});  // --scale 1, centred
+    if (shown) {
+        move_korvel_window(display.name(), moved);
+        EXPECT_TRUE(settled_at(moved));
+    }
+    const test::run_result first = stop(run);
+    ASSERT_TRUE(shown) << first.output;
+    EXPECT_EQ(read_setting_in(home, "WindowSize"), "700x500");
+    EXPECT_EQ(read_setting_in(home, "WindowPosition"), "150,100");
+    EXPECT_EQ(read_setting_in(home, "Fullscreen"), "off");
+
+    run = start({});
+    EXPECT_TRUE(settled_at(moved));
+    stop(run);
+
+    run = start({"--fullscreen"});
+    EXPECT_TRUE(settled_at({0, 0, 1024, 768}));
+    stop(run);
+    EXPECT_EQ(read_setting_in(home, "Fullscreen"), "on");
+    EXPECT_EQ(read_setting_in(home, "WindowSize"), "700x500");
 }
 
 INSTANTIATE_TEST_SUITE_P(RenderersAndScales, WindowReadback,

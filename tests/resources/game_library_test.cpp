@@ -11,7 +11,9 @@
 #include "core/options.h"
 #include "core/pointer.h"
 #include "core/settings.h"
+#include "core/game_state.h"
 #include "driver/program.h"
+#include "driver/window_title.h"
 #include "graphics/colours.h"
 #include "graphics/text_cells.h"
 #include "input/keys.h"
@@ -22,6 +24,7 @@
 #include "support/fresh_start.h"
 #include "support/game_folder.h"
 #include "support/recording_driver.h"
+#include "support/run_korvel.h"
 #include "support/temp_dir.h"
 #include "support/v3_folder.h"
 #include "support/zip_file.h"
@@ -176,6 +179,56 @@ TEST_F(GameLibrary, TheLibraryShowsTitlesAndTheButtonSwitchesViews) {
     EXPECT_TRUE(c.library);
     EXPECT_EQ(chooser_key(c, KEY_LEFT, chosen), CHOOSER_OPEN);
     EXPECT_FALSE(c.library);
+}
+
+// F2 renames the highlighted game: its title goes into the player's own
+// list beside its sum, with the list's other lines kept; the library and
+// the window show it, and the game is no longer unknown. Esc keeps the name.
+TEST_F(GameLibrary, F2RenamesTheHighlightedGame) {
+    folder_chooser c;
+    enter_library(c, lib.string());
+    std::string chosen;
+    const auto type = [&](const std::string& keys) {
+        for (const char k : keys) chooser_key(c, uint8_t(k), chosen);
+    };
+    chooser_key(c, KEY_DOWN, chosen);
+    ASSERT_EQ(c.rows[1].name, "sierra/kq");
+    chooser_key(c, KEY_F2, chosen);
+    type("X");
+    EXPECT_EQ(chooser_key(c, KEY_ESCAPE, chosen), CHOOSER_OPEN);  // the rename goes, the chooser stays
+    EXPECT_EQ(c.rows[1].title, "kq");
+    chooser_key(c, KEY_F2, chosen);
+    ASSERT_TRUE(c.renaming);
+    EXPECT_EQ(c.renaming->text, "kq");
+    chooser_key(c, KEY_BACKSPACE, chosen);
+    type("ing's #Quest");
+    draw_chooser(c);
+    EXPECT_TRUE(cell_shows(16, 72, 'N', BLACK, LIGHT_GREY));  // "Name of this game:"
+    for (size_t i = 0; i < std::strlen("king's Quest_"); ++i)
+        EXPECT_TRUE(cell_shows(16 + 8 * int(i), 88, "king's Quest_"[i], WHITE, BLUE)) << i;
+    EXPECT_EQ(chooser_key(c, KEY_ENTER, chosen), CHOOSER_OPEN);
+    EXPECT_FALSE(c.renaming);
+    ASSERT_EQ(c.rows.size(), 4u);
+    EXPECT_EQ(c.rows[size_t(c.selected)].name, "sierra/kq");
+    EXPECT_EQ(c.rows[size_t(c.selected)].title, "king's Quest");
+    const std::string list = test::read_file(home.file("config/korvel/korvel.conf"));
+    EXPECT_EQ(list, hex(sum_of_files(games[0])) + " 0x2917 [a] Alpha Quest\n" + hex(sum_of_files(games[2])) +
+                        " 0x2917 Zipped Tale\n" + hex(sum_of_files(games[1])) + " 0x2917 king's Quest\n");
+    // The zipped game keeps its line's place; the library lists it by its new name.
+    chooser_key(c, KEY_END, chosen);
+    chooser_key(c, KEY_F2, chosen);
+    for (int i = 0; i < 11; ++i) chooser_key(c, KEY_BACKSPACE, chosen);
+    type("Tale of the Zip");
+    chooser_key(c, KEY_ENTER, chosen);
+    EXPECT_EQ(c.rows[size_t(c.selected)].title, "Tale of the Zip");
+    EXPECT_NE(test::read_file(home.file("config/korvel/korvel.conf"))
+                  .find("\n" + hex(sum_of_files(games[2])) + " 0x2917 Tale of the Zip\n"),
+              std::string::npos);
+
+    std::string game = (lib / "sierra/kq").string();
+    ASSERT_EQ(detect_game(&game), 0);
+    EXPECT_EQ(state.listed_version, 0x2917);
+    EXPECT_EQ(window_title(), "Korvel \u2014 king's Quest");
 }
 
 TEST_F(GameLibrary, ALibraryThatIsGoneOpensTheFolders) {

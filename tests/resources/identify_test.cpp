@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "console/console.h"
 #include "console/console_commands.h"
@@ -17,6 +18,7 @@
 #include "support/fresh_start.h"
 #include "support/game_folder.h"
 #include "logic_compiler.h"
+#include "support/run_korvel.h"
 #include "support/temp_dir.h"
 #include "support/v3_folder.h"
 
@@ -219,6 +221,87 @@ TEST_F(Identify, ShippedListComesAfterThePlayersOwn) {
     EXPECT_EQ(lookup_game(listed_sum), 0x2917);
     write_config(hex_sum(listed_sum) + " 0x2936 Mine\n");
     EXPECT_EQ(lookup_game(listed_sum), 0x2936);
+}
+
+}  // namespace
+}  // namespace korvel
+
+namespace korvel {
+namespace {
+
+class OwnList : public Identify {
+protected:
+    std::string own_list() const { return test::read_file(home.file("config/korvel/korvel.conf")); }
+};
+
+// A title given to a game goes into the player's own list, on the line of
+// its sum; the other lines stay as they were, and the shipped list still
+// counts once the player's list exists.
+TEST_F(OwnList, ATitleReplacesTheGamesLineAndKeepsTheRest) {
+    ASSERT_FALSE(fs::exists(home.file("config/korvel/korvel.conf")));
+    const std::vector<std::string> paths = configuration_paths();
+    ASSERT_FALSE(paths[1].empty()) << "korvel.conf is not beside the program";
+    std::istringstream shipped(test::read_file(paths[1]));
+    uint32_t shipped_sum = 0;
+    for (std::string line; std::getline(shipped, line) && shipped_sum == 0;)
+        if (line.starts_with("0x")) shipped_sum = uint32_t(std::stoul(line, nullptr, 0));
+    ASSERT_NE(shipped_sum, 0u);
+    std::string problem;
+    ASSERT_TRUE(list_game(0x4242, false, "mygame_dir", problem)) << problem;
+    EXPECT_TRUE(own_list().starts_with("# Your own list of games")) << own_list();
+    EXPECT_NE(own_list().find("\n0x4242 0x2917 mygame_dir\n"), std::string::npos) << own_list();
+    EXPECT_EQ(lookup_game(0x4242), 0x2917);
+    EXPECT_EQ(lookup_game(shipped_sum), 0x2917);
+    EXPECT_EQ(listed_title(shipped_sum).value_or("").empty(), false);
+
+    write_config("# mine\n0x11 0x2936 First\n0x4242 -1 skipped\n0x4242 0x2089 [A] Old name\n0x12 0x2440 Last");
+    ASSERT_TRUE(list_game(0x4242, false, "New name", problem)) << problem;
+    EXPECT_EQ(own_list(), "# mine\n0x11 0x2936 First\n0x4242 -1 skipped\n0x4242 0x2089 [A] New name\n0x12 0x2440 Last\n");
+    EXPECT_EQ(listed_title(0x4242), "New name");
+    EXPECT_EQ(lookup_game(0x4242), 0x2089);
+    EXPECT_EQ(options.amiga_padded, 1);
+
+    // A game the shipped list knows keeps its version; a version 3 game
+    // unlisted gets the version it runs as.
+    ASSERT_TRUE(list_game(shipped_sum, false, "Renamed", problem)) << problem;
+    ASSERT_TRUE(list_game(0x5151, true, "Three", problem)) << problem;
+    EXPECT_TRUE(own_list().ends_with("\n" + hex_sum(shipped_sum) + " 0x2917 Renamed\n0x5151 0x3149 Three\n"))
+        << own_list();
+    EXPECT_EQ(listed_title(shipped_sum), "Renamed");
+}
+
+TEST_F(OwnList, TitlesAreBoundedAndBlankOnesRefused) {
+    const std::string most(35, 'x');
+    const struct {
+        std::string typed;
+        std::string written;  // "" when refused
+    } cases[] = {
+        {"  Quest #2\tpart\x01 ", "Quest  2 part"},
+        {most + "yz", most},
+        {std::string(33, 'x') + "\xc3\xbc" + "z", std::string(33, 'x') + "\xc3\xbc"},
+        {std::string(34, 'x') + "\xc3\xbc", std::string(34, 'x')},
+        {"[Demo] Quest", "[Demo] Quest"},
+        {" \t# ", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        std::string problem;
+        EXPECT_EQ(list_game(0x77, false, c.typed, problem), !c.written.empty()) << problem;
+        if (c.written.empty()) EXPECT_EQ(problem, "a title needs more than blanks");
+        else EXPECT_EQ(listed_title(0x77), c.written);
+    }
+    EXPECT_NE(own_list().find("\n0x77 0x2917 [] [Demo] Quest\n"), std::string::npos) << own_list();
+    for (const int c : {'a', ' ', '~', '['}) EXPECT_TRUE(title_character(c)) << c;
+    for (const int c : {int('#'), int('\t'), 0x7F, 0xE9, 0x4800}) EXPECT_FALSE(title_character(c)) << c;
+}
+
+// The player's own list that cannot be read is not replaced.
+TEST_F(OwnList, AListThatCannotBeReadIsLeftAsItIs) {
+    fs::create_directories(home.path() / "config/korvel/korvel.conf");
+    std::string problem;
+    EXPECT_FALSE(list_game(0x77, false, "Name", problem));
+    EXPECT_EQ(problem, home.file("config/korvel/korvel.conf") + ": is a folder");
+    EXPECT_TRUE(fs::is_directory(home.path() / "config/korvel/korvel.conf"));
 }
 
 }  // namespace

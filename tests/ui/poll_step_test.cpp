@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 
 #include "console/console.h"
@@ -9,7 +11,14 @@
 #include "graphics/text.h"
 #include "input/keyboard.h"
 #include "input/keys.h"
+#include "driver/program.h"
+#include "logic_compiler.h"
+#include "resources/identify.h"
+#include "resources/resource_loader.h"
 #include "support/fresh_start.h"
+#include "support/game_folder.h"
+#include "support/run_korvel.h"
+#include "support/temp_dir.h"
 #include "ui/message_window.h"
 #include "ui/poll_step.h"
 #include "support/game_console.h"
@@ -72,8 +81,39 @@ TEST_F(PollStep, UnrecognisedGameWarningIsShownOnce) {
     poll_step();
     const auto& shown = message_history();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].rfind("Korvel didn't recognize this\ngame", 0), 0u) << shown[0];
+    EXPECT_EQ(shown[0].rfind("Korvel didn't recognize this game\n", 0), 0u) << shown[0];
     EXPECT_EQ(state.listed_version, -1);
+}
+
+// The box's second button puts the game in the player's own list by its
+// folder's name: the next start knows it and asks nothing.
+TEST_F(PollStep, DontAskAgainListsTheGameSoTheNextStartDoesNotAsk) {
+    test::temp_dir home;
+    test::scoped_env home_env{"HOME", home.str()};
+    test::scoped_env config_env{"XDG_CONFIG_HOME", home.str()};
+    test::game_folder game;
+    game.add_resource(RES_LOGIC, 0, assemble_logic("return"));
+    std::string folder = (home.path() / "my_quest").string();
+    std::filesystem::copy(game.path(), folder);
+    ASSERT_EQ(detect_game(&folder), 0);
+    ASSERT_EQ(state.listed_version, 0);
+    driver.keys_at_ticks = {0, KEY_TAB, KEY_ENTER};
+    poll_step();
+    poll_step();
+    poll_step();
+    ASSERT_EQ(message_history().size(), 1u);
+    EXPECT_NE(message_history()[0].find("recognize"), std::string::npos);
+    char line[32];
+    std::snprintf(line, sizeof line, "\n0x%x 0x2917 my_quest\n", sum_of_game(folder)->sum);
+    EXPECT_NE(test::read_file(home.file("korvel/korvel.conf")).find(line), std::string::npos)
+        << test::read_file(home.file("korvel/korvel.conf"));
+
+    ASSERT_EQ(detect_game(&folder), 0);
+    EXPECT_EQ(state.listed_version, 0x2917);
+    driver.keys_at_ticks = {0, KEY_ENTER};
+    poll_step();
+    poll_step();
+    EXPECT_EQ(message_history().size(), 1u);  // no second box
 }
 
 TEST_F(PollStep, TimedMessageCountsDown) {

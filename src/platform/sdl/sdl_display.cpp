@@ -17,7 +17,7 @@
 #include "platform/screenshot.h"
 #include "platform/sdl/lost_display.h"
 #include "platform/sdl/sdl_keys.h"
-#include "platform/sdl/x11_title.h"
+#include "platform/sdl/x11_window.h"
 #include "sound/sound.h"
 
 #include <SDL_syswm.h>
@@ -127,12 +127,18 @@ int sdl_display::open_display() {
     if (started != 0) return choose ? fail_because(no_window_system()) : fail("SDL_InitSubSystem");
     video_started = true;
     end_run_on_lost_display();
-    const uint32_t flags = SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                  window_width(scale), window_height(scale), flags));
+    const window_place place = starting_place();
+    // Hidden until it has its place, so it never shows at a size it is not kept at.
+    window.reset(SDL_CreateWindow(title.c_str(), place.x.value_or(SDL_WINDOWPOS_UNDEFINED),
+                                  place.y.value_or(SDL_WINDOWPOS_UNDEFINED), place.w, place.h,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN));
     if (!window) return fail("SDL_CreateWindow");
     set_utf8_title();
     SDL_SetWindowMinimumSize(window.get(), window_width(1), window_height(1));
+    windowed = place;
+    windowed.fullscreen = fullscreen = false;
+    if (place.fullscreen) apply_fullscreen(true);
+    SDL_ShowWindow(window.get());
     load_colours();
     // Said once the window can show it: a console line refreshes the screen.
     std::string said;
@@ -195,7 +201,43 @@ bool sdl_display::open_surface(std::string& said) {
     return true;
 }
 
+void sdl_display::remember_place(const window_request& asked) {
+    remember = true;
+    request = asked;
+}
+
+window_place sdl_display::starting_place() {
+    if (!remember) return {window_width(scale), window_height(scale), std::nullopt, std::nullopt, fullscreen};
+    std::vector<screen_area> screens;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(i, &bounds) == 0) screens.push_back({bounds.x, bounds.y, bounds.w, bounds.h});
+    }
+    window_request asked = request;
+    asked.scale = scale;
+    asked.fullscreen_given = asked.fullscreen_given || fullscreen;
+    return choose_window_place(read_remembered_window(), asked, screens);
+}
+
+window_place sdl_display::current_place() {
+    window_place place;
+    int x = 0, y = 0;
+    SDL_GetWindowSize(window.get(), &place.w, &place.h);
+    SDL_GetWindowPosition(window.get(), &x, &y);
+    place.x = x;
+    place.y = y;
+    return place;
+}
+
 int sdl_display::close_display() {
+    if (remember && ready) {
+        // A move or resize just before the end still counts: SDL learns
+        // the window's geometry from the events it reads.
+        SDL_PumpEvents();
+        window_place last = fullscreen ? windowed : current_place();
+        last.fullscreen = fullscreen;
+        remember_window(last);
+    }
     ready = false;
     on_graphics_card = false;
     texture.reset();
@@ -491,8 +533,41 @@ void sdl_display::set_pointer(int px, int py) {
 }
 
 void sdl_display::toggle_fullscreen() {
-    fullscreen = !fullscreen;
-    SDL_SetWindowFullscreen(window.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!fullscreen) windowed = current_place();
+    apply_fullscreen(!fullscreen);
+}
+
+// SDL's desktop full screen asks the window manager. With none there (a
+// bare X server, a kiosk), the window covers its screen itself, without
+// its border, and goes back to its place after.
+void sdl_display::apply_fullscreen(bool on) {
+    fullscreen = on;
+    if (manager_does_fullscreen()) {
+        SDL_SetWindowFullscreen(window.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        return;
+    }
+    const int screen = std::max(0, SDL_GetWindowDisplayIndex(window.get()));
+    SDL_SetWindowBordered(window.get(), on ? SDL_FALSE : SDL_TRUE);
+    if (on) {
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(screen, &bounds) != 0) return;
+        SDL_SetWindowPosition(window.get(), bounds.x, bounds.y);
+        SDL_SetWindowSize(window.get(), bounds.w, bounds.h);
+    } else {
+        SDL_SetWindowSize(window.get(), windowed.w, windowed.h);
+        SDL_SetWindowPosition(window.get(), windowed.x.value_or(int(SDL_WINDOWPOS_CENTERED_DISPLAY(screen))),
+                              windowed.y.value_or(int(SDL_WINDOWPOS_CENTERED_DISPLAY(screen))));
+    }
+}
+
+bool sdl_display::manager_does_fullscreen() {
+#ifdef SDL_VIDEO_DRIVER_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window.get(), &info) && info.subsystem == SDL_SYSWM_X11)
+        return x11_manager_does_fullscreen(info.info.x11.display);
+#endif
+    return true;
 }
 
 // lay_out maps the window surface's colours anew.
@@ -503,11 +578,15 @@ void sdl_display::colours_changed() {
     redraw_all();
 }
 
-// The window takes the scale's size; in full screen, once it leaves it.
+// The window takes the scale's size; in full screen, once it leaves it,
+// and that is the size remembered for the next start. A full screen of
+// Korvel's own is only a window as large as the screen: it keeps that size.
 bool sdl_display::set_scale(int new_scale) {
     if (!window) return false;
     scale = new_scale;
-    SDL_SetWindowSize(window.get(), window_width(scale), window_height(scale));
+    windowed.w = window_width(scale);
+    windowed.h = window_height(scale);
+    if (!fullscreen || manager_does_fullscreen()) SDL_SetWindowSize(window.get(), windowed.w, windowed.h);
     return true;
 }
 

@@ -27,6 +27,7 @@
 #include "platform/pointer_button.h"
 #include "platform/renderer_choice.h"
 #include "platform/sdl/geometry.h"
+#include "platform/window_place.h"
 
 namespace korvel {
 
@@ -38,6 +39,10 @@ public:
     // 0, or STATUS_DISPLAY with a console line when SDL cannot make the window.
     int open_display() override;
     int close_display() override;
+    // Opens where the settings say the window was when it last closed, and
+    // keeps its place there when it closes (platform/window_place.h); the
+    // request's --scale and --fullscreen win over them.
+    void remember_place(const window_request& request);
     int show_rect(int x1, int y1, int x2, int y2) override;
     void write_row(int x, int y, int len, const uint8_t* pixels) override;
     // The first tick after the window opens does not wait, so the first
@@ -90,9 +95,16 @@ private:
     void handle_button(const SDL_MouseButtonEvent& event);
     void set_pointer(int px, int py);
     void toggle_fullscreen();
+    void apply_fullscreen(bool on);
+    bool manager_does_fullscreen();
+    window_place starting_place();
+    window_place current_place();
 
     int scale;
-    bool fullscreen;
+    bool fullscreen;  // asked for, until the window opens; then whether it is
+    bool remember = false;
+    window_request request;
+    window_place windowed;  // the window's place when it last was not full screen
     renderer_choice choice;
     std::string title = "Korvel";
     bool video_started = false;

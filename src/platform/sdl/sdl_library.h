@@ -25,8 +25,10 @@
     X(InitSubSystem) X(IsTextInputActive) X(LockSurface) X(MapRGB) X(OpenAudioDevice) X(PauseAudioDevice)             \
     X(PollEvent) X(QueueAudio) X(Quit) X(QuitSubSystem) X(RenderClear) X(RenderCopy) X(RenderGeometry) X(RenderPresent)       \
     X(RenderReadPixels) X(ResetHint) X(SetHint) X(SetRenderDrawColor) X(SetTextureBlendMode) X(SetWindowFullscreen) X(SetWindowTitle)                \
-    X(SetWindowMinimumSize) X(SetWindowSize) X(StartTextInput) X(UnlockSurface) X(UpdateTexture) X(UpdateWindowSurface)                \
-    X(UpdateWindowSurfaceRects) X(WasInit) X(getenv)
+    X(SetWindowMinimumSize) X(StartTextInput) X(UnlockSurface) X(UpdateTexture) X(UpdateWindowSurface)                \
+    X(UpdateWindowSurfaceRects) X(WasInit) X(getenv)                                                                 \
+    X(GetDisplayBounds) X(GetNumVideoDisplays) X(GetWindowDisplayIndex) X(GetWindowPosition) X(GetWindowSize)          \
+    X(PumpEvents) X(SetWindowBordered) X(SetWindowPosition) X(SetWindowSize) X(ShowWindow)
 
 namespace korvel {
 
@@ -93,3 +95,13 @@ const sdl_functions& sdl_library();
 #define SDL_UpdateWindowSurfaceRects korvel::sdl_library().UpdateWindowSurfaceRects
 #define SDL_WasInit korvel::sdl_library().WasInit
 #define SDL_getenv korvel::sdl_library().getenv
+#define SDL_GetDisplayBounds korvel::sdl_library().GetDisplayBounds
+#define SDL_GetNumVideoDisplays korvel::sdl_library().GetNumVideoDisplays
+#define SDL_GetWindowDisplayIndex korvel::sdl_library().GetWindowDisplayIndex
+#define SDL_GetWindowPosition korvel::sdl_library().GetWindowPosition
+#define SDL_GetWindowSize korvel::sdl_library().GetWindowSize
+#define SDL_PumpEvents korvel::sdl_library().PumpEvents
+#define SDL_SetWindowBordered korvel::sdl_library().SetWindowBordered
+#define SDL_SetWindowPosition korvel::sdl_library().SetWindowPosition
+#define SDL_SetWindowSize korvel::sdl_library().SetWindowSize
+#define SDL_ShowWindow korvel::sdl_library().ShowWindow
