@@ -18,6 +18,7 @@
 #include "graphics/screen.h"
 #include "logic/command_help.h"
 #include "logic/command_table.h"
+#include "logic/conditions.h"
 #include "logic/debug_stops.h"
 #include "logic/executor.h"
 #include "logic/source_map.h"
@@ -406,6 +407,23 @@ int break_at_line(const std::string& where) {
     return 0;
 }
 
+// A break stops where a statement begins: an offset inside one (a test of
+// an IF's condition list, an argument) would never stop, so it is refused
+// when the logic is loaded and can be read. An unloaded logic's offset is
+// taken as it is.
+bool break_place_checked(int logic, int32_t offset) {
+    const std::vector<int32_t> starts = statement_offsets(logic);
+    if (starts.empty() || std::binary_search(starts.begin(), starts.end(), offset)) return true;
+    const auto after = std::upper_bound(starts.begin(), starts.end(), offset);
+    if (after == starts.begin()) {
+        console_print("break: logic %d's code begins at %04x\n", logic, unsigned(starts.front()));
+        return false;
+    }
+    console_print("break: no statement of logic %d begins at %04x; the one around it begins at %04x\n", logic,
+                  unsigned(offset), unsigned(*std::prev(after)));
+    return false;
+}
+
 int set_break(const command_args& args) {
     if (args.size() == 1 && args[0].find(':') != std::string::npos) return break_at_line(args[0]);
     if (args.size() != 2) {
@@ -416,7 +434,7 @@ int set_break(const command_args& args) {
     const std::optional<int> offset = hexadecimal(args[1], 0xFFFF);
     if (!logic) console_print("break: %s is not a logic number from 0 to 255\n", args[0].c_str());
     else if (!offset) console_print("break: %s is not an offset in hexadecimal, as the trace shows\n", args[1].c_str());
-    else announce_break(*logic, *offset);
+    else if (break_place_checked(*logic, *offset)) announce_break(*logic, *offset);
     return 0;
 }
 

@@ -45,6 +45,31 @@ bool skip_to(const byte_view& code, size_t& pos, uint8_t stop) {
     return false;
 }
 
+}  // namespace
+
+std::vector<int32_t> statement_offsets(int n) {
+    std::vector<int32_t> starts;
+    const agi_logic& logic = state.logics[size_t(n) & 255];
+    if (!(state.dir_logic[size_t(n) & 255].entry_flags & ENTRY_LOADED)) return starts;
+    const byte_view code = code_view(logic);
+    size_t pos = 2;
+    while (pos < size_t(logic.code_end) && code.has(pos)) {
+        starts.push_back(int32_t(pos));
+        const int b = int(code.u8(pos));
+        if (b == CODE_RETURN) pos += 1;
+        else if (b == CODE_ELSE) pos += 3;
+        else if (b == CODE_IF) {
+            ++pos;
+            if (!skip_to(code, pos, CODE_IF)) break;
+            pos += 3;
+        } else if (b < ACTION_COUNT) pos += 1 + size_t(action_command(b).arg_count);
+        else break;
+    }
+    return starts;
+}
+
+namespace {
+
 // The test with its arguments, known to be all there.
 int run_known_test(int code, const uint8_t* args) {
     switch (code) {

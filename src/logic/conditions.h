@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace korvel {
 
@@ -13,6 +14,13 @@ int eval_condition(int n);
 // words at args); returns 1 or 0. Too few bytes, or an object or string
 // number beyond its table, give 0 with a console line.
 int run_test(int code, const uint8_t* args, int args_available);
+
+// Where the statements of loaded logic n begin, read from the start of its
+// code as written: actions, IFs (the condition list and block length
+// included), ELSEs and returns, which are where the executor stops for a
+// break; the tests inside a condition list are no such place. The reading
+// ends at a code no statement starts with. Empty when n is not loaded.
+std::vector<int32_t> statement_offsets(int n);
 
 // The word number a said pattern takes for any one word, and for the rest
 // of the line.

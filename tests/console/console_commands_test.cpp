@@ -291,6 +291,30 @@ TEST_F(ConsoleCommands, DebuggerCommandsSayWhatIsWrong) {
     EXPECT_EQ(output("breaks"), std::vector<std::string>{"No breaks or watches"});
 }
 
+// A break stops only where a statement begins: in a loaded logic an offset
+// inside one (an argument, a test of an IF's conditions) is refused, naming
+// where the statement around it begins; the IF, its ELSE and return take one.
+TEST_F(ConsoleCommands, ABreakInsideAStatementIsRefused) {
+    // 0002 IF, 0003 isset 5, 0005 end of the conditions, 0008 assignn, 000b ELSE, 000e assignn, 0011 return
+    install_logic(1, "if isset 5 { assignn 30 1 } else { assignn 30 2 } return");
+    const std::pair<const char*, const char*> rows[] = {
+        {"break 1 0003", "break: no statement of logic 1 begins at 0003; the one around it begins at 0002"},
+        {"break 1 0009", "break: no statement of logic 1 begins at 0009; the one around it begins at 0008"},
+        {"break 1 0001", "break: logic 1's code begins at 0002"},
+        {"break 1 0002", "Break 1 at 001:0002"},
+        {"break 1 000b", "Break 2 at 001:000b"},
+        {"break 1 0011", "Break 3 at 001:0011"},
+    };
+    for (const auto& [line, printed] : rows) EXPECT_EQ(output(line), std::vector<std::string>{printed}) << line;
+    // With flag 5 on: the IF, its block up to the ELSE, which jumps to the return.
+    set_flag(5, 1);
+    type_at_ticks("cont\ncont\ncont\n");
+    run_logic(1);
+    EXPECT_NE(console_history().find("Break 1 at 001:0002\n$cont\nBreak 2 at 001:000b\n$cont\nBreak 3 at 001:0011\n"),
+              std::string::npos)
+        << console_history();
+}
+
 TEST_F(ConsoleCommands, StepAloneTracesOneAndLogicZeroCanBeLeftOut) {
     install_logic(1, "assignn 31 1 assignn 32 1 return");
     install_logic(0, "assignn 30 1 call 1 return");
