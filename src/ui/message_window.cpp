@@ -206,7 +206,12 @@ std::optional<int> button_choice(int key, int& focus, const std::vector<std::str
     case KEY_ENTER: return focus;
     case KEY_ESCAPE: return -1;
     case KEY_TAB:
+    case KEY_RIGHT:
         focus = (focus + 1) % int(labels.size());
+        return std::nullopt;
+    // The arrows move the focus too, as a player of today tries first.
+    case KEY_LEFT:
+        focus = (focus + int(labels.size()) - 1) % int(labels.size());
         return std::nullopt;
     case KEY_MOUSE_LEFT:
         for (size_t i = 0; i < labels.size(); ++i)

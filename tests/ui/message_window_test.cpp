@@ -243,6 +243,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(button_case{{0, KEY_ENTER}, 0, 0, 0},
                       button_case{{KEY_TAB, KEY_ENTER}, 0, 0, 1},
                       button_case{{KEY_TAB, 'x', KEY_TAB, KEY_ENTER}, 0, 0, 0},
+                      button_case{{KEY_RIGHT, KEY_ENTER}, 0, 0, 1},
+                      button_case{{KEY_LEFT, KEY_ENTER}, 0, 0, 1},  // round from the first to the last
+                      button_case{{KEY_RIGHT, KEY_LEFT, KEY_ENTER}, 0, 0, 0},
                       button_case{{KEY_ESCAPE}, 0, 0, -1},
                       button_case{{KEY_MOUSE_LEFT}, 205, 100, 1},
                       button_case{{KEY_MOUSE_LEFT}, 53, 92, 0},
