@@ -233,6 +233,7 @@ check_windows_zip() {
 
 # The prefix is made once; later runs only start Wine's server in it.
 start_wine() {
+    mkdir -p "$windows_dir"
     [ -f "$WINEPREFIX/system.reg" ] || wine wineboot --init >"$windows_dir/wineboot.log" 2>&1
 }
 

@@ -9,10 +9,15 @@
 #    gives it) that shows the game's first room with its status line;
 #    "look" and Enter typed into it bring up the answer's message box, Esc
 #    the menu bar; Alt+F4 closes it and the program ends with status 255. Its sound goes to the
-#    wave-out device, which Wine plays into ALSA's null device here.
+#    wave-out device, which Wine plays into ALSA's null device here. Its
+#    settings hold a place off the screen, which it ignores; moved and
+#    resized with xdotool before the close, it writes the client area's
+#    size and place into them.
 # 2. Started without a folder in an empty folder, the shell's folder browser
 #    opens; Esc cancels it (LastFolder held a value too long for a path
 #    before), leaving the window named "Korvel" alone, which closes with 255, and LastFolder is empty after.
+#    Given the settings the first run left, its window opens at the same
+#    size and place as the first one closed at.
 #    This run has the machine's own sound, none on a build machine: then
 #    the silent driver must take over.
 # Exits 77 (skipped) with a message when the games, Wine, Xvfb, xdotool or
@@ -82,12 +87,14 @@ wait_window() {
 
 # Starts the program in the background: $1 the folder to run in, $2 the name
 # of its log and status files, then its arguments. START_ENV may hold
-# variables for the run.
+# variables for the run. Its settings are in the folder config-$2/korvel, as Wine
+# gives a program the prefix's profile folder for its home.
 start() {
     local folder=$1 name=$2
     shift 2
     rm -f "$work/run/$name.status"
-    (cd "$folder" && status=0 && env ${START_ENV:-} wine "$exe" --log "$work/run/$name.log" "$@" \
+    (cd "$folder" && status=0 && env ${START_ENV:-} XDG_CONFIG_HOME="Z:$work/run/config-$name" \
+        wine "$exe" --log "$work/run/$name.log" "$@" \
         >"$work/run/$name.out" 2>&1 || status=$?; echo "$status" >"$work/run/$name.status") &
 }
 
@@ -145,14 +152,31 @@ STATUS_BAND=640x18+0+0
 # covers some 27000 of its pixels, the room's own animation under 1000.
 MESSAGE_BAND=640x200+0+140
 
+# The window's client area as the X server has it, "WIDTHxHEIGHT+X+Y": Wine
+# leaves its frame to the window manager, so the X window is the client area.
+geometry() {
+    local WIDTH HEIGHT X Y SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    echo "${WIDTH}x${HEIGHT}+${X}+${Y}"
+}
+
 # --- 1. the window, the keys and the close ----------------------------------
 # ALSA's null device, through a home folder of the run's own.
 mkdir -p "$work/run/home"
 printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$work/run/home/.asoundrc"
+mkdir -p "$work/run/config-game/korvel"
+printf 'WindowPosition=5000,5000\n' >"$work/run/config-game/korvel/settings"
 START_ENV="HOME=$work/run/home" start "$work/run" game "$game"
 game_title="Korvel — DemoQuest"
 if window=$(wait_window "^$game_title\$" 30); then
     ok "a window named \"$game_title\" opened"
+    opened_at=$(geometry "$window")
+    read -r w h x y <<<"$(tr 'x+' '  ' <<<"$opened_at")"
+    if [ "$w$h" = 640480 ] && [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ "$x" -le 384 ] && [ "$y" -le 288 ]; then
+        ok "WindowPosition=5000,5000, off the screen, was ignored: the window opened at $opened_at"
+    else
+        fail "with WindowPosition=5000,5000 the window opened at $opened_at, not on the 1024x768 screen"
+    fi
     # The first key passes the title picture (and an unknown-game notice,
     # when the game list is not found) until the room with its status line shows.
     shot="$work/run/room.png"
@@ -192,10 +216,18 @@ if window=$(wait_window "^$game_title\$" 30); then
     fi
     xdotool windowfocus --sync "$window" key Escape
 
+    xdotool windowmove "$window" 120 90 windowsize "$window" 800 600
+    closed_at=$(geometry "$window")
     xdotool windowfocus --sync "$window" key alt+F4
     status=$(wait_exit game)
     [ "$status" = 255 ] && ok "closing the window ended with 255" || fail "closing the window ended with $status"
     check_sound game device
+    kept=$(grep -hE '^Window(Size|Position)=' "$work/run/config-game/korvel/settings" | sort | tr '\n' ' ' || true)
+    if [ "$closed_at" = 800x600+120+90 ] && [ "$kept" = "WindowPosition=120,90 WindowSize=800x600 " ]; then
+        ok "moved and resized to $closed_at, the settings keep $kept"
+    else
+        fail "moved and resized to $closed_at (800x600+120+90 asked), the settings keep ${kept:-nothing}"
+    fi
 else
     fail "no window named \"$game_title\" within 30 s: $(xdotool search --name . getwindowname %@ 2>/dev/null | tr '\n' ' ')"
 fi
@@ -203,7 +235,8 @@ fi
 # --- 2. the folder browser and LastFolder -----------------------------------
 wine reg add 'HKCU\SOFTWARE\Vandrel' /v LastFolder /t REG_SZ /d "Z:\\$(printf 'x%.0s' $(seq 600))" /f \
     >/dev/null 2>&1
-mkdir -p "$work/run/home-without-sound"
+mkdir -p "$work/run/home-without-sound" "$work/run/config-chooser/korvel"
+cp "$work/run/config-game/korvel/settings" "$work/run/config-chooser/korvel/settings" 2>/dev/null || true
 START_ENV="HOME=$work/run/home-without-sound" start "$work/run/empty" chooser
 if browser=$(wait_window "Browse" 30); then
     ok "the folder browser opened"
@@ -211,6 +244,9 @@ if browser=$(wait_window "Browse" 30); then
     xdotool windowfocus --sync "$browser" key Escape
     if window=$(wait_window "^Korvel\$" 15); then
         ok "without a game the window is named \"Korvel\""
+        reopened_at=$(geometry "$window")
+        [ "$reopened_at" = "${closed_at:-}" ] && ok "the next start opened at $reopened_at, where the first closed" \
+            || fail "the next start opened at $reopened_at, the first closed at ${closed_at:-?}"
         sleep 1
         xdotool windowfocus --sync "$window" key alt+F4
     else

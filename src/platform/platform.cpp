@@ -53,7 +53,9 @@ int init_platform() {
     if (!launch.headless) {
 #ifdef _WIN32
         // The Win32 window draws with GDI; --renderer chooses among SDL's ways.
-        install_platform_driver(std::make_unique<window_display>(std::max(1, launch.scale), launch.fullscreen));
+        auto display = std::make_unique<window_display>(std::max(1, launch.scale), launch.fullscreen);
+        display->remember_place({launch.scale, launch.scale_given, launch.fullscreen});
+        install_platform_driver(std::move(display));
 #elif defined(__EMSCRIPTEN__)
         // The page sizes the canvas itself.
         install_platform_driver(std::make_unique<web_display>());

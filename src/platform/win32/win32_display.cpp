@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/failure.h"
 #include "core/file_system.h"
@@ -28,8 +30,10 @@ namespace {
 constexpr wchar_t CLASS_NAME[] = L"KorvelWin";
 // Asks the window to copy the pending band of the bitmap to the screen.
 constexpr UINT MSG_REPAINT = WM_USER + 1;
-constexpr DWORD WINDOWED_STYLE = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr DWORD WINDOWED_STYLE = WS_OVERLAPPEDWINDOW;
 constexpr DWORD FULLSCREEN_STYLE = WS_POPUP;
+// A window at a larger multiple of 320x240 has its picture stretched from this one's.
+constexpr int LARGEST_BITMAP_SCALE = 8;
 
 static_assert(sizeof(dib_colour) == sizeof(RGBQUAD));
 static_assert(sizeof(logical_colour) == sizeof(PALETTEENTRY));
@@ -41,6 +45,37 @@ wave_done_handler wave_done = nullptr;
 void* wave_done_context = nullptr;
 
 bool key_down(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
+
+// Frame row y into the bitmap of a scale: each pixel s bytes wide, on every
+// window row the frame row covers. A byte past the 32 colours shows its
+// colour mod 32.
+void draw_row(uint8_t* bits, int scale, int x, int y, int len, const uint8_t* source) {
+    const int stride = dib_stride(window_width(scale)), height = window_height(scale);
+    const pixel_span rows = window_rows(y, scale);
+    uint8_t* first = bits + size_t(dib_row(rows.first, height)) * size_t(stride) + size_t(x * scale);
+    for (int i = 0; i < len; ++i) std::memset(first + i * scale, source[i] % PALETTE_SIZE, size_t(scale));
+    for (int row = rows.first + 1; row <= rows.last; ++row)
+        std::memcpy(bits + size_t(dib_row(row, height)) * size_t(stride) + size_t(x * scale), first,
+                    size_t(len * scale));
+}
+
+MONITORINFO monitor_of(HWND window) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+    return monitor;
+}
+
+BOOL CALLBACK add_screen(HMONITOR monitor, HDC, LPRECT, LPARAM screens) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoW(monitor, &info)) {
+        const RECT& area = info.rcMonitor;
+        reinterpret_cast<std::vector<screen_area>*>(screens)->push_back(
+            {area.left, area.top, area.right - area.left, area.bottom - area.top});
+    }
+    return TRUE;
+}
 
 window_rect merged(const window_rect& a, const window_rect& b) {
     if (a.width() <= 0 || a.height() <= 0) return b;
@@ -88,11 +123,17 @@ int win32_display::open_display() {
         return fail("can't register class");
     class_registered = true;
 
-    RECT outer{0, 0, width, height};
-    AdjustWindowRectEx(&outer, WINDOWED_STYLE, FALSE, 0);
-    window = CreateWindowExW(0, CLASS_NAME, wide_text(title).c_str(), WINDOWED_STYLE, CW_USEDEFAULT, CW_USEDEFAULT,
-                             outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
-                             instance, nullptr);
+    RECT no_client{0, 0, 0, 0};
+    AdjustWindowRectEx(&no_client, WINDOWED_STYLE, FALSE, 0);
+    border = {-no_client.left, -no_client.top, no_client.right, no_client.bottom};
+    const window_place place = starting_place();
+    const window_rect outer =
+        outer_rect({place.x.value_or(0), place.y.value_or(0), place.x.value_or(0) + place.w,
+                    place.y.value_or(0) + place.h},
+                   border);
+    window = CreateWindowExW(0, CLASS_NAME, wide_text(title).c_str(), WINDOWED_STYLE,
+                             place.x ? outer.left : CW_USEDEFAULT, place.y ? outer.top : CW_USEDEFAULT,
+                             outer.width(), outer.height(), nullptr, nullptr, instance, nullptr);
     if (!window) return fail("can't create the window");
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     open_window = window;
@@ -102,37 +143,118 @@ int win32_display::open_display() {
     binfo.assign(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD), 0);
     auto* info = reinterpret_cast<BITMAPINFO*>(binfo.data());
     info->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info->bmiHeader.biWidth = width;
-    info->bmiHeader.biHeight = height;  // positive: bottom-up
     info->bmiHeader.biPlanes = 1;
     info->bmiHeader.biBitCount = 8;
     info->bmiHeader.biCompression = BI_RGB;
     info->bmiHeader.biClrUsed = PALETTE_SIZE;
     const auto colours = dib_colours(palette);
     std::memcpy(info->bmiColors, colours.data(), sizeof colours);
+    if (!make_bitmap(scale)) return fail("CreateDIBSection failed");
+    lay_out();
 
-    const HDC dc = GetDC(window);
-    void* pixels = nullptr;
-    bitmap = CreateDIBSection(dc, info, DIB_RGB_COLORS, &pixels, nullptr, 0);
-    ReleaseDC(window, dc);
-    if (!bitmap || !pixels) return fail("CreateDIBSection failed");
-    bits = static_cast<uint8_t*>(pixels);
-    std::memset(bits, 0, size_t(dib_stride(width)) * size_t(height));
-
-    if (fullscreen) {
-        fullscreen = false;
-        toggle_fullscreen();
-    }
+    windowed = place;
+    windowed.fullscreen = fullscreen = false;
+    if (place.fullscreen) apply_fullscreen(true);
     ShowWindow(window, SW_SHOWNORMAL);
     UpdateWindow(window);
     // Sleep and the clock to the millisecond rather than to the scheduler's
     // 15.6 ms (see wait_tick).
     timer_period_set = timeBeginPeriod(1) == TIMERR_NOERROR;
     last_tick = timeGetTime();
+    opened = true;
     return STATUS_OK;
 }
 
+// The bitmap at a scale, made anew; the picture the old one held is drawn
+// into it again from its frame pixels (frame pixel (x, y) is the first
+// byte of its s and the first of its rows). The old one stays when no new
+// one can be made.
+bool win32_display::make_bitmap(int new_scale) {
+    std::vector<uint8_t> made_info = binfo;
+    auto* info = reinterpret_cast<BITMAPINFO*>(made_info.data());
+    info->bmiHeader.biWidth = window_width(new_scale);
+    info->bmiHeader.biHeight = window_height(new_scale);  // positive: bottom-up
+    const HDC dc = GetDC(window);
+    void* pixels = nullptr;
+    const HBITMAP made = CreateDIBSection(dc, info, DIB_RGB_COLORS, &pixels, nullptr, 0);
+    ReleaseDC(window, dc);
+    if (!made || !pixels) {
+        if (made) DeleteObject(made);
+        return false;
+    }
+    auto* fresh = static_cast<uint8_t*>(pixels);
+    std::memset(fresh, 0, size_t(dib_stride(window_width(new_scale))) * size_t(window_height(new_scale)));
+    win32_lock::hold hold(screen_lock);
+    if (bits) {
+        uint8_t row[FRAME_WIDTH];
+        for (int y = 0; y < FRAME_HEIGHT; ++y) {
+            const size_t old_row = size_t(dib_row(window_rows(y, scale).first, height));
+            const uint8_t* old = bits + old_row * size_t(dib_stride(width));
+            for (int x = 0; x < FRAME_WIDTH; ++x) row[x] = old[x * scale];
+            draw_row(fresh, new_scale, 0, y, FRAME_WIDTH, row);
+        }
+    }
+    if (bitmap) DeleteObject(bitmap);
+    bitmap = made;
+    bits = fresh;
+    std::memcpy(binfo.data(), made_info.data(), binfo.size());  // the same size: painting may hold its address
+    // A band waiting for its repaint was counted in the old bitmap's pixels.
+    pending = {0, 0, 0, 0};
+    if (window) InvalidateRect(window, nullptr, FALSE);
+    scale = new_scale;
+    width = window_width(scale);
+    height = window_height(scale);
+    return true;
+}
+
+void win32_display::remember_place(const window_request& asked) {
+    remember = true;
+    request = asked;
+}
+
+window_place win32_display::starting_place() {
+    if (!remember) return {width, height, std::nullopt, std::nullopt, fullscreen};
+    std::vector<screen_area> screens;
+    EnumDisplayMonitors(nullptr, nullptr, add_screen, reinterpret_cast<LPARAM>(&screens));
+    window_request asked = request;
+    asked.scale = scale;
+    asked.fullscreen_given = asked.fullscreen_given || fullscreen;
+    return choose_window_place(read_remembered_window(), asked, screens);
+}
+
+// The client area in screen pixels; while minimised or maximised, the one
+// it has when restored. None once the window is gone.
+std::optional<window_place> win32_display::current_place() {
+    RECT outer{};
+    if (IsIconic(window) || IsZoomed(window)) {
+        WINDOWPLACEMENT placement{};
+        placement.length = sizeof placement;
+        if (!GetWindowPlacement(window, &placement)) return std::nullopt;
+        // The restored place is counted from the work area, which starts
+        // after a taskbar on the left or at the top.
+        const MONITORINFO monitor = monitor_of(window);
+        outer = placement.rcNormalPosition;
+        OffsetRect(&outer, monitor.rcWork.left - monitor.rcMonitor.left, monitor.rcWork.top - monitor.rcMonitor.top);
+    } else if (!GetWindowRect(window, &outer)) {
+        return std::nullopt;
+    }
+    const window_rect client = client_rect({outer.left, outer.top, outer.right, outer.bottom}, border);
+    return window_place{client.width(), client.height(), client.left, client.top, false};
+}
+
 int win32_display::close_display() {
+    if (remember && opened) {
+        // Wine hears of a move or resize made through the X server while
+        // it looks for the window's messages.
+        MSG message;
+        PeekMessageW(&message, window, 0, 0, PM_NOREMOVE);
+        std::optional<window_place> last = fullscreen ? windowed : current_place();
+        if (last) {
+            last->fullscreen = fullscreen;
+            remember_window(*last);
+        }
+    }
+    opened = false;
     if (timer_period_set) timeEndPeriod(1);
     timer_period_set = false;
     if (open_window == window) open_window = nullptr;
@@ -171,16 +293,8 @@ void win32_display::setup_palette() {
 
 void win32_display::write_row(int x, int y, int len, const uint8_t* source) {
     if (!bits || y < 0 || y >= FRAME_HEIGHT || x < 0 || x >= FRAME_WIDTH || len < 1) return;
-    len = std::min(len, FRAME_WIDTH - x);
-    const int stride = dib_stride(width);
-    const pixel_span rows = window_rows(y, scale);
     win32_lock::hold hold(screen_lock);
-    uint8_t* first = bits + size_t(dib_row(rows.first, height)) * size_t(stride) + size_t(x * scale);
-    // The bitmap has 32 colours; a byte past them shows its colour mod 32.
-    for (int i = 0; i < len; ++i) std::memset(first + i * scale, source[i] % PALETTE_SIZE, size_t(scale));
-    for (int row = rows.first + 1; row <= rows.last; ++row)
-        std::memcpy(bits + size_t(dib_row(row, height)) * size_t(stride) + size_t(x * scale), first,
-                    size_t(len * scale));
+    draw_row(bits, scale, x, y, std::min(len, FRAME_WIDTH - x), source);
 }
 
 // The repaint waits for the next message dispatch; rectangles shown before
@@ -324,11 +438,16 @@ LRESULT win32_display::handle_message(UINT message, WPARAM wparam, LPARAM lparam
         EndPaint(window, &paint_info);
         return 0;
     }
-    case WM_SIZE: {
-        RECT client;
-        GetClientRect(window, &client);
-        view = fit_frame(client.right, client.bottom);
+    case WM_SIZE:
+        lay_out();
         InvalidateRect(window, nullptr, TRUE);
+        return 0;
+    // The window is never made smaller than scale 1's.
+    case WM_GETMINMAXINFO: {
+        if (fullscreen) break;
+        auto* limits = reinterpret_cast<MINMAXINFO*>(lparam);
+        limits->ptMinTrackSize = {window_width(1) + border.left + border.right,
+                                  window_height(1) + border.top + border.bottom};
         return 0;
     }
     case WM_CHAR: {
@@ -368,30 +487,49 @@ void win32_display::set_pointer(LPARAM lparam) {
     korvel::set_pointer(point.x, point.y);
 }
 
-// Full screen covers the monitor the window is on, the picture letterboxed
-// with its shape kept; windowed is the client area of the picture's size.
+// Follows the client area's size: where the picture goes in it, and, when
+// that is a whole multiple of 320x240, a bitmap of that scale, so the
+// picture is shown pixel for pixel rather than stretched.
+void win32_display::lay_out() {
+    RECT client{};
+    GetClientRect(window, &client);
+    view = fit_frame(client.right, client.bottom);
+    const int fits = view.w / FRAME_WIDTH;
+    if (bits && fits != scale && fits >= 1 && fits <= LARGEST_BITMAP_SCALE && view.w == window_width(fits) &&
+        view.h == window_height(fits))
+        make_bitmap(fits);
+}
+
 void win32_display::toggle_fullscreen() {
-    fullscreen = !fullscreen;
-    if (fullscreen) {
-        MONITORINFO monitor{};
-        monitor.cbSize = sizeof monitor;
-        GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    if (!fullscreen)
+        if (const auto place = current_place()) windowed = *place;
+    apply_fullscreen(!fullscreen);
+}
+
+// Full screen covers the monitor the window is on, the picture letterboxed
+// with its shape kept; leaving it, the window has its client area again
+// where it was (centred on the monitor when the system had placed it).
+void win32_display::apply_fullscreen(bool on) {
+    fullscreen = on;
+    const MONITORINFO monitor = monitor_of(window);
+    if (on) {
         const RECT& area = monitor.rcMonitor;
         SetWindowLongPtrW(window, GWL_STYLE, LONG_PTR(FULLSCREEN_STYLE | WS_VISIBLE));
         SetWindowPos(window, HWND_TOP, area.left, area.top, area.right - area.left, area.bottom - area.top,
                      SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
         return;
     }
-    RECT outer{0, 0, width, height};
-    AdjustWindowRectEx(&outer, WINDOWED_STYLE, FALSE, 0);
+    const RECT& work = monitor.rcWork;
+    const int x = windowed.x.value_or(work.left + (work.right - work.left - windowed.w) / 2);
+    const int y = windowed.y.value_or(work.top + (work.bottom - work.top - windowed.h) / 2);
+    const window_rect outer = outer_rect({x, y, x + windowed.w, y + windowed.h}, border);
     SetWindowLongPtrW(window, GWL_STYLE, LONG_PTR(WINDOWED_STYLE | WS_VISIBLE));
-    SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left,
-                 outer.bottom - outer.top, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOZORDER | SWP_NOOWNERZORDER);
+    SetWindowPos(window, nullptr, outer.left, outer.top, outer.width(), outer.height(),
+                 SWP_FRAMECHANGED | SWP_NOZORDER | SWP_NOOWNERZORDER);
 }
 
 // The bitmap's colours are the ones painting reads; an 8-bit display's own
-// palette is made anew from them. The scale stays for the next start: the
-// bitmap was made at its size.
+// palette is made anew from them.
 void win32_display::colours_changed() {
     if (!window || binfo.empty()) return;
     const auto colours = dib_colours(palette);
@@ -400,6 +538,22 @@ void win32_display::colours_changed() {
     palette_handle = nullptr;
     setup_palette();
     InvalidateRect(window, nullptr, FALSE);
+}
+
+// The window takes the scale's size, and its bitmap the scale's pixels; in
+// full screen the window takes the size once it leaves, and that is the
+// size remembered for the next start.
+bool win32_display::set_scale(int new_scale) {
+    if (!window || (new_scale != scale && !make_bitmap(new_scale))) return false;
+    windowed.w = width;
+    windowed.h = height;
+    if (!fullscreen) {
+        if (IsZoomed(window)) ShowWindow(window, SW_RESTORE);
+        SetWindowPos(window, nullptr, 0, 0, width + border.left + border.right, height + border.top + border.bottom,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOOWNERZORDER);
+    }
+    InvalidateRect(window, nullptr, TRUE);
+    return true;
 }
 
 bool win32_display::set_fullscreen(bool on) {

@@ -1,11 +1,13 @@
 // The Windows platform driver: a Win32 window showing the frame at scale s
-// in a 320s x 240s client area from an 8-bit bottom-up DIB section, with
-// keyboard and mouse input and the 55 ms tick. Window messages, and with
+// in a 320s x 240s client area from an 8-bit bottom-up DIB section (or
+// letterboxed in whatever size the player gives the window), with keyboard
+// and mouse input and the 55 ms tick. Window messages, and with
 // them keys, the pointer, repaints and the wave-out refills, are handled
 // only inside wait_tick, key_ready and read_key, on the interpreter's thread.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +15,9 @@
 #include "platform/key_queue.h"
 #include "platform/pointer_button.h"
 #include "platform/win32/dib_layout.h"
+#include "platform/win32/window_border.h"
 #include "platform/win32/windows_api.h"
+#include "platform/window_place.h"
 
 namespace korvel {
 
@@ -49,6 +53,10 @@ public:
     // bitmap cannot be made.
     int open_display() override;
     int close_display() override;
+    // Opens where the settings say the window was when it last closed, and
+    // keeps its place there when it closes (platform/window_place.h); the
+    // request's --scale and --fullscreen win over them.
+    void remember_place(const window_request& request);
     int show_rect(int x1, int y1, int x2, int y2) override;
     void write_row(int x, int y, int len, const uint8_t* pixels) override;
     int wait_tick() override;
@@ -58,14 +66,16 @@ public:
     void forget_button() override { button.forget(); }
     void set_title(const std::string& title) override;
     void colours_changed() override;
+    bool set_scale(int scale) override;
     bool set_fullscreen(bool on) override;
     bool in_fullscreen() const override { return fullscreen; }
-    window_changes changeable() const override { return {false, window != nullptr}; }
+    window_changes changeable() const override { return {window != nullptr, window != nullptr}; }
 
 private:
     static LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
     LRESULT handle_message(UINT message, WPARAM wparam, LPARAM lparam);
     int fail(const char* what);
+    bool make_bitmap(int new_scale);
     void setup_palette();
     void pump_messages();
     bool take_key_message(const MSG& message);
@@ -73,11 +83,20 @@ private:
     void paint(HDC dc, const window_rect& area);
     void repaint_pending();
     void set_pointer(LPARAM lparam);
+    void lay_out();
+    window_place starting_place();
+    std::optional<window_place> current_place();
     void toggle_fullscreen();
+    void apply_fullscreen(bool on);
 
     int scale;
-    int width, height;
+    int width, height;                   // the bitmap's: the client area at the scale
     bool fullscreen;
+    bool remember = false;               // the place comes from and goes to the settings
+    window_request request;
+    window_place windowed;               // the window's client area while in full screen
+    window_border border;                // the windowed frame's
+    bool opened = false;
     bool class_registered = false;
     HWND window = nullptr;
     std::string title = "Korvel";
