@@ -5,6 +5,7 @@
 #include <charconv>
 #include <optional>
 
+#include "core/code_page.h"
 #include "core/failure.h"
 #include "core/file_read.h"
 #include "core/log.h"
@@ -198,13 +199,17 @@ std::string parse_expect_flag(const std::vector<std::string>& words, const std::
     return "";
 }
 
-// The text between the quotes, as `type` takes it: printable ASCII.
+// The text between the quotes, in UTF-8 as the script is, turned into the
+// font's character set, the bytes the game's messages are made of.
 std::string parse_expect_message(const std::vector<std::string>&, const std::string& rest, script_command& command) {
-    const char* const wanted = "expect message needs a text of printable ASCII in double quotes";
+    const char* const wanted = "expect message needs a text in double quotes";
     if (rest.size() < 3 || rest.front() != '"' || rest.back() != '"') return wanted;
-    command.text = rest.substr(1, rest.size() - 2);
-    for (const unsigned char c : command.text)
-        if (c < 32 || c > 126) return wanted;
+    const std::string_view quoted = std::string_view(rest).substr(1, rest.size() - 2);
+    for (const unsigned char c : quoted)
+        if (c < 32 || c == 127) return wanted;
+    const charset set = selected_charset();
+    if (const std::optional<code_page_fault> fault = utf8_to_code_page(quoted, command.text, set))
+        return "expect message: " + code_page_fault_text(*fault, set);
     return "";
 }
 
