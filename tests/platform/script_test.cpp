@@ -142,6 +142,13 @@ TEST(ScriptParser, AnExpectedMessageIsInTheFontsCharacterSet) {
     select_charset(charset::cp437);
 }
 
+TEST(ScriptParser, AByteOrderMarkBeginsNoCommand) {
+    const parsed_script script = parse_script("\xEF\xBB\xBFwait 2\nkey Enter\n", '\n');
+    ASSERT_TRUE(script.errors.empty()) << script.errors[0].message;
+    ASSERT_EQ(script.commands.size(), 2u);
+    EXPECT_EQ(script.commands[0].ticks, 2);
+}
+
 TEST(ScriptParser, InlineCommandsAreSplitAtSemicolons) {
     const parsed_script script = parse_script("type go;key Enter ; ;wait 2", ';');
     ASSERT_TRUE(script.errors.empty());

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <optional>
 
 #include "core/code_page.h"
@@ -18,6 +19,8 @@
 namespace korvel {
 
 namespace {
+
+constexpr char UTF8_MARK[] = "\xEF\xBB\xBF";
 
 struct key_name {
     const char* name;
@@ -312,7 +315,8 @@ bool take_commands(parsed_script script, const std::string& source, const char* 
 parsed_script parse_script(const std::string& text, char separator) {
     parsed_script script;
     int line = 0;
-    size_t start = 0;
+    // An editor may begin a UTF-8 file with a byte-order mark.
+    size_t start = text.starts_with(UTF8_MARK) ? std::strlen(UTF8_MARK) : 0;
     while (start <= text.size()) {
         size_t end = text.find(separator, start);
         if (end == std::string::npos) end = text.size();
@@ -379,6 +383,7 @@ std::optional<script_command> script_reader::next() {
         }
         if (c == EOF && text.empty()) return std::nullopt;
         ++taken;
+        if (line == 0 && text.starts_with(UTF8_MARK)) text.erase(0, std::strlen(UTF8_MARK));
         parsed_script script;
         parse_line(text, ++line, script);
         std::vector<script_command> commands;
