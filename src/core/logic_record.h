@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,7 @@ struct defined_name {
 struct logic_sources {
     std::vector<source_place> places;  // by offset
     std::vector<defined_name> names;
+    std::optional<uint32_t> crc;  // the CRC-32 of the logic's bytes the map was made from, when it says
 };
 struct source_map {
     bool present = false;

@@ -368,10 +368,11 @@ int load_game() {
     if (status == STATUS_OK) status = current_loader()->load_objects("object");
     if (status == STATUS_OK) {
         current_loader()->load_words("words.tok");
+        // The map first: each logic is checked against it as it is loaded.
+        load_source_map();
         status = load_resource(RES_LOGIC, 0);
         if (status != STATUS_OK) note_failure(current_loader()->failure);
         state.dir_logic[0].entry_flags |= ENTRY_KEEP;
-        load_source_map();
     }
     return status;
 }

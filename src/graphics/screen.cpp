@@ -146,6 +146,8 @@ bool change_palette(const std::string& name) {
 
 void select_charset(charset set) { rec().text_charset = set; }
 
+charset selected_charset() { return rec().text_charset; }
+
 int init_graphics() {
     dim_palette();
     if (!platform_installed()) {

@@ -70,6 +70,7 @@ bool change_palette(const std::string& name);
 // The character set the font's upper half is drawn in; code page 437 at
 // program start.
 void select_charset(charset set);
+charset selected_charset();
 // Computes the dimmed palette, then opens the display: STATUS_OK, the
 // driver's failing status, or STATUS_DISPLAY when no driver is installed.
 int init_graphics();

@@ -7,6 +7,7 @@
 #include "core/game_state.h"
 #include "core/log.h"
 #include "core/status.h"
+#include "logic/source_map.h"
 #include "resources/resource_loader.h"
 
 namespace korvel {
@@ -92,6 +93,7 @@ int decode_logic(int n) {
     agi_logic& logic = state.logics[n];
     const byte_view view = resource_data(logic.data);
     const size_t length = view.size();
+    check_mapped_logic(n, logic.data.data(), length);
     const message_section section = read_layout(n, logic, view);
     if ((state.dir_logic[n].entry_flags & ENTRY_EXPANDED) == 0) decipher_texts(logic.data.data(), section, length);
     logic.num_texts = section.count;

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "core/context.h"
+#include "core/crc32.h"
 #include "core/game_state.h"
 #include "core/log.h"
 #include "resources/file_lookup.h"
@@ -95,11 +96,15 @@ private:
     }
 
     std::string logic(std::string_view rest) {
-        const std::optional<uint32_t> n = number_in(rest, 10, 255);
-        if (!n) return "expected logic N, N from 0 to 255";
+        const std::vector<std::string_view> w = words_of(rest, 3);
+        const std::optional<uint32_t> n = w.size() == 1 || w.size() == 2 ? number_in(w[0], 10, 255) : std::nullopt;
+        const std::optional<uint32_t> crc = w.size() == 2 ? number_in(w[1], 16, UINT32_MAX) : std::nullopt;
+        if (!n || (w.size() == 2 && (!crc || !w[1].starts_with("0x"))))
+            return "expected logic N [0xCRC], N from 0 to 255";
         if (seen_logics_[*n]) return "logic " + std::to_string(*n) + " is given twice";
         seen_logics_[*n] = true;
         logic_ = &map_.logics[*n];
+        logic_->crc = crc;
         file_ = std::nullopt;
         return "";
     }
@@ -192,6 +197,15 @@ void load_source_map() {
         return;
     }
     sources() = std::move(*map);
+}
+
+void check_mapped_logic(int n, const uint8_t* data, size_t size) {
+    if (!sources().present || n < 0 || n > 255) return;
+    logic_sources& logic = sources().logics[size_t(n)];
+    if (!logic.crc || crc32_update(0, data, size) == *logic.crc) return;
+    console_print("%s: logic %d has changed since the map was made; its lines and names are left out\n",
+                  SOURCE_MAP_FILE, n);
+    logic = logic_sources{};
 }
 
 bool have_source_map() { return sources().present; }

@@ -5,7 +5,8 @@
 //
 //   korvel-map 1             the format, on the first line
 //   game 0x1A2B              the game's sum: a map of another build is not used
-//   logic 3                  the lines below are logic 3's
+//   logic 3 0x5E1F00A2       the lines below are logic 3's, made from its bytes
+//                            of that CRC-32 (which may be left out)
 //   file logic/room3.logic   the source of the statements below
 //   line 0002 12             the statement at offset 0002 (hexadecimal, as the
 //                            trace shows offsets) is on line 12 of the file
@@ -33,6 +34,12 @@ void load_source_map();
 // The map in text, for the game whose sum is given; nothing when it is not
 // a map of that game, with problem saying why ("LINE: WHAT").
 std::optional<source_map> parse_source_map(std::string_view text, uint32_t game_sum, std::string& problem);
+
+// Called as logic n is loaded, with its bytes as the game holds them: when
+// the map gives another CRC-32 for them, the logic has been rebuilt since
+// the map was made, and its part of the map is dropped with a console line
+// rather than showing lines and names of other code.
+void check_mapped_logic(int n, const uint8_t* data, size_t size);
 
 bool have_source_map();
 // "FILE:LINE" of the statement at or before offset in logic n; "" without one.

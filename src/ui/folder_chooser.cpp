@@ -174,6 +174,16 @@ void enter_folder(folder_chooser& chooser, const std::string& folder, const std:
     add_demo_row(chooser);
     if (where.has_relative_path()) chooser.rows.push_back({"..", false, false, "", ""});
     std::vector<chooser_row> found;
+    // Each subfolder and zip archive is looked into as the library does, up
+    // to its bound, so a folder of any size opens in bounded time; folders
+    // past it are still listed, unmarked.
+    size_t looked = 0;
+    bool bounded = false;
+    const auto look = [&] {
+        bounded = looked == LIBRARY_FOLDERS_MAX;
+        looked += bounded ? 0 : 1;
+        return !bounded;
+    };
     // A folder the player may not read is said so, not shown as empty.
     fs::directory_iterator entries(where, error);
     for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
@@ -181,12 +191,20 @@ void enter_folder(folder_chooser& chooser, const std::string& folder, const std:
         std::error_code type_error;
         if (name.empty() || name[0] == '.') continue;
         const std::string path = entries->path().string();
-        if (entries->is_directory(type_error)) found.push_back({name, has_words_tok(path) == 1, false, "", ""});
-        else if (has_zip_suffix(name) && archive_holds_game(path)) found.push_back({name, true, true, "", ""});
+        if (entries->is_directory(type_error))
+            found.push_back({name, look() && has_words_tok(path) == 1, false, "", ""});
+        else if (has_zip_suffix(name) && look() && archive_holds_game(path))
+            found.push_back({name, true, true, "", ""});
     }
     if (error) {
         chooser.note = "cannot list: " + error.message();
         console_print("folder chooser: cannot list \"%s\": %s\n", chooser.folder.c_str(), error.message().c_str());
+    } else if (bounded) {
+        // The line under the list is 38 columns; the console says it whole.
+        const std::string bound = std::to_string(LIBRARY_FOLDERS_MAX);
+        chooser.note = "Only the first " + bound + " looked into.";
+        console_print("folder chooser: \"%s\": more than %s folders and zip archives; the rest are not looked into\n",
+                      chooser.folder.c_str(), bound.c_str());
     }
     std::sort(found.begin(), found.end(), [](const chooser_row& a, const chooser_row& b) {
         return strcasecmp(a.name.c_str(), b.name.c_str()) < 0;

@@ -95,5 +95,42 @@ TEST(Debugger, ABrokenMapIsNamedAndLeftOut) {
     EXPECT_EQ(all.find(".logic:"), std::string::npos) << all;
 }
 
+// A logic rebuilt into the game after its map was made (the game built
+// again with its map put elsewhere, the old korvel.map left beside it):
+// when its length moved the logics after it, the game's sum changed and the
+// whole map is refused; when it moved none (the last logic, or a change in
+// place), the sum is the same, and the logic's own bytes tell its part of
+// the map is stale. Either way the console says so and the trace shows
+// numbers, not the old lines and names.
+TEST(Debugger, ALogicRebuiltSinceItsMapIsNotShownWithTheOldMap) {
+    struct rebuild_case {
+        const char* file;     // the source rebuilt
+        const char* text;     // as it is now
+        const char* refused;  // the console's line about the map
+        bool main_mapped;     // logic 0 keeps its part of the map
+    };
+    const rebuild_case cases[] = {
+        {"src/main.logic", "include \"names.logic\"\nset f41\ncall 1\nreturn\n",
+         "/korvel.map:6: made for the game of sum 0x", false},
+        {"src/room.logic",
+         "include \"names.logic\"\nif isset door_open {\n    increment counter\n    increment counter\n}\nreturn\n",
+         "korvel.map: logic 1 has changed since the map was made; its lines and names are left out", true},
+        {"src/room.logic", "include \"names.logic\"\n# counts down now\nif isset door_open {\n    decrement counter\n}\nreturn\n",
+         "korvel.map: logic 1 has changed since the map was made; its lines and names are left out", true},
+    };
+    for (const rebuild_case& c : cases) {
+        SCOPED_TRACE(c.text);
+        debugged_game game;
+        game.dir.write(c.file, c.text);
+        make::build_game(game.dir.str() + "/src", game.game, game.dir.file("elsewhere.map"));
+        const lines console = game.console_of({"debug", "f40=1", "step 3"});
+        const std::string all = joined(console);
+        EXPECT_NE(all.find(c.refused), std::string::npos) << all;
+        EXPECT_EQ(all.find("room.logic"), std::string::npos) << all;
+        EXPECT_EQ(all.find("[main.logic:2]") != std::string::npos, c.main_mapped) << all;
+        EXPECT_TRUE(in_order(console, {"001:0003 isset 40"})) << all;
+    }
+}
+
 }  // namespace
 }  // namespace korvel

@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "core/options.h"
 #include "core/status.h"
+#include "graphics/screen.h"
 #include "platform/headless/script.h"
 #include "resources/resource_loader.h"
 #include "support/fresh_start.h"
@@ -108,6 +109,46 @@ TEST(ScriptParser, ReadsEachKindOfExpect) {
     }
 }
 
+// Scripts are UTF-8; the text of an expect message becomes the bytes of
+// the font's character set, as the game's messages are, and a character
+// the font lacks is a bad line that names it.
+TEST(ScriptParser, AnExpectedMessageIsInTheFontsCharacterSet) {
+    struct charset_case {
+        charset set;
+        const char* utf8;
+        const char* bytes;  // the expect's text, or "" for a refused line
+        const char* error;
+    };
+    const charset_case cases[] = {
+        {charset::cp437, "Caf\xc3\xa9 \xc3\x9c" "ber \xcf\x80", "Caf\x82 \x9A" "ber \xE3", ""},
+        {charset::cp866, "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82, \xe2\x96\x91", "\x8F\xE0\xA8\xA2\xA5\xE2, \xB0", ""},
+        {charset::cp437, "\xe2\x82\xac 5", "",
+         "expect message: the character \xe2\x82\xac (U+20AC) is not in the games' font (code page 437)"},
+        {charset::cp866, "Caf\xc3\xa9", "",
+         "expect message: the character \xc3\xa9 (U+00E9) is not in the games' font (code page 866)"},
+        {charset::cp437, "caf\xe9", "", "expect message: the byte 0xE9 is not UTF-8"},
+    };
+    for (const charset_case& c : cases) {
+        select_charset(c.set);
+        const parsed_script script = parse_script(std::string("expect message \"") + c.utf8 + "\"", '\n');
+        if (*c.error) {
+            ASSERT_EQ(script.errors.size(), 1u) << c.utf8;
+            EXPECT_EQ(script.errors[0].message, c.error);
+        } else {
+            ASSERT_EQ(script.commands.size(), 1u) << c.utf8;
+            EXPECT_EQ(script.commands[0].text, c.bytes);
+        }
+    }
+    select_charset(charset::cp437);
+}
+
+TEST(ScriptParser, AByteOrderMarkBeginsNoCommand) {
+    const parsed_script script = parse_script("\xEF\xBB\xBFwait 2\nkey Enter\n", '\n');
+    ASSERT_TRUE(script.errors.empty()) << script.errors[0].message;
+    ASSERT_EQ(script.commands.size(), 2u);
+    EXPECT_EQ(script.commands[0].ticks, 2);
+}
+
 TEST(ScriptParser, InlineCommandsAreSplitAtSemicolons) {
     const parsed_script script = parse_script("type go;key Enter ; ;wait 2", ';');
     ASSERT_TRUE(script.errors.empty());
@@ -149,7 +190,7 @@ TEST(ScriptParser, ReportsEveryBadLineWithItsNumber) {
         "expect flag 3 set\n"  // 27
         "expect message lit\n"  // 28
         "expect message \"\"\n"  // 29
-        "expect message \"caf\xc3\xa9\"\n"  // 30
+        "expect message \"\xe2\x82\xac 5\"\n"  // 30: the font has no euro sign
         "expect ego 10\n"   // 31
         "expect ego 10 -1\n"  // 32
         "wait 3\n",         // 33: good
@@ -375,6 +416,43 @@ TEST(ScriptRun, ExpectsPassOrEndTheRunNamingTheLine) {
         }
         EXPECT_EQ(test::read_state(state).at("room"), 2);
         EXPECT_EQ(test::read_png(shot).width, 320);
+    }
+}
+
+// A message beyond ASCII is matched in the game's character set, and a
+// failure shows the message found in UTF-8, as the terminal does.
+TEST(ScriptRun, AnExpectedMessageBeyondAsciiIsMatchedAndShownInUtf8) {
+    struct message_case {
+        const char* charset;
+        const char* message;  // the logic's print, in its escapes
+        const char* expected;  // the expect's text
+        const char* failure;   // the failing line's text, or ""
+    };
+    const message_case cases[] = {
+        {"437", "Caf\\x82 au lait", "Caf\xc3\xa9 au lait", ""},
+        {"437", "Caf\\x82 au lait", "Cafe au lait",
+         "2: expected the message \"Cafe au lait\", found \"Caf\xc3\xa9 au lait\""},
+        {"866", "\\x8F\\xE0\\xA8\\xA2\\xA5\\xE2", "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82", ""},
+        {"866", "\\x8F\\xE0\\xA8\\xA2\\xA5\\xE2", "\xd0\x9f\xd0\xbe\xd0\xba\xd0\xb0",
+         "2: expected the message \"\xd0\x9f\xd0\xbe\xd0\xba\xd0\xb0\", found "
+         "\"\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82\""},
+    };
+    test::temp_dir home;
+    for (const message_case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        test::game_folder game;
+        game.add_resource(RES_LOGIC, 0, make::compile_logic(std::string("print \"") + c.message + "\"\nreturn"));
+        game.add_objects({{"lamp", 2}});
+        const std::string script =
+            home.write("run.script", std::string("wait 3\nexpect message \"") + c.expected + "\"\n");
+        const auto run = test::run_korvel({"--headless", "--charset", c.charset, "--script", script, game.path()},
+                                          home.str());
+        if (*c.failure) {
+            EXPECT_EQ(run.status, STATUS_EXPECT) << run.output;
+            EXPECT_EQ(run.errors, "korvel: " + script + ":" + c.failure + "\n");
+        } else {
+            EXPECT_EQ(run.status, STATUS_OK) << run.output << run.errors;
+        }
     }
 }
 

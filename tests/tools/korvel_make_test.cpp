@@ -10,10 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "core/crc32.h"
+#include "core/file_system.h"
 #include "core/game_state.h"
 #include "graphics/picture.h"
 #include "graphics/view.h"
 #include "logic/logic.h"
+#include "logic/source_map.h"
 #include "game_builder.h"
 #include "game_decompiler.h"
 #include "logic/command_help.h"
@@ -362,6 +365,47 @@ TEST(GameBuild, NeedsLogicZeroAndPrintsTheGameListLine) {
     char line[64];
     std::snprintf(line, sizeof line, "\n0x%x 0x2917 Hill Walk\n", built.sum);
     EXPECT_NE(run.output.find(line), std::string::npos) << run.output;
+}
+
+// logic --map writes the map of that logic alone: its lines, names and the
+// CRC-32 of the bytes it compiled to, and no game line, so Korvel never
+// takes it for a game's map; a game's korvel.map is refused as its file.
+TEST(KorvelMakeCommands, ALogicsMapNamesNoGame) {
+    test::temp_dir dir;
+    const std::string source = join_path(dir.str(), "room.logic");
+    dir.write("room.logic", "define counter v30\nif isset f40 {\n    increment counter\n}\nreturn\n");
+    const std::string out = dir.file("room.lgc"), map = dir.file("room.map");
+    const test::run_result run =
+        test::run_korvel_make({"logic", source, out, "--map", map, "--logic", "3"}, dir.str());
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::string logic = test::read_file(out);
+    char crc[32];
+    std::snprintf(crc, sizeof crc, "0x%08x",
+                  unsigned(crc32_update(0, reinterpret_cast<const uint8_t*>(logic.data()), logic.size())));
+    const std::string text = test::read_file(map);
+    EXPECT_NE(text.find(std::string("\nlogic 3 ") + crc + "\nfile room.logic\nline 0002 2\nline 0008 3\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\nname v 30 counter\n"), std::string::npos) << text;
+    std::string problem;
+    EXPECT_FALSE(parse_source_map(text, 0, problem));
+    EXPECT_NE(problem.find("a game line must come before the logics"), std::string::npos) << problem;
+
+    const std::pair<std::vector<std::string>, const char*> refused[] = {
+        {{"--map", dir.file("game/KORVEL.MAP"), "--logic", "3"}, "korvel.map is written by korvel-make game"},
+        {{"--map", dir.file("x.map")}, "--map FILE and --logic N, the logic's number, go together"},
+        {{"--logic", "3"}, "--map FILE and --logic N, the logic's number, go together"},
+        {{"--map", dir.file("x.map"), "--logic", "256"}, "--logic takes a logic number 0..255, not 256"},
+    };
+    for (const auto& [options, why] : refused) {
+        std::vector<std::string> args = {"logic", source, dir.file("refused.lgc")};
+        args.insert(args.end(), options.begin(), options.end());
+        const test::run_result no = test::run_korvel_make(args, dir.str());
+        EXPECT_EQ(no.status, 2) << why;
+        EXPECT_NE(no.errors.find(why), std::string::npos) << no.errors;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("refused.lgc"))) << why;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("game"))) << why;
+    }
 }
 
 // From the command line: a kind mistake is reported at its place, and one

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "graphics/screen.h"
 #include "graphics/text_cells.h"
 #include "input/keys.h"
+#include "resources/game_library.h"
 #include "support/fresh_start.h"
 #include "support/game_folder.h"
 #include "support/recording_driver.h"
@@ -173,6 +175,23 @@ TEST_F(FolderChooser, ListsTheZipFilesHoldingAGame) {
     const folder_chooser again = open_chooser(chosen);
     EXPECT_EQ(again.folder, root + "/zips");
     EXPECT_EQ(again.rows[size_t(again.selected)].name, "Quest.ZIP");
+}
+
+// A folder of more zip files than the library looks into opens in bounded
+// time: past the bound no archive is opened, and the folders are listed.
+TEST_F(FolderChooser, LooksIntoNoMoreArchivesThanTheLibraryDoes) {
+    const fs::path crowd = fs::path(root) / "crowd";
+    tree.write("games/crowd/inner/words.tok", "w");
+    for (size_t k = 0; k <= LIBRARY_FOLDERS_MAX; ++k) std::ofstream(crowd / ("empty" + std::to_string(k) + ".zip"));
+    folder_chooser c;
+    enter_folder(c, crowd.string());
+    EXPECT_EQ(c.note, "Only the first 20000 looked into.");
+    const std::string line = "folder chooser: \"" + crowd.string() +
+                             "\": more than 20000 folders and zip archives; the rest are not looked into";
+    EXPECT_NE(console_history().find(line), std::string::npos);
+    ASSERT_EQ(c.rows.size(), 2u);
+    EXPECT_EQ(c.rows[1].name, "inner");
+    EXPECT_FALSE(c.rows[1].archive);
 }
 
 TEST_F(FolderChooser, RightOpensAndLeftGoesUp) {

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "core/atomic_file.h"
+#include "core/crc32.h"
 #include "core/file_read.h"
 #include "core/file_system.h"
 #include "logic_compiler.h"
@@ -108,30 +109,6 @@ std::string map_file_name(const std::string& path, const std::string& source_fol
     return name;
 }
 
-std::string map_text(uint32_t sum, const std::map<int, logic_places>& logics, const std::string& source_folder) {
-    std::string out =
-        "korvel-map 1\n"
-        "# korvel-make's map of the game's logics to their sources, for Korvel's debugger:\n"
-        "# each statement's offset (hexadecimal, as the trace shows it) and source line,\n"
-        "# and the names the sources define.\n";
-    char line[64];
-    std::snprintf(line, sizeof line, "game 0x%x\n", unsigned(sum));
-    out += line;
-    for (const auto& [number, logic] : logics) {
-        out += "logic " + std::to_string(number) + "\n";
-        const std::string* file = nullptr;
-        for (const logic_places::place& p : logic.places) {
-            if (file == nullptr || *file != p.file) out += "file " + map_file_name(p.file, source_folder) + "\n";
-            file = &p.file;
-            std::snprintf(line, sizeof line, "line %04x %d\n", unsigned(p.offset), p.line);
-            out += line;
-        }
-        for (const logic_places::name& n : logic.names)
-            out += std::string("name ") + n.kind + " " + std::to_string(n.number) + " " + n.text + "\n";
-    }
-    return out;
-}
-
 void write_one(const std::string& path, const bytes& data) {
     std::string problem;
     if (!write_file_atomically(path, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), {},
@@ -147,6 +124,38 @@ void write_all(const std::string& folder, const std::vector<std::pair<std::strin
 }
 
 }  // namespace
+
+std::string map_text(std::optional<uint32_t> sum, const std::map<int, mapped_logic>& logics,
+                     const std::string& source_folder) {
+    std::string out =
+        "korvel-map 1\n"
+        "# korvel-make's map of the game's logics to their sources, for Korvel's debugger:\n"
+        "# each logic's number and the CRC-32 of its bytes, each statement's offset\n"
+        "# (hexadecimal, as the trace shows it) and source line, and the names the\n"
+        "# sources define.\n";
+    char line[64];
+    if (sum) {
+        std::snprintf(line, sizeof line, "game 0x%x\n", unsigned(*sum));
+        out += line;
+    } else {
+        out += "# Made for no game: korvel-make game writes a game's korvel.map, with its sum.\n";
+    }
+    for (const auto& [number, mapped] : logics) {
+        std::snprintf(line, sizeof line, "logic %d 0x%08x\n", number, unsigned(mapped.crc));
+        out += line;
+        const logic_places& logic = mapped.places;
+        const std::string* file = nullptr;
+        for (const logic_places::place& p : logic.places) {
+            if (file == nullptr || *file != p.file) out += "file " + map_file_name(p.file, source_folder) + "\n";
+            file = &p.file;
+            std::snprintf(line, sizeof line, "line %04x %d\n", unsigned(p.offset), p.line);
+            out += line;
+        }
+        for (const logic_places::name& n : logic.names)
+            out += std::string("name ") + n.kind + " " + std::to_string(n.number) + " " + n.text + "\n";
+    }
+    return out;
+}
 
 std::optional<included_file> read_included_file(const std::string& name, const std::string& from) {
     // Joined with the separator the including file's path uses, so a message never mixes two.
@@ -200,7 +209,7 @@ built_game build_game(const std::string& source_folder, const std::string& game_
 
     bytes volume;
     std::vector<std::pair<std::string, bytes>> files;
-    std::map<int, logic_places> sources;
+    std::map<int, mapped_logic> sources;
     built_game result;
     for (int k = 0; k < KIND_COUNT; ++k) {
         std::map<int, uint32_t> places;
@@ -208,8 +217,9 @@ built_game build_game(const std::string& source_folder, const std::string& game_
             const std::string& path = source.path;
             const std::string text = read_text(path, source.named_by);
             logic.file = path;
-            logic.places = k == LOGIC && !source.raw ? &sources[number] : nullptr;
+            logic.places = k == LOGIC && !source.raw ? &sources[number].places : nullptr;
             const bytes data = source.raw ? raw_resource(text, path) : compile_resource(kind(k), text, path, logic);
+            if (logic.places) sources[number].crc = crc32_update(0, data.data(), data.size());
             places[number] = append_to_volume(volume, 0, data);
             if (volume.size() > MAX_VOLUME) source.named_by.fail("the resources pass the 1 MB a volume can hold");
             ++result.resources;

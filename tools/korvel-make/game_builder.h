@@ -29,6 +29,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 
 #include "game_files.h"
@@ -41,6 +43,20 @@ struct built_game {
     int resources = 0;
     uint32_t sum = 0;  // the sum of the directories, WORDS.TOK and OBJECT that identifies a game
 };
+
+// A logic's part of a map: its statements' places and names, and the
+// CRC-32 of the bytes they describe, by which Korvel knows a logic rebuilt
+// since.
+struct mapped_logic {
+    logic_places places;
+    uint32_t crc = 0;
+};
+
+// A map of the logics, their source files named from source_folder. With
+// the game's sum it is the game's korvel.map; without, the map of a logic
+// compiled alone, which names no game and so is no game's map.
+std::string map_text(std::optional<uint32_t> sum, const std::map<int, mapped_logic>& logics,
+                     const std::string& source_folder);
 
 // Builds the game, its map written to map_file ("" for korvel.map in the
 // game folder); compile_error for a mistake in a source, runtime_error for

@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "code_page.h"
+#include "core/code_page.h"
 #include "core/game_state.h"
 #include "logic/command_table.h"
 

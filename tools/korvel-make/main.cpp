@@ -1,21 +1,26 @@
 // korvel-make: Korvel's authoring tools. Compiles logic scripts, pictures,
 // views and sounds written as text, and builds a version 2 game folder from
 // a folder of such sources.
+#include <strings.h>
+
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/atomic_file.h"
+#include "core/crc32.h"
 #include "core/file_read.h"
 #include "core/file_system.h"
 #include "game_builder.h"
 #include "game_decompiler.h"
+#include "logic/source_map.h"
 #include "logic_compiler.h"
 #include "picture_compiler.h"
 #include "reference.h"
@@ -30,7 +35,8 @@ constexpr const char* USAGE =
     "usage: korvel-make COMMAND [ARGUMENTS]\n"
     "Korvel's authoring tools: text sources to the resources of an AGI game.\n"
     "\n"
-    "  logic SOURCE OUT [--words FILE]   compile a logic script\n"
+    "  logic SOURCE OUT [--words FILE] [--map FILE --logic N]\n"
+    "                                    compile a logic script\n"
     "  picture SOURCE OUT                compile a picture\n"
     "  view SOURCE OUT                   compile a view\n"
     "  sound SOURCE OUT                  compile a sound\n"
@@ -50,9 +56,13 @@ struct command {
 
 const command COMMANDS[] = {
     {"logic",
-     "usage: korvel-make logic SOURCE OUT [--words FILE]\n"
+     "usage: korvel-make logic SOURCE OUT [--words FILE] [--map FILE --logic N]\n"
      "Compiles a logic script to a logic resource. --words names a word list\n"
      "(lines of a word number and its words) whose words `said` may use.\n"
+     "--map writes FILE, the map of this logic alone as logic N: its statements'\n"
+     "source lines and the names it defines. It names no game, so Korvel does not\n"
+     "take it for a game's korvel.map, which only `korvel-make game` writes, with\n"
+     "every logic of the game.\n"
      "\n"
      "  NAME ARG ...            an action of the command table, its arguments on its line\n"
      "  if COND { ... } [else { ... } | else if COND { ... }]\n"
@@ -110,7 +120,9 @@ const command COMMANDS[] = {
      "\n"
      "into GAME_FOLDER: LOGDIR, PICDIR, VIEWDIR, SNDDIR, VOL.0, WORDS.TOK and OBJECT,\n"
      "and korvel.map (or FILE, with --map): each logic's statements with their source\n"
-     "lines and the names the sources define, which Korvel's debugger shows.\n"
+     "lines and the names the sources define, which Korvel's debugger shows. The map\n"
+     "is written whole each time; Korvel leaves out a map made for other game files,\n"
+     "and the part of a logic rebuilt since, saying so on its console.\n"
      "The logics' said may use the words of the word list; the game needs a logic 0.\n"
      "It prints the game's sum and the line that names the game in your game list.\n"},
     {"decompile",
@@ -157,15 +169,36 @@ std::string game_name(const std::string& folder) {
     return name.empty() ? "My game" : name;
 }
 
+// A logic number 0..255 as an option gives it, or none.
+std::optional<int> logic_number(const std::string& n) {
+    if (n.empty() || n.size() > 3 || n.find_first_not_of("0123456789") != std::string::npos || std::stoi(n) > 255)
+        return std::nullopt;
+    return std::stoi(n);
+}
+
+// Whether the path's file is named as a game's map is, in any letter case.
+bool names_a_game_map(const std::string& path) {
+    const size_t last = korvel::last_separator(path);
+    return strcasecmp(path.substr(last == std::string::npos ? 0 : last + 1).c_str(), korvel::SOURCE_MAP_FILE) == 0;
+}
+
+// The map of a logic compiled alone, named from the source's folder.
+void write_logic_map(const std::string& map_file, int number, const logic_places& places, const bytes& logic,
+                     const std::string& source) {
+    std::map<int, mapped_logic> mapped;
+    mapped[number] = {places, korvel::crc32_update(0, logic.data(), logic.size())};
+    const size_t last = korvel::last_separator(source);
+    const std::string map = map_text(std::nullopt, mapped, last == std::string::npos ? "." : source.substr(0, last + 1));
+    write_output(map_file, bytes(map.begin(), map.end()));
+}
+
 int decompile(const std::vector<std::string>& args) {
     std::vector<std::string> files;
     std::optional<int> only;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--logic" && i + 1 < args.size()) {
-            const std::string& n = args[++i];
-            if (n.empty() || n.size() > 3 || n.find_first_not_of("0123456789") != std::string::npos || std::stoi(n) > 255)
-                return usage_error("--logic takes a logic number 0..255, not " + n);
-            only = std::stoi(n);
+            only = logic_number(args[++i]);
+            if (!only) return usage_error("--logic takes a logic number 0..255, not " + args[i]);
         } else if (args[i].starts_with("--")) {
             return usage_error("unknown option " + args[i]);
         } else {
@@ -211,15 +244,29 @@ int run(const std::string& name, const std::vector<std::string>& args) {
     }
     if (name == "decompile") return decompile(args);
     std::vector<std::string> files;
-    std::string words_file;
+    std::string words_file, map_file;
+    std::optional<int> map_logic;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--words" && name == "logic" && i + 1 < args.size()) words_file = args[++i];
-        else if (args[i].starts_with("--")) return usage_error("unknown option " + args[i]);
-        else files.push_back(args[i]);
+        const std::string& option = args[i];
+        const bool logic_option = name == "logic" && (option == "--words" || option == "--map" || option == "--logic");
+        if (logic_option && i + 1 == args.size()) return usage_error(option + " needs a value");
+        if (!logic_option && option.starts_with("--")) return usage_error("unknown option " + option);
+        if (!logic_option) files.push_back(option);
+        else if (option == "--words") words_file = args[++i];
+        else if (option == "--map") map_file = args[++i];
+        else if (!(map_logic = logic_number(args[++i])))
+            return usage_error("--logic takes a logic number 0..255, not " + args[i]);
     }
     if (files.size() != 2) return usage_error(name + " takes a source file and an output file");
+    if (map_file.empty() != !map_logic) return usage_error("--map FILE and --logic N, the logic's number, go together");
+    // A game's map covers all its logics and names the game; a map of one
+    // logic in its place would take every other logic's lines and names.
+    if (names_a_game_map(map_file))
+        return usage_error(map_file + ": a game's korvel.map is written by korvel-make game, with every logic; "
+                           "give this logic's map another name");
     const std::string source = read_source(files[0]);
     bytes out;
+    logic_places places;
     if (name == "logic") {
         logic_options options;
         options.file = files[0];
@@ -230,6 +277,7 @@ int run(const std::string& name, const std::vector<std::string>& args) {
             options.words = &dictionary;
         }
         options.read_include = read_included_file;
+        if (map_logic) options.places = &places;
         out = compile_logic(source, options);
     } else if (name == "picture") {
         out = compile_picture(source, files[0]);
@@ -239,6 +287,7 @@ int run(const std::string& name, const std::vector<std::string>& args) {
         out = compile_sound(source, files[0]);
     }
     write_output(files[1], out);
+    if (map_logic) write_logic_map(map_file, *map_logic, places, out, files[0]);
     return 0;
 }
 

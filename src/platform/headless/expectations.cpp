@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "core/anim_object.h"
+#include "core/code_page.h"
 #include "core/game_state.h"
 #include "core/reserved.h"
+#include "graphics/screen.h"
 #include "ui/message_window.h"
 
 namespace korvel {
@@ -26,6 +28,9 @@ std::string one_line(const std::string& text) {
     return line;
 }
 
+// A message in the font's character set as the terminal shows it, UTF-8.
+std::string terminal_text(const std::string& text) { return code_page_to_utf8(one_line(text), selected_charset()); }
+
 std::string on_off(bool on) { return on ? "on" : "off"; }
 
 std::string position(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
@@ -38,7 +43,7 @@ std::string expectations::wanted(const script_command& e) {
     case expect_kind::var: return "v" + std::to_string(e.number) + " = " + std::to_string(e.value);
     case expect_kind::flag: return "f" + std::to_string(e.number) + " " + on_off(e.value != 0);
     case expect_kind::ego: return "ego at " + position(e.x, e.y);
-    case expect_kind::message: return "the message \"" + one_line(e.text) + "\"";
+    case expect_kind::message: return "the message \"" + terminal_text(e.text) + "\"";
     }
     return "";
 }
@@ -66,7 +71,7 @@ std::string expectations::failure(const script_command& e) {
         const std::string text = one_line(e.text);
         for (const std::string& message : shown)
             if (message == text) return "";
-        found = shown.empty() ? "no new message" : "\"" + shown.back() + "\"";
+        found = shown.empty() ? "no new message" : "\"" + terminal_text(shown.back()) + "\"";
         break;
     }
     }

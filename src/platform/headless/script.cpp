@@ -3,8 +3,10 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <optional>
 
+#include "core/code_page.h"
 #include "core/failure.h"
 #include "core/file_read.h"
 #include "core/log.h"
@@ -17,6 +19,8 @@
 namespace korvel {
 
 namespace {
+
+constexpr char UTF8_MARK[] = "\xEF\xBB\xBF";
 
 struct key_name {
     const char* name;
@@ -198,13 +202,17 @@ std::string parse_expect_flag(const std::vector<std::string>& words, const std::
     return "";
 }
 
-// The text between the quotes, as `type` takes it: printable ASCII.
+// The text between the quotes, in UTF-8 as the script is, turned into the
+// font's character set, the bytes the game's messages are made of.
 std::string parse_expect_message(const std::vector<std::string>&, const std::string& rest, script_command& command) {
-    const char* const wanted = "expect message needs a text of printable ASCII in double quotes";
+    const char* const wanted = "expect message needs a text in double quotes";
     if (rest.size() < 3 || rest.front() != '"' || rest.back() != '"') return wanted;
-    command.text = rest.substr(1, rest.size() - 2);
-    for (const unsigned char c : command.text)
-        if (c < 32 || c > 126) return wanted;
+    const std::string_view quoted = std::string_view(rest).substr(1, rest.size() - 2);
+    for (const unsigned char c : quoted)
+        if (c < 32 || c == 127) return wanted;
+    const charset set = selected_charset();
+    if (const std::optional<code_page_fault> fault = utf8_to_code_page(quoted, command.text, set))
+        return "expect message: " + code_page_fault_text(*fault, set);
     return "";
 }
 
@@ -307,7 +315,8 @@ bool take_commands(parsed_script script, const std::string& source, const char* 
 parsed_script parse_script(const std::string& text, char separator) {
     parsed_script script;
     int line = 0;
-    size_t start = 0;
+    // An editor may begin a UTF-8 file with a byte-order mark.
+    size_t start = text.starts_with(UTF8_MARK) ? std::strlen(UTF8_MARK) : 0;
     while (start <= text.size()) {
         size_t end = text.find(separator, start);
         if (end == std::string::npos) end = text.size();
@@ -374,6 +383,7 @@ std::optional<script_command> script_reader::next() {
         }
         if (c == EOF && text.empty()) return std::nullopt;
         ++taken;
+        if (line == 0 && text.starts_with(UTF8_MARK)) text.erase(0, std::strlen(UTF8_MARK));
         parsed_script script;
         parse_line(text, ++line, script);
         std::vector<script_command> commands;
