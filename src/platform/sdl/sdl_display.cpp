@@ -219,13 +219,18 @@ window_place sdl_display::starting_place() {
     return choose_window_place(read_remembered_window(), asked, screens);
 }
 
+// A window manager that decorates windows places a new one by its frame's
+// top left corner, while SDL reports where the window's inside is: the
+// place kept is the frame's, or the window would open a title bar lower
+// at each start. Without a frame the two are the same.
 window_place sdl_display::current_place() {
     window_place place;
-    int x = 0, y = 0;
+    int x = 0, y = 0, top = 0, left = 0;
     SDL_GetWindowSize(window.get(), &place.w, &place.h);
     SDL_GetWindowPosition(window.get(), &x, &y);
-    place.x = x;
-    place.y = y;
+    if (SDL_GetWindowBordersSize(window.get(), &top, &left, nullptr, nullptr) != 0) top = left = 0;
+    place.x = x - left;
+    place.y = y - top;
     return place;
 }
 
