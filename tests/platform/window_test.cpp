@@ -96,6 +96,7 @@ protected:
 
 struct readback {
     bool used_renderer = false;
+    bool in_strips = false;
     int width = 0, height = 0;
     std::vector<uint32_t> pixels;
 };
@@ -122,7 +123,7 @@ std::optional<readback> show_in_window(const drawing& how, int scale, const std:
         // In two flushes, as the game's refreshes come.
         display.show_rect(0, 0, 319, 99);
         display.show_rect(0, 100, 319, 199);
-        int header[3] = {display.uses_renderer(), 0, 0};
+        int header[4] = {display.uses_renderer(), 0, 0, display.draws_in_strips()};
         const std::vector<uint32_t> window = display.read_window(header[1], header[2]);
         std::ofstream out(file, std::ios::binary);
         out.write(reinterpret_cast<const char*>(header), sizeof header);
@@ -134,9 +135,9 @@ std::optional<readback> show_in_window(const drawing& how, int scale, const std:
     waitpid(child, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
     std::ifstream in(file, std::ios::binary);
-    int header[3] = {};
+    int header[4] = {};
     in.read(reinterpret_cast<char*>(header), sizeof header);
-    readback result{header[0] != 0, header[1], header[2], {}};
+    readback result{header[0] != 0, header[3] != 0, header[1], header[2], {}};
     result.pixels.resize(size_t(std::max(0, header[1])) * size_t(std::max(0, header[2])));
     in.read(reinterpret_cast<char*>(result.pixels.data()), std::streamsize(result.pixels.size() * sizeof(uint32_t)));
     if (!in) result.pixels.clear();
@@ -156,6 +157,7 @@ TEST_P(WindowReadback, ShowsTheHeadlessShotScaled) {
     }
     if (!how.renderer) {
         EXPECT_FALSE(window->used_renderer);
+        EXPECT_TRUE(window->in_strips) << "on X the software path keeps no copy of the window";
     }
     ASSERT_EQ(window->width, 320 * scale);
     ASSERT_EQ(window->height, 240 * scale);
