@@ -219,15 +219,26 @@ TEST(WindowRenderer, ComesFromTheCommandLineOrTheSettings) {
 
 // The titles of the windows on the display, as the window manager reads them
 // (_NET_WM_NAME, in UTF-8).
+// The root window and every window below it, a window before its children.
+std::vector<Window> every_window(Display* x) {
+    std::vector<Window> windows = {DefaultRootWindow(x)};
+    for (size_t i = 0; i < windows.size(); ++i) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(x, windows[i], &root, &parent, &children, &count)) {
+            windows.insert(windows.end(), children, children + count);
+            if (children) XFree(children);
+        }
+    }
+    return windows;
+}
+
 std::vector<std::string> window_titles(const std::string& display_name) {
     std::vector<std::string> titles;
     Display* x = XOpenDisplay(display_name.c_str());
     if (!x) return titles;
     const Atom name = XInternAtom(x, "_NET_WM_NAME", False), utf8 = XInternAtom(x, "UTF8_STRING", False);
-    std::vector<Window> pending = {DefaultRootWindow(x)};
-    while (!pending.empty()) {
-        const Window window = pending.back();
-        pending.pop_back();
+    for (const Window window : every_window(x)) {
         Atom type = 0;
         int format = 0;
         unsigned long count = 0, after = 0;
@@ -236,12 +247,6 @@ std::vector<std::string> window_titles(const std::string& display_name) {
                 Success && value) {
             titles.emplace_back(reinterpret_cast<const char*>(value), count);
             XFree(value);
-        }
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned int child_count = 0;
-        if (XQueryTree(x, window, &root, &parent, &children, &child_count)) {
-            pending.insert(pending.end(), children, children + child_count);
-            if (children) XFree(children);
         }
     }
     XCloseDisplay(x);
@@ -431,10 +436,7 @@ std::optional<framed_window> framed_korvel_window(const std::string& display_nam
     if (!x) return std::nullopt;
     const Atom extents = XInternAtom(x, "_NET_FRAME_EXTENTS", False);
     std::optional<framed_window> found;
-    std::vector<Window> pending = {DefaultRootWindow(x)};
-    while (!pending.empty() && !found) {
-        const Window window = pending.back();
-        pending.pop_back();
+    for (const Window window : every_window(x)) {
         char* name = nullptr;
         XWindowAttributes attributes{};
         if (XFetchName(x, window, &name) && name) {
@@ -456,12 +458,7 @@ std::optional<framed_window> framed_korvel_window(const std::string& display_nam
             }
             XFree(name);
         }
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        if (XQueryTree(x, window, &root, &parent, &children, &count)) {
-            pending.insert(pending.end(), children, children + count);
-            if (children) XFree(children);
-        }
+        if (found) break;
     }
     XCloseDisplay(x);
     return found;

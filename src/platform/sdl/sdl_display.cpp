@@ -353,31 +353,35 @@ void sdl_display::draw_box(const box& changed) {
         return;
     }
     if (!surface || area.w == 0) return;
-    draw_into_surface(changed);
-    const int left = frame_span(changed.x1, FRAME_WIDTH, area.w).first;
-    const int right = frame_span(changed.x2, FRAME_WIDTH, area.w).last;
-    const int top = frame_span(changed.y1, FRAME_HEIGHT, area.h).first;
-    const int bottom = frame_span(changed.y2, FRAME_HEIGHT, area.h).last;
-    if (right < left || bottom < top) return;
-    const SDL_Rect rect{area.x + left, area.y + top, right - left + 1, bottom - top + 1};
+    const box pixels = area_pixels(changed);
+    if (pixels.empty()) return;
+    draw_into_surface(pixels);
+    const SDL_Rect rect{area.x + pixels.x1, area.y + pixels.y1, pixels.x2 - pixels.x1 + 1, pixels.y2 - pixels.y1 + 1};
     SDL_UpdateWindowSurfaceRects(window.get(), &rect, 1);
     ++presents;
 }
 
-// Scales the changed frame pixels into the window surface: each window row
-// is converted once, or copied from the one above when it shows the same
-// frame row.
-void sdl_display::draw_into_surface(const box& changed) {
+// The window pixels of the frame's area that show the frame pixels of the
+// box; empty when none does.
+sdl_display::box sdl_display::area_pixels(const box& changed) const {
     const int left = frame_span(changed.x1, FRAME_WIDTH, area.w).first;
     const int right = frame_span(changed.x2, FRAME_WIDTH, area.w).last;
     const int top = frame_span(changed.y1, FRAME_HEIGHT, area.h).first;
     const int bottom = frame_span(changed.y2, FRAME_HEIGHT, area.h).last;
-    if (right < left || bottom < top) return;
+    if (right < left || bottom < top) return {};
+    return {left, top, right, bottom};
+}
+
+// Scales the frame into those window pixels of the surface: each window
+// row is converted once, or copied from the one above when it shows the
+// same frame row.
+void sdl_display::draw_into_surface(const box& pixels) {
+    const int left = pixels.x1, right = pixels.x2, top = pixels.y1, bottom = pixels.y2;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-    auto* pixels = static_cast<uint8_t*>(surface->pixels);
+    auto* rows = static_cast<uint8_t*>(surface->pixels);
     const uint32_t* above = nullptr;
     for (int y = top; y <= bottom; ++y) {
-        auto* out = reinterpret_cast<uint32_t*>(pixels + size_t(area.y + y) * size_t(surface->pitch)) + area.x + left;
+        auto* out = reinterpret_cast<uint32_t*>(rows + size_t(area.y + y) * size_t(surface->pitch)) + area.x + left;
         scale_row(y, left, right, out, above);
         above = out;
     }
@@ -397,11 +401,9 @@ void sdl_display::scale_row(int y, int left, int right, uint32_t* out, const uin
 
 // The same scaling into the painter's strips, one after another.
 void sdl_display::paint(const box& changed) {
-    const int left = frame_span(changed.x1, FRAME_WIDTH, area.w).first;
-    const int right = frame_span(changed.x2, FRAME_WIDTH, area.w).last;
-    const int top = frame_span(changed.y1, FRAME_HEIGHT, area.h).first;
-    const int bottom = frame_span(changed.y2, FRAME_HEIGHT, area.h).last;
-    if (right < left || bottom < top) return;
+    const box pixels = area_pixels(changed);
+    if (pixels.empty()) return;
+    const int left = pixels.x1, right = pixels.x2, top = pixels.y1, bottom = pixels.y2;
     const int width = right - left + 1;
     for (int y = top; y <= bottom; y += x11_painter::STRIP_ROWS) {
         const int rows = std::min(x11_painter::STRIP_ROWS, bottom - y + 1);
@@ -467,7 +469,7 @@ void sdl_display::redraw_all() {
         painter.flush();
     } else if (surface) {
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-        if (area.w > 0) draw_into_surface({0, 0, FRAME_WIDTH - 1, FRAME_HEIGHT - 1});
+        if (area.w > 0) draw_into_surface(area_pixels({0, 0, FRAME_WIDTH - 1, FRAME_HEIGHT - 1}));
         SDL_UpdateWindowSurface(window.get());
     }
     ++presents;

@@ -92,7 +92,8 @@ private:
     void lay_out();
     void redraw_all();
     void draw_box(const box& changed);
-    void draw_into_surface(const box& changed);
+    box area_pixels(const box& changed) const;
+    void draw_into_surface(const box& pixels);
     void scale_row(int y, int left, int right, uint32_t* out, const uint32_t* above) const;
     void paint(const box& changed);
     void render_frame();
