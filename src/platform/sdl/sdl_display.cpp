@@ -399,19 +399,25 @@ void sdl_display::scale_row(int y, int left, int right, uint32_t* out, const uin
     for (int x = left; x <= right; ++x) out[x - left] = surface_colours[in[source_column[size_t(x)]]];
 }
 
-// The same scaling into the painter's strips, one after another.
+// The same scaling into the painter's strips: each window row that shows
+// another frame row than the one above it, with how many rows show it.
 void sdl_display::paint(const box& changed) {
     const box pixels = area_pixels(changed);
     if (pixels.empty()) return;
-    const int left = pixels.x1, right = pixels.x2, top = pixels.y1, bottom = pixels.y2;
-    const int width = right - left + 1;
-    for (int y = top; y <= bottom; y += x11_painter::STRIP_ROWS) {
-        const int rows = std::min(x11_painter::STRIP_ROWS, bottom - y + 1);
-        uint32_t* strip = painter.strip(width, rows);
-        for (int row = 0; row < rows; ++row)
-            scale_row(y + row, left, right, strip + size_t(row) * size_t(width),
-                      row > 0 ? strip + size_t(row - 1) * size_t(width) : nullptr);
-        painter.put(area.x + left, area.y + y, width, rows);
+    const int width = pixels.x2 - pixels.x1 + 1;
+    for (int y = pixels.y1; y <= pixels.y2;) {
+        const int first = y;
+        std::array<int, x11_painter::STRIP_ROWS> repeats{};
+        uint32_t* strip = painter.strip(width, x11_painter::STRIP_ROWS);
+        int rows = 0;
+        for (; rows < x11_painter::STRIP_ROWS && y <= pixels.y2; ++rows) {
+            scale_row(y, pixels.x1, pixels.x2, strip + size_t(rows) * size_t(width), nullptr);
+            do {
+                ++repeats[size_t(rows)];
+                ++y;
+            } while (y <= pixels.y2 && source_row[size_t(y)] == source_row[size_t(y - 1)]);
+        }
+        painter.put(area.x + pixels.x1, area.y + first, width, rows, repeats.data());
     }
 }
 

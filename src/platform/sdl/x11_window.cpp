@@ -29,6 +29,9 @@ struct xlib_calls {
     decltype(&XGetImage) get_image = nullptr;
     decltype(&XSetForeground) set_foreground = nullptr;
     decltype(&XFillRectangle) fill_rectangle = nullptr;
+    decltype(&XCreatePixmap) create_pixmap = nullptr;
+    decltype(&XFreePixmap) free_pixmap = nullptr;
+    decltype(&XCopyArea) copy_area = nullptr;
 };
 
 // Looked up once: the library, once SDL has loaded it, stays for the process.
@@ -50,6 +53,9 @@ xlib_calls find_xlib() {
     calls.get_image = reinterpret_cast<decltype(&XGetImage)>(dlsym(xlib, "XGetImage"));
     calls.set_foreground = reinterpret_cast<decltype(&XSetForeground)>(dlsym(xlib, "XSetForeground"));
     calls.fill_rectangle = reinterpret_cast<decltype(&XFillRectangle)>(dlsym(xlib, "XFillRectangle"));
+    calls.create_pixmap = reinterpret_cast<decltype(&XCreatePixmap)>(dlsym(xlib, "XCreatePixmap"));
+    calls.free_pixmap = reinterpret_cast<decltype(&XFreePixmap)>(dlsym(xlib, "XFreePixmap"));
+    calls.copy_area = reinterpret_cast<decltype(&XCopyArea)>(dlsym(xlib, "XCopyArea"));
     return calls;
 }
 
@@ -61,7 +67,7 @@ const xlib_calls& xlib() {
 bool painting_calls() {
     const xlib_calls& x = xlib();
     return x.window_attributes && x.create_gc && x.free_gc && x.create_image && x.put_image && x.get_image &&
-           x.set_foreground && x.fill_rectangle && x.flush;
+           x.set_foreground && x.fill_rectangle && x.flush && x.create_pixmap && x.free_pixmap && x.copy_area;
 }
 
 // An image of the pixels given, which stay the caller's: destroying the
@@ -136,7 +142,10 @@ bool x11_painter::open(void* x_display, unsigned long x_window) {
     const bool words = image && image->bits_per_pixel == 32;
     if (image) destroy_image(image);
     if (!words) return false;
-    gc = xlib().create_gc(x, Window(x_window), 0, nullptr);
+    // Copies from the strips' pixmap are always whole: no events to say so.
+    XGCValues values{};
+    values.graphics_exposures = False;
+    gc = xlib().create_gc(x, Window(x_window), GCGraphicsExposures, &values);
     if (!gc) return false;
     display = x_display;
     window = x_window;
@@ -146,6 +155,9 @@ bool x11_painter::open(void* x_display, unsigned long x_window) {
 }
 
 void x11_painter::close() {
+    if (pixmap) xlib().free_pixmap(static_cast<Display*>(display), Pixmap(pixmap));
+    pixmap = 0;
+    pixmap_width = 0;
     if (gc) xlib().free_gc(static_cast<Display*>(display), static_cast<GC>(gc));
     gc = nullptr;
     display = nullptr;
@@ -159,15 +171,25 @@ uint32_t* x11_painter::strip(int width, int rows) {
     return pixels.data();
 }
 
-void x11_painter::put(int x, int y, int width, int rows) {
-    if (!gc || width < 1 || rows < 1 || size_t(width) * size_t(rows) > pixels.size()) return;
+void x11_painter::put(int x, int y, int width, int rows, const int* repeats) {
+    if (!gc || width < 1 || rows < 1 || rows > STRIP_ROWS || size_t(width) * size_t(rows) > pixels.size()) return;
     Display* x_display = static_cast<Display*>(display);
+    if (width > pixmap_width) {
+        if (pixmap) xlib().free_pixmap(x_display, Pixmap(pixmap));
+        pixmap = xlib().create_pixmap(x_display, Window(window), unsigned(width), STRIP_ROWS, unsigned(depth));
+        pixmap_width = pixmap ? width : 0;
+        if (!pixmap) return;
+    }
     XImage* image = image_of(x_display, visual, depth, pixels.data(), width, rows);
     if (!image) return;
     // Xlib copies the pixels into its request at once, so the strip is free again.
-    xlib().put_image(x_display, Window(window), static_cast<GC>(gc), image, 0, 0, x, y, unsigned(width),
+    xlib().put_image(x_display, Pixmap(pixmap), static_cast<GC>(gc), image, 0, 0, 0, 0, unsigned(width),
                      unsigned(rows));
     destroy_image(image);
+    for (int row = 0; row < rows; ++row)
+        for (int copy = 0; copy < repeats[row]; ++copy)
+            xlib().copy_area(x_display, Pixmap(pixmap), Window(window), static_cast<GC>(gc), 0, row, unsigned(width),
+                             1, x, y++);
 }
 
 void x11_painter::fill_black(int x, int y, int width, int height) {

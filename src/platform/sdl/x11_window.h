@@ -21,7 +21,9 @@ bool x11_manager_does_fullscreen(void* display);
 // Puts pixels into an X window a few rows at a time from a strip of the
 // program's own, so no buffer of the window's size is kept here: SDL's
 // window surface at scale 8 (2560x1920) holds 19.7 MB, and the X server
-// keeps what the window shows anyway.
+// keeps what the window shows anyway. Each distinct row is sent once, to a
+// pixmap the server keeps, and copied there to every window row that
+// shows it: a frame row is 9 or 10 window rows at scale 8.
 class x11_painter {
 public:
     // Rows a strip holds: 16 of the widest screens' rows are about 250 KB.
@@ -38,8 +40,9 @@ public:
     static uint32_t pixel(uint8_t r, uint8_t g, uint8_t b) { return uint32_t(r) << 16 | uint32_t(g) << 8 | b; }
     // Room for rows x width pixels, row after row, for the next put.
     uint32_t* strip(int width, int rows);
-    // Sends the strip's rows to the window at (x, y).
-    void put(int x, int y, int width, int rows);
+    // Sends the strip's rows to the window from row y down, at column x:
+    // row i of the strip fills repeats[i] window rows.
+    void put(int x, int y, int width, int rows, const int* repeats);
     void fill_black(int x, int y, int width, int height);
     // Lets the X server show what was put.
     void flush();
@@ -52,6 +55,8 @@ private:
     void* gc = nullptr;  // Xlib's GC
     int depth = 0;
     void* visual = nullptr;  // Xlib's Visual*
+    unsigned long pixmap = 0;  // STRIP_ROWS rows of pixmap_width, in the server
+    int pixmap_width = 0;
     std::vector<uint32_t> pixels;
 };
 
