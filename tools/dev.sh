@@ -42,8 +42,8 @@ usage() { sed -n 's/^#: \{0,1\}//p' "${BASH_SOURCE[0]}"; }
 play_packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libstb-dev
                nlohmann-json3-dev libzip-dev)
 # The unit suite, its window tests on a virtual X server (Xvfb, with Mesa's
-# GL for the accelerated renderer).
-check_packages=(libgtest-dev libgmock-dev googletest xvfb libgl1-mesa-dri)
+# GL for the accelerated renderer, and openbox for a window in a frame).
+check_packages=(libgtest-dev libgmock-dev googletest xvfb libgl1-mesa-dri openbox)
 # The cross compiler, Wine to run the build's own tools and the suite,
 # GoogleTest's sources to cross-build it, dpkg-dev to unpack the source
 # packages of libzip and zlib; xdotool and ImageMagick drive and read the

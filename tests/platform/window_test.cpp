@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <X11/Xatom.h>
@@ -95,6 +96,7 @@ protected:
 
 struct readback {
     bool used_renderer = false;
+    bool in_strips = false;
     int width = 0, height = 0;
     std::vector<uint32_t> pixels;
 };
@@ -121,7 +123,7 @@ std::optional<readback> show_in_window(const drawing& how, int scale, const std:
         // In two flushes, as the game's refreshes come.
         display.show_rect(0, 0, 319, 99);
         display.show_rect(0, 100, 319, 199);
-        int header[3] = {display.uses_renderer(), 0, 0};
+        int header[4] = {display.uses_renderer(), 0, 0, display.draws_in_strips()};
         const std::vector<uint32_t> window = display.read_window(header[1], header[2]);
         std::ofstream out(file, std::ios::binary);
         out.write(reinterpret_cast<const char*>(header), sizeof header);
@@ -133,9 +135,9 @@ std::optional<readback> show_in_window(const drawing& how, int scale, const std:
     waitpid(child, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
     std::ifstream in(file, std::ios::binary);
-    int header[3] = {};
+    int header[4] = {};
     in.read(reinterpret_cast<char*>(header), sizeof header);
-    readback result{header[0] != 0, header[1], header[2], {}};
+    readback result{header[0] != 0, header[3] != 0, header[1], header[2], {}};
     result.pixels.resize(size_t(std::max(0, header[1])) * size_t(std::max(0, header[2])));
     in.read(reinterpret_cast<char*>(result.pixels.data()), std::streamsize(result.pixels.size() * sizeof(uint32_t)));
     if (!in) result.pixels.clear();
@@ -155,6 +157,7 @@ TEST_P(WindowReadback, ShowsTheHeadlessShotScaled) {
     }
     if (!how.renderer) {
         EXPECT_FALSE(window->used_renderer);
+        EXPECT_TRUE(window->in_strips) << "on X the software path keeps no copy of the window";
     }
     ASSERT_EQ(window->width, 320 * scale);
     ASSERT_EQ(window->height, 240 * scale);
@@ -216,15 +219,26 @@ TEST(WindowRenderer, ComesFromTheCommandLineOrTheSettings) {
 
 // The titles of the windows on the display, as the window manager reads them
 // (_NET_WM_NAME, in UTF-8).
+// The root window and every window below it, a window before its children.
+std::vector<Window> every_window(Display* x) {
+    std::vector<Window> windows = {DefaultRootWindow(x)};
+    for (size_t i = 0; i < windows.size(); ++i) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(x, windows[i], &root, &parent, &children, &count)) {
+            windows.insert(windows.end(), children, children + count);
+            if (children) XFree(children);
+        }
+    }
+    return windows;
+}
+
 std::vector<std::string> window_titles(const std::string& display_name) {
     std::vector<std::string> titles;
     Display* x = XOpenDisplay(display_name.c_str());
     if (!x) return titles;
     const Atom name = XInternAtom(x, "_NET_WM_NAME", False), utf8 = XInternAtom(x, "UTF8_STRING", False);
-    std::vector<Window> pending = {DefaultRootWindow(x)};
-    while (!pending.empty()) {
-        const Window window = pending.back();
-        pending.pop_back();
+    for (const Window window : every_window(x)) {
         Atom type = 0;
         int format = 0;
         unsigned long count = 0, after = 0;
@@ -233,12 +247,6 @@ std::vector<std::string> window_titles(const std::string& display_name) {
                 Success && value) {
             titles.emplace_back(reinterpret_cast<const char*>(value), count);
             XFree(value);
-        }
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned int child_count = 0;
-        if (XQueryTree(x, window, &root, &parent, &children, &child_count)) {
-            pending.insert(pending.end(), children, children + child_count);
-            if (children) XFree(children);
         }
     }
     XCloseDisplay(x);
@@ -371,6 +379,129 @@ TEST(WindowPlace, IsRememberedAndFullScreenNeedsNoWindowManager) {
     stop(run);
     EXPECT_EQ(read_setting_in(home, "Fullscreen"), "on");
     EXPECT_EQ(read_setting_in(home, "WindowSize"), "700x500");
+}
+
+// openbox on the display, as long as it lives: a window manager that
+// reparents each window into a frame with a title bar.
+class window_manager {
+public:
+    explicit window_manager(const std::string& display_name) {
+        if (!test::installed("openbox")) return;
+        pid = fork();
+        if (pid == 0) {
+            setenv("DISPLAY", display_name.c_str(), 1);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            execlp("openbox", "openbox", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        Display* x = XOpenDisplay(display_name.c_str());
+        if (!x) return;
+        const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
+        running = test::comes_true([&] {
+            Atom type = 0;
+            int format = 0;
+            unsigned long count = 0, after = 0;
+            unsigned char* value = nullptr;
+            const bool set = XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, XA_WINDOW, &type,
+                                                &format, &count, &after, &value) == Success && count == 1;
+            if (value) XFree(value);
+            return set;
+        });
+        XCloseDisplay(x);
+    }
+    ~window_manager() {
+        if (pid <= 0) return;
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+    window_manager(const window_manager&) = delete;
+    window_manager& operator=(const window_manager&) = delete;
+    bool up() const { return running; }
+
+private:
+    pid_t pid = -1;
+    bool running = false;
+};
+
+// Where the inside of Korvel's window is on the screen and how tall the
+// frame's top is, wherever in the tree of windows the manager put it.
+struct framed_window {
+    x_geometry inside;
+    long frame_top = 0;
+};
+std::optional<framed_window> framed_korvel_window(const std::string& display_name) {
+    Display* x = XOpenDisplay(display_name.c_str());
+    if (!x) return std::nullopt;
+    const Atom extents = XInternAtom(x, "_NET_FRAME_EXTENTS", False);
+    std::optional<framed_window> found;
+    for (const Window window : every_window(x)) {
+        char* name = nullptr;
+        XWindowAttributes attributes{};
+        if (XFetchName(x, window, &name) && name) {
+            Window child = 0;
+            int left = 0, top = 0;
+            if (std::string(name).starts_with("Korvel") && XGetWindowAttributes(x, window, &attributes) &&
+                attributes.map_state == IsViewable &&
+                XTranslateCoordinates(x, window, DefaultRootWindow(x), 0, 0, &left, &top, &child)) {
+                framed_window seen{{left, top, attributes.width, attributes.height}, 0};
+                Atom type = 0;
+                int format = 0;
+                unsigned long count = 0, after = 0;
+                unsigned char* value = nullptr;
+                if (XGetWindowProperty(x, window, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count, &after,
+                                       &value) == Success && value && count == 4)
+                    seen.frame_top = reinterpret_cast<const long*>(value)[2];
+                if (value) XFree(value);
+                found = seen;
+            }
+            XFree(name);
+        }
+        if (found) break;
+    }
+    XCloseDisplay(x);
+    return found;
+}
+
+// Under a window manager that puts a title bar above the window, the window
+// opens where it closed, start after start (it once crept down by the title
+// bar's height each time).
+TEST(WindowPlace, StaysPutUnderAWindowManager) {
+    test::virtual_display display("1024x768x24");
+    if (!display.up()) GTEST_SKIP() << "Xvfb is missing or does not start: the window is not checked";
+    const window_manager manager(display.name());
+    if (!manager.up()) GTEST_SKIP() << "openbox is missing or does not start: the framed window is not checked";
+    test::game_folder game;
+    game.add_resource(RES_LOGIC, 0, assemble_logic("return"));
+    game.add_objects({{"key", 1}});
+    test::temp_dir home;
+    // Framed and placed once the manager has had its say; the first start
+    // goes wherever it is put.
+    const auto open_at = [&](std::optional<x_geometry> expected) {
+        const test::korvel_process run =
+            test::start_korvel({"--no-sound", game.path()}, home.str(), {{"DISPLAY", display.name()}});
+        std::optional<framed_window> seen;
+        test::comes_true([&] {
+            seen = framed_korvel_window(display.name());
+            return seen && seen->frame_top > 0 && (!expected || seen->inside == *expected);
+        });
+        kill(run.pid, SIGTERM);
+        const test::run_result result = test::wait_korvel(run, std::chrono::seconds(30));
+        EXPECT_TRUE(seen) << "no window is shown\n" << result.output;
+        return seen;
+    };
+    const std::optional<framed_window> first = open_at(std::nullopt);
+    ASSERT_TRUE(first);
+    ASSERT_GT(first->frame_top, 0) << "openbox gave the window no title bar";
+    for (int start = 2; start <= 3; ++start) {
+        const std::optional<framed_window> again = open_at(first->inside);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->inside, first->inside)
+            << "start " << start << ": the window is " << again->inside.w << "x" << again->inside.h << " at "
+            << again->inside.x << "," << again->inside.y << ", it closed " << first->inside.w << "x"
+            << first->inside.h << " at " << first->inside.x << "," << first->inside.y;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(RenderersAndScales, WindowReadback,

@@ -11,17 +11,19 @@
 
 namespace korvel::test {
 
-bool xvfb_installed() {
+bool installed(const std::string& program) {
     const char* path = std::getenv("PATH");
     std::string rest = path ? path : "";
     while (!rest.empty()) {
         const size_t colon = rest.find(':');
         const std::string folder = rest.substr(0, colon);
-        if (!folder.empty() && access((folder + "/Xvfb").c_str(), X_OK) == 0) return true;
+        if (!folder.empty() && access((folder + "/" + program).c_str(), X_OK) == 0) return true;
         rest = colon == std::string::npos ? "" : rest.substr(colon + 1);
     }
     return false;
 }
+
+bool xvfb_installed() { return installed("Xvfb"); }
 
 // Xvfb writes the display's number to the pipe once it takes connections
 // (-displayfd). The number is a random one far above the usual few: with

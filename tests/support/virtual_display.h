@@ -34,7 +34,8 @@ private:
     pid_t pid = -1;
 };
 
-// Whether Xvfb can be found on PATH.
+// Whether the program (Xvfb, a window manager) can be found on PATH.
+bool installed(const std::string& program);
 bool xvfb_installed();
 
 // Polls until the condition holds, for at most ten seconds.

@@ -190,6 +190,10 @@ bool sdl_display::open_renderer(std::string& said) {
 }
 
 bool sdl_display::open_surface(std::string& said) {
+    if (open_painter()) {
+        said += "sdl: the window is drawn in software\n";
+        return true;
+    }
     // SDL would otherwise try a GL context to decide how to back the surface.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     surface = SDL_GetWindowSurface(window.get());
@@ -199,6 +203,18 @@ bool sdl_display::open_surface(std::string& said) {
     }
     said += "sdl: the window is drawn in software\n";
     return true;
+}
+
+// On X the frame goes to the window a strip at a time, rather than through
+// a window surface SDL keeps at the window's size.
+bool sdl_display::open_painter() {
+#ifdef SDL_VIDEO_DRIVER_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window.get(), &info) && info.subsystem == SDL_SYSWM_X11)
+        return painter.open(info.info.x11.display, info.info.x11.window);
+#endif
+    return false;
 }
 
 void sdl_display::remember_place(const window_request& asked) {
@@ -219,13 +235,18 @@ window_place sdl_display::starting_place() {
     return choose_window_place(read_remembered_window(), asked, screens);
 }
 
+// A window manager that decorates windows places a new one by its frame's
+// top left corner, while SDL reports where the window's inside is: the
+// place kept is the frame's, or the window would open a title bar lower
+// at each start. Without a frame the two are the same.
 window_place sdl_display::current_place() {
     window_place place;
-    int x = 0, y = 0;
+    int x = 0, y = 0, top = 0, left = 0;
     SDL_GetWindowSize(window.get(), &place.w, &place.h);
     SDL_GetWindowPosition(window.get(), &x, &y);
-    place.x = x;
-    place.y = y;
+    if (SDL_GetWindowBordersSize(window.get(), &top, &left, nullptr, nullptr) != 0) top = left = 0;
+    place.x = x - left;
+    place.y = y - top;
     return place;
 }
 
@@ -243,6 +264,7 @@ int sdl_display::close_display() {
     texture.reset();
     renderer.reset();
     surface = nullptr;
+    painter.close();
     window.reset();
     texels.clear();
     area = {};
@@ -269,6 +291,11 @@ void sdl_display::lay_out() {
     window_w = window_h = 0;
     if (renderer) {
         SDL_GetRendererOutputSize(renderer.get(), &window_w, &window_h);
+    } else if (painter.is_open()) {
+        SDL_GetWindowSize(window.get(), &window_w, &window_h);
+        for (size_t i = 0; i < colours.size(); ++i)
+            surface_colours[i] = x11_painter::pixel(uint8_t(colours[i] >> 16), uint8_t(colours[i] >> 8),
+                                                    uint8_t(colours[i]));
     } else {
         surface = SDL_GetWindowSurface(window.get());
         if (surface && surface->format->BytesPerPixel != 4) surface = nullptr;
@@ -318,41 +345,80 @@ void sdl_display::draw_box(const box& changed) {
         ++presents;
         return;
     }
+    if (painter.is_open()) {
+        if (area.w == 0) return;
+        paint(changed);
+        painter.flush();
+        ++presents;
+        return;
+    }
     if (!surface || area.w == 0) return;
-    draw_into_surface(changed);
-    const int left = frame_span(changed.x1, FRAME_WIDTH, area.w).first;
-    const int right = frame_span(changed.x2, FRAME_WIDTH, area.w).last;
-    const int top = frame_span(changed.y1, FRAME_HEIGHT, area.h).first;
-    const int bottom = frame_span(changed.y2, FRAME_HEIGHT, area.h).last;
-    if (right < left || bottom < top) return;
-    const SDL_Rect rect{area.x + left, area.y + top, right - left + 1, bottom - top + 1};
+    const box pixels = area_pixels(changed);
+    if (pixels.empty()) return;
+    draw_into_surface(pixels);
+    const SDL_Rect rect{area.x + pixels.x1, area.y + pixels.y1, pixels.x2 - pixels.x1 + 1, pixels.y2 - pixels.y1 + 1};
     SDL_UpdateWindowSurfaceRects(window.get(), &rect, 1);
     ++presents;
 }
 
-// Scales the changed frame pixels into the window surface: each window row
-// is converted once, or copied from the one above when it shows the same
-// frame row.
-void sdl_display::draw_into_surface(const box& changed) {
+// The window pixels of the frame's area that show the frame pixels of the
+// box; empty when none does.
+sdl_display::box sdl_display::area_pixels(const box& changed) const {
     const int left = frame_span(changed.x1, FRAME_WIDTH, area.w).first;
     const int right = frame_span(changed.x2, FRAME_WIDTH, area.w).last;
     const int top = frame_span(changed.y1, FRAME_HEIGHT, area.h).first;
     const int bottom = frame_span(changed.y2, FRAME_HEIGHT, area.h).last;
-    if (right < left || bottom < top) return;
+    if (right < left || bottom < top) return {};
+    return {left, top, right, bottom};
+}
+
+// Scales the frame into those window pixels of the surface: each window
+// row is converted once, or copied from the one above when it shows the
+// same frame row.
+void sdl_display::draw_into_surface(const box& pixels) {
+    const int left = pixels.x1, right = pixels.x2, top = pixels.y1, bottom = pixels.y2;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-    auto* pixels = static_cast<uint8_t*>(surface->pixels);
+    auto* rows = static_cast<uint8_t*>(surface->pixels);
     const uint32_t* above = nullptr;
     for (int y = top; y <= bottom; ++y) {
-        auto* out = reinterpret_cast<uint32_t*>(pixels + size_t(area.y + y) * size_t(surface->pitch)) + area.x;
-        if (above && source_row[size_t(y)] == source_row[size_t(y - 1)]) {
-            std::copy(above + left, above + right + 1, out + left);
-        } else {
-            const uint8_t* in = &shown[size_t(source_row[size_t(y)] * FRAME_WIDTH)];
-            for (int x = left; x <= right; ++x) out[x] = surface_colours[in[source_column[size_t(x)]]];
-        }
+        auto* out = reinterpret_cast<uint32_t*>(rows + size_t(area.y + y) * size_t(surface->pitch)) + area.x + left;
+        scale_row(y, left, right, out, above);
         above = out;
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+}
+
+// Window row y of the frame's area, columns left..right, into out; a row
+// that shows the same frame row as the one above, at above, is a copy of it.
+void sdl_display::scale_row(int y, int left, int right, uint32_t* out, const uint32_t* above) const {
+    if (above && source_row[size_t(y)] == source_row[size_t(y - 1)]) {
+        std::copy(above, above + (right - left + 1), out);
+        return;
+    }
+    const uint8_t* in = &shown[size_t(source_row[size_t(y)] * FRAME_WIDTH)];
+    for (int x = left; x <= right; ++x) out[x - left] = surface_colours[in[source_column[size_t(x)]]];
+}
+
+// The same scaling into the painter's strips: each window row that shows
+// another frame row than the one above it, with how many rows show it.
+void sdl_display::paint(const box& changed) {
+    const box pixels = area_pixels(changed);
+    if (pixels.empty()) return;
+    const int width = pixels.x2 - pixels.x1 + 1;
+    for (int y = pixels.y1; y <= pixels.y2;) {
+        const int first = y;
+        std::array<int, x11_painter::STRIP_ROWS> repeats{};
+        uint32_t* strip = painter.strip(width, x11_painter::STRIP_ROWS);
+        int rows = 0;
+        for (; rows < x11_painter::STRIP_ROWS && y <= pixels.y2; ++rows) {
+            scale_row(y, pixels.x1, pixels.x2, strip + size_t(rows) * size_t(width), nullptr);
+            do {
+                ++repeats[size_t(rows)];
+                ++y;
+            } while (y <= pixels.y2 && source_row[size_t(y)] == source_row[size_t(y - 1)]);
+        }
+        painter.put(area.x + pixels.x1, area.y + first, width, rows, repeats.data());
+    }
 }
 
 // Each frame row is stretched over its own window rows, so the renderer
@@ -399,9 +465,17 @@ void sdl_display::redraw_all() {
         SDL_UpdateTexture(texture.get(), nullptr, texels.data(), TEXTURE_PITCH);
         render_frame();
         SDL_RenderPresent(renderer.get());
+    } else if (painter.is_open()) {
+        // The bands beside or below the frame, then the frame.
+        painter.fill_black(0, 0, window_w, area.y);
+        painter.fill_black(0, area.y + area.h, window_w, window_h - area.y - area.h);
+        painter.fill_black(0, area.y, area.x, area.h);
+        painter.fill_black(area.x + area.w, area.y, window_w - area.x - area.w, area.h);
+        if (area.w > 0) paint({0, 0, FRAME_WIDTH - 1, FRAME_HEIGHT - 1});
+        painter.flush();
     } else if (surface) {
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-        if (area.w > 0) draw_into_surface({0, 0, FRAME_WIDTH - 1, FRAME_HEIGHT - 1});
+        if (area.w > 0) draw_into_surface(area_pixels({0, 0, FRAME_WIDTH - 1, FRAME_HEIGHT - 1}));
         SDL_UpdateWindowSurface(window.get());
     }
     ++presents;
@@ -419,6 +493,8 @@ std::vector<uint32_t> sdl_display::read_window(int& width, int& height) {
         if (SDL_RenderReadPixels(renderer.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), pitch) != 0)
             out.clear();
         SDL_RenderPresent(renderer.get());
+    } else if (painter.is_open()) {
+        out = painter.read(width, height);
     } else if (!surface || SDL_ConvertPixels(width, height, surface->format->format, surface->pixels,
                                              surface->pitch, SDL_PIXELFORMAT_ARGB8888, out.data(), pitch) != 0) {
         out.clear();
@@ -488,6 +564,8 @@ void sdl_display::handle_event(const SDL_Event& event) {
             if (renderer) {
                 render_frame();
                 SDL_RenderPresent(renderer.get());
+            } else if (painter.is_open()) {
+                redraw_all();  // the window keeps no copy of its own here
             } else if (surface) {
                 SDL_UpdateWindowSurface(window.get());
             }

@@ -6,7 +6,9 @@
 // since the last show_rect is converted and sent, and nothing is drawn
 // when nothing changed. Two ways to draw it:
 // - software: the changed pixels are scaled straight into the window's
-//   own surface and just that rectangle goes to the window system;
+//   own surface and just that rectangle goes to the window system; on X
+//   they go to the window a strip of rows at a time instead, so no copy of
+//   the window's size is kept (platform/sdl/x11_window.h);
 // - a renderer (the graphics card's, or SDL's software one for windows of
 //   an unusual pixel format): the changed pixels go to a 320x200 texture,
 //   which the renderer scales, each frame row to its own window rows.
@@ -27,6 +29,7 @@
 #include "platform/pointer_button.h"
 #include "platform/renderer_choice.h"
 #include "platform/sdl/geometry.h"
+#include "platform/sdl/x11_window.h"
 #include "platform/window_place.h"
 
 namespace korvel {
@@ -64,6 +67,8 @@ public:
     std::vector<uint32_t> read_window(int& width, int& height);
     // Whether a renderer draws (true) or the window's surface is written directly.
     bool uses_renderer() const { return renderer != nullptr; }
+    // Whether the software path sends strips to an X window (no window surface).
+    bool draws_in_strips() const { return painter.is_open(); }
     SDL_Window* sdl_window() const { return window.get(); }
     const frame_rect& frame_area() const { return area; }
     // The number of times something new was shown.
@@ -82,11 +87,15 @@ private:
     void set_utf8_title();
     bool open_renderer(std::string& said);
     bool open_surface(std::string& said);
+    bool open_painter();
     void load_colours();
     void lay_out();
     void redraw_all();
     void draw_box(const box& changed);
-    void draw_into_surface(const box& changed);
+    box area_pixels(const box& changed) const;
+    void draw_into_surface(const box& pixels);
+    void scale_row(int y, int left, int right, uint32_t* out, const uint32_t* above) const;
+    void paint(const box& changed);
     void render_frame();
     void pump_events();
     void handle_event(const SDL_Event& event);
@@ -114,6 +123,7 @@ private:
     std::unique_ptr<SDL_Renderer, sdl_deleter> renderer;
     std::unique_ptr<SDL_Texture, sdl_deleter> texture;
     SDL_Surface* surface = nullptr;  // the window's own, owned by SDL
+    x11_painter painter;  // draws in software on X instead of the surface
     int window_w = 0, window_h = 0;  // in pixels
     frame_rect area;
     std::vector<int> source_column, source_row;  // the frame pixel each window pixel of area shows

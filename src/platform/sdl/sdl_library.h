@@ -27,7 +27,8 @@
     X(RenderReadPixels) X(ResetHint) X(SetHint) X(SetRenderDrawColor) X(SetTextureBlendMode) X(SetWindowFullscreen) X(SetWindowTitle)                \
     X(SetWindowMinimumSize) X(StartTextInput) X(UnlockSurface) X(UpdateTexture) X(UpdateWindowSurface)                \
     X(UpdateWindowSurfaceRects) X(WasInit) X(getenv)                                                                 \
-    X(GetDisplayBounds) X(GetNumVideoDisplays) X(GetWindowDisplayIndex) X(GetWindowPosition) X(GetWindowSize)          \
+    X(GetDisplayBounds) X(GetNumVideoDisplays) X(GetWindowBordersSize) X(GetWindowDisplayIndex) X(GetWindowPosition) \
+    X(GetWindowSize)                                                                                                  \
     X(PumpEvents) X(SetWindowBordered) X(SetWindowPosition) X(SetWindowSize) X(ShowWindow)
 
 namespace korvel {
@@ -97,6 +98,7 @@ const sdl_functions& sdl_library();
 #define SDL_getenv korvel::sdl_library().getenv
 #define SDL_GetDisplayBounds korvel::sdl_library().GetDisplayBounds
 #define SDL_GetNumVideoDisplays korvel::sdl_library().GetNumVideoDisplays
+#define SDL_GetWindowBordersSize korvel::sdl_library().GetWindowBordersSize
 #define SDL_GetWindowDisplayIndex korvel::sdl_library().GetWindowDisplayIndex
 #define SDL_GetWindowPosition korvel::sdl_library().GetWindowPosition
 #define SDL_GetWindowSize korvel::sdl_library().GetWindowSize
