@@ -134,12 +134,15 @@ class Page:
     def navigate(self, url):
         self.send("Page.navigate", url=url)
 
-    def key(self, key, code, text=None, vk=0):
-        params = {"key": key, "code": code, "windowsVirtualKeyCode": vk}
+    CTRL = 2  # the protocol's modifier bit
+
+    def key(self, key, code, text=None, vk=0, modifiers=0):
+        params = {"key": key, "code": code, "windowsVirtualKeyCode": vk, "modifiers": modifiers}
         if text:
             params["text"] = text
         self.send("Input.dispatchKeyEvent", type="keyDown", **params)
-        self.send("Input.dispatchKeyEvent", type="keyUp", key=key, code=code, windowsVirtualKeyCode=vk)
+        self.send("Input.dispatchKeyEvent", type="keyUp", key=key, code=code, windowsVirtualKeyCode=vk,
+                  modifiers=modifiers)
 
     def type_text(self, text):
         for c in text:
