@@ -9,6 +9,8 @@ match the desktop build's headless shot of the room; "look" and Enter must
 bring up a message box; a saved game must survive a reload; a version 2
 game zipped beside index.html must play through ?game=, the same zip
 opened through the page's file input and its folder through Open folder;
+the settings screen's scale must size the canvas at once and be kept over
+the reload, and its full screen must put the page's stage in full screen;
 a ?game= file that is missing or on another site, a zip without a game, a
 200 MB upload and a truncated korvel.wasm must each say so on the page. Ends with 0 when all pass, 1 when one fails, 77 when
 chromium is missing."""
@@ -219,7 +221,10 @@ def run_checks(page, browser, url, game, served, korvel, scratch):
     page.enter()
     box_gone(page)
 
+    check_settings(page)
     check_saves(page, url)
+    check("the scale chosen on the settings screen is kept over a reload",
+          page.evaluate(CANVAS_SIZE) == "320x200", "canvas: %s" % page.evaluate(CANVAS_SIZE))
 
     page.navigate(url + "index.html?game=missing.zip")
     said = page.wait_for("window.korvelPage && korvelPage.error", 5)
@@ -289,6 +294,38 @@ def check_truncated_wasm(page, url, served):
     page.navigate(url + "broken/index.html")
     said = page.wait_for("window.korvelPage && korvelPage.error", 10)
     check("a truncated korvel.wasm gives a message on the page", bool(said) and "reload" in said, "said: %r" % said)
+
+
+CANVAS_SIZE = "(s => s.width.replace('px', '') + 'x' + s.height.replace('px', ''))(document.getElementById('canvas').style)"
+
+
+def arrow(page, name, vk):
+    page.key("Arrow" + name, "Arrow" + name, vk=vk)
+    time.sleep(0.15)
+
+
+# Ctrl+O, then the scale row (the fifth) one step down, to 1, sizes the
+# canvas at once; the full screen row below it puts the canvas's stage in
+# the browser's full screen and takes it out again.
+def check_settings(page):
+    fitted = page.evaluate(CANVAS_SIZE)
+    page.key("o", "KeyO", None, 79, page.CTRL)
+    time.sleep(0.5)
+    for _ in range(4):
+        arrow(page, "Down", 40)
+    arrow(page, "Left", 37)
+    resized = page.wait_for("%s === '320x200'" % CANVAS_SIZE, 3)
+    check("the settings screen's scale 1 makes the canvas 320x200 at once", fitted != "320x200" and bool(resized),
+          "canvas: %s, then %s" % (fitted, page.evaluate(CANVAS_SIZE)))
+    arrow(page, "Down", 40)
+    arrow(page, "Right", 39)
+    full = page.wait_for("document.fullscreenElement && document.fullscreenElement.id", 3)
+    arrow(page, "Left", 37)
+    left = page.wait_for("!document.fullscreenElement", 3)
+    check("the settings screen's full screen puts the stage in full screen and takes it out",
+          full == "stage" and bool(left), "full screen element: %r, then left: %r" % (full, left))
+    page.key("Escape", "Escape", vk=27)
+    time.sleep(0.3)
 
 
 # A save into a slot, a reload and a restore put ego back where it stood.

@@ -13,7 +13,7 @@ namespace {
 
 constexpr double QUEUED_BUFFERS = 2;
 constexpr double BUFFER_MS = 1000.0 * BUFFER_SAMPLES / SAMPLE_RATE;
-constexpr double REST_AFTER_MS = 2000;
+constexpr double REST_AFTER_MS = 1000;
 
 // Seconds of sound scheduled beyond what plays; -1 while the page has no
 // running audio context (the player has not pressed a key or clicked yet,

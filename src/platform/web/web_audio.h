@@ -6,7 +6,7 @@
 // have, and the game never waits on a sound it cannot hear.
 //
 // A running audio context costs the browser a steady share of a core even
-// when it plays nothing, so after REST_AFTER_MS of silent buffers the
+// when it plays nothing, so after REST_AFTER_MS of silent buffers (a second) the
 // context is suspended (resting): the buffers are then rendered at their
 // pace and looked at, and the first one that is not silent resumes the
 // context and is played.

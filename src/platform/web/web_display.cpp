@@ -202,7 +202,12 @@ void web_display::move_pointer(double css_x, double css_y) {
     set_pointer(x, y);
 }
 
-void web_display::set_title(const std::string& title) { page_set_title(title.c_str()); }
+// The game loop sets the title each cycle; the browser is told of a change.
+void web_display::set_title(const std::string& title) {
+    if (title == title_shown) return;
+    title_shown = title;
+    page_set_title(title.c_str());
+}
 
 void web_display::colours_changed() {
     load_colours();

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "core/platform_driver.h"
 #include "graphics/screen.h"
@@ -67,6 +68,7 @@ private:
     pointer_button button;
     double last_tick = 0;
     double last_yield = 0;
+    std::string title_shown;
 };
 
 }  // namespace korvel
