@@ -324,8 +324,15 @@ def check_settings(page):
     left = page.wait_for("!document.fullscreenElement", 3)
     check("the settings screen's full screen puts the stage in full screen and takes it out",
           full == "stage" and bool(left), "full screen element: %r, then left: %r" % (full, left))
+    # The renderer row below has nothing to choose in the page.
+    arrow(page, "Down", 40)
+    arrow(page, "Right", 39)
+    page.enter()
     page.key("Escape", "Escape", vk=27)
     time.sleep(0.3)
+    written = page.evaluate("FS.readFile('/home/web_user/.config/korvel/settings', {encoding: 'utf8'})") or ""
+    check("the settings keep Scale=1 and no renderer", "\nScale=1\n" in written and "\nRenderer=" not in written,
+          "settings: %r" % written)
 
 
 # A save into a slot, a reload and a restore put ego back where it stood.
