@@ -144,9 +144,18 @@ class Page:
         self.send("Input.dispatchKeyEvent", type="keyUp", key=key, code=code, windowsVirtualKeyCode=vk,
                   modifiers=modifiers)
 
+    # The code and Windows key code of the keys type_text types besides letters and digits.
+    OTHER_KEYS = {" ": ("Space", 32), ".": ("Period", 190)}
+
     def type_text(self, text):
         for c in text:
-            self.key(c, "Key" + c.upper() if c.isalpha() else "Space" if c == " " else "", c, ord(c.upper()))
+            if c.isalpha():
+                code, vk = "Key" + c.upper(), ord(c.upper())
+            elif c.isdigit():
+                code, vk = "Digit" + c, ord(c)
+            else:
+                code, vk = self.OTHER_KEYS[c]
+            self.key(c, code, c, vk)
             time.sleep(0.07)
 
     def enter(self):

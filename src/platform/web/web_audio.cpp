@@ -81,7 +81,8 @@ bool web_audio_driver::play_silently(bool watch) {
     const double since = emscripten_get_now() - silent_since;
     const auto due = since > 0 ? uint64_t(since * SAMPLE_RATE / 1000) : 0;
     while (silent_samples + BUFFER_SAMPLES <= due) {
-        fill_output_buffer(mix, buffer.data());
+        // Watched, a buffer is as the page would play it, at the volume set.
+        (watch ? fill_device_buffer : fill_output_buffer)(mix, buffer.data());
         silent_samples += BUFFER_SAMPLES;
         if (watch && !silent(buffer)) return true;
     }
@@ -111,7 +112,7 @@ void web_audio_driver::service(int) {
     if (!audible) console_print("sound_web: the page's audio has started.\n");
     audible = true;
     while (ahead < QUEUED_BUFFERS * BUFFER_SAMPLES / SAMPLE_RATE) {
-        fill_output_buffer(mix, buffer.data());
+        fill_device_buffer(mix, buffer.data());
         quiet_ms = silent(buffer) ? quiet_ms + BUFFER_MS : 0;
         if (quiet_ms >= REST_AFTER_MS) {
             // The silent pace goes on from the end of what is scheduled.

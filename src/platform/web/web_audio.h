@@ -1,5 +1,6 @@
 // The browser's sound output: Web Audio, fed buffers of BUFFER_SAMPLES
-// samples at 22050 Hz, mono, from the same mixer as the desktop's. A page
+// samples at 22050 Hz, mono, from the same mixer as the desktop's and at
+// the device's volume (the settings screen's, the console's mute). A page
 // may start sound only after the player's first key or click, so until the
 // page has an audio context running the buffers are rendered and dropped
 // at the pace they would have played: a sound's end comes when it would
