@@ -7,10 +7,10 @@
 // have, and the game never waits on a sound it cannot hear.
 //
 // A running audio context costs the browser a steady share of a core even
-// when it plays nothing, so after REST_AFTER_MS of silent buffers (a second) the
-// context is suspended (resting): the buffers are then rendered at their
-// pace and looked at, and the first one that is not silent resumes the
-// context and is played.
+// when it plays nothing, so after a second of silent buffers the context is
+// suspended (resting): the buffers are then rendered at their pace and
+// looked at, and the first one that is not silent resumes the context and
+// is played.
 #pragma once
 
 #include <array>
