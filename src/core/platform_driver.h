@@ -51,6 +51,9 @@ struct platform_driver {
     struct window_changes {
         bool scale = false;
         bool fullscreen = false;
+        // Said on the renderer row when the driver has no choice of
+        // renderer; none: the choice takes effect at the next start.
+        const char* renderer_note = nullptr;
     };
     virtual window_changes changeable() const { return {}; }
     // Whether the window fills the screen now (Alt+Enter switches it).

@@ -115,8 +115,10 @@ std::vector<settings_row> rows_in_force() {
                             now.scale ? AT_ONCE : NEXT_START, apply_scale));
     rows.push_back(word_row("Full screen", "Fullscreen", {"off", "on"}, fullscreen, true,
                             now.fullscreen ? AT_ONCE : NEXT_START, apply_fullscreen));
-    rows.push_back(word_row("Renderer", "Renderer", {"auto", "software", "accelerated"}, renderer, false, NEXT_START,
-                            apply_renderer));
+    if (now.renderer_note) rows.push_back(settings_row{"Renderer", {}, 0, now.renderer_note, nullptr});
+    else
+        rows.push_back(word_row("Renderer", "Renderer", {"auto", "software", "accelerated"}, renderer, false,
+                                NEXT_START, apply_renderer));
     return rows;
 }
 

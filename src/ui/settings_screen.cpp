@@ -41,9 +41,9 @@ void draw_rows(screen_state& s) {
     for (size_t i = 0; i < s.rows.size(); ++i) {
         const settings_row& r = s.rows[i];
         const bool chosen = int(i) == s.row;
-        const std::string value = r.values.empty() ? "" : r.values[size_t(r.chosen)];
-        text_at(ROW_X, ROWS_Y + ROW_PITCH * int(i),
-                padded(r.label, LABEL_COLUMNS) + padded(value, VALUE_COLUMNS) + r.when, ROW_COLUMNS,
+        // A row without values says in their place why.
+        const std::string value = r.values.empty() ? "" : padded(r.values[size_t(r.chosen)], VALUE_COLUMNS);
+        text_at(ROW_X, ROWS_Y + ROW_PITCH * int(i), padded(r.label, LABEL_COLUMNS) + value + r.when, ROW_COLUMNS,
                 chosen ? DIALOG_CHOSEN_FG : DIALOG_TEXT_FG, chosen ? DIALOG_CHOSEN_BG : DIALOG_TEXT_BG);
     }
     refresh_rect(SCREEN.x1, SCREEN.y1, SCREEN.x2, SCREEN.y2);

@@ -18,7 +18,8 @@ struct settings_row {
     std::vector<std::string> values;
     int chosen = 0;  // the value shown, an index into values
     // Shown beside the value: when a change takes effect, if not at once
-    // ("next sound", "next start"); "" for at once.
+    // ("next sound", "next start"); "" for at once. A row without values
+    // (nothing to choose here) shows it in their place.
     std::string when;
     // Called with the newly chosen value; returns when it takes effect.
     std::function<std::string(int chosen)> apply;

@@ -9,6 +9,9 @@ match the desktop build's headless shot of the room; "look" and Enter must
 bring up a message box; a saved game must survive a reload; a version 2
 game zipped beside index.html must play through ?game=, the same zip
 opened through the page's file input and its folder through Open folder;
+the audio context must rest in the silent room and wake for a sound;
+the settings screen's scale must size the canvas at once and be kept over
+the reload, and its full screen must put the page's stage in full screen;
 a ?game= file that is missing or on another site, a zip without a game, a
 200 MB upload and a truncated korvel.wasm must each say so on the page. Ends with 0 when all pass, 1 when one fails, 77 when
 chromium is missing."""
@@ -210,6 +213,8 @@ def run_checks(page, browser, url, game, served, korvel, scratch):
     print("measure: chromium CPU while ego stands in the room: %.1f %% of one core (goal 5 %%)" % (
         (browser.cpu_seconds() - before) / 3 * 100))
 
+    check_audio_rests(page)
+
     greys = grey_pixels(page)
     page.type_text("look")
     page.enter()
@@ -219,7 +224,10 @@ def run_checks(page, browser, url, game, served, korvel, scratch):
     page.enter()
     box_gone(page)
 
+    check_settings(page)
     check_saves(page, url)
+    check("the scale chosen on the settings screen is kept over a reload",
+          page.evaluate(CANVAS_SIZE) == "320x200", "canvas: %s" % page.evaluate(CANVAS_SIZE))
 
     page.navigate(url + "index.html?game=missing.zip")
     said = page.wait_for("window.korvelPage && korvelPage.error", 5)
@@ -289,6 +297,78 @@ def check_truncated_wasm(page, url, served):
     page.navigate(url + "broken/index.html")
     said = page.wait_for("window.korvelPage && korvelPage.error", 10)
     check("a truncated korvel.wasm gives a message on the page", bool(said) and "reload" in said, "said: %r" % said)
+
+
+# The buffers the page schedules from now on, and how many hold sound.
+COUNT_BUFFERS = """(() => {
+  const audio = Module.korvelAudio, make = audio.createBuffer.bind(audio);
+  window.scheduled = [];
+  audio.createBuffer = function () { const b = make.apply(null, arguments); scheduled.push(b); return b; };
+})()"""
+HEARD = "scheduled.filter(b => b.getChannelData(0).some(v => v !== 0)).length"
+
+
+def console_command(page, command):
+    page.key("`", "Backquote", "`", 192)
+    time.sleep(0.3)
+    page.type_text(command)
+    page.enter()
+    time.sleep(0.2)
+    page.key("`", "Backquote", "`", 192)
+    time.sleep(0.2)
+
+
+# The room is silent: the audio context rests, and a sound (the demo's
+# tune, started from the console) wakes it and is scheduled.
+def check_audio_rests(page):
+    rested = page.evaluate("Module.korvelAudio && Module.korvelAudio.state")
+    page.evaluate(COUNT_BUFFERS)
+    console_command(page, "load.sound 1")
+    console_command(page, "sound 1 250")
+    heard = page.wait_for("Module.korvelAudio.state === 'running' && %s > 0" % HEARD, 3)
+    check("the audio context rests in the silent room and a sound wakes it", rested == "suspended" and bool(heard),
+          "state %r, then %r with %s buffers of sound" % (rested, page.evaluate("Module.korvelAudio.state"),
+                                                           page.evaluate(HEARD)))
+    console_command(page, "stop.sound")
+
+
+CANVAS_SIZE = "(s => s.width.replace('px', '') + 'x' + s.height.replace('px', ''))(document.getElementById('canvas').style)"
+
+
+def arrow(page, name, vk):
+    page.key("Arrow" + name, "Arrow" + name, vk=vk)
+    time.sleep(0.15)
+
+
+# Ctrl+O, then the scale row (the fifth) one step down, to 1, sizes the
+# canvas at once; the full screen row below it puts the canvas's stage in
+# the browser's full screen and takes it out again.
+def check_settings(page):
+    fitted = page.evaluate(CANVAS_SIZE)
+    page.key("o", "KeyO", None, 79, page.CTRL)
+    time.sleep(0.5)
+    for _ in range(4):
+        arrow(page, "Down", 40)
+    arrow(page, "Left", 37)
+    resized = page.wait_for("%s === '320x200'" % CANVAS_SIZE, 3)
+    check("the settings screen's scale 1 makes the canvas 320x200 at once", fitted != "320x200" and bool(resized),
+          "canvas: %s, then %s" % (fitted, page.evaluate(CANVAS_SIZE)))
+    arrow(page, "Down", 40)
+    arrow(page, "Right", 39)
+    full = page.wait_for("document.fullscreenElement && document.fullscreenElement.id", 3)
+    arrow(page, "Left", 37)
+    left = page.wait_for("!document.fullscreenElement", 3)
+    check("the settings screen's full screen puts the stage in full screen and takes it out",
+          full == "stage" and bool(left), "full screen element: %r, then left: %r" % (full, left))
+    # The renderer row below has nothing to choose in the page.
+    arrow(page, "Down", 40)
+    arrow(page, "Right", 39)
+    page.enter()
+    page.key("Escape", "Escape", vk=27)
+    time.sleep(0.3)
+    written = page.evaluate("FS.readFile('/home/web_user/.config/korvel/settings', {encoding: 'utf8'})") or ""
+    check("the settings keep Scale=1 and no renderer", "\nScale=1\n" in written and "\nRenderer=" not in written,
+          "settings: %r" % written)
 
 
 # A save into a slot, a reload and a restore put ego back where it stood.

@@ -134,16 +134,28 @@ class Page:
     def navigate(self, url):
         self.send("Page.navigate", url=url)
 
-    def key(self, key, code, text=None, vk=0):
-        params = {"key": key, "code": code, "windowsVirtualKeyCode": vk}
+    CTRL = 2  # the protocol's modifier bit
+
+    def key(self, key, code, text=None, vk=0, modifiers=0):
+        params = {"key": key, "code": code, "windowsVirtualKeyCode": vk, "modifiers": modifiers}
         if text:
             params["text"] = text
         self.send("Input.dispatchKeyEvent", type="keyDown", **params)
-        self.send("Input.dispatchKeyEvent", type="keyUp", key=key, code=code, windowsVirtualKeyCode=vk)
+        self.send("Input.dispatchKeyEvent", type="keyUp", key=key, code=code, windowsVirtualKeyCode=vk,
+                  modifiers=modifiers)
+
+    # The code and Windows key code of the keys type_text types besides letters and digits.
+    OTHER_KEYS = {" ": ("Space", 32), ".": ("Period", 190)}
 
     def type_text(self, text):
         for c in text:
-            self.key(c, "Key" + c.upper() if c.isalpha() else "Space" if c == " " else "", c, ord(c.upper()))
+            if c.isalpha():
+                code, vk = "Key" + c.upper(), ord(c.upper())
+            elif c.isdigit():
+                code, vk = "Digit" + c, ord(c)
+            else:
+                code, vk = self.OTHER_KEYS[c]
+            self.key(c, code, c, vk)
             time.sleep(0.07)
 
     def enter(self):

@@ -8,7 +8,9 @@
 
 #include "core/failure.h"
 #include "core/log.h"
+#include "core/options.h"
 #include "core/pointer.h"
+#include "core/settings.h"
 #include "core/status.h"
 #include "core/ticks.h"
 #include "input/keys.h"
@@ -26,13 +28,16 @@ constexpr const char* CANVAS = "#canvas";
 constexpr double POLL_YIELD_MS = 20;
 
 // The page's canvas takes the frame: an ImageData over the driver's pixels,
-// made again when the heap grows (its buffer is then another).
+// made again when the heap grows (its buffer is then another). A
+// desynchronized context is shown without a commit of the page's own frame:
+// Chromium spends a third less on the frames of a room's small animation
+// (a browser without it ignores the hint).
 EM_JS(int, page_open_canvas, (), {
     var canvas = document.getElementById('canvas');
     if (!canvas || !canvas.getContext) return 0;
     canvas.width = 320;
     canvas.height = 200;
-    Module.korvelCanvas = canvas.getContext('2d', {alpha: false});
+    Module.korvelCanvas = canvas.getContext('2d', {alpha: false, desynchronized: true});
     Module.korvelImage = null;
     return 1;
 });
@@ -47,6 +52,15 @@ EM_JS(void, page_put_pixels, (const uint32_t* pixels, int x, int y, int w, int h
     context.putImageData(Module.korvelImage, 0, 0, x, y, w, h);
     if (Module.onFrameShown) Module.onFrameShown();
 });
+
+// The page's own code (korvel-page.js) sizes the canvas and asks for full
+// screen; a scale of 0 is the largest that fits.
+EM_JS(void, page_set_scale, (int scale), {
+    if (Module.korvelSetScale) Module.korvelSetScale(scale);
+});
+EM_JS(int, page_can_fullscreen, (), { return Module.korvelSetFullscreen && document.fullscreenEnabled ? 1 : 0; });
+EM_JS(void, page_set_fullscreen, (int on), { Module.korvelSetFullscreen(!!on); });
+EM_JS(int, page_in_fullscreen, (), { return document.fullscreenElement ? 1 : 0; });
 
 EM_JS(void, page_set_title, (const char* title), { document.title = UTF8ToString(title); });
 
@@ -98,6 +112,7 @@ int web_display::open_display() {
         note_failure("the display cannot be opened: the page has no canvas");
         return STATUS_DISPLAY;
     }
+    page_set_scale(launch.scale_given || !read_setting("Scale").empty() ? launch.scale : 0);
     load_colours();
     frame.fill(0);
     shown.fill(0);
@@ -190,7 +205,12 @@ void web_display::move_pointer(double css_x, double css_y) {
     set_pointer(x, y);
 }
 
-void web_display::set_title(const std::string& title) { page_set_title(title.c_str()); }
+// The game loop sets the title each cycle; the browser is told of a change.
+void web_display::set_title(const std::string& title) {
+    if (title == title_shown) return;
+    title_shown = title;
+    page_set_title(title.c_str());
+}
 
 void web_display::colours_changed() {
     load_colours();
@@ -198,5 +218,28 @@ void web_display::colours_changed() {
     std::transform(shown.begin(), shown.end(), pixels.begin(), [&](uint8_t c) { return colours[c]; });
     page_put_pixels(pixels.data(), 0, 0, FRAME_WIDTH, FRAME_HEIGHT);
 }
+
+bool web_display::set_scale(int scale) {
+    page_set_scale(scale);
+    return true;
+}
+
+// Called on the player's key, while the browser still counts it as a
+// gesture; the page asks again on the next key or click if it refused.
+bool web_display::set_fullscreen(bool on) {
+    if (!page_can_fullscreen()) return false;
+    page_set_fullscreen(on);
+    return true;
+}
+
+platform_driver::window_changes web_display::changeable() const {
+    window_changes changes;
+    changes.scale = true;
+    changes.fullscreen = page_can_fullscreen();
+    changes.renderer_note = "not in the browser";
+    return changes;
+}
+
+bool web_display::in_fullscreen() const { return page_in_fullscreen(); }
 
 }  // namespace korvel

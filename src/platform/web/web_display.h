@@ -8,10 +8,14 @@
 // The canvas holds the frame at its own size and the page scales it by a
 // whole number with the pixels kept square; only the pixels that changed
 // since the last show_rect are converted to the canvas's colours and sent.
+// The settings screen's scale fixes that number (as far as it fits), and
+// its full screen is the browser's, on the canvas's stage; the page has one
+// renderer, the browser's canvas.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "core/platform_driver.h"
 #include "graphics/screen.h"
@@ -40,6 +44,10 @@ public:
     void forget_button() override { button.forget(); }
     void set_title(const std::string& title) override;
     void colours_changed() override;
+    bool set_scale(int scale) override;
+    bool set_fullscreen(bool on) override;
+    window_changes changeable() const override;
+    bool in_fullscreen() const override;
 
     // The page's events, called by emscripten while the interpreter waits.
     void take_key(int code) { keys.push(code); }
@@ -60,6 +68,7 @@ private:
     pointer_button button;
     double last_tick = 0;
     double last_yield = 0;
+    std::string title_shown;
 };
 
 }  // namespace korvel

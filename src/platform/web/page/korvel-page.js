@@ -25,16 +25,36 @@
   // What the tests read: the state of the run, its first frame, the errors.
   window.korvelPage = { state: 'loading', error: '', firstFrameMs: 0, exitStatus: null };
 
-  // The largest whole scale that fits, with square pixels; the black stage
-  // around it is the letterbox.
+  // The largest whole scale that fits, with square pixels, or the one
+  // chosen on the settings screen (Scale= in the settings) as far as it
+  // fits; full screen takes the largest. The black stage around it is the
+  // letterbox.
+  var stage = document.getElementById('stage');
+  var chosenScale = 0;
   function fitCanvas() {
-    var stage = document.getElementById('stage');
-    var scale = Math.max(1, Math.floor(Math.min(stage.clientWidth / 320, stage.clientHeight / 200)));
+    var fits = Math.max(1, Math.floor(Math.min(stage.clientWidth / 320, stage.clientHeight / 200)));
+    var scale = chosenScale && !document.fullscreenElement ? Math.min(chosenScale, fits) : fits;
     canvas.style.width = 320 * scale + 'px';
     canvas.style.height = 200 * scale + 'px';
   }
   window.addEventListener('resize', fitCanvas);
+  document.addEventListener('fullscreenchange', fitCanvas);
   fitCanvas();
+
+  // The settings screen asks on the player's key, which the browser still
+  // counts as a gesture; should it refuse, the next key or click asks again.
+  var fullscreenAsked = null;
+  function setFullscreen(on) {
+    fullscreenAsked = null;
+    if (on === !!document.fullscreenElement) return;
+    var asked = on ? stage.requestFullscreen() : document.exitFullscreen();
+    if (asked && asked.catch) asked.catch(function () { fullscreenAsked = on; });
+  }
+  ['keydown', 'mousedown'].forEach(function (type) {
+    document.addEventListener(type, function () {
+      if (fullscreenAsked !== null) setFullscreen(fullscreenAsked);
+    }, { capture: true });
+  });
   canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
 
   // Browsers let a page play sound only after a gesture.
@@ -274,6 +294,11 @@
     canvas: canvas,
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); errorLines.push(text); },
+    korvelSetScale: function (scale) {
+      chosenScale = scale;
+      fitCanvas();
+    },
+    korvelSetFullscreen: setFullscreen,
     onFrameShown: function () {
       if (!window.korvelPage.firstFrameMs) window.korvelPage.firstFrameMs = performance.now();
     },
