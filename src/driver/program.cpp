@@ -278,10 +278,9 @@ void choose_window() {
         if (scale.size() == 1 && scale[0] >= '1' && scale[0] <= '8') launch.scale = scale[0] - '0';
         else console_print("settings: Scale=%s is not a number from 1 to 8; %d is used\n", scale.c_str(), launch.scale);
     }
-    const std::string fullscreen = read_setting("Fullscreen");
-    if (fullscreen == "on") launch.fullscreen = true;
-    else if (!fullscreen.empty() && fullscreen != "off")
-        console_print("settings: Fullscreen=%s is not on or off; off is used\n", fullscreen.c_str());
+    // Fullscreen= is the window's own to read, with its remembered size and
+    // place (platform/window_place.h): --fullscreen alone sets it here, so
+    // --scale still opens a window.
 }
 
 void choose_palette() {

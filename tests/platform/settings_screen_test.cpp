@@ -178,24 +178,23 @@ TEST_F(SettingsScreen, TheSoundModeTakesOverAtTheNextSound) {
     EXPECT_TRUE(synth().chip);
 }
 
-// What the screen leaves for the next start: Scale= and Fullscreen=, which
-// the command line overrides.
+// What the screen leaves for the next start: Scale=, which the command
+// line overrides. Fullscreen= is left to the window, which reads it with the
+// place it remembers (window_place_test.cpp): it never counts as
+// --fullscreen.
 TEST_F(SettingsScreen, TheNextStartTakesTheWindowFromTheSettings) {
     struct window_case {
         const char* scale;       // Scale= stored, or null
         const char* fullscreen;  // Fullscreen= stored, or null
         int option;              // --scale, or 0
         int want_scale;
-        bool want_fullscreen;
         const char* said;        // a console line, or ""
     };
     const window_case cases[] = {
-        {nullptr, nullptr, 0, 2, false, ""},
-        {"3", "on", 0, 3, true, ""},
-        {"3", "off", 5, 5, false, ""},
-        {"9", "maybe", 0, 2, false,
-         "settings: Scale=9 is not a number from 1 to 8; 2 is used\n"
-         "settings: Fullscreen=maybe is not on or off; off is used\n"},
+        {nullptr, nullptr, 0, 2, ""},
+        {"3", "on", 0, 3, ""},
+        {"3", "on", 5, 5, ""},
+        {"9", "maybe", 0, 2, "settings: Scale=9 is not a number from 1 to 8; 2 is used\n"},
     };
     for (const window_case& c : cases) {
         SCOPED_TRACE(std::string("Scale=") + (c.scale ? c.scale : "-") + " Fullscreen=" +
@@ -211,7 +210,7 @@ TEST_F(SettingsScreen, TheNextStartTakesTheWindowFromTheSettings) {
         const size_t start = console_history().size();
         choose_window();
         EXPECT_EQ(launch.scale, c.want_scale);
-        EXPECT_EQ(launch.fullscreen, c.want_fullscreen);
+        EXPECT_FALSE(launch.fullscreen);
         EXPECT_EQ(console_history().substr(start), c.said);
     }
 }
